@@ -1,0 +1,67 @@
+#include "core/text/normalize_arabic.h"
+
+namespace velu {
+namespace {
+
+bool isDropped(char16_t c)
+{
+    return (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED) || c == 0x0640;
+}
+
+char16_t folded(char16_t c)
+{
+    switch (c) {
+    case 0x0623:
+    case 0x0625:
+    case 0x0622:
+    case 0x0671:
+        return 0x0627;
+    case 0x0649:
+    case 0x0626:
+        return 0x064A;
+    case 0x0629:
+        return 0x0647;
+    case 0x0624:
+        return 0x0648;
+    default:
+        return c;
+    }
+}
+
+bool isSpace(char16_t c)
+{
+    switch (c) {
+    case 0x0009: case 0x000A: case 0x000B: case 0x000C: case 0x000D: case 0x0020:
+    case 0x0085: case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F:
+    case 0x205F: case 0x3000: case 0xFEFF:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+}  // namespace
+
+QString normalizeArabic(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool pendingSpace = false;
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (isDropped(c))
+            continue;
+        if (isSpace(c)) {
+            pendingSpace = !out.isEmpty();
+            continue;
+        }
+        if (pendingSpace) {
+            out.append(u' ');
+            pendingSpace = false;
+        }
+        out.append(QChar(folded(c)));
+    }
+    return out;
+}
+
+}  // namespace velu
