@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+namespace velu {
+
+// An operation the platform cannot do at all (no compass here). A programming-error
+// kind: the container never retries a provider that failed with it.
+class UnsupportedError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// A provider read or used after its scope (or its current build) was torn down.
+class ProviderDisposedError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+QString describeError(const std::exception_ptr& error);
+
+// Errors of work that nobody awaits end here: logged, or handed to a hook (tests).
+using UncaughtErrorHandler = std::function<void(std::exception_ptr, const QString& where)>;
+void reportUncaughtError(std::exception_ptr error, const QString& where);
+// Installs a handler and returns the previous one; an empty handler restores logging.
+UncaughtErrorHandler setUncaughtErrorHandler(UncaughtErrorHandler handler);
+
+}  // namespace velu

@@ -1,0 +1,226 @@
+#include "core/state/state.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <qcorotimer.h>
+
+using namespace velu;
+using namespace std::chrono_literals;
+
+namespace {
+
+int counterBuilds = 0;
+
+class Counter : public Notifier<int> {
+public:
+    int build() override
+    {
+        ++counterBuilds;
+        return 0;
+    }
+    void set(int v) { setState(v); }
+};
+
+const NotifierProvider<Counter> counterProvider{"counterProvider"};
+const Provider<int> doubledProvider{"doubledProvider", [](Ref& ref) { return ref.watch(counterProvider) * 2; }};
+const Provider<QString> requiredProvider = Provider<QString>::requiresOverride("requiredProvider");
+
+QCoro::Task<void> sleep(std::chrono::milliseconds ms)
+{
+    QTimer t;
+    t.setSingleShot(true);
+    t.start(ms);
+    co_await t;
+}
+
+int futureRuns = 0;
+const FutureProvider<int> slowProvider{"slowProvider", [](Ref& ref) -> QCoro::Task<int> {
+                                           const int base = ref.watch(counterProvider);
+                                           const int run = ++futureRuns;
+                                           co_await sleep(run == 1 ? 50ms : 5ms);
+                                           co_return base * 10 + run;
+                                       }};
+
+int familyDisposals = 0;
+const ProviderFamily<Provider<QString>, int> labelProvider{"labelProvider",
+                                                           [](Ref& ref, const int& n) {
+                                                               ref.onDispose([] { ++familyDisposals; });
+                                                               return QString::number(n);
+                                                           },
+                                                           AutoDispose};
+
+int failures = 0;
+const FutureProvider<int> flakyProvider{"flakyProvider", [](Ref&) -> QCoro::Task<int> {
+                                            co_await sleep(1ms);
+                                            if (++failures < 3)
+                                                throw std::runtime_error("flaky");
+                                            co_return 7;
+                                        }};
+const FutureProvider<int> brokenProvider{"brokenProvider", [](Ref&) -> QCoro::Task<int> {
+                                             ++failures;
+                                             co_await sleep(1ms);
+                                             throw UnsupportedError("no compass");
+                                         }};
+
+const StreamProvider<int> ticksProvider{"ticksProvider", [](Ref& ref, StreamSink<int>& sink) {
+                                            auto* timer = new QTimer;
+                                            auto count = std::make_shared<int>(0);
+                                            QObject::connect(timer, &QTimer::timeout, [sink, count] { sink.add(++*count); });
+                                            timer->start(2);
+                                            ref.onDispose([timer] { delete timer; });
+                                        }};
+
+}  // namespace
+
+class StateTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void watchRebuildsAndEqualStateIsSilent()
+    {
+        Scope scope;
+        QCOMPARE(scope.read(doubledProvider), 0);
+        QList<int> seen;
+        scope.listen(doubledProvider, [&](int, int next) { seen << next; }, this);
+        scope.notifier(counterProvider).set(3);
+        QCOMPARE(scope.read(doubledProvider), 6);
+        scope.notifier(counterProvider).set(3);  // equal: nothing
+        QCOMPARE(seen, QList<int>{6});
+    }
+
+    void overridesAndMissingOverride()
+    {
+        Scope bare;
+        try {
+            bare.read(requiredProvider);
+            QFAIL("expected an error");
+        } catch (const std::logic_error& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Override in main() or tests"));
+        }
+        Scope scope({requiredProvider.overrideWithValue("prefs"), counterProvider.overrideWith([] {
+                         auto c = std::make_shared<Counter>();
+                         return c;
+                     })});
+        QCOMPARE(scope.read(requiredProvider), QStringLiteral("prefs"));
+    }
+
+    void futureKeepsValueWhileReloadingAndDropsStaleResults()
+    {
+        futureRuns = 0;
+        Scope scope;
+        QList<AsyncValue<int>> states;
+        scope.listen(slowProvider, [&](const AsyncValue<int>&, const AsyncValue<int>& v) { states << v; }, this);
+        QVERIFY(scope.read(slowProvider).isLoading());
+        // A dependency change while the first (slow) run is waiting: its result is stale.
+        scope.notifier(counterProvider).set(1);
+        QTRY_VERIFY(scope.read(slowProvider).isData());
+        QCOMPARE(scope.read(slowProvider).value(), 12);
+        QTest::qWait(80);
+        QCOMPARE(scope.read(slowProvider).value(), 12);
+        scope.notifier(counterProvider).set(2);
+        const auto& reloading = scope.read(slowProvider);
+        QVERIFY(reloading.isLoading());
+        QVERIFY(reloading.hasValue());
+        QCOMPARE(reloading.value(), 12);
+        QTRY_COMPARE(scope.read(slowProvider).valueOr(-1), 23);
+    }
+
+    void familyMembersAreSharedAndAutoDisposed()
+    {
+        familyDisposals = 0;
+        Scope scope;
+        QCOMPARE(&labelProvider(4), &labelProvider(4));
+        QVERIFY(&labelProvider(4) != &labelProvider(5));
+        auto owner = std::make_unique<QObject>();
+        scope.listen(labelProvider(4), [](const QString&, const QString&) {}, owner.get());
+        QCOMPARE(scope.read(labelProvider(4)), QStringLiteral("4"));
+        QCoreApplication::processEvents();
+        QVERIFY(scope.contains(labelProvider(4)));
+        owner.reset();
+        QCoreApplication::processEvents();
+        QVERIFY(!scope.contains(labelProvider(4)));
+        QCOMPARE(familyDisposals, 1);
+    }
+
+    void familyOverride()
+    {
+        Scope scope({labelProvider.overrideWith([](Ref&, const int& n) { return QStringLiteral("#%1").arg(n); })});
+        QCOMPARE(scope.read(labelProvider(9)), QStringLiteral("#9"));
+    }
+
+    void retryRule()
+    {
+        failures = 0;
+        {
+            Scope scope;
+            scope.listen(flakyProvider, [](const auto&, const auto&) {}, this);
+            QTRY_VERIFY_WITH_TIMEOUT(scope.read(flakyProvider).isData(), 3000);
+            QCOMPARE(scope.read(flakyProvider).value(), 7);
+            QCOMPARE(failures, 3);
+        }
+        failures = 0;
+        Scope scope;
+        scope.listen(brokenProvider, [](const auto&, const auto&) {}, this);
+        QTRY_VERIFY(scope.read(brokenProvider).hasError());
+        QTest::qWait(500);
+        QCOMPARE(failures, 1);  // a programming error is final
+        QCOMPARE(scope.read(brokenProvider).errorMessage(), QStringLiteral("no compass"));
+    }
+
+    void streamAndDisposal()
+    {
+        auto scope = std::make_unique<Scope>();
+        scope->listen(ticksProvider, [](const auto&, const auto&) {}, this);
+        QTRY_VERIFY(scope->read(ticksProvider).valueOr(0) >= 3);
+        scope.reset();  // disposes the timer; no late values touch freed memory
+        QTest::qWait(20);
+    }
+
+    void asyncWorkOutlivingItsScope()
+    {
+        futureRuns = 0;
+        auto scope = std::make_unique<Scope>();
+        QVERIFY(scope->read(slowProvider).isLoading());
+        scope.reset();
+        QTest::qWait(80);  // the pending run completes into nothing
+    }
+
+    void awaitingAValue()
+    {
+        futureRuns = 10;
+        Scope scope;
+        int got = -1;
+        auto task = [&]() -> QCoro::Task<void> { got = co_await awaitValue(scope, slowProvider); }();
+        QTRY_COMPARE(got, 11);
+    }
+
+    void uncaughtErrorsReachTheHook()
+    {
+        QString where;
+        auto previous = setUncaughtErrorHandler([&](std::exception_ptr, const QString& w) { where = w; });
+        spawn([]() -> QCoro::Task<void> {
+            co_await sleep(1ms);
+            throw std::runtime_error("boom");
+        }(), "test");
+        QTRY_COMPARE(where, QStringLiteral("test"));
+        setUncaughtErrorHandler(previous);
+    }
+
+    void disposeHooksRunNewestFirst()
+    {
+        QStringList order;
+        static QStringList* log = nullptr;
+        log = &order;
+        static const Provider<int> a{"a", [](Ref& ref) { ref.onDispose([] { *log << "a"; }); return 1; }};
+        static const Provider<int> b{"b", [](Ref& ref) { ref.onDispose([] { *log << "b"; }); return ref.watch(a) + 1; }};
+        {
+            Scope scope;
+            QCOMPARE(scope.read(b), 2);
+        }
+        QCOMPARE(order, (QStringList{"b", "a"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(StateTest)
+#include "test_state.moc"
