@@ -51,18 +51,24 @@ QCoro::Task<void> FakeNotifications::cancelAll()
 QCoro::Task<bool> FakeNotifications::canScheduleExact()
 {
     calls << Call{QStringLiteral("canScheduleExact"), 0, {}};
+    if (failQueries)
+        throw NotificationStateError("notifications: not initialised");
     co_return exact;
 }
 
 QCoro::Task<bool> FakeNotifications::hasPermission()
 {
     calls << Call{QStringLiteral("hasPermission"), 0, {}};
+    if (failQueries)
+        throw NotificationStateError("notifications: not initialised");
     co_return permitted;
 }
 
 QCoro::Task<bool> FakeNotifications::requestPermission()
 {
     calls << Call{QStringLiteral("requestPermission"), 0, {}};
+    if (failQueries)
+        throw NotificationStateError("notifications: not initialised");
     if (grantOnRequest)
         permitted = true;
     co_return permitted;

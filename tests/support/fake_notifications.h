@@ -36,6 +36,8 @@ public:
     bool permitted = true;
     bool grantOnRequest = false;
     bool exact = true;
+    // The permission and exact-timing questions fail, as without a facility.
+    bool failQueries = false;
     // The schedule or cancel call with this number (1-based, both counted) fails.
     int failAtCall = 0;
     // Ids whose schedule is refused as an instant that has passed.
