@@ -95,8 +95,10 @@ void PlaceholderScaffold::updateBack()
     const bool below = navigator && navigator->hasPageBelow(this);
     m_back->setVisible(below);
     if (below) {
-        // The back arrow points to the start edge, which is the right one in RTL.
-        m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack, nullptr, this));
+        // The back arrow points to the start edge: the right one in RTL. The style's own
+        // "back" icon follows the application's direction, not this widget's.
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        m_back->setIcon(style()->standardIcon(rtl ? QStyle::SP_ArrowRight : QStyle::SP_ArrowLeft, nullptr, this));
     }
 }
 
