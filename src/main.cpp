@@ -3,6 +3,7 @@
 #include "core/audio/audio_session.h"
 #include "core/prefs/preference_store.h"
 #include "core/router/router_view.h"
+#include "core/theme/fonts.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ extern "C" Q_DECL_EXPORT void* velu_main(int argc, const char* const* argv)
 {
     Q_UNUSED(argc);
     Q_UNUSED(argv);
+    velu::registerAppFonts();
     velu::registerVeluLicenses();
     velu::initBackgroundAudio();
     auto prefs = velu::PreferenceStore::openDefault();
