@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QTest>
 
-#include <QCoro/QCoroTask>
+#include "support/run_task.h"
 
 #include <memory>
 
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(record.status, int(VELU_METHOD_NOT_IMPLEMENTED));
 
         velu::MethodChannel chime(QStringLiteral("app.velu/chime"));
-        QVERIFY_THROWS_EXCEPTION(velu::MissingPluginException, QCoro::waitFor(chime.invoke(QStringLiteral("play"))));
+        QVERIFY_THROWS_EXCEPTION(velu::MissingPluginException, velu::test::runTask(chime.invoke(QStringLiteral("play"))));
     }
 
     void pluginHandlerReachesTheApplicationChannels()
@@ -139,7 +139,7 @@ private Q_SLOTS:
 
         velu::MethodChannel echo(QStringLiteral("test/echo"));
         const QVariantMap answer =
-            QCoro::waitFor(echo.invoke(QStringLiteral("hello"), QVariantList{1, QStringLiteral("x")})).toMap();
+            velu::test::runTask(echo.invoke(QStringLiteral("hello"), QVariantList{1, QStringLiteral("x")})).toMap();
         QCOMPARE(answer.value(QStringLiteral("method")).toString(), QStringLiteral("hello"));
         QCOMPARE(answer.value(QStringLiteral("arguments")).toList(), (QVariantList{1, QStringLiteral("x")}));
 

@@ -13,7 +13,7 @@
 #include <QTimeZone>
 #include <QTimer>
 
-#include <QCoro/QCoroTask>
+#include "support/run_task.h"
 
 #include <memory>
 
@@ -52,18 +52,18 @@ private Q_SLOTS:
         velu::host::EngineWindow window(bundleProject());
         QVERIFY(window.open(QStringLiteral("Zelvaro"), QPoint(10, 10), QSize(320, 200)));
         velu::MethodChannel timeZone(QString::fromLatin1(velu::host::kTimeZoneChannel));
-        QCOMPARE(QCoro::waitFor(timeZone.invoke(QStringLiteral("localTimezone"))).toString(),
+        QCOMPARE(velu::test::runTask(timeZone.invoke(QStringLiteral("localTimezone"))).toString(),
                  QString::fromUtf8(QTimeZone::systemTimeZoneId()));
 
         velu::MethodChannel links(QString::fromLatin1(velu::host::kLinksChannel));
         QVERIFY_THROWS_EXCEPTION(
             velu::PlatformException,
-            QCoro::waitFor(links.invoke(QStringLiteral("open"), QVariantMap{{QStringLiteral("url"),
+            velu::test::runTask(links.invoke(QStringLiteral("open"), QVariantMap{{QStringLiteral("url"),
                                                                              QStringLiteral("file:///etc/passwd")}})));
         // Nothing answers the chime channel; callers swallow this.
         velu::MethodChannel chime(QStringLiteral("app.velu/chime"));
         QVERIFY_THROWS_EXCEPTION(velu::MissingPluginException,
-                                 QCoro::waitFor(chime.invoke(QStringLiteral("play"), QStringLiteral("item"))));
+                                 velu::test::runTask(chime.invoke(QStringLiteral("play"), QStringLiteral("item"))));
     }
 
     void closingEndsTheLoopWithCodeZero()

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <QCoro/QCoroTask>
+#include "support/run_task.h"
 
 using namespace velu;
 
@@ -51,7 +51,7 @@ private Q_SLOTS:
     {
         MethodChannel channel(QStringLiteral("app.velu/chime"));
         try {
-            QCoro::waitFor(channel.invoke(QStringLiteral("play"), QStringLiteral("done")));
+            velu::test::runTask(channel.invoke(QStringLiteral("play"), QStringLiteral("done")));
             QFAIL("no exception");
         } catch (const MissingPluginException& error) {
             QCOMPARE(error.channel(), QStringLiteral("app.velu/chime"));
@@ -65,7 +65,7 @@ private Q_SLOTS:
             QStringLiteral("t/cpp"), [](const QString& method, const QVariant& arguments) -> QCoro::Task<QVariant> {
                 co_return QVariant(method + arguments.toString());
             });
-        QCOMPARE(QCoro::waitFor(MethodChannel(QStringLiteral("t/cpp")).invoke(QStringLiteral("a"), QStringLiteral("b")))
+        QCOMPARE(velu::test::runTask(MethodChannel(QStringLiteral("t/cpp")).invoke(QStringLiteral("a"), QStringLiteral("b")))
                      .toString(),
                  QStringLiteral("ab"));
     }
@@ -74,20 +74,20 @@ private Q_SLOTS:
     {
         velu_set_channel_handler("t/now", &answerAtOnce, nullptr);
         const QVariantList now =
-            QCoro::waitFor(MethodChannel(QStringLiteral("t/now")).invoke(QStringLiteral("m"), QVariantMap{{"k", 1}}))
+            velu::test::runTask(MethodChannel(QStringLiteral("t/now")).invoke(QStringLiteral("m"), QVariantMap{{"k", 1}}))
                 .toList();
         QCOMPARE(now.value(0).toString(), QStringLiteral("m"));
         QCOMPARE(now.value(1).toMap().value(QStringLiteral("k")).toInt(), 1);
 
         velu_set_channel_handler("t/later", &answerLater, nullptr);
-        QCOMPARE(QCoro::waitFor(MethodChannel(QStringLiteral("t/later")).invoke(QStringLiteral("m"))).toInt(), 42);
+        QCOMPARE(velu::test::runTask(MethodChannel(QStringLiteral("t/later")).invoke(QStringLiteral("m"))).toInt(), 42);
     }
 
     void nativeFailureBecomesPlatformException()
     {
         velu_set_channel_handler("t/fail", &fail, nullptr);
         try {
-            QCoro::waitFor(MethodChannel(QStringLiteral("t/fail")).invoke(QStringLiteral("m")));
+            velu::test::runTask(MethodChannel(QStringLiteral("t/fail")).invoke(QStringLiteral("m")));
             QFAIL("no exception");
         } catch (const PlatformException& error) {
             QCOMPARE(error.code(), QStringLiteral("denied"));
@@ -95,7 +95,7 @@ private Q_SLOTS:
         }
         velu_set_channel_handler("t/none", &notImplemented, nullptr);
         QVERIFY_THROWS_EXCEPTION(MissingPluginException,
-                                 QCoro::waitFor(MethodChannel(QStringLiteral("t/none")).invoke(QStringLiteral("m"))));
+                                 velu::test::runTask(MethodChannel(QStringLiteral("t/none")).invoke(QStringLiteral("m"))));
     }
 
     void removedHandlerIsMissing()
