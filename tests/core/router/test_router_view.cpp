@@ -202,6 +202,10 @@ private Q_SLOTS:
         auto* view = root->findChild<RouterView*>();
         QVERIFY(view);
         QCOMPARE(view->currentPage()->objectName(), QStringLiteral("page-home"));
+        if (const QString shots = qEnvironmentVariable("VELU_SHOTS_DIR"); !shots.isEmpty()) {
+            root->resize(480, 800);
+            root->grab().save(shots + QStringLiteral("/root.png"));
+        }
         view->router().go(QStringLiteral("/zikr/3/session"));
         QCOMPARE(view->currentPage()->objectName(), QString());
 
