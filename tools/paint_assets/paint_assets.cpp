@@ -246,53 +246,61 @@ void paintArcades(QPainter& p, const QRectF& band, const QColor& silhouette, con
     }
 }
 
-QImage paintQiblaScene(int s)
+// Where the parts of a Kaaba scene sit, in pixels of a w × h picture.
+struct Scene {
+    int w;
+    int h;
+    double horizon;
+    double starBand;
+    int stars;
+    quint32 starSeed;
+    QPointF moon;
+    double moonRadius;
+    double arcadeHeight;
+    QPointF courtHub;
+    QPointF kaabaBase;
+    double kaabaSize;
+    int pilgrims;
+    quint32 pilgrimSeed;
+    double frontTop;  // pilgrims below this line stand in front of the Kaaba
+    int frontPilgrims;
+    quint32 frontSeed;
+};
+
+QImage paintScene(const Scene& c)
 {
-    QImage image(s, s, QImage::Format_ARGB32_Premultiplied);
+    QImage image(c.w, c.h, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area(0, 0, s, s);
-    const double horizon = 0.58 * s;
-    paintSky(p, area, horizon);
-    paintStars(p, QRectF(0, 0, s, 0.35 * s), 26, 7);
-    paintCrescent(p, QPointF(0.8 * s, 0.17 * s), 0.055 * s);
-    paintArcades(p, QRectF(0, horizon - 0.2 * s, s, 0.2 * s), QColor(0x163B33), alpha(QColor(0xF2D9A0), 0.9));
-    paintCourt(p, QRectF(0, horizon, s, s - horizon), QPointF(0.5 * s, 0.84 * s), 0.42 * s, 140, 11);
-    paintKaaba(p, QPointF(0.52 * s, 0.86 * s), 0.42 * s);
-    // Pilgrims in front of the Kaaba's foot.
-    QImage front = canvas(s, s);
+    paintSky(p, QRectF(0, 0, c.w, c.h), c.horizon);
+    paintStars(p, QRectF(0, 0, c.w, c.starBand), c.stars, c.starSeed);
+    paintCrescent(p, c.moon, c.moonRadius);
+    paintArcades(p, QRectF(0, c.horizon - c.arcadeHeight, c.w, c.arcadeHeight), QColor(0x163B33),
+                 alpha(QColor(0xF2D9A0), 0.9));
+    paintCourt(p, QRectF(0, c.horizon, c.w, c.h - c.horizon), c.courtHub, c.kaabaSize, c.pilgrims, c.pilgrimSeed);
+    paintKaaba(p, c.kaabaBase, c.kaabaSize);
+    QImage front = canvas(c.w, c.h);
     {
         QPainter fp(&front);
         fp.setRenderHint(QPainter::Antialiasing);
-        fp.setClipRect(QRectF(0, 0.87 * s, s, 0.13 * s));
-        paintCourt(fp, QRectF(0, 0.87 * s, s, 0.13 * s), QPointF(0.5 * s, 0.84 * s), 0.42 * s, 60, 23);
+        const QRectF near(0, c.frontTop, c.w, c.h - c.frontTop);
+        fp.setClipRect(near);
+        paintCourt(fp, near, c.courtHub, c.kaabaSize, c.frontPilgrims, c.frontSeed);
     }
     p.drawImage(0, 0, front);
     return image;
 }
 
+QImage paintQiblaScene(int s)
+{
+    return paintScene({s, s, 0.58 * s, 0.35 * s, 26, 7, QPointF(0.8 * s, 0.17 * s), 0.055 * s, 0.2 * s,
+                       QPointF(0.5 * s, 0.84 * s), QPointF(0.52 * s, 0.86 * s), 0.42 * s, 140, 11, 0.87 * s, 60, 23});
+}
+
 QImage paintTawafScene(int w, int h)
 {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double horizon = 0.34 * h;
-    paintSky(p, QRectF(0, 0, w, h), horizon);
-    paintStars(p, QRectF(0, 0, w, 0.2 * h), 40, 5);
-    paintCrescent(p, QPointF(0.12 * w, 0.12 * h), 0.035 * h);
-    paintArcades(p, QRectF(0, horizon - 0.18 * h, w, 0.18 * h), QColor(0x163B33), alpha(QColor(0xF2D9A0), 0.9));
-    paintCourt(p, QRectF(0, horizon, w, h - horizon), QPointF(0.5 * w, 0.66 * h), 0.34 * h, 900, 3);
-    paintKaaba(p, QPointF(0.5 * w, 0.68 * h), 0.34 * h);
-    QImage front = canvas(w, h);
-    {
-        QPainter fp(&front);
-        fp.setRenderHint(QPainter::Antialiasing);
-        const QRectF near(0, 0.69 * h, w, 0.31 * h);
-        fp.setClipRect(near);
-        paintCourt(fp, near, QPointF(0.5 * w, 0.66 * h), 0.34 * h, 700, 9);
-    }
-    p.drawImage(0, 0, front);
-    return image;
+    return paintScene({w, h, 0.34 * h, 0.2 * h, 40, 5, QPointF(0.12 * w, 0.12 * h), 0.035 * h, 0.18 * h,
+                       QPointF(0.5 * w, 0.66 * h), QPointF(0.5 * w, 0.68 * h), 0.34 * h, 900, 3, 0.69 * h, 700, 9});
 }
 
 QImage paintGallery()
