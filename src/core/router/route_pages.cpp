@@ -70,9 +70,10 @@ const PageBuilders& appPageBuilders()
 
 void installRouterHooks(Ref& ref, Router& router)
 {
-    // The first-run gate sets the top-level redirect here and calls
-    // router.refresh() when its signal changes; the juz redirect
-    // (setRouteRedirect(route::juz, ...)) asks the Quran repository for the first page.
+    // The first-run gate: router.setRedirect(gate) and, for its signal,
+    // ref.listen(signalProvider, [&router](auto&, auto&) { router.refresh(); }).
+    // The juz redirect: router.setRouteRedirect(route::juz, {.async = ...}), whose task
+    // gives "/quran/page/" followed by the juz's first page.
     Q_UNUSED(ref);
     Q_UNUSED(router);
 }
