@@ -3,7 +3,6 @@
 #include "core/l10n/locale_controller.h"
 #include "core/notifications/app_notifications.h"
 #include "core/notifications/notification_plan.h"
-#include "core/notifications/serial_replan.h"
 #include "core/prefs/preference_store.h"
 #include "features/home/application/occasion_settings.h"
 #include "features/home/domain/occasion.h"
@@ -13,26 +12,12 @@
 
 namespace velu {
 
-OccasionScheduler::OccasionScheduler(Scope& scope)
-    : m_scope(&scope), m_alive(scope.aliveToken()), m_serial(std::make_unique<SerialReplan>([this] { return runReplan(); }))
-{
-    m_serial->setObjectName(QStringLiteral("occasion re-plan"));
-}
-
-OccasionScheduler::~OccasionScheduler() = default;
-
-QCoro::Task<void> OccasionScheduler::replan()
-{
-    auto keep = shared_from_this();
-    co_await m_serial->request();
-}
+OccasionScheduler::OccasionScheduler(Scope& scope) : NotificationPlanner(scope, QStringLiteral("occasion re-plan")) {}
 
 QCoro::Task<void> OccasionScheduler::runReplan()
 {
-    const AliveToken alive = m_alive;
-    if (!alive.alive())
-        co_return;
-    Scope* scope = m_scope;
+    const AliveToken alive = scopeToken();
+    Scope* scope = &this->scope();
     const AppNotificationsPtr service = scope->read(appNotificationsProvider);
     const PreferenceStorePtr prefs = scope->read(sharedPreferencesProvider);
     const bool switchedOn = scope->read(occasionRemindersProvider);

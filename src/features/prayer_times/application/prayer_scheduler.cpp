@@ -3,7 +3,6 @@
 #include "core/l10n/locale_controller.h"
 #include "core/notifications/app_notifications.h"
 #include "core/notifications/notification_plan.h"
-#include "core/notifications/serial_replan.h"
 #include "core/prefs/preference_store.h"
 #include "features/prayer_times/application/clock_provider.h"
 #include "features/prayer_times/application/place_controller.h"
@@ -23,25 +22,11 @@ constexpr int kLimit = 35;
 
 }  // namespace
 
-PrayerScheduler::PrayerScheduler(Scope& scope)
-    : m_scope(&scope), m_alive(scope.aliveToken()), m_serial(std::make_unique<SerialReplan>([this] { return runReplan(); }))
-{
-    m_serial->setObjectName(QStringLiteral("prayer re-plan"));
-}
-
-PrayerScheduler::~PrayerScheduler() = default;
-
-QCoro::Task<void> PrayerScheduler::replan()
-{
-    auto keep = shared_from_this();
-    co_await m_serial->request();
-}
+PrayerScheduler::PrayerScheduler(Scope& scope) : NotificationPlanner(scope, QStringLiteral("prayer re-plan")) {}
 
 QList<PlannedNotification> PrayerScheduler::plannedNotifications()
 {
-    if (!m_alive.alive())
-        throw ProviderDisposedError("prayer scheduler used after its scope");
-    Scope& scope = *m_scope;
+    Scope& scope = this->scope();
     const std::optional<Place>& place = scope.read(placeProvider);
     const PrayerAlertsState alerts = scope.read(prayerAlertsProvider);
     if (!place || alerts.enabled.isEmpty())
@@ -73,9 +58,7 @@ QList<PlannedNotification> PrayerScheduler::plannedNotifications()
 
 QCoro::Task<void> PrayerScheduler::runReplan()
 {
-    if (!m_alive.alive())
-        co_return;
-    Scope& scope = *m_scope;
+    Scope& scope = this->scope();
     const AppNotificationsPtr service = scope.read(appNotificationsProvider);
     const PreferenceStorePtr prefs = scope.read(sharedPreferencesProvider);
     const Clock clock = scope.read(clockProvider);
