@@ -2,6 +2,7 @@
 #include "core/app/licenses.h"
 #include "core/audio/audio_session.h"
 #include "core/prefs/preference_store.h"
+#include "core/theme/fonts.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ extern "C" Q_DECL_EXPORT void* velu_main(int argc, const char* const* argv)
 {
     Q_UNUSED(argc);
     Q_UNUSED(argv);
+    velu::registerAppFonts();
     velu::registerVeluLicenses();
     velu::initBackgroundAudio();
     auto prefs = velu::PreferenceStore::openDefault();
