@@ -245,9 +245,12 @@ QCoro::Task<QList<SqlRow>> QuranDatabase::select(QString sql, QVariantList varia
     // Held by the coroutine so a query in flight outlives a closed instance.
     const std::shared_ptr<Worker> worker = m_worker;
     Worker* w = worker.get();
-    Outcome outcome = co_await QtConcurrent::run(&w->pool, [w, sql = std::move(sql), variables = std::move(variables)] {
+    // Started before the co_await: GCC 12 mishandles a lambda's moved
+    // captures inside a co_await expression.
+    QFuture<Outcome> future = QtConcurrent::run(&w->pool, [w, sql = std::move(sql), variables = std::move(variables)] {
         return w->run(sql, variables);
     });
+    Outcome outcome = co_await future;
     if (outcome.error)
         std::rethrow_exception(outcome.error);
     co_return std::move(outcome.rows);

@@ -182,18 +182,26 @@ private Q_SLOTS:
         QCOMPARE(refsOf(test::runTask(m_repository->search(huda))).value(0), (AyahRef{2, 2}));
     }
 
-    // A common word gives the first 50 verses by verse order, and the bismillah
-    // put in front of first verses is not searched.
+    // A common word gives the first 50 verses by verse order.
     void searchLimit()
     {
-        const QString rahman = normalizeArabic(QString::fromUtf16(u"\u0627\u0644\u0631\u062D\u0645\u0646"));
-        const QList<Ayah> hits = test::runTask(m_repository->search(rahman));
+        const QList<Ayah> hits = test::runTask(m_repository->search(QString::fromUtf16(u"\u0627\u0644\u0644\u0647")));
         QCOMPARE(hits.size(), 50);
+        QCOMPARE(hits[0].ref, (AyahRef{1, 1}));
         for (int i = 1; i < hits.size(); ++i)
             QVERIFY(hits[i - 1].id < hits[i].id);
+    }
+
+    // The bismillah put in front of first verses is not searched: a verse is
+    // found only for words it shows.
+    void searchSkipsThePrefixedBismillah()
+    {
+        const QString rahim = QString::fromUtf16(u"\u0627\u0644\u0631\u062D\u064A\u0645");
+        const QList<Ayah> hits = test::runTask(m_repository->search(rahim));
+        QVERIFY(!hits.isEmpty());
         QCOMPARE(hits[0].ref, (AyahRef{1, 1}));
-        QCOMPARE(hits[1].ref, (AyahRef{1, 3}));
-        QCOMPARE(hits[2].ref, (AyahRef{2, 163}));
+        for (const Ayah& a : hits)
+            QVERIFY2(a.ref.ayah != 1 || a.ref.surah == 1, qPrintable(a.ref.toString()));
     }
 
     // The providers publish the repository's lists.
