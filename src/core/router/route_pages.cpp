@@ -96,8 +96,8 @@ const PageBuilders& appPageBuilders()
 
 void installRouterHooks(Ref& ref, Router& router)
 {
-    // The first-run gate sets the top-level redirect here and calls
-    // router.refresh() when its signal changes.
+    // The first-run gate: router.setRedirect(gate) and, for its signal,
+    // ref.listen(signalProvider, [&router](auto&, auto&) { router.refresh(); }).
     Scope* scope = &ref.scope();
     const AliveToken alive = ref.aliveToken();
     router.setRouteRedirect(route::juz, Router::RouteRedirect{{}, [scope, alive](const RouteArgs& args) {

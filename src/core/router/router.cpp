@@ -77,6 +77,12 @@ void Router::refresh()
 {
     if (m_location.isEmpty())
         return;
+    // A navigation waiting for a redirect evaluates the gate again when it lands;
+    // refreshing now would drop it.
+    if (m_pending > 0) {
+        m_refreshQueued = true;
+        return;
+    }
     spawn(navigate(m_location, Mode::Refresh), QStringLiteral("Router::refresh"));
 }
 
@@ -141,20 +147,25 @@ QCoro::Task<void> Router::navigate(QString location, Mode mode)
     AliveToken alive(m_alive);
     ++m_pending;
     Resolved resolved;
+    std::exception_ptr error;
     try {
         resolved = co_await resolve(location);
     } catch (...) {
-        if (alive)
-            --m_pending;
-        throw;
+        error = std::current_exception();
     }
     if (!alive)
         co_return;
     --m_pending;
     // A later navigation (or the router's end) wins over this one.
-    if (generation != m_generation || m_disposed)
-        co_return;
-    apply(resolved, mode);
+    if (!error && generation == m_generation && !m_disposed)
+        apply(resolved, mode);
+    // A refresh that came while redirects were awaited runs once they are all done.
+    if (m_refreshQueued && m_pending == 0 && !m_disposed) {
+        m_refreshQueued = false;
+        refresh();
+    }
+    if (error)
+        std::rethrow_exception(error);
 }
 
 QCoro::Task<Router::Resolved> Router::resolve(QString location)

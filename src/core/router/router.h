@@ -117,6 +117,7 @@ private:
     quint64 m_nextId = 1;
     quint64 m_generation = 0;
     int m_pending = 0;
+    bool m_refreshQueued = false;
     bool m_disposed = false;
     std::shared_ptr<const void> m_alive = std::make_shared<char>();
 };

@@ -392,6 +392,52 @@ private Q_SLOTS:
         QVERIFY(!router.isNavigating());
     }
 
+    // A refresh while a redirect is awaited does not drop the navigation; it runs after it.
+    void refreshWaitsForPendingRedirect()
+    {
+        bool needed = false;
+        Router router(appRouteTable());
+        router.setRedirect([&needed](const QString& location) -> std::optional<QString> {
+            if (needed && location != QStringLiteral("/welcome"))
+                return QStringLiteral("/welcome");
+            return std::nullopt;
+        });
+        router.setRouteRedirect(route::juz, fakeJuzRedirect());
+        router.start();
+        router.go(QStringLiteral("/quran/juz/30"));
+        router.refresh();
+        settle(router);
+        QCOMPARE(router.location(), QStringLiteral("/quran/page/582"));
+
+        router.go(QStringLiteral("/quran/juz/1"));
+        needed = true;
+        router.refresh();
+        settle(router);
+        QCOMPARE(router.location(), QStringLiteral("/welcome"));
+    }
+
+    // A failing redirect leaves the current page as it is.
+    void failingRedirectKeepsThePage()
+    {
+        QStringList reported;
+        const auto previous = setUncaughtErrorHandler(
+            [&reported](std::exception_ptr, const QString& where) { reported << where; });
+        Router router(appRouteTable());
+        Router::RouteRedirect failing;
+        failing.async = [](const RouteArgs&) -> QCoro::Task<std::optional<QString>> {
+            co_await QCoro::sleepFor(1ms);
+            throw std::runtime_error("database is gone");
+        };
+        router.setRouteRedirect(route::juz, failing);
+        router.start();
+        router.go(QStringLiteral("/quran/2"));
+        router.go(QStringLiteral("/quran/juz/3"));
+        settle(router);
+        QCOMPARE(router.location(), QStringLiteral("/quran/2"));
+        QCOMPARE(reported, QStringList{QStringLiteral("Router::go")});
+        setUncaughtErrorHandler(previous);
+    }
+
     // A synchronous route-level redirect takes part in the chain like any other.
     void syncRouteRedirect()
     {
