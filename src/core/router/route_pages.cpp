@@ -5,7 +5,10 @@
 #include "core/shell/not_found_page.h"
 #include "core/shell/placeholder_page.h"
 #include "core/state/state.h"
+#include "data/quran_db/quran_repository_provider.h"
 #include "l10n/gen/app_localizations.h"
+
+#include <QLoggingCategory>
 
 namespace velu {
 namespace {
@@ -20,6 +23,29 @@ PageBuilder placeholder(const QString& name, PlaceholderScaffold::Title title)
 QWidget* notFound(Scope&, const RouteArgs&, QWidget* parent)
 {
     return new NotFoundPage(parent);
+}
+
+Q_LOGGING_CATEGORY(lcJuzRedirect, "velu.router.juz")
+
+// "/quran/juz/N" leads to the first page of juz N. A failed lookup leaves the
+// location where it is, whose page is NotFoundPage, instead of dropping the
+// navigation. The repository is read only now, so the Quran database is
+// opened by the first use, not by the router's creation.
+QCoro::Task<std::optional<QString>> juzRedirect(Scope* scope, AliveToken alive, RouteArgs args)
+{
+    const std::optional<std::int64_t> juz = args.integer(QStringLiteral("juz"));
+    if (!juz || !alive) {
+        co_return std::nullopt;
+    }
+    std::optional<QString> next;
+    try {
+        const std::shared_ptr<QuranRepository> repository = scope->read(quranRepositoryProvider);
+        const int page = co_await repository->firstPageOfJuz(int(*juz));
+        next = QStringLiteral("/quran/page/") + QString::number(page);
+    } catch (const std::exception& e) {
+        qCWarning(lcJuzRedirect) << "no first page for juz" << *juz << ":" << e.what();
+    }
+    co_return next;
 }
 
 }  // namespace
@@ -72,10 +98,11 @@ void installRouterHooks(Ref& ref, Router& router)
 {
     // The first-run gate: router.setRedirect(gate) and, for its signal,
     // ref.listen(signalProvider, [&router](auto&, auto&) { router.refresh(); }).
-    // The juz redirect: router.setRouteRedirect(route::juz, {.async = ...}), whose task
-    // gives "/quran/page/" followed by the juz's first page.
-    Q_UNUSED(ref);
-    Q_UNUSED(router);
+    Scope* scope = &ref.scope();
+    const AliveToken alive = ref.aliveToken();
+    router.setRouteRedirect(route::juz, Router::RouteRedirect{{}, [scope, alive](const RouteArgs& args) {
+                                return juzRedirect(scope, alive, args);
+                            }});
 }
 
 }  // namespace velu
