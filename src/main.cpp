@@ -2,6 +2,7 @@
 #include "core/app/licenses.h"
 #include "core/audio/audio_session.h"
 #include "core/prefs/preference_store.h"
+#include "core/router/router_view.h"
 #include "core/theme/fonts.h"
 
 #include <QApplication>
@@ -17,5 +18,6 @@ extern "C" Q_DECL_EXPORT void* velu_main(int argc, const char* const* argv)
     velu::registerVeluLicenses();
     velu::initBackgroundAudio();
     auto prefs = velu::PreferenceStore::openDefault();
+    velu::installRouterView();
     return velu::mountRoot(prefs);
 }
