@@ -1,0 +1,168 @@
+#include "velu_engine_client.h"
+
+#include "core/platform/method_channel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QPointer>
+#include <QTest>
+
+#include "support/run_task.h"
+
+#include <memory>
+
+namespace {
+
+velu::engine::EngineProject bundleProject()
+{
+    auto project = velu::engine::EngineProject::forDataFolder(VELU_BUNDLE_DIR "/data", '/');
+    project.entryArguments = {"a", "b c"};
+    return project;
+}
+
+struct ReplyRecord {
+    int calls = 0;
+    int status = -1;
+    QByteArray payload;
+};
+
+void recordReply(void* context, int status, const char* payload)
+{
+    auto* record = static_cast<ReplyRecord*>(context);
+    ++record->calls;
+    record->status = status;
+    record->payload = payload ? QByteArray(payload) : QByteArray();
+}
+
+void echoHandler(const char* method, const char* arguments, VeluMethodReply reply, void* context, void*)
+{
+    const QByteArray payload = QByteArray("{\"method\":\"") + method + "\",\"arguments\":" + arguments + "}";
+    reply(context, VELU_METHOD_SUCCESS, payload.constData());
+}
+
+}  // namespace
+
+class TestEngine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void viewCarriesTheApplicationRoot()
+    {
+        velu::engine::ViewController controller(640, 480, bundleProject());
+        QVERIFY(controller.engine());
+        QVERIFY(controller.view());
+        auto* view = static_cast<QWidget*>(controller.nativeView());
+        QVERIFY(view);
+        QCOMPARE(view->size(), QSize(640, 480));
+        // The temporary or real root: whatever the entry returned fills the view.
+        QCOMPARE(view->layout()->count(), 1);
+        QVERIFY(view->layout()->itemAt(0)->widget());
+    }
+
+    void failedStartGivesNoController_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("missing library") << QStringLiteral(VELU_BUNDLE_DIR "/data/none.so") << QString();
+        QTest::newRow("missing entry") << QStringLiteral(VELU_BUNDLE_DIR "/data/app.so") << QStringLiteral("nope");
+    }
+
+    void failedStartGivesNoController()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, entry);
+        auto project = bundleProject();
+        project.appLibraryPath = library.toStdString();
+        project.entryName = entry.toStdString();
+        velu::engine::ViewController controller(100, 100, project);
+        QVERIFY(!controller.engine());
+        QVERIFY(!controller.view());
+    }
+
+    void destroyingTheControllerDeletesTheView()
+    {
+        auto controller = std::make_unique<velu::engine::ViewController>(100, 100, bundleProject());
+        QPointer<QWidget> view = static_cast<QWidget*>(controller->nativeView());
+        QVERIFY(view);
+        controller.reset();
+        QVERIFY(!view);
+    }
+
+    void nextFrameCallbackFiresOnceWhileHidden()
+    {
+        velu::engine::ViewController controller(200, 100, bundleProject());
+        int frames = 0;
+        VeluEngineSetNextFrameCallback(
+            controller.engine(), [](void* count) { ++*static_cast<int*>(count); }, &frames);
+        QCOMPARE(frames, 0);  // never from inside the request
+        QTRY_COMPARE(frames, 1);
+        QTest::qWait(50);
+        QCOMPARE(frames, 1);
+    }
+
+    void registrarPerPluginName()
+    {
+        velu::engine::ViewController controller(100, 100, bundleProject());
+        VeluPluginRegistrarRef first = VeluEngineGetPluginRegistrar(controller.engine(), "TimeZonePlugin");
+        QVERIFY(first);
+        QCOMPARE(VeluEngineGetPluginRegistrar(controller.engine(), "TimeZonePlugin"), first);
+        QVERIFY(VeluEngineGetPluginRegistrar(controller.engine(), "LinkOpenerPlugin") != first);
+        QVERIFY(VeluPluginRegistrarGetMessenger(first));
+        QCOMPARE(VeluPluginRegistrarGetView(first), controller.view());
+    }
+
+    void channelWithoutHandlerIsNotImplemented()
+    {
+        velu::engine::ViewController controller(100, 100, bundleProject());
+        VeluMessengerRef messenger =
+            VeluPluginRegistrarGetMessenger(VeluEngineGetPluginRegistrar(controller.engine(), "SharePlugin"));
+        ReplyRecord record;
+        VeluMessengerInvokeMethod(messenger, "app.velu/chime", "play", "\"item\"", &recordReply, &record);
+        QCOMPARE(record.calls, 1);
+        QCOMPARE(record.status, int(VELU_METHOD_NOT_IMPLEMENTED));
+
+        velu::MethodChannel chime(QStringLiteral("app.velu/chime"));
+        QVERIFY_THROWS_EXCEPTION(velu::MissingPluginException, velu::test::runTask(chime.invoke(QStringLiteral("play"))));
+    }
+
+    void pluginHandlerReachesTheApplicationChannels()
+    {
+        auto controller = std::make_unique<velu::engine::ViewController>(100, 100, bundleProject());
+        VeluMessengerRef messenger =
+            VeluPluginRegistrarGetMessenger(VeluEngineGetPluginRegistrar(controller->engine(), "PdfPlugin"));
+        VeluMessengerSetMethodHandler(messenger, "test/echo", &echoHandler, nullptr);
+
+        ReplyRecord record;
+        VeluMessengerInvokeMethod(messenger, "test/echo", "m", "[1,2]", &recordReply, &record);
+        QCOMPARE(record.status, int(VELU_METHOD_SUCCESS));
+        QCOMPARE(record.payload, QByteArray("{\"method\":\"m\",\"arguments\":[1,2]}"));
+
+        velu::MethodChannel echo(QStringLiteral("test/echo"));
+        const QVariantMap answer =
+            velu::test::runTask(echo.invoke(QStringLiteral("hello"), QVariantList{1, QStringLiteral("x")})).toMap();
+        QCOMPARE(answer.value(QStringLiteral("method")).toString(), QStringLiteral("hello"));
+        QCOMPARE(answer.value(QStringLiteral("arguments")).toList(), (QVariantList{1, QStringLiteral("x")}));
+
+        // The engine's handlers leave the application's table with the engine.
+        controller.reset();
+        QVERIFY(!velu::MethodChannelRegistry::instance().hasHandler(QStringLiteral("test/echo")));
+    }
+
+    void topLevelHookClaimsNothingHere()
+    {
+        velu::engine::ViewController controller(100, 100, bundleProject());
+        QVERIFY(!controller.handleTopLevelWindowProc(nullptr, 0x001D, 0, 0).has_value());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // The engine makes the process's QApplication on first need.
+    const unsigned int dpi = VeluDesktopGetDpiForMonitor(nullptr);
+    if (!QApplication::instance() || dpi == 0)
+        return 2;
+    TestEngine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_engine.moc"

@@ -1,0 +1,117 @@
+#include "host_window.h"
+#include "native_plugins.h"
+
+#include "core/platform/method_channel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <QTimer>
+
+#include "support/run_task.h"
+
+#include <memory>
+
+namespace {
+
+velu::engine::EngineProject bundleProject()
+{
+    return velu::engine::EngineProject::forDataFolder(VELU_BUNDLE_DIR "/data", '/');
+}
+
+}  // namespace
+
+class TestLinuxHost : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void windowIsShownAtTheFirstFrame()
+    {
+        velu::host::EngineWindow window(bundleProject());
+        QVERIFY(window.open(QStringLiteral("Zelvaro"), QPoint(10, 10), QSize(1280, 720)));
+        QWidget* frame = window.window();
+        QVERIFY(frame);
+        QVERIFY(!frame->isVisible());
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Zelvaro"));
+        QTRY_VERIFY(frame->isVisible());
+        const double scale = VeluDesktopGetDpiForMonitor(nullptr) / 96.0;
+        QCOMPARE(frame->size(), QSize(int(1280 * scale), int(720 * scale)));
+
+        auto* view = frame->findChild<QWidget*>(QStringLiteral("velu-view"));
+        QVERIFY(view);
+        QCOMPARE(view->parentWidget(), frame);
+        QCOMPARE(view->geometry(), frame->contentsRect());
+    }
+
+    void pluginsAnswerTheApplicationsChannels()
+    {
+        velu::host::EngineWindow window(bundleProject());
+        QVERIFY(window.open(QStringLiteral("Zelvaro"), QPoint(10, 10), QSize(320, 200)));
+        velu::MethodChannel timeZone(QString::fromLatin1(velu::host::kTimeZoneChannel));
+        QCOMPARE(velu::test::runTask(timeZone.invoke(QStringLiteral("localTimezone"))).toString(),
+                 QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+
+        velu::MethodChannel links(QString::fromLatin1(velu::host::kLinksChannel));
+        QVERIFY_THROWS_EXCEPTION(
+            velu::PlatformException,
+            velu::test::runTask(links.invoke(QStringLiteral("open"), QVariantMap{{QStringLiteral("url"),
+                                                                             QStringLiteral("file:///etc/passwd")}})));
+        // Nothing answers the chime channel; callers swallow this.
+        velu::MethodChannel chime(QStringLiteral("app.velu/chime"));
+        QVERIFY_THROWS_EXCEPTION(velu::MissingPluginException,
+                                 velu::test::runTask(chime.invoke(QStringLiteral("play"), QStringLiteral("item"))));
+    }
+
+    void closingEndsTheLoopWithCodeZero()
+    {
+        auto window = std::make_unique<velu::host::EngineWindow>(bundleProject());
+        QVERIFY(window->open(QStringLiteral("Zelvaro"), QPoint(10, 10), QSize(320, 200)));
+        window->setQuitWhenClosed(true);
+        QPointer<QWidget> frame = window->window();
+        QPointer<QWidget> view = frame->findChild<QWidget*>(QStringLiteral("velu-view"));
+        QTimer::singleShot(0, frame, [frame] { QTRY_VERIFY(frame->isVisible()); frame->close(); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!view);  // the engine stopped with the window
+        QVERIFY(!window->window());
+    }
+
+    void failedViewMakesNoWindow()
+    {
+        auto project = bundleProject();
+        project.appLibraryPath = VELU_BUNDLE_DIR "/data/missing.so";
+        velu::host::EngineWindow window(project);
+        QVERIFY(!window.open(QStringLiteral("Zelvaro"), QPoint(10, 10), QSize(320, 200)));
+        QTest::qWait(20);
+        QVERIFY(!window.window() || !window.window()->isVisible());
+    }
+
+    void programWithoutItsDataExitsWithOne()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString program = dir.filePath(QStringLiteral("zelvaro"));
+        QVERIFY(QFile::copy(QStringLiteral(VELU_BUNDLE_DIR "/zelvaro"), program));
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(VELU_BUNDLE_DIR "/lib"));
+        process.setProcessEnvironment(env);
+        process.start(program, {});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(process.readAllStandardError().contains("application library"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    VeluDesktopGetDpiForMonitor(nullptr);  // the engine makes the QApplication
+    TestLinuxHost test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_linux_host.moc"

@@ -1,0 +1,179 @@
+#include "app.h"
+
+#include "core/app/app_lifecycle.h"
+#include "core/l10n/locale_controller.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velu {
+namespace {
+
+RoutedContentBuilder& routedContentBuilder()
+{
+    static RoutedContentBuilder builder;
+    return builder;
+}
+
+void fill(QWidget* host, QWidget* content)
+{
+    auto* layout = qobject_cast<QVBoxLayout*>(host->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    layout->addWidget(content);
+}
+
+}  // namespace
+
+AppRestart::AppRestart(Builder builder, QWidget* parent) : QWidget(parent), m_builder(std::move(builder))
+{
+    build();
+}
+
+AppRestart::~AppRestart()
+{
+    delete m_child;
+}
+
+void AppRestart::build()
+{
+    ++m_key;
+    if (m_child) {
+        // Discard the whole previous subtree (and with it its scope) first.
+        delete m_child;
+    }
+    AliveToken alive(m_alive);
+    m_child = m_builder([this, alive] {
+        if (alive.alive())
+            requestRestart();
+    }, this);
+    fill(this, m_child);
+    m_child->show();
+    Q_EMIT rebuilt();
+}
+
+void AppRestart::requestRestart()
+{
+    if (m_pending)
+        return;
+    m_pending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pending = false;
+        build();
+    });
+}
+
+ScopeHost::ScopeHost(std::vector<Override> overrides, QWidget* parent)
+    : QWidget(parent), m_scope(std::make_unique<Scope>(std::move(overrides)))
+{
+    Scope::attach(this, m_scope.get());
+}
+
+ScopeHost::~ScopeHost()
+{
+    // Widgets may hold subscriptions: they go before the scope.
+    delete m_content;
+    const auto children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(children);
+    m_scope.reset();
+}
+
+void ScopeHost::setContent(QWidget* content)
+{
+    m_content = content;
+    fill(this, content);
+}
+
+void setRoutedContentBuilder(RoutedContentBuilder builder)
+{
+    routedContentBuilder() = std::move(builder);
+}
+
+VeluApp::VeluApp(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(scope)
+{
+    setObjectName(QStringLiteral("velu-app"));
+    scope.listen(resolvedLocaleProvider, [this](const QString&, const QString& next) { applyLanguage(next); }, this);
+    applyLanguage(scope.read(resolvedLocaleProvider));
+
+    if (const auto& build = routedContentBuilder())
+        fill(this, build(scope, this));
+    else
+        fill(this, new QWidget(this));
+
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        auto lifecycle = m_scope.read(appLifecycleProvider);
+        if (state == Qt::ApplicationActive && lifecycle->firstFrameSeen())
+            lifecycle->notifyResumed();
+    });
+}
+
+VeluApp::~VeluApp()
+{
+    qApp->removeEventFilter(this);
+}
+
+void VeluApp::applyLanguage(const QString& locale)
+{
+    const QLocale qlocale = qlocaleOf(locale);
+    // Children inherit locale and direction; AppLocalizations::of reads the locale.
+    setLocale(qlocale);
+    setLayoutDirection(directionOf(locale));
+    QGuiApplication::setApplicationDisplayName(lookupAppLocalizations(locale).appTitle());
+}
+
+bool VeluApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && watched != this) {
+        auto lifecycle = m_scope.read(appLifecycleProvider);
+        switch (event->type()) {
+        case QEvent::Hide:
+            lifecycle->notifyHidden();
+            break;
+        case QEvent::Show:
+            lifecycle->notifyShown();
+            break;
+        case QEvent::WindowStateChange:
+            if (window()->isMinimized())
+                lifecycle->notifyHidden();
+            else
+                lifecycle->notifyShown();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void VeluApp::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!m_firstFramePosted) {
+        m_firstFramePosted = true;
+        auto lifecycle = m_scope.read(appLifecycleProvider);
+        QTimer::singleShot(0, this, [lifecycle] { lifecycle->notifyFirstFrame(); });
+    }
+}
+
+AppRestart* mountRoot(const PreferenceStorePtr& prefs, QWidget* parent)
+{
+    return new AppRestart(
+        [prefs](RestartCallback restart, QWidget* holder) -> QWidget* {
+            auto* host = new ScopeHost({sharedPreferencesProvider.overrideWithValue(prefs),
+                                        appRestartProvider.overrideWithValue(restart)},
+                                       holder);
+            host->setContent(new VeluApp(host->scope(), host));
+            return host;
+        },
+        parent);
+}
+
+}  // namespace velu

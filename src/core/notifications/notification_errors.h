@@ -1,0 +1,26 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace velu {
+
+// A failure of the notification facility; the service passes every one on.
+class NotificationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The facility refused an argument, such as an instant that is no longer in the future.
+class NotificationArgumentError : public NotificationError {
+public:
+    using NotificationError::NotificationError;
+};
+
+// The facility is not initialised: its initialisation failed, or its native
+// library could not be opened.
+class NotificationStateError : public NotificationError {
+public:
+    using NotificationError::NotificationError;
+};
+
+}  // namespace velu

@@ -1,0 +1,107 @@
+#include "core/router/navigator.h"
+
+#include "core/router/route_table.h"
+#include "core/shell/not_found_page.h"
+#include "core/state/state.h"
+
+#include <QLoggingCategory>
+
+namespace velu {
+
+Q_DECLARE_LOGGING_CATEGORY(lcRouter)
+
+Navigator::Navigator(Router& router, Scope& scope, const PageBuilders& builders, QWidget* parent)
+    : QStackedWidget(parent), m_router(router), m_scope(scope), m_builders(builders)
+{
+}
+
+Navigator::~Navigator() = default;
+
+QWidget* Navigator::build(const PageEntry& entry)
+{
+    QWidget* page = nullptr;
+    const auto it = m_builders.find(entry.notFound ? route::notFound : entry.route);
+    if (it != m_builders.end() && it->second) {
+        try {
+            page = it->second(m_scope, entry.args, this);
+        } catch (...) {
+            // A page that cannot be built is as good as missing; the error is logged once here.
+            qCWarning(lcRouter) << "page of" << entry.route << "failed:" << describeError(std::current_exception());
+            page = nullptr;
+        }
+    }
+    if (!page)
+        page = new NotFoundPage(this);
+    if (!entry.pageKey.isEmpty())
+        page->setObjectName(entry.pageKey);
+    return page;
+}
+
+void Navigator::setEntries(const std::vector<PageEntry>& entries)
+{
+    std::vector<std::pair<quint64, QPointer<QWidget>>> next;
+    next.reserve(entries.size());
+    for (const PageEntry& entry : entries) {
+        const auto kept = std::find_if(m_pages.begin(), m_pages.end(),
+                                       [&](const auto& p) { return p.first == entry.id && p.second; });
+        next.emplace_back(entry.id, kept != m_pages.end() ? kept->second : QPointer<QWidget>(build(entry)));
+    }
+    for (const auto& [id, page] : m_pages) {
+        if (!page)
+            continue;
+        const bool stays = std::any_of(next.begin(), next.end(), [&](const auto& p) { return p.second == page; });
+        if (!stays) {
+            removeWidget(page);
+            page->hide();
+            // Later: the page may be the one whose back control asked for this.
+            page->deleteLater();
+        }
+    }
+    m_pages = std::move(next);
+    for (int i = 0; i < int(m_pages.size()); ++i) {
+        if (indexOf(m_pages[i].second) != i) {
+            removeWidget(m_pages[i].second);
+            insertWidget(i, m_pages[i].second);
+        }
+    }
+    if (!m_pages.empty())
+        setCurrentWidget(m_pages.back().second);
+}
+
+QList<QWidget*> Navigator::pages() const
+{
+    QList<QWidget*> out;
+    for (const auto& [id, page] : m_pages)
+        out << page.data();
+    return out;
+}
+
+QWidget* Navigator::topPage() const
+{
+    return m_pages.empty() ? nullptr : m_pages.back().second.data();
+}
+
+bool Navigator::hasPageBelow(const QWidget* page) const
+{
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        if (m_pages[i].second == page)
+            return i > 0;
+    }
+    return false;
+}
+
+void Navigator::popPage()
+{
+    m_router.pop();
+}
+
+Navigator* Navigator::of(const QWidget* widget)
+{
+    for (QObject* o = widget ? widget->parent() : nullptr; o; o = o->parent()) {
+        if (auto* navigator = qobject_cast<Navigator*>(o))
+            return navigator;
+    }
+    return nullptr;
+}
+
+}  // namespace velu

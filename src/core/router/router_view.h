@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/router/route_pages.h"
+
+#include <QStackedWidget>
+
+#include <memory>
+
+namespace velu {
+
+class HomeShell;
+class Navigator;
+class Router;
+class Scope;
+
+// The routed content of the root view: the pages outside the shell when
+// there are any, else the tab shell. Keeps the router alive while it shows it.
+class RouterView : public QStackedWidget {
+    Q_OBJECT
+public:
+    RouterView(std::shared_ptr<Router> router, Scope& scope, const PageBuilders& builders = appPageBuilders(),
+               QWidget* parent = nullptr);
+    ~RouterView() override;
+
+    Router& router() const { return *m_router; }
+    HomeShell* shell() const { return m_shell; }
+    Navigator* outside() const { return m_outside; }
+    // The page on top of what is shown.
+    QWidget* currentPage() const;
+
+private:
+    void follow();
+
+    std::shared_ptr<Router> m_router;
+    HomeShell* m_shell = nullptr;
+    Navigator* m_outside = nullptr;
+};
+
+// Makes the root view show the router of its scope.
+void installRouterView();
+
+}  // namespace velu

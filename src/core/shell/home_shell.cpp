@@ -1,0 +1,69 @@
+#include "core/shell/home_shell.h"
+
+#include "core/router/navigator.h"
+#include "core/router/router.h"
+#include "core/shell/tab_switcher.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace velu {
+
+HomeShell::HomeShell(Router& router, Scope& scope, const PageBuilders& builders, QWidget* parent)
+    : QWidget(parent), m_router(router), m_scope(scope), m_builders(builders),
+      m_navigators(router.branchCount(), nullptr)
+{
+    setObjectName(QStringLiteral("homeShell"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_branches = new QStackedWidget(this);
+    m_branches->setObjectName(QStringLiteral("branches"));
+    column->addWidget(m_branches, 1);
+    m_tabs = new TabSwitcher(this);
+    column->addWidget(m_tabs);
+    connect(m_tabs, &TabSwitcher::selected, this, &HomeShell::select);
+    connect(&m_router, &Router::changed, this, &HomeShell::follow);
+    follow();
+}
+
+HomeShell::~HomeShell() = default;
+
+void HomeShell::select(int index)
+{
+    m_router.selectBranch(index);
+}
+
+int HomeShell::currentIndex() const
+{
+    return m_router.lastBranch();
+}
+
+Navigator* HomeShell::navigatorOf(int branch) const
+{
+    return branch >= 0 && branch < int(m_navigators.size()) ? m_navigators[branch] : nullptr;
+}
+
+void HomeShell::follow()
+{
+    const int current = m_router.lastBranch();
+    for (int b = 0; b < int(m_navigators.size()); ++b) {
+        const auto* stack = m_router.branchStack(b);
+        if (!stack)
+            continue;
+        // Created on first show only: a branch whose stack exists but was never current waits.
+        if (!m_navigators[b] && !(b == current && m_router.isShellShown()))
+            continue;
+        if (!m_navigators[b]) {
+            m_navigators[b] = new Navigator(m_router, m_scope, m_builders, m_branches);
+            m_navigators[b]->setObjectName(QStringLiteral("navigator-%1").arg(b));
+            m_branches->addWidget(m_navigators[b]);
+        }
+        m_navigators[b]->setEntries(*stack);
+    }
+    if (auto* navigator = navigatorOf(current))
+        m_branches->setCurrentWidget(navigator);
+    m_tabs->setCurrentIndex(current);
+}
+
+}  // namespace velu

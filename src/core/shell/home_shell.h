@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/router/route_pages.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QStackedWidget;
+
+namespace velu {
+
+class Navigator;
+class Router;
+class Scope;
+class TabSwitcher;
+
+// The tab frame: the current branch's navigator and the navigation control.
+// A branch's navigator is created when the branch is first shown and kept
+// (with its pages) while other tabs are shown.
+class HomeShell : public QWidget {
+    Q_OBJECT
+public:
+    HomeShell(Router& router, Scope& scope, const PageBuilders& builders, QWidget* parent = nullptr);
+    ~HomeShell() override;
+
+    // The tab selection of the navigation controls.
+    void select(int index);
+    int currentIndex() const;
+    // None before the branch was first shown.
+    Navigator* navigatorOf(int branch) const;
+
+private:
+    void follow();
+
+    Router& m_router;
+    Scope& m_scope;
+    const PageBuilders& m_builders;
+    QStackedWidget* m_branches = nullptr;
+    std::vector<Navigator*> m_navigators;
+    TabSwitcher* m_tabs = nullptr;
+};
+
+}  // namespace velu

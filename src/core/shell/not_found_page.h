@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/shell/placeholder_scaffold.h"
+
+namespace velu {
+
+// The page for a location that shows nothing, alone or inside its tab; also
+// for screens whose item does not exist.
+class NotFoundPage : public PlaceholderScaffold {
+    Q_OBJECT
+public:
+    explicit NotFoundPage(QWidget* parent = nullptr);
+    ~NotFoundPage() override;
+};
+
+}  // namespace velu

@@ -1,0 +1,77 @@
+#include "core/theme/fonts.h"
+
+#include "core/platform/assets.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QLoggingCategory>
+
+namespace velu {
+namespace {
+
+Q_LOGGING_CATEGORY(lcFonts, "app.theme.fonts")
+
+struct BundledFamily {
+    QString name;
+    QStringList files;
+};
+
+QList<BundledFamily> bundledFamilies()
+{
+    // The interface font is a tabular-figure copy of IBM Plex Sans Arabic under
+    // its own name (see assets/fonts/README.md).
+    return {
+        {kInterfaceFontFamily,
+         {"VeluSansArabic-Regular.ttf", "VeluSansArabic-Medium.ttf", "VeluSansArabic-SemiBold.ttf",
+          "VeluSansArabic-Bold.ttf"}},
+        {kAmiriQuranFamily, {"AmiriQuran-Regular.ttf"}},
+        {kScheherazadeNewFamily, {"ScheherazadeNew-Regular.ttf", "ScheherazadeNew-Bold.ttf"}},
+        {kNotoNaskhArabicFamily, {"NotoNaskhArabic-Regular.ttf", "NotoNaskhArabic-Bold.ttf"}},
+        {kLateefFamily, {"Lateef-Regular.ttf", "Lateef-Bold.ttf"}},
+        {kHarmattanFamily, {"Harmattan-Regular.ttf", "Harmattan-Bold.ttf"}},
+    };
+}
+
+bool registerAll()
+{
+    bool allLoaded = true;
+    for (const BundledFamily& family : bundledFamilies()) {
+        QStringList declared;
+        for (const QString& file : family.files) {
+            const QString path = assetPath(QStringLiteral("assets/fonts/") + file);
+            const int id = QFontDatabase::addApplicationFont(path);
+            if (id < 0) {
+                qCWarning(lcFonts) << "cannot load font" << path;
+                allLoaded = false;
+                continue;
+            }
+            for (const QString& name : QFontDatabase::applicationFontFamilies(id)) {
+                if (!declared.contains(name))
+                    declared << name;
+            }
+        }
+        declared.removeAll(family.name);
+        // A family declared under the application name itself needs no mapping.
+        if (!declared.isEmpty())
+            QFont::insertSubstitutions(family.name, declared);
+    }
+    return allLoaded;
+}
+
+}  // namespace
+
+QStringList appFontFamilies()
+{
+    QStringList names;
+    for (const BundledFamily& family : bundledFamilies())
+        names << family.name;
+    return names;
+}
+
+bool registerAppFonts()
+{
+    static const bool loaded = registerAll();
+    return loaded;
+}
+
+}  // namespace velu

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velu {
+
+// Family names the application's text asks for. Each is mapped onto the family
+// its bundled files declare, so code never depends on a file's own naming.
+inline const QString kInterfaceFontFamily = QStringLiteral("IBMPlexSansArabic");
+inline const QString kAmiriQuranFamily = QStringLiteral("AmiriQuran");
+inline const QString kScheherazadeNewFamily = QStringLiteral("ScheherazadeNew");
+inline const QString kNotoNaskhArabicFamily = QStringLiteral("NotoNaskhArabic");
+inline const QString kLateefFamily = QStringLiteral("Lateef");
+inline const QString kHarmattanFamily = QStringLiteral("Harmattan");
+
+// The six family names above, interface font first.
+QStringList appFontFamilies();
+
+// Loads every bundled font file from "assets/fonts" and registers each family
+// under its application name. Process-wide and idempotent: later calls do
+// nothing. Needs a QGuiApplication. Returns false when a file could not be
+// loaded (logged); the other families are still registered.
+bool registerAppFonts();
+
+}  // namespace velu

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace velu {
+
+// The installed copy's name. A changed asset must ship under a new name: an
+// existing copy is never compared with the asset.
+inline const QString kQuranCopyName = QStringLiteral("quran-9a9349338381-s1.db");
+inline const QString kQuranAsset = QStringLiteral("assets/db/quran.db");
+
+// The installation could not finish; the copy's set-up fails with it.
+class QuranInstallError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Makes sure `folder` holds the copy of the Quran asset and returns its path.
+// The copy comes into being only by renaming a fully written, flushed
+// temporary file, so the target never holds a partial copy. Earlier copies
+// ("quran-*.db" of another name) are deleted; a deletion that fails is logged
+// and does not block. Throws QuranInstallError.
+QString ensureQuranCopy(const QString& folder);
+
+}  // namespace velu

@@ -1,0 +1,71 @@
+#include "features/prayer_times/domain/hijri.h"
+
+#include <QTimeZone>
+
+#include <unicode/calendar.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+
+#include <memory>
+#include <string_view>
+
+namespace velu {
+
+namespace {
+
+// Creating an ICU calendar costs far more than using one, and prayer days ask once
+// per day; one calendar per thread keeps it cheap without sharing state.
+icu::Calendar* umAlQuraCalendar()
+{
+    thread_local std::unique_ptr<icu::Calendar> calendar;
+    thread_local bool failed = false;
+    if (!calendar && !failed) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Calendar> created(icu::Calendar::createInstance(
+            icu::TimeZone::getGMT()->clone(), icu::Locale("en@calendar=islamic-umalqura"), status));
+        if (U_FAILURE(status) || !created || std::string_view(created->getType()) != "islamic-umalqura")
+            failed = true;
+        else
+            calendar = std::move(created);
+    }
+    return calendar.get();
+}
+
+}  // namespace
+
+std::optional<HijriDate> hijriFor(const QDate& date)
+{
+    if (!date.isValid())
+        return std::nullopt;
+    icu::Calendar* calendar = umAlQuraCalendar();
+    if (!calendar)
+        return std::nullopt;
+    // Noon UTC keeps the civil date away from any day boundary of the converter.
+    const QDateTime noon(date, QTime(12, 0), QTimeZone::utc());
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setTime(static_cast<UDate>(noon.toMSecsSinceEpoch()), status);
+    const int day = calendar->get(UCAL_DATE, status);
+    const int month = calendar->get(UCAL_MONTH, status) + 1;
+    const int year = calendar->get(UCAL_EXTENDED_YEAR, status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return HijriDate{day, month, year};
+}
+
+std::optional<HijriDate> hijriFor(const QDateTime& date)
+{
+    return hijriFor(date.date());
+}
+
+bool isRamadan(const QDate& date)
+{
+    const auto hijri = hijriFor(date);
+    return hijri && hijri->month == 9;
+}
+
+bool isRamadan(const QDateTime& date)
+{
+    return isRamadan(date.date());
+}
+
+}  // namespace velu

@@ -1,0 +1,118 @@
+#include "features/prayer_times/domain/prayer_day.h"
+
+#include "features/prayer_times/astronomy/calculation_method.h"
+#include "features/prayer_times/astronomy/calculation_parameters.h"
+#include "features/prayer_times/astronomy/prayer_times.h"
+#include "features/prayer_times/domain/hijri.h"
+#include "features/prayer_times/domain/time_zones.h"
+
+#include <stdexcept>
+
+namespace velu {
+
+namespace {
+
+namespace astro = velu::astronomy;
+
+astro::CalculationMethod astronomyMethod(CalcMethod method)
+{
+    using A = astro::CalculationMethod;
+    switch (method) {
+    case CalcMethod::ummAlQura: return A::umm_al_qura;
+    case CalcMethod::muslimWorldLeague: return A::muslim_world_league;
+    case CalcMethod::egyptian: return A::egyptian;
+    case CalcMethod::karachi: return A::karachi;
+    case CalcMethod::northAmerica: return A::north_america;
+    case CalcMethod::dubai: return A::dubai;
+    case CalcMethod::kuwait: return A::kuwait;
+    case CalcMethod::qatar: return A::qatar;
+    case CalcMethod::singapore: return A::singapore;
+    case CalcMethod::turkey: return A::turkey;
+    case CalcMethod::tehran: return A::tehran;
+    case CalcMethod::moonSighting: return A::moon_sighting_committee;
+    }
+    return A::umm_al_qura;
+}
+
+astro::HighLatitudeRule astronomyRule(HighLatRule rule)
+{
+    switch (rule) {
+    case HighLatRule::middleOfNight: return astro::HighLatitudeRule::middle_of_the_night;
+    case HighLatRule::seventhOfNight: return astro::HighLatitudeRule::seventh_of_the_night;
+    case HighLatRule::twilightAngle: return astro::HighLatitudeRule::twilight_angle;
+    }
+    return astro::HighLatitudeRule::twilight_angle;
+}
+
+// The times of astronomical date `solarDate`, labelled as the place's date `label`.
+PrayerDay computeDay(const QDate& solarDate, const QDate& label, bool ramadan, const PrayerSettings& settings,
+                     double latitude, double longitude)
+{
+    astro::CalculationParameters params = astro::getParameters(astronomyMethod(settings.method));
+    params.madhab = settings.madhab == AsrMadhab::hanafi ? astro::Madhab::hanafi : astro::Madhab::shafi;
+    params.highLatitudeRule = astronomyRule(settings.highLat);
+    // The interval methods have no isha angle to take a twilight fraction from.
+    if (params.highLatitudeRule == astro::HighLatitudeRule::twilight_angle && !params.ishaAngle)
+        params.highLatitudeRule = astro::HighLatitudeRule::seventh_of_the_night;
+    if (settings.method == CalcMethod::ummAlQura && ramadan)
+        params.ishaInterval += 30;
+
+    const astro::PrayerTimes times = astro::PrayerTimes::utc(
+        {latitude, longitude}, {solarDate.year(), solarDate.month(), solarDate.day()}, params);
+    const QDateTime computed[] = {times.fajr, times.sunrise, times.dhuhr, times.asr, times.maghrib, times.isha};
+
+    PrayerDay day;
+    day.date = QDateTime(label, QTime(0, 0), Qt::LocalTime);
+    for (const Prayer prayer : kAllPrayers)
+        day.times.insert(prayer, computed[static_cast<int>(prayer)].addSecs(60LL * settings.offsetOf(prayer)));
+    return day;
+}
+
+}  // namespace
+
+PrayerDay calculateDay(const QDate& date, bool ramadan, const PrayerSettings& settings, double latitude,
+                       double longitude)
+{
+    return computeDay(date, date, ramadan, settings, latitude, longitude);
+}
+
+QList<PrayerDay> prayerDaysFrom(int count, const QDateTime& now, const Place& place, const PrayerSettings& settings)
+{
+    const QTimeZone zone = timeZoneById(place.tz);
+    const QDate first = now.toTimeZone(zone).date();
+    QList<PrayerDay> days;
+    days.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QDate date = first.addDays(i);
+        const bool ramadan = isRamadan(date);
+        try {
+            PrayerDay day = computeDay(date, date, ramadan, settings, place.lat, place.lng);
+            // The astronomy works on UTC dates. Where the zone runs 12 hours or more
+            // ahead of (or behind) solar time, the UTC date's noon falls on the
+            // neighbouring local date; compute the UTC date whose dhuhr is on ours.
+            const qint64 shift = day.at(Prayer::dhuhr).toTimeZone(zone).date().daysTo(date);
+            if (shift != 0)
+                day = computeDay(date.addDays(shift), date, ramadan, settings, place.lat, place.lng);
+            days.append(std::move(day));
+        } catch (const std::invalid_argument&) {
+            // No sunrise or sunset at the place that day (polar day or night): only
+            // this day is missing.
+        }
+    }
+    return days;
+}
+
+NextPrayer nextPrayer(const QDateTime& now, const PrayerDay& today, const PrayerDay& tomorrow)
+{
+    for (const PrayerDay* day : {&today, &tomorrow}) {
+        for (auto it = day->times.cbegin(); it != day->times.cend(); ++it) {
+            if (it.key() == Prayer::sunrise)
+                continue;
+            if (it.value() > now)
+                return {it.value(), it.key()};
+        }
+    }
+    return {tomorrow.at(Prayer::fajr), Prayer::fajr};
+}
+
+}  // namespace velu

@@ -1,0 +1,23 @@
+#include "app.h"
+#include "core/app/licenses.h"
+#include "core/audio/audio_session.h"
+#include "core/prefs/preference_store.h"
+#include "core/router/router_view.h"
+#include "core/theme/fonts.h"
+
+#include <QApplication>
+
+// The application entry, called by the engine once its QApplication exists.
+// The arguments the host forwards are not read. Returns the root widget, which
+// the engine places in its view.
+extern "C" Q_DECL_EXPORT void* velu_main(int argc, const char* const* argv)
+{
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    velu::registerAppFonts();
+    velu::registerVeluLicenses();
+    velu::initBackgroundAudio();
+    auto prefs = velu::PreferenceStore::openDefault();
+    velu::installRouterView();
+    return velu::mountRoot(prefs);
+}

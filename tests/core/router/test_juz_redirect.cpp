@@ -1,0 +1,72 @@
+#include "core/platform/assets.h"
+#include "core/platform/standard_folders.h"
+#include "core/router/route_table.h"
+#include "core/router/router_provider.h"
+#include "data/quran_db/quran_install.h"
+#include "support/env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velu;
+
+// The application router's juz route against the real Quran database.
+class JuzRedirectTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_root.reset(new QTemporaryDir);
+        QVERIFY(m_root->isValid());
+        setAssetRoot(test::sourcePath(QString()));
+        setStandardFolders(StandardFolders::under(m_root->path()));
+    }
+
+    void leadsToTheFirstPage_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("landsAt");
+        QTest::newRow("juz 1") << "/quran/juz/1" << "/quran/page/1";
+        QTest::newRow("juz 2") << "/quran/juz/2" << "/quran/page/22";
+        QTest::newRow("juz 30") << "/quran/juz/30" << "/quran/page/582";
+    }
+    void leadsToTheFirstPage()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, landsAt);
+        Scope scope;
+        Router& router = *scope.read(routerProvider);
+        router.go(location);
+        QTRY_VERIFY_WITH_TIMEOUT(!router.isNavigating(), 5000);
+        QCOMPARE(router.location(), landsAt);
+        QCOMPARE(router.currentStack().back().route, route::pageReader);
+    }
+
+    // A lookup that fails (a damaged copy) keeps the juz location, whose page is NotFoundPage.
+    void failedLookupShowsNotFound()
+    {
+        const QString folder = standardFolders().applicationSupport + QStringLiteral("/quran");
+        QVERIFY(QDir().mkpath(folder));
+        QFile damaged(folder + u'/' + kQuranCopyName);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+
+        Scope scope;
+        Router& router = *scope.read(routerProvider);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no first page for juz 3")));
+        router.go(QStringLiteral("/quran/juz/3"));
+        QTRY_VERIFY_WITH_TIMEOUT(!router.isNavigating(), 5000);
+        QCOMPARE(router.location(), QStringLiteral("/quran/juz/3"));
+        QCOMPARE(router.currentStack().back().route, route::juz);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+QTEST_GUILESS_MAIN(JuzRedirectTest)
+#include "test_juz_redirect.moc"

@@ -1,0 +1,194 @@
+#include "core/platform/assets.h"
+#include "core/platform/standard_folders.h"
+#include "data/quran_db/quran_database.h"
+#include "data/quran_db/quran_install.h"
+#include "data/quran_db/quran_repository_provider.h"
+#include "support/env.h"
+#include "support/run_task.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using namespace velu;
+
+namespace {
+
+void execSql(const QString& path, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+}
+
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+QString failureOf(QCoro::Task<QList<SqlRow>> task)
+{
+    try {
+        test::runTask(std::move(task));
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+}  // namespace
+
+// Opening the installed copy: the schema rule of user_version 0 and 1, kept errors.
+class QuranDatabaseTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_root.reset(new QTemporaryDir);
+        QVERIFY(m_root->isValid());
+        m_assets = m_root->filePath(QStringLiteral("bundle"));
+        QVERIFY(QDir().mkpath(m_assets + QStringLiteral("/assets/db")));
+        m_asset = m_assets + u'/' + kQuranAsset;
+        QVERIFY(QFile::copy(test::sourcePath(kQuranAsset), m_asset));
+        setAssetRoot(m_assets);
+        setStandardFolders(StandardFolders::under(m_root->filePath(QStringLiteral("user"))));
+        m_copy = standardFolders().applicationSupport + QStringLiteral("/quran/") + kQuranCopyName;
+    }
+
+    // The shipped asset is at user_version 1 and is never written to.
+    void versionOneCopyIsNeverWritten()
+    {
+        auto db = openBundledQuran();
+        const auto rows = test::runTask(db->select(QStringLiteral("SELECT count(*) AS n FROM ayat")));
+        QCOMPARE(rows.first().integer(QStringLiteral("n")), 6236);
+        db->close();
+        QCOMPARE(digest(m_copy), digest(m_asset));
+    }
+
+    // An asset at user_version 0 without indexes gains the three indexes and version 1 at its first opening.
+    void versionZeroGainsItsIndexes()
+    {
+        execSql(m_asset, QStringLiteral("DROP INDEX ayat_surah_ayah; DROP INDEX ayat_page; DROP INDEX ayat_juz; "
+                                        "PRAGMA user_version = 0;"));
+        auto db = openBundledQuran();
+        const auto indexes = test::runTask(db->select(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name")));
+        QStringList names;
+        for (const SqlRow& row : indexes)
+            names.append(row.text(QStringLiteral("name")));
+        QCOMPARE(names, (QStringList{"ayat_juz", "ayat_page", "ayat_surah_ayah"}));
+        const auto version = test::runTask(db->select(QStringLiteral("PRAGMA user_version")));
+        QCOMPARE(version.first().integer(QStringLiteral("user_version")), 1);
+        // The rows came with the asset; creating the tables left them alone.
+        const auto count = test::runTask(db->select(QStringLiteral("SELECT count(*) AS n FROM surahs")));
+        QCOMPARE(count.first().integer(QStringLiteral("n")), 114);
+    }
+
+    // A new, empty file at version 0 gets every table and index.
+    void emptyVersionZeroGetsTheSchema()
+    {
+        QFile::remove(m_asset);
+        execSql(m_asset, QStringLiteral("PRAGMA user_version = 0"));
+        auto db = openBundledQuran();
+        const auto tables = test::runTask(
+            db->select(QStringLiteral("SELECT type, name FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid")));
+        QStringList names;
+        for (const SqlRow& row : tables)
+            names.append(row.text(QStringLiteral("name")));
+        QCOMPARE(names, (QStringList{"surahs", "ayat", "quran_meta", "ayat_surah_ayah", "ayat_page", "ayat_juz"}));
+    }
+
+    // Versions that cannot be settled fail at opening, and every later query fails the same way.
+    void unsettledVersionsFailEveryQuery_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("version 2") << "PRAGMA user_version = 2" << "without an upgrade strategy";
+        QTest::newRow("version 0 with an index") << "PRAGMA user_version = 0" << "already exists";
+    }
+    void unsettledVersionsFailEveryQuery()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, error);
+        execSql(m_asset, sql);
+        const QByteArray before = digest(m_asset);
+        auto db = openBundledQuran();
+        const QString first = failureOf(db->select(QStringLiteral("SELECT 1 AS x")));
+        QVERIFY2(first.contains(error), qPrintable(first));
+        QCOMPARE(failureOf(db->select(QStringLiteral("SELECT 1 AS x"))), first);
+        db->close();
+        QCOMPARE(digest(m_copy), before);
+    }
+
+    // A set-up that cannot install the copy keeps its error for every query.
+    void failedSetUpFailsEveryQuery()
+    {
+        QFile::remove(m_asset);
+        auto db = openBundledQuran();
+        const QString first = failureOf(db->select(QStringLiteral("SELECT 1 AS x")));
+        QVERIFY2(first.contains(QStringLiteral("cannot load the asset")), qPrintable(first));
+        QFile::copy(test::sourcePath(kQuranAsset), m_asset);
+        QCOMPARE(failureOf(db->select(QStringLiteral("SELECT 1 AS x"))), first);
+        QVERIFY(!QFile::exists(m_copy));
+    }
+
+    void unknownApplicationSupportFails()
+    {
+        StandardFolders folders = standardFolders();
+        folders.applicationSupport.clear();
+        setStandardFolders(folders);
+        auto db = openBundledQuran();
+        QVERIFY(failureOf(db->select(QStringLiteral("SELECT 1 AS x"))).contains(QStringLiteral("application-support")));
+    }
+
+    // A damaged copy is opened as it is; its queries fail with SQLite's errors and nothing replaces it.
+    void damagedCopyIsLeftAlone()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(m_copy).absolutePath()));
+        QFile f(m_copy);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+        f.close();
+        auto db = openBundledQuran();
+        QVERIFY(failureOf(db->select(QStringLiteral("SELECT count(*) AS n FROM ayat"))).contains(QStringLiteral("not a database")));
+        db->close();
+        QCOMPARE(QFileInfo(m_copy).size(), 8192);
+    }
+
+    // A revelation name that is not a value fails the read of the surah list.
+    void unknownRevelationFailsTheSurahList()
+    {
+        execSql(m_asset, QStringLiteral("UPDATE surahs SET revelation = 'makki' WHERE number = 5"));
+        Scope scope;
+        const auto repository = scope.read(quranRepositoryProvider);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, test::runTask(repository->surahs()));
+    }
+
+    // The closed database refuses queries; disposing the scope closes it.
+    void closedDatabaseFails()
+    {
+        auto db = openBundledQuran();
+        db->close();
+        QVERIFY(failureOf(db->select(QStringLiteral("SELECT 1 AS x"))).contains(QStringLiteral("closed")));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_assets;
+    QString m_asset;
+    QString m_copy;
+};
+
+QTEST_GUILESS_MAIN(QuranDatabaseTest)
+#include "test_quran_database.moc"

@@ -1,0 +1,181 @@
+#include "features/prayer_times/domain/city_search.h"
+#include "support/env.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace velu;
+
+namespace {
+
+QString line(const QString& name, const QString& ar, const QString& aliases, double lat = 0, double lng = 0)
+{
+    return QStringList{name, ar, aliases, QStringLiteral("Land"), QString::number(lat), QString::number(lng),
+                       QStringLiteral("Asia/Riyadh")}
+        .join(u'\t');
+}
+
+QStringList names(const QList<CityRow>& rows)
+{
+    QStringList out;
+    for (const CityRow& r : rows)
+        out << r.name;
+    return out;
+}
+
+}  // namespace
+
+class CitySearchTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parsesColumnsAndKeys()
+    {
+        const QString text = line("São Paulo", "ساو باولو", "Sao Paulo|Сан-Паулу|SÃO PAULO", -23.5, -46.6) + "\n"
+            + line("Riyadh", "", "") + "\n";
+        const QList<CityRow> rows = parseCities(text);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].name, QStringLiteral("São Paulo"));
+        QCOMPARE(rows[0].nameAr, std::optional<QString>(QStringLiteral("ساو باولو")));
+        QCOMPARE(rows[0].country, QStringLiteral("Land"));
+        QCOMPARE(rows[0].lat, -23.5);
+        QCOMPARE(rows[0].lng, -46.6);
+        QCOMPARE(rows[0].tz, QStringLiteral("Asia/Riyadh"));
+        // Duplicates after folding are kept once, in order.
+        QCOMPARE(rows[0].keys, (QStringList{"sao paulo", "ساو باولو", "сан-паулу"}));
+        QCOMPARE(rows[1].nameAr, std::optional<QString>());
+        QCOMPARE(rows[1].keys, QStringList{"riyadh"});
+        const Place p = rows[0].toPlace(true);
+        QVERIFY(p == (Place{"São Paulo", QStringLiteral("ساو باولو"), "Land", -23.5, -46.6, "Asia/Riyadh", true}));
+    }
+
+    void skipsLinesWithOtherColumnCounts()
+    {
+        const QString text = "\n" + line("A", "", "") + "\nonly\ttwo\n" + line("B", "", "") + "\textra\n\n";
+        QCOMPARE(names(parseCities(text)), QStringList{"A"});
+    }
+
+    // A coordinate that is not a number fails the whole load.
+    void badNumberFailsTheLoad_data()
+    {
+        QTest::addColumn<QString>("lat");
+        QTest::addColumn<QString>("lng");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("word latitude") << "north" << "3" << "north";
+        QTest::newRow("empty longitude") << "1" << "" << "";
+        QTest::newRow("comma decimal") << "1,5" << "3" << "1,5";
+        QTest::newRow("nan") << "1" << "nan" << "nan";
+    }
+    void badNumberFailsTheLoad()
+    {
+        QFETCH(QString, lat);
+        QFETCH(QString, lng);
+        QFETCH(QString, source);
+        const QString text = line("Good", "", "") + "\nBad\t\t\tLand\t" + lat + "\t" + lng + "\tUTC\n";
+        try {
+            parseCities(text);
+            QFAIL("the table loaded");
+        } catch (const CityTableFormatException& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Invalid double"));
+            QCOMPARE(e.source(), source);
+        }
+    }
+
+    void folding_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::newRow("accents") << "São Paulo" << "sao paulo";
+        QTest::newRow("turkish") << "İzmir Şişli Ağrı" << "i̇zmir sisli agri";
+        QTest::newRow("outside the table") << "Tromsø" << "tromsø";
+        QTest::newRow("spaces") << "  New \t York " << "new york";
+        QTest::newRow("urdu letters") << "کراچی" << "كراچي";
+        QTest::newRow("heh goal") << "لاہور" << "لاهور";
+        QTest::newRow("marks and hamza") << "مَكَّة" << "مكه";
+        QTest::newRow("yeh barree") << "ے" << "ي";
+    }
+    void folding()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QCOMPARE(foldCityKey(text), folded);
+    }
+
+    // Exact, then prefix, then word prefix, then substring; table order within a rank.
+    void ranking()
+    {
+        const QString text = QStringList{line("Tamakan", "", ""), line("Al Makkah", "", ""), line("Makkah", "", ""),
+                                         line("Mak", "", ""), line("Old Makers", "", ""), line("Zzz", "", "makkah alias")}
+                                 .join(u'\n');
+        const auto rows = parseCities(text);
+        QCOMPARE(names(searchCities(rows, "mak")), (QStringList{"Mak", "Makkah", "Zzz", "Al Makkah", "Old Makers", "Tamakan"}));
+        QCOMPARE(names(searchCities(rows, "  MAK ")), names(searchCities(rows, "mak")));
+        QVERIFY(searchCities(rows, "").isEmpty());
+        QVERIFY(searchCities(rows, " \t ").isEmpty());
+        QVERIFY(searchCities(rows, "qqq").isEmpty());
+    }
+
+    void atMostTwentyInRankOrder()
+    {
+        QStringList lines;
+        for (int i = 0; i < 30; ++i)
+            lines << line(QStringLiteral("Xmak%1").arg(i), "", "");
+        for (int i = 0; i < 5; ++i)
+            lines << line(QStringLiteral("Mak%1").arg(i), "", "");
+        const auto result = searchCities(parseCities(lines.join(u'\n')), "mak");
+        QCOMPARE(result.size(), 20);
+        QCOMPARE(result[0].name, QStringLiteral("Mak0"));
+        QCOMPARE(result[4].name, QStringLiteral("Mak4"));
+        QCOMPARE(result[5].name, QStringLiteral("Xmak0"));
+        QCOMPARE(result[19].name, QStringLiteral("Xmak14"));
+    }
+
+    // Arabic and Urdu spellings find the row through its Arabic name.
+    void arabicQueries_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("arabic") << "كراتشي";
+        QTest::newRow("keheh and farsi yeh") << "کراتشی";
+        QTest::newRow("diacritics") << "كَرَاتْشِي";
+        QTest::newRow("prefix") << "كرا";
+    }
+    void arabicQueries()
+    {
+        QFETCH(QString, query);
+        const auto rows = parseCities(line("Karachi", "كراتشي", "Karatschi") + "\n" + line("Lahore", "لاهور", ""));
+        QCOMPARE(names(searchCities(rows, query)), QStringList{"Karachi"});
+    }
+
+    void nearest()
+    {
+        const auto rows = parseCities(QStringList{line("West", "", "", 0, -1), line("East", "", "", 0, 1),
+                                                  line("Far", "", "", 40, 40)}
+                                          .join(u'\n'));
+        QCOMPARE(nearestCity(rows, 0, 0)->name, QStringLiteral("West"));  // halfway: the first row
+        QCOMPARE(nearestCity(rows, 0.1, 0.9)->name, QStringLiteral("East"));
+        QCOMPARE(nearestCity(rows, 35, 50)->name, QStringLiteral("Far"));
+        QVERIFY(!nearestCity({}, 0, 0));
+        // Across the antimeridian.
+        const auto pacific = parseCities(line("Suva", "", "", -18.1, 178.4) + "\n" + line("Apia", "", "", -13.8, -171.8));
+        QCOMPARE(nearestCity(pacific, -17, -179.9)->name, QStringLiteral("Suva"));
+    }
+
+    // The shipped table parses and finds cities in the three languages.
+    void shippedTable()
+    {
+        QFile file(test::sourcePath("assets/geo/cities.tsv"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto rows = parseCities(QString::fromUtf8(file.readAll()));
+        QVERIFY(rows.size() > 24000);
+        for (const CityRow& r : rows)
+            QVERIFY2(!r.tz.isEmpty() && !r.keys.isEmpty(), qPrintable(r.name));
+        QCOMPARE(searchCities(rows, "karachi").value(0).name, QStringLiteral("Karachi"));
+        QCOMPARE(searchCities(rows, "كراتشي").value(0).name, QStringLiteral("Karachi"));
+        QCOMPARE(searchCities(rows, "کراچی").value(0).name, QStringLiteral("Karachi"));
+        QCOMPARE(searchCities(rows, "lahore").value(0).nameAr, std::optional<QString>(QStringLiteral("لاهور")));
+        QCOMPARE(searchCities(rows, "mecca").value(0).tz, QStringLiteral("Asia/Riyadh"));
+        QCOMPARE(nearestCity(rows, 21.42, 39.83)->country, QStringLiteral("Saudi Arabia"));
+    }
+};
+
+QTEST_GUILESS_MAIN(CitySearchTest)
+#include "test_city_search.moc"

@@ -1,0 +1,106 @@
+#include "app.h"
+#include "core/app/app_lifecycle.h"
+#include "core/app/licenses.h"
+#include "core/l10n/locale_controller.h"
+#include "core/platform/assets.h"
+
+#include <QFile>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velu;
+
+namespace {
+int instances = 0;
+struct Thing {
+    int serial = ++instances;
+};
+const Provider<std::shared_ptr<Thing>> thingProvider{"thingProvider",
+                                                     [](Ref&) { return std::make_shared<Thing>(); }};
+
+Scope& scopeOf(AppRestart* root)
+{
+    return static_cast<ScopeHost*>(root->child())->scope();
+}
+}  // namespace
+
+class AppTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void restartGivesNewProvidersAndKeepsPreferences()
+    {
+        QTemporaryDir dir;
+        auto prefs = PreferenceStore::open(dir.filePath("p.json"));
+        std::unique_ptr<AppRestart> root(mountRoot(prefs));
+        const int first = scopeOf(root.get()).read(thingProvider)->serial;
+        QCoro::waitFor(scopeOf(root.get()).read(sharedPreferencesProvider)->setString("theme", "dark"));
+        const quint64 key = root->key();
+        auto restart = scopeOf(root.get()).read(appRestartProvider);
+        restart();
+        restart();  // coalesces into one rebuild
+        QSignalSpy rebuilt(root.get(), &AppRestart::rebuilt);
+        QVERIFY(rebuilt.wait(1000));
+        QTest::qWait(20);
+        QCOMPARE(rebuilt.count(), 1);
+        QCOMPARE(root->key(), key + 1);
+        QVERIFY(scopeOf(root.get()).read(thingProvider)->serial != first);
+        QCOMPARE(scopeOf(root.get()).read(sharedPreferencesProvider).get(), prefs.get());
+        QCOMPARE(scopeOf(root.get()).read(sharedPreferencesProvider)->getString("theme").value_or(""),
+                 QStringLiteral("dark"));
+    }
+
+    void languageSwitchFlipsDirectionInPlace()
+    {
+        QTemporaryDir dir;
+        auto prefs = PreferenceStore::open(dir.filePath("p.json"));
+        std::unique_ptr<AppRestart> root(mountRoot(prefs));
+        auto* app = root->findChild<VeluApp*>();
+        QVERIFY(app);
+        QWidget* content = app->findChild<QWidget*>();
+        QCoro::waitFor(scopeOf(root.get()).notifier(localeControllerProvider).set(QStringLiteral("ar")));
+        QCOMPARE(app->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(app->locale().language(), QLocale::Arabic);
+        QCOMPARE(app->findChild<QWidget*>(), content);  // nothing rebuilt
+        QCoro::waitFor(scopeOf(root.get()).notifier(localeControllerProvider).set(QStringLiteral("en")));
+        QCOMPARE(app->layoutDirection(), Qt::LeftToRight);
+    }
+
+    void firstFrameFiresOncePerScope()
+    {
+        QTemporaryDir dir;
+        auto prefs = PreferenceStore::open(dir.filePath("p.json"));
+        std::unique_ptr<AppRestart> root(mountRoot(prefs));
+        root->resize(400, 300);
+        root->show();
+        auto lifecycle = scopeOf(root.get()).read(appLifecycleProvider);
+        QSignalSpy first(lifecycle.get(), &AppLifecycle::firstFrame);
+        QVERIFY(first.wait(2000));
+        root->update();
+        QTest::qWait(50);
+        QCOMPARE(first.count(), 1);
+    }
+
+    void licencesInOrder()
+    {
+        if (!QFile::exists(assetPath("assets/fonts/Harmattan-OFL.txt")))
+            QSKIP("font licence assets are not in place yet");
+        LicenseRegistry::reset();
+        registerVeluLicenses();
+        const auto all = LicenseRegistry::collectAll();
+        QStringList names;
+        for (const auto& e : all)
+            names << e.packages.first();
+        QCOMPARE(names, (QStringList{"Amiri Quran", "IBM Plex Sans Arabic", "Scheherazade New", "Noto Naskh Arabic",
+                                     "Lateef", "Harmattan", "GeographicLib"}));
+        QVERIFY(all.last().text.contains("MIT License"));
+        int seen = 0;
+        LicenseRegistry::collect([&](const LicenseEntry&) { return ++seen < 2; });
+        QCOMPARE(seen, 2);
+    }
+};
+
+QTEST_MAIN(AppTest)
+#include "test_app.moc"

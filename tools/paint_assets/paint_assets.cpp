@@ -1,0 +1,382 @@
+// Paints the application's own pictures (the logo and the home scenes) with the
+// ornament and illustration painters of the application library, so they share
+// its geometry and colours. Deterministic: the same build writes the same files.
+//
+//   paint_assets --out <repo>/assets            writes the shipped pictures
+//   paint_assets --gallery <dir>                writes preview sheets of the painters
+#include "core/ui/glyph_icon.h"
+#include "core/ui/leaf_sprig.h"
+#include "core/ui/mosque_skyline.h"
+#include "core/ui/open_mushaf.h"
+#include "core/ui/star_geometry.h"
+#include "core/ui/star_pattern.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+using namespace velu;
+
+namespace {
+
+// The light palette's roles that the pictures use.
+const QColor kPrimary(0x1C4B3F);
+const QColor kAccent(0xC5A46D);
+const QColor kBackground(0xF7F4EC);
+const QColor kCard(0xFFFDF8);
+const QColor kHighlight(0xE8EDE3);
+
+QColor alpha(QColor c, double a)
+{
+    c.setAlphaF(a);
+    return c;
+}
+
+QImage canvas(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+bool save(const QImage& image, const QString& path, const char* format, int quality = -1)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImageWriter writer(path, format);
+    if (quality >= 0) {
+        writer.setQuality(quality);
+    }
+    if (!writer.write(image)) {
+        std::fprintf(stderr, "paint_assets: %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
+        return false;
+    }
+    std::printf("wrote %s\n", qPrintable(path));
+    return true;
+}
+
+// The mark: a gold eight-point star with its core, on a deep green rounded
+// square carrying a faint lattice.
+QImage paintLogo(int s)
+{
+    QImage image = canvas(s, s);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(0, 0, s, s), 0.22 * s, 0.22 * s);
+    QLinearGradient fill(0, 0, s, s);
+    fill.setColorAt(0, kPrimary.lighter(125));
+    fill.setColorAt(1, kPrimary.darker(115));
+    p.fillPath(tile, fill);
+
+    p.save();
+    p.setClipPath(tile);
+    StarPatternPainter lattice = GirihPattern::painterFor(alpha(kAccent, 0.10), s / 3.0);
+    lattice.stroke = s / 256.0;
+    lattice.origin = QPointF(s / 2.0, s / 2.0);
+    lattice.paint(p, QSizeF(s, s));
+    p.restore();
+
+    const QPointF centre(s / 2.0, s / 2.0);
+    const double r = 0.34 * s;
+    p.setPen(Qt::NoPen);
+    p.setBrush(alpha(kPrimary.darker(160), 0.55));
+    p.drawPath(eightPointStar(centre + QPointF(0, 0.012 * s), r * 1.04, 0.72));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kAccent, 0.05 * s, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.drawPath(eightPointStar(centre, r, 0.72));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAccent);
+    p.drawPath(eightPointStar(centre, 0.34 * r, 0.72));
+    return image;
+}
+
+// The Kaaba seen from a corner at dusk: two black faces with the gold band and
+// door, the marble court with pilgrims, arcades and minarets behind.
+void paintKaaba(QPainter& p, QPointF base, double size)
+{
+    // Corner at `base` (bottom front corner); faces slant back to either side.
+    const double w = size;
+    const double h = 0.95 * size;
+    const QPointF frontTop = base - QPointF(0, h);
+    const QPointF left = base + QPointF(-0.62 * w, -0.12 * w);
+    const QPointF right = base + QPointF(0.52 * w, -0.14 * w);
+    const QPointF up(0, -h);
+    const QPointF back = left + (right - base);
+
+    QPolygonF leftFace{base, left, left + up, frontTop};
+    QPolygonF rightFace{base, right, right + up, frontTop};
+    QPolygonF roof{frontTop, left + up, back + up, right + up};
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x17, 0x17, 0x19));
+    p.drawPolygon(leftFace);
+    p.setBrush(QColor(0x24, 0x24, 0x27));
+    p.drawPolygon(rightFace);
+    p.setBrush(QColor(0x33, 0x33, 0x36));
+    p.drawPolygon(roof);
+
+    auto band = [&](const QPolygonF& face, QPointF along, double from, double to) {
+        QPolygonF strip{face[0] + up * from, face[0] + along + up * from, face[0] + along + up * to, face[0] + up * to};
+        p.drawPolygon(strip);
+    };
+    QLinearGradient gold(base + up, base);
+    gold.setColorAt(0, QColor(0xE2C88F));
+    gold.setColorAt(1, QColor(0xA8843F));
+    p.setBrush(gold);
+    band(leftFace, left - base, 0.70, 0.78);
+    band(rightFace, right - base, 0.70, 0.78);
+    // Calligraphy hinted by darker ticks inside the band.
+    p.setPen(QPen(QColor(0x6B5524), 0.006 * size, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 1; i < 18; ++i) {
+        const double t = i / 18.0;
+        for (const QPointF along : {left - base, right - base}) {
+            const QPointF a = base + along * t + up * 0.715;
+            p.drawLine(a, a + up * (0.04 + 0.02 * (i % 3 == 0)));
+        }
+    }
+    // The door on the right face, raised above the court.
+    p.setPen(Qt::NoPen);
+    p.setBrush(gold);
+    const QPointF dv = right - base;
+    QPolygonF door{base + dv * 0.52 + up * 0.18, base + dv * 0.74 + up * 0.18, base + dv * 0.74 + up * 0.58,
+                   base + dv * 0.52 + up * 0.58};
+    p.drawPolygon(door);
+    p.setBrush(QColor(0x8E6E30));
+    QPolygonF inner{base + dv * 0.56 + up * 0.22, base + dv * 0.70 + up * 0.22, base + dv * 0.70 + up * 0.54,
+                    base + dv * 0.56 + up * 0.54};
+    p.drawPolygon(inner);
+    // The marble rim at its foot.
+    p.setBrush(QColor(0xD9D3C5));
+    band(leftFace, left - base, -0.02, 0.03);
+    band(rightFace, right - base, -0.02, 0.03);
+}
+
+void paintSky(QPainter& p, const QRectF& area, double horizon)
+{
+    QLinearGradient sky(area.topLeft(), QPointF(area.left(), horizon));
+    sky.setColorAt(0, QColor(0x0F2A2A));
+    sky.setColorAt(0.55, QColor(0x1C4B3F));
+    sky.setColorAt(0.85, QColor(0x7E8A5E));
+    sky.setColorAt(1, QColor(0xE4C58E));
+    p.fillRect(QRectF(area.left(), area.top(), area.width(), horizon - area.top()), sky);
+
+    p.save();
+    p.setClipRect(QRectF(area.left(), area.top(), area.width(), horizon - area.top()));
+    StarPatternPainter lattice = GirihPattern::painterFor(alpha(kAccent, 0.07), area.width() / 5.0);
+    lattice.stroke = area.width() / 600.0;
+    lattice.paint(p, area.size());
+    p.restore();
+}
+
+void paintCrescent(QPainter& p, QPointF centre, double r)
+{
+    QPainterPath moon;
+    moon.addEllipse(centre, r, r);
+    QPainterPath bite;
+    bite.addEllipse(centre + QPointF(0.42 * r, -0.22 * r), 0.9 * r, 0.9 * r);
+    QRadialGradient glow(centre, 3 * r);
+    glow.setColorAt(0, alpha(QColor(0xF4E3B5), 0.35));
+    glow.setColorAt(1, alpha(QColor(0xF4E3B5), 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(centre, 3 * r, 3 * r);
+    p.setBrush(QColor(0xF4E3B5));
+    p.drawPath(moon.subtracted(bite));
+}
+
+void paintStars(QPainter& p, const QRectF& area, int count, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < count; ++i) {
+        const QPointF at(area.left() + rng.bounded(area.width()), area.top() + rng.bounded(area.height()));
+        const double r = area.width() / 400.0 * (0.6 + rng.bounded(1.0));
+        p.setBrush(alpha(QColor(0xFFF6DA), 0.5 + rng.bounded(0.5)));
+        p.drawPath(eightPointStar(at, 2.2 * r, 0.38));
+    }
+}
+
+void paintCourt(QPainter& p, const QRectF& floor, QPointF kaabaBase, double kaabaSize, int pilgrims, quint32 seed)
+{
+    QLinearGradient marble(floor.topLeft(), floor.bottomLeft());
+    marble.setColorAt(0, QColor(0xE9E4D8));
+    marble.setColorAt(1, QColor(0xFBF9F3));
+    p.fillRect(floor, marble);
+    // Pilgrims circling the Kaaba: rings of small figures, thinner far away.
+    QRandomGenerator rng(seed);
+    const QPointF hub = kaabaBase + QPointF(-0.05 * kaabaSize, -0.05 * kaabaSize);
+    const QColor robes[] = {QColor(0xFFFFFF), QColor(0xF1EEE6), QColor(0x3A3F3C), QColor(0xE8E2D2), QColor(0x5A4A3A)};
+    for (int i = 0; i < pilgrims; ++i) {
+        const double ring = 0.75 + rng.bounded(2.6);
+        const double angle = rng.bounded(2 * std::numbers::pi);
+        const QPointF at = hub + QPointF(std::cos(angle) * ring * kaabaSize * 0.9, std::sin(angle) * ring * kaabaSize * 0.28);
+        if (!floor.contains(at)) {
+            continue;
+        }
+        const double depth = (at.y() - floor.top()) / floor.height();
+        const double r = kaabaSize * (0.018 + 0.03 * depth);
+        p.setPen(Qt::NoPen);
+        p.setBrush(alpha(QColor(Qt::black), 0.10));
+        p.drawEllipse(at + QPointF(0, 0.4 * r), 1.3 * r, 0.5 * r);
+        p.setBrush(robes[rng.bounded(5)]);
+        p.drawRoundedRect(QRectF(at.x() - 0.6 * r, at.y() - 2.4 * r, 1.2 * r, 2.4 * r), 0.5 * r, 0.5 * r);
+        p.setBrush(QColor(0x3B2F27));
+        p.drawEllipse(at + QPointF(0, -2.7 * r), 0.45 * r, 0.45 * r);
+    }
+}
+
+// The arcades around the court: the skyline painter repeated as a far row.
+void paintArcades(QPainter& p, const QRectF& band, const QColor& silhouette, const QColor& arch)
+{
+    const double w = band.height() * 1.6;
+    for (double x = band.left() - w * 0.3; x < band.right(); x += w * 0.82) {
+        p.save();
+        p.translate(x, band.top());
+        paintMosqueSkyline(p, QSizeF(w, band.height()), silhouette, arch);
+        p.restore();
+    }
+}
+
+// Where the parts of a Kaaba scene sit, in pixels of a w × h picture.
+struct Scene {
+    int w;
+    int h;
+    double horizon;
+    double starBand;
+    int stars;
+    quint32 starSeed;
+    QPointF moon;
+    double moonRadius;
+    double arcadeHeight;
+    QPointF courtHub;
+    QPointF kaabaBase;
+    double kaabaSize;
+    int pilgrims;
+    quint32 pilgrimSeed;
+    double frontTop;  // pilgrims below this line stand in front of the Kaaba
+    int frontPilgrims;
+    quint32 frontSeed;
+};
+
+QImage paintScene(const Scene& c)
+{
+    QImage image(c.w, c.h, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintSky(p, QRectF(0, 0, c.w, c.h), c.horizon);
+    paintStars(p, QRectF(0, 0, c.w, c.starBand), c.stars, c.starSeed);
+    paintCrescent(p, c.moon, c.moonRadius);
+    paintArcades(p, QRectF(0, c.horizon - c.arcadeHeight, c.w, c.arcadeHeight), QColor(0x163B33),
+                 alpha(QColor(0xF2D9A0), 0.9));
+    paintCourt(p, QRectF(0, c.horizon, c.w, c.h - c.horizon), c.courtHub, c.kaabaSize, c.pilgrims, c.pilgrimSeed);
+    paintKaaba(p, c.kaabaBase, c.kaabaSize);
+    QImage front = canvas(c.w, c.h);
+    {
+        QPainter fp(&front);
+        fp.setRenderHint(QPainter::Antialiasing);
+        const QRectF near(0, c.frontTop, c.w, c.h - c.frontTop);
+        fp.setClipRect(near);
+        paintCourt(fp, near, c.courtHub, c.kaabaSize, c.frontPilgrims, c.frontSeed);
+    }
+    p.drawImage(0, 0, front);
+    return image;
+}
+
+QImage paintQiblaScene(int s)
+{
+    return paintScene({s, s, 0.58 * s, 0.35 * s, 26, 7, QPointF(0.8 * s, 0.17 * s), 0.055 * s, 0.2 * s,
+                       QPointF(0.5 * s, 0.84 * s), QPointF(0.52 * s, 0.86 * s), 0.42 * s, 140, 11, 0.87 * s, 60, 23});
+}
+
+QImage paintTawafScene(int w, int h)
+{
+    return paintScene({w, h, 0.34 * h, 0.2 * h, 40, 5, QPointF(0.12 * w, 0.12 * h), 0.035 * h, 0.18 * h,
+                       QPointF(0.5 * w, 0.66 * h), QPointF(0.5 * w, 0.68 * h), 0.34 * h, 900, 3, 0.69 * h, 700, 9});
+}
+
+QImage paintGallery()
+{
+    QImage image(960, 540, QImage::Format_ARGB32_Premultiplied);
+    image.fill(kBackground);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.save();
+    StarPatternPainter strap;
+    strap.colour = kAccent;
+    strap.edge = 9;
+    strap.stroke = 3;
+    strap.secondColour = kCard;
+    strap.paint(p, QSizeF(300, 260));
+    p.restore();
+    p.save();
+    p.translate(320, 0);
+    GirihPattern::painterFor(alpha(kAccent, 0.35), 56).paint(p, QSizeF(300, 260));
+    p.restore();
+    p.save();
+    p.translate(650, 20);
+    paintMosqueSkyline(p, QSizeF(280, 175), alpha(kPrimary, 0.2), kBackground);
+    p.restore();
+    for (int g = 0; g < 4; ++g) {
+        p.save();
+        p.translate(20 + g * 90, 290);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kHighlight);
+        p.drawRoundedRect(QRectF(0, 0, 56, 56), 18, 18);
+        p.translate(14, 14);
+        paintGlyph(p, VeluGlyph(g), kPrimary, 28);
+        p.restore();
+        p.save();
+        p.translate(20 + g * 90, 370);
+        paintGlyph(p, VeluGlyph(g), kPrimary, 72);
+        p.restore();
+    }
+    p.save();
+    p.translate(400, 300);
+    paintOpenMushaf(p, 64, kAccent, kHighlight, kCard);
+    p.translate(90, 0);
+    paintOpenMushaf(p, 180, kAccent, kHighlight, kCard);
+    p.translate(200, 0);
+    paintLeafSprig(p, 56, alpha(kAccent, 0.55));
+    p.translate(0, 70);
+    paintLeafSprig(p, 150, alpha(kAccent, 0.55));
+    p.restore();
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const qsizetype out = args.indexOf(QStringLiteral("--out"));
+    const qsizetype gallery = args.indexOf(QStringLiteral("--gallery"));
+    if ((out < 0 || out + 1 >= args.size()) && (gallery < 0 || gallery + 1 >= args.size())) {
+        std::fprintf(stderr, "usage: paint_assets --out <assets dir> | --gallery <dir>\n");
+        return 2;
+    }
+    bool ok = true;
+    if (out >= 0 && out + 1 < args.size()) {
+        const QDir assets(args[out + 1]);
+        ok &= save(paintLogo(512), assets.filePath("images/brand/logo.png"), "png");
+        ok &= save(paintQiblaScene(336), assets.filePath("images/home/qibla.webp"), "webp", 88);
+        ok &= save(paintTawafScene(1280, 640), assets.filePath("images/home/tawaf.webp"), "webp", 82);
+    }
+    if (gallery >= 0 && gallery + 1 < args.size()) {
+        const QDir dir(args[gallery + 1]);
+        ok &= save(paintGallery(), dir.filePath("painters.png"), "png");
+        ok &= save(paintLogo(128), dir.filePath("logo-128.png"), "png");
+        ok &= save(paintQiblaScene(336).scaledToWidth(168, Qt::SmoothTransformation), dir.filePath("qibla-168.png"), "png");
+    }
+    return ok ? 0 : 1;
+}
