@@ -1,5 +1,7 @@
 #include "app.h"
 
+#include "app_layers.h"
+
 #include "core/app/app_lifecycle.h"
 #include "core/l10n/locale_controller.h"
 #include "l10n/gen/app_localizations.h"
@@ -102,10 +104,9 @@ VeluApp::VeluApp(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(scope
     scope.listen(resolvedLocaleProvider, [this](const QString&, const QString& next) { applyLanguage(next); }, this);
     applyLanguage(scope.read(resolvedLocaleProvider));
 
-    if (const auto& build = routedContentBuilder())
-        fill(this, build(scope, this));
-    else
-        fill(this, new QWidget(this));
+    const auto& build = routedContentBuilder();
+    QWidget* routed = build ? build(scope, this) : new QWidget(this);
+    fill(this, buildAppLayers(scope, routed, this));
 
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {

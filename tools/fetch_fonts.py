@@ -56,7 +56,14 @@ FAMILIES = [
         ("Harmattan_700Bold.ttf", "Harmattan-Bold.ttf")]),
 ]
 
-DIGIT_CODEPOINTS = [base + i for base in (0x30, 0x660, 0x6F0) for i in range(10)]
+# The standard icon set, in its rounded (selected) and outlined forms; the
+# packages ship WOFF only, converted here to TTF.
+ICON_SCOPE = "@fontsource"
+ICON_FONTS = [
+    ("material-icons-round", "material-icons-round-latin-400-normal.woff", "MaterialIconsRound-Regular.ttf"),
+    ("material-icons-outlined", "material-icons-outlined-latin-400-normal.woff",
+     "MaterialIconsOutlined-Regular.ttf"),
+]
 
 
 def npm_install():
@@ -65,16 +72,29 @@ def npm_install():
     if not package_json.exists():
         package_json.write_text(json.dumps({"name": "velu-font-scratch", "private": True}))
     packages = [f"{SCOPE}/{name}" for name, _, _ in FAMILIES]
+    packages += [f"{ICON_SCOPE}/{name}" for name, _, _ in ICON_FONTS]
     subprocess.run(["npm", "install", "--no-audit", "--no-fund", "--silent", *packages],
                    cwd=SCRATCH, check=True)
 
 
-def package_dir(name):
-    return SCRATCH / "node_modules" / SCOPE / name
+def package_dir(name, scope=SCOPE):
+    return SCRATCH / "node_modules" / scope / name
 
 
-def package_version(name):
-    return json.loads((package_dir(name) / "package.json").read_text())["version"]
+def package_version(name, scope=SCOPE):
+    return json.loads((package_dir(name, scope) / "package.json").read_text())["version"]
+
+
+def copy_icon_fonts():
+    rows = []
+    for package, woff, target_name in ICON_FONTS:
+        font = TTFont(package_dir(package, ICON_SCOPE) / "files" / woff)
+        font.flavor = None
+        font.save(OUT / target_name)
+        rows.append(f"| {target_name} | {ICON_SCOPE}/{package} | {package_version(package, ICON_SCOPE)} |")
+    licence = package_dir(ICON_FONTS[0][0], ICON_SCOPE) / "LICENSE"
+    (OUT / "MaterialIcons-LICENSE.txt").write_text(licence.read_text(encoding="utf-8"), encoding="utf-8")
+    return rows
 
 
 def standard_ofl_body():
@@ -171,7 +191,7 @@ def check_tabular(path):
             sys.exit(f"{path}: digits from U+{base:04X} still have widths {sorted(widths)}")
 
 
-def write_provenance(shipped):
+def write_provenance(shipped, icon_rows):
     lines = [
         "# Fonts",
         "",
@@ -199,6 +219,12 @@ def write_provenance(shipped):
         "Harmattan's package carries no licence file: Harmattan-OFL.txt is the font's own",
         "copyright notice (its name table) followed by the standard OFL 1.1 text.",
         "",
+        "Icon fonts (WOFF converted to TTF, glyphs unchanged; licence in MaterialIcons-LICENSE.txt):",
+        "",
+        "| file | package | version |",
+        "|---|---|---|",
+        *icon_rows,
+        "",
     ]
     (OUT / "README.md").write_text("\n".join(lines), encoding="utf-8")
 
@@ -222,7 +248,7 @@ def main():
         first = package_dir(package) / files[0][0]
         (OUT / f"{stem}-OFL.txt").write_text(licence_text(package, first), encoding="utf-8")
         shipped.append((package, stem, names))
-    write_provenance(shipped)
+    write_provenance(shipped, copy_icon_fonts())
     print(f"fonts written to {OUT}")
 
 

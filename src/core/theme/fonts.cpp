@@ -29,6 +29,8 @@ QList<BundledFamily> bundledFamilies()
         {kNotoNaskhArabicFamily, {"NotoNaskhArabic-Regular.ttf", "NotoNaskhArabic-Bold.ttf"}},
         {kLateefFamily, {"Lateef-Regular.ttf", "Lateef-Bold.ttf"}},
         {kHarmattanFamily, {"Harmattan-Regular.ttf", "Harmattan-Bold.ttf"}},
+        {kIconsRoundFamily, {"MaterialIconsRound-Regular.ttf"}},
+        {kIconsOutlinedFamily, {"MaterialIconsOutlined-Regular.ttf"}},
     };
 }
 
@@ -65,6 +67,8 @@ QStringList appFontFamilies()
     QStringList names;
     for (const BundledFamily& family : bundledFamilies())
         names << family.name;
+    names.removeAll(kIconsRoundFamily);
+    names.removeAll(kIconsOutlinedFamily);
     return names;
 }
 

@@ -14,7 +14,12 @@ inline const QString kNotoNaskhArabicFamily = QStringLiteral("NotoNaskhArabic");
 inline const QString kLateefFamily = QStringLiteral("Lateef");
 inline const QString kHarmattanFamily = QStringLiteral("Harmattan");
 
-// The six family names above, interface font first.
+// The standard icon set (codepoints of its glyphs: core/ui/icons.h): the
+// rounded form for selected states, the outlined form otherwise.
+inline const QString kIconsRoundFamily = QStringLiteral("MaterialIconsRound");
+inline const QString kIconsOutlinedFamily = QStringLiteral("MaterialIconsOutlined");
+
+// The six text family names above, interface font first.
 QStringList appFontFamilies();
 
 // Loads every bundled font file from "assets/fonts" and registers each family

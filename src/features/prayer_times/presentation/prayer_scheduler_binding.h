@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/state/state.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace velu {
+
+class AppLifecycle;
+
+// The one place that decides when notifications are planned again. An invisible
+// layer around the routed content that lives as long as the scope: after the
+// first frame it re-plans prayer alerts (with the home-screen summary), installs
+// the zikr presets and then re-plans zikr reminders, and re-plans occasion
+// reminders; it re-plans again on every return to the foreground and when the
+// place, the prayer settings, the alert settings or the occasion switch change.
+// Each piece is started without waiting; their failures go to the handler of
+// uncaught errors and do not stop the others.
+class PrayerSchedulerBinding : public QWidget {
+    Q_OBJECT
+public:
+    PrayerSchedulerBinding(Scope& scope, QWidget* child, QWidget* parent = nullptr);
+    ~PrayerSchedulerBinding() override;
+
+    QWidget* child() const { return m_child; }
+
+private:
+    void afterFirstFrame();
+    void resumed();
+    void startPrayerReplan();
+    void startPresetsAndZikrReplan();
+    void startZikrReplan();
+    void startOccasionReplan();
+
+    Scope& m_scope;
+    QPointer<QWidget> m_child;
+    std::shared_ptr<AppLifecycle> m_lifecycle;
+};
+
+}  // namespace velu
