@@ -75,6 +75,18 @@ QCoro::Task<T> failedTask(std::exception_ptr error)
 QCoro::Task<qint64> rowIdOf(QCoro::Task<QueryResult> task);
 QCoro::Task<qint64> changesOf(QCoro::Task<QueryResult> task);
 
+// The integrity check's error for a value set, or nullptr when it passes.
+template <class Table>
+std::exception_ptr refusal(const Table& table, const typename Table::Companion& values, bool isInserting)
+{
+    try {
+        table.validateIntegrity(values, isInserting);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
 template <class T>
 struct TaskResult;
 template <class T>
@@ -405,54 +417,48 @@ private:
     std::optional<qint64> m_offset;
 };
 
-template <class Table>
-class UpdateStatement {
+// What update and delete statements share: the table and the filters, joined by AND.
+template <class Table, class Self>
+class FilteredStatement {
 public:
-    UpdateStatement(QueryExecutor& executor, Table table) : m_executor(&executor), m_table(std::move(table)) {}
-    UpdateStatement& where(const Expr& filter)
+    FilteredStatement(QueryExecutor& executor, Table table) : m_executor(&executor), m_table(std::move(table)) {}
+    Self& where(const Expr& filter)
     {
         m_where = m_where ? (*m_where && filter) : filter;
-        return *this;
-    }
-    // Changes only the present columns; gives the number of rows changed.
-    QCoro::Task<qint64> write(const typename Table::Companion& values)
-    {
-        try {
-            m_table.validateIntegrity(values, false);
-        } catch (...) {
-            return detail::failedTask<qint64>(std::current_exception());
-        }
-        const auto columns = values.toColumns();
-        if (columns.isEmpty())
-            return detail::failedTask<qint64>(nullptr);
-        return detail::changesOf(m_executor->run(sql::update(m_table, columns, m_where)));
+        return static_cast<Self&>(*this);
     }
 
-private:
+protected:
     QueryExecutor* m_executor;
     Table m_table;
     std::optional<Expr> m_where;
 };
 
 template <class Table>
-class DeleteStatement {
+class UpdateStatement : public FilteredStatement<Table, UpdateStatement<Table>> {
 public:
-    DeleteStatement(QueryExecutor& executor, Table table) : m_executor(&executor), m_table(std::move(table)) {}
-    DeleteStatement& where(const Expr& filter)
+    using FilteredStatement<Table, UpdateStatement<Table>>::FilteredStatement;
+    // Changes only the present columns; gives the number of rows changed.
+    QCoro::Task<qint64> write(const typename Table::Companion& values)
     {
-        m_where = m_where ? (*m_where && filter) : filter;
-        return *this;
+        if (auto refused = detail::refusal(this->m_table, values, false))
+            return detail::failedTask<qint64>(refused);
+        const auto columns = values.toColumns();
+        if (columns.isEmpty())
+            return detail::failedTask<qint64>(nullptr);  // nothing to change: 0 rows, no statement
+        return detail::changesOf(this->m_executor->run(sql::update(this->m_table, columns, this->m_where)));
     }
+};
+
+template <class Table>
+class DeleteStatement : public FilteredStatement<Table, DeleteStatement<Table>> {
+public:
+    using FilteredStatement<Table, DeleteStatement<Table>>::FilteredStatement;
     // Gives the number of rows deleted.
     QCoro::Task<qint64> go()
     {
-        return detail::changesOf(m_executor->run(sql::deleteFrom(m_table, m_where)));
+        return detail::changesOf(this->m_executor->run(sql::deleteFrom(this->m_table, this->m_where)));
     }
-
-private:
-    QueryExecutor* m_executor;
-    Table m_table;
-    std::optional<Expr> m_where;
 };
 
 // ---------------------------------------------------------------------------
@@ -513,22 +519,16 @@ DeleteStatement<Table> QueryExecutor::deleteFrom(const Table& table)
 template <class Table>
 QCoro::Task<qint64> QueryExecutor::insert(const Table& table, const typename Table::Companion& values, InsertMode mode)
 {
-    try {
-        table.validateIntegrity(values, true);
-    } catch (...) {
-        return failed<qint64>(std::current_exception());
-    }
+    if (auto refused = detail::refusal(table, values, true))
+        return failed<qint64>(refused);
     return detail::rowIdOf(run(sql::insert(table, values.toColumns(), mode)));
 }
 
 template <class Table>
 QCoro::Task<qint64> QueryExecutor::insertOnConflictUpdate(const Table& table, const typename Table::Companion& values)
 {
-    try {
-        table.validateIntegrity(values, true);
-    } catch (...) {
-        return failed<qint64>(std::current_exception());
-    }
+    if (auto refused = detail::refusal(table, values, true))
+        return failed<qint64>(refused);
     const auto columns = values.toColumns();
     const sql::Upsert upsert{table.tableInfo().primaryKey, columns};
     return detail::rowIdOf(run(sql::insert(table, columns, InsertMode::Insert, &upsert)));
@@ -538,11 +538,8 @@ template <class Table, class F>
 QCoro::Task<qint64> QueryExecutor::insertWithConflictUpdate(const Table& table, const typename Table::Companion& values,
                                                             F update, QStringList target)
 {
-    try {
-        table.validateIntegrity(values, true);
-    } catch (...) {
-        return failed<qint64>(std::current_exception());
-    }
+    if (auto refused = detail::refusal(table, values, true))
+        return failed<qint64>(refused);
     const Table excluded = table.createAlias(QStringLiteral("excluded"));
     const sql::Upsert upsert{target.isEmpty() ? table.tableInfo().primaryKey : target,
                              update(table, excluded).toColumns()};
