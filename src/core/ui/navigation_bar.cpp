@@ -1,5 +1,6 @@
 #include "core/ui/navigation_bar.h"
 
+#include "core/l10n/locale_controller.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/brand_mark.h"
 #include "core/ui/icons.h"
@@ -298,7 +299,10 @@ NavigationDestination* NavigationRail::destination(int index) const
 
 void NavigationRail::retranslate()
 {
-    static_cast<ThemedLabel*>(m_productName)->setText(AppLocalizations::of(this).appTitle());
+    // A widget outside the localised tree (locale "C") shows the English name
+    // rather than throwing from an event handler.
+    const QString code = supportedLocaleFor(locale().name()).value_or(QStringLiteral("en"));
+    static_cast<ThemedLabel*>(m_productName)->setText(lookupAppLocalizations(code).appTitle());
 }
 
 void NavigationRail::changeEvent(QEvent* event)

@@ -145,9 +145,13 @@ void paintBoxShadow(QPainter& painter, const QRectF& box, qreal radius, const Bo
     const qreal sx[] = {0, e, s - e};
     const qreal sw[] = {e, s - 2 * e, e};
     const qreal d = patch.pixmap.devicePixelRatio();
+    // The middle cell lies under the box itself when the offset stays within
+    // the corner radius; an opaque box hides it, so it is not drawn.
+    const bool middleHidden = qAbs(shadow.offset.x()) + shadow.spread <= radius
+                              && qAbs(shadow.offset.y()) + shadow.spread <= radius;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            if (ws[col] <= 0 || hs[row] <= 0)
+            if (ws[col] <= 0 || hs[row] <= 0 || (row == 1 && col == 1 && middleHidden))
                 continue;
             painter.drawPixmap(QRectF(xs[col], ys[row], ws[col], hs[row]), patch.pixmap,
                                QRectF(sx[col] * d, sx[row] * d, sw[col] * d, sw[row] * d));
