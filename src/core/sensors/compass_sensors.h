@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sensors/vec3.h"
 #include "core/state/state.h"
 
 #include <QObject>
@@ -7,15 +8,6 @@
 #include <memory>
 
 namespace velu {
-
-// A three-component sensor sample.
-struct Vec3 {
-    double x = 0;
-    double y = 0;
-    double z = 0;
-
-    friend bool operator==(const Vec3&, const Vec3&) = default;
-};
 
 // A platform compass reading.
 struct CompassEvent {
@@ -29,6 +21,8 @@ public:
     using QObject::QObject;
 Q_SIGNALS:
     void eventReceived(const velu::CompassEvent& event);
+    // The sensor failed; later events may still come.
+    void failed(const QString& message);
 };
 
 class Vec3Stream : public QObject {
@@ -37,6 +31,8 @@ public:
     using QObject::QObject;
 Q_SIGNALS:
     void sampleReceived(const velu::Vec3& sample);
+    // The sensor failed; later samples may still come.
+    void failed(const QString& message);
 };
 
 // The orientation sensors; each getter answers null when the device lacks the sensor.

@@ -44,7 +44,7 @@ void ensureSqliteTemporaryFolder()
 
 struct Outcome
 {
-    QList<SqlRow> rows;
+    QList<QuranSqlRow> rows;
     std::exception_ptr error;
 };
 
@@ -135,7 +135,7 @@ private:
     // left alone, an existing index fails) and version 1, all or nothing.
     void settleSchema()
     {
-        const QList<SqlRow> rows = query(QStringLiteral("PRAGMA user_version"), {});
+        const QList<QuranSqlRow> rows = query(QStringLiteral("PRAGMA user_version"), {});
         const qint64 version = rows.isEmpty() ? 0 : rows.first().integer(QStringLiteral("user_version"));
         if (version == schemaVersion)
             return;
@@ -155,7 +155,7 @@ private:
         }
     }
 
-    QList<SqlRow> query(const QString& sql, const QVariantList& variables)
+    QList<QuranSqlRow> query(const QString& sql, const QVariantList& variables)
     {
         sqlite3_stmt* stmt = nullptr;
         const QByteArray utf8 = sql.toUtf8();
@@ -178,8 +178,8 @@ private:
         auto columns = std::make_shared<QHash<QString, int>>();
         for (int i = 0; i < count; ++i)
             columns->insert(QString::fromUtf8(sqlite3_column_name(stmt, i)), i);
-        const SqlRow::Columns shared = columns;
-        QList<SqlRow> rows;
+        const QuranSqlRow::Columns shared = columns;
+        QList<QuranSqlRow> rows;
         for (;;) {
             const int rc = sqlite3_step(stmt);
             if (rc == SQLITE_DONE)
@@ -208,7 +208,7 @@ private:
                     values.append(QVariant());
                 }
             }
-            rows.append(SqlRow(shared, std::move(values)));
+            rows.append(QuranSqlRow(shared, std::move(values)));
         }
         return rows;
     }
@@ -240,7 +240,7 @@ void QuranDatabase::close()
     worker->pool.waitForDone();
 }
 
-QCoro::Task<QList<SqlRow>> QuranDatabase::select(QString sql, QVariantList variables)
+QCoro::Task<QList<QuranSqlRow>> QuranDatabase::select(QString sql, QVariantList variables)
 {
     // Held by the coroutine so a query in flight outlives a closed instance.
     const std::shared_ptr<Worker> worker = m_worker;

@@ -40,7 +40,7 @@ public:
 
     // Runs a read-only statement with its bound variables (integers, texts)
     // and returns its rows.
-    QCoro::Task<QList<SqlRow>> select(QString sql, QVariantList variables = {});
+    QCoro::Task<QList<QuranSqlRow>> select(QString sql, QVariantList variables = {});
 
     // Ends the worker and the connection; later queries fail.
     void close();

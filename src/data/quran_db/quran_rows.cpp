@@ -4,7 +4,7 @@
 
 namespace velu {
 
-const QVariant& SqlRow::value(const QString& column) const
+const QVariant& QuranSqlRow::value(const QString& column) const
 {
     const auto it = m_columns->constFind(column);
     if (it == m_columns->constEnd())
@@ -15,7 +15,7 @@ const QVariant& SqlRow::value(const QString& column) const
     return v;
 }
 
-qint64 SqlRow::integer(const QString& column) const
+qint64 QuranSqlRow::integer(const QString& column) const
 {
     const QVariant& v = value(column);
     if (v.typeId() != QMetaType::LongLong)
@@ -23,7 +23,7 @@ qint64 SqlRow::integer(const QString& column) const
     return v.toLongLong();
 }
 
-QString SqlRow::text(const QString& column) const
+QString QuranSqlRow::text(const QString& column) const
 {
     const QVariant& v = value(column);
     if (v.typeId() != QMetaType::QString)
@@ -31,7 +31,7 @@ QString SqlRow::text(const QString& column) const
     return v.toString();
 }
 
-SurahRow SurahRow::map(const SqlRow& row)
+SurahRow SurahRow::map(const QuranSqlRow& row)
 {
     return {row.integer(QStringLiteral("number")),       row.text(QStringLiteral("name_arabic")),
             row.text(QStringLiteral("name_translit")),   row.text(QStringLiteral("name_english")),
@@ -49,7 +49,7 @@ QString SurahRow::toString() const
         .arg(firstAyahId);
 }
 
-AyahRow AyahRow::map(const SqlRow& row)
+AyahRow AyahRow::map(const QuranSqlRow& row)
 {
     return {row.integer(QStringLiteral("id")),          row.integer(QStringLiteral("surah")),
             row.integer(QStringLiteral("ayah")),        row.text(QStringLiteral("text_uthmani")),
@@ -72,7 +72,7 @@ QString AyahRow::toString() const
         .arg(sajda ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-MetaRow MetaRow::map(const SqlRow& row)
+MetaRow MetaRow::map(const QuranSqlRow& row)
 {
     return {row.text(QStringLiteral("key")), row.text(QStringLiteral("value"))};
 }

@@ -9,11 +9,11 @@
 namespace velu {
 
 // One result row of a query, its columns addressed by name.
-class SqlRow
+class QuranSqlRow
 {
 public:
     using Columns = std::shared_ptr<const QHash<QString, int>>;
-    SqlRow(Columns columns, QVariantList values)
+    QuranSqlRow(Columns columns, QVariantList values)
         : m_columns(std::move(columns))
         , m_values(std::move(values))
     {
@@ -41,7 +41,7 @@ struct SurahRow
     qint64 ayahCount = 0;
     qint64 firstAyahId = 0;
 
-    static SurahRow map(const SqlRow& row);
+    static SurahRow map(const QuranSqlRow& row);
     QString toString() const;
     friend bool operator==(const SurahRow&, const SurahRow&) = default;
 };
@@ -59,7 +59,7 @@ struct AyahRow
     qint64 hizbQuarter = 0;
     bool sajda = false;
 
-    static AyahRow map(const SqlRow& row);
+    static AyahRow map(const QuranSqlRow& row);
     QString toString() const;
     friend bool operator==(const AyahRow&, const AyahRow&) = default;
 };
@@ -70,7 +70,7 @@ struct MetaRow
     QString key;
     QString value;
 
-    static MetaRow map(const SqlRow& row);
+    static MetaRow map(const QuranSqlRow& row);
     QString toString() const;
     friend bool operator==(const MetaRow&, const MetaRow&) = default;
 };

@@ -36,7 +36,7 @@ QByteArray digest(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
 }
 
-QString failureOf(QCoro::Task<QList<SqlRow>> task)
+QString failureOf(QCoro::Task<QList<QuranSqlRow>> task)
 {
     try {
         test::runTask(std::move(task));
@@ -85,7 +85,7 @@ private Q_SLOTS:
         const auto indexes = test::runTask(db->select(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name")));
         QStringList names;
-        for (const SqlRow& row : indexes)
+        for (const QuranSqlRow& row : indexes)
             names.append(row.text(QStringLiteral("name")));
         QCOMPARE(names, (QStringList{"ayat_juz", "ayat_page", "ayat_surah_ayah"}));
         const auto version = test::runTask(db->select(QStringLiteral("PRAGMA user_version")));
@@ -104,7 +104,7 @@ private Q_SLOTS:
         const auto tables = test::runTask(
             db->select(QStringLiteral("SELECT type, name FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid")));
         QStringList names;
-        for (const SqlRow& row : tables)
+        for (const QuranSqlRow& row : tables)
             names.append(row.text(QStringLiteral("name")));
         QCOMPARE(names, (QStringList{"surahs", "ayat", "quran_meta", "ayat_surah_ayah", "ayat_page", "ayat_juz"}));
     }

@@ -6,6 +6,7 @@
 #include "features/prayer_times/astronomy/internal/astronomical.h"
 #include "features/prayer_times/astronomy/internal/solar_time.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -13,21 +14,64 @@ namespace velu::astronomy {
 
 namespace {
 
-QDateTime placed(double hours, const QDateTime& date)
+// The calculation runs on milliseconds since the epoch; the date-times are made once
+// at the end (QDateTime arithmetic costs more than the astronomy itself).
+using Ms = qint64;
+
+Ms placed(double hours, Ms dateMs)
 {
-    return TimeComponents::fromDouble(hours).dateComponents(date);
+    const TimeComponents t = TimeComponents::fromDouble(hours);
+    return dateMs + (t.hours * 3600 + t.minutes * 60 + t.seconds) * 1000;
 }
 
-std::optional<QDateTime> placedIfFinite(double hours, const QDateTime& date)
+std::optional<Ms> placedIfFinite(double hours, Ms dateMs)
 {
     if (!std::isfinite(hours))
         return std::nullopt;
-    return placed(hours, date);
+    return placed(hours, dateMs);
 }
 
-QDateTime adjusted(const QDateTime& time, int userMinutes, int methodMinutes)
+Ms roundedMinute(Ms ms)
 {
-    return CalendarUtil::roundedMinute(time.addSecs(60LL * (userMinutes + methodMinutes)));
+    const Ms secs = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    Ms minuteStart = secs - ((secs % 60) + 60) % 60;
+    if (secs - minuteStart >= 30)
+        minuteStart += 60;
+    return minuteStart * 1000;
+}
+
+QDateTime utcOf(Ms ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+}
+
+QDateTime adjusted(Ms time, int userMinutes, int methodMinutes)
+{
+    return utcOf(roundedMinute(time + 60000LL * (userMinutes + methodMinutes)));
+}
+
+// A day's times need the next day's sunrise, which is the following day's own
+// sunrise: keeping the last few solar days per thread halves the work of a run of
+// days. The values are the same as computed afresh.
+SolarTime solarTimeOf(const DateComponents& date, const Coordinates& c)
+{
+    struct Entry {
+        DateComponents date;
+        double latitude;
+        double longitude;
+        SolarTime solar;
+    };
+    constexpr std::size_t kSize = 4;
+    thread_local std::array<std::optional<Entry>, kSize> recent;
+    thread_local std::size_t next = 0;
+    for (const auto& e : recent) {
+        if (e && e->date == date && e->latitude == c.latitude && e->longitude == c.longitude)
+            return e->solar;
+    }
+    SolarTime computed(date, c);
+    recent[next] = Entry{date, c.latitude, c.longitude, computed};
+    next = (next + 1) % kSize;
+    return computed;
 }
 
 }  // namespace
@@ -42,64 +86,74 @@ PrayerTimes::PrayerTimes(const Coordinates& coords, const QDateTime& date, const
     : coordinates(coords)
     , calculationParameters(parameters)
 {
-    const SolarTime solarTime(date, coords);
-    const QDateTime transitTime = placed(solarTime.transit, date);
-    const QDateTime sunriseTime = placed(solarTime.sunrise, date);
-    const QDateTime sunsetTime = placed(solarTime.sunset, date);
+    const DateComponents day = DateComponents::from(date);
+    const QDate civil(day.year, day.month, day.day);
+    const Ms dateMs = date.toMSecsSinceEpoch();
+    const SolarTime solarTime = solarTimeOf(day, coords);
+    const Ms transitTime = placed(solarTime.transit, dateMs);
+    const Ms sunriseTime = placed(solarTime.sunrise, dateMs);
+    const Ms sunsetTime = placed(solarTime.sunset, dateMs);
 
-    const QDateTime tomorrow = date.addSecs(86400);
-    const SolarTime tomorrowSolarTime(tomorrow, coords);
-    const QDateTime tomorrowSunrise = placed(tomorrowSolarTime.sunrise, tomorrow);
+    const QDate next = civil.addDays(1);
+    const SolarTime tomorrowSolarTime = solarTimeOf({next.year(), next.month(), next.day()}, coords);
+    const Ms tomorrowSunrise = placed(tomorrowSolarTime.sunrise, dateMs + 86400000LL);
 
-    const QDateTime asrTime = placed(solarTime.afternoon(getShadowLength(parameters.madhab)), date);
+    const Ms asrTime = placed(solarTime.afternoon(getShadowLength(parameters.madhab)), dateMs);
 
-    const qint64 night = tomorrowSunrise.toMSecsSinceEpoch() - sunsetTime.toMSecsSinceEpoch();
+    const Ms night = tomorrowSunrise - sunsetTime;
     const NightPortions portions = parameters.nightPortions();
     const bool moonSighting = parameters.method == CalculationMethod::moon_sighting_committee;
     // Signed on purpose: the seventh-of-the-night candidates apply only in the north.
     const bool moonSightingHigh = moonSighting && coords.latitude >= 55;
+    const int doy = dayOfYear(date);
+    const auto seasonal = [&](bool morning, Ms base) {
+        const QDateTime at = utcOf(base);
+        const QDateTime bound = morning ? Astronomical::seasonAdjustedMorningTwilight(coords.latitude, doy, day.year, at)
+                                        : Astronomical::seasonAdjustedEveningTwilight(coords.latitude, doy, day.year, at);
+        return bound.toMSecsSinceEpoch();
+    };
 
-    std::optional<QDateTime> fajrTime = placedIfFinite(solarTime.hourAngle(-parameters.fajrAngle, false), date);
+    std::optional<Ms> fajrTime = placedIfFinite(solarTime.hourAngle(-parameters.fajrAngle, false), dateMs);
     if (moonSightingHigh)
-        fajrTime = sunriseTime.addSecs(-(night / 7000));
-    const QDateTime safeFajr = moonSighting
-        ? Astronomical::seasonAdjustedMorningTwilight(coords.latitude, dayOfYear(date), date.date().year(), sunriseTime)
-        : sunriseTime.addSecs(-static_cast<qint64>(std::trunc(portions.fajr * static_cast<double>(night) / 1000)));
+        fajrTime = sunriseTime - (night / 7000) * 1000;
+    const Ms safeFajr = moonSighting
+        ? seasonal(true, sunriseTime)
+        : sunriseTime - static_cast<Ms>(std::trunc(portions.fajr * static_cast<double>(night) / 1000)) * 1000;
     if (!fajrTime || *fajrTime < safeFajr)
         fajrTime = safeFajr;
 
-    std::optional<QDateTime> ishaTime;
+    std::optional<Ms> ishaTime;
     if (parameters.ishaInterval > 0) {
-        ishaTime = sunsetTime.addSecs(parameters.ishaInterval * 60LL);
+        ishaTime = sunsetTime + parameters.ishaInterval * 60000LL;
     } else {
-        ishaTime = placedIfFinite(solarTime.hourAngle(-parameters.ishaAngle.value_or(0), true), date);
+        ishaTime = placedIfFinite(solarTime.hourAngle(-parameters.ishaAngle.value_or(0), true), dateMs);
         if (moonSightingHigh)
-            ishaTime = sunsetTime.addSecs(night / 7000);
-        const QDateTime safeIsha = moonSighting
-            ? Astronomical::seasonAdjustedEveningTwilight(coords.latitude, dayOfYear(date), date.date().year(),
-                                                          sunsetTime)
-            : sunsetTime.addSecs(static_cast<qint64>(std::trunc(portions.isha * static_cast<double>(night) / 1000)));
+            ishaTime = sunsetTime + (night / 7000) * 1000;
+        const Ms safeIsha = moonSighting
+            ? seasonal(false, sunsetTime)
+            : sunsetTime + static_cast<Ms>(std::trunc(portions.isha * static_cast<double>(night) / 1000)) * 1000;
         if (!ishaTime || *ishaTime > safeIsha)
             ishaTime = safeIsha;
     }
 
-    QDateTime maghribTime = sunsetTime;
+    Ms maghribTime = sunsetTime;
     if (parameters.maghribAngle) {
-        const QDateTime angleBased = placed(solarTime.hourAngle(-*parameters.maghribAngle, true), date);
+        const Ms angleBased = placed(solarTime.hourAngle(-*parameters.maghribAngle, true), dateMs);
         if (angleBased > sunsetTime && angleBased < *ishaTime)
             maghribTime = angleBased;
     }
 
-    exact = {*fajrTime, sunriseTime, transitTime, asrTime, maghribTime, *ishaTime};
+    exact = {utcOf(*fajrTime), utcOf(sunriseTime), utcOf(transitTime), utcOf(asrTime), utcOf(maghribTime),
+             utcOf(*ishaTime)};
 
     const PrayerAdjustments& user = parameters.adjustments;
     const PrayerAdjustments& method = parameters.methodAdjustments;
-    fajr = CalendarUtil::roundedMinute(*fajrTime);
+    fajr = utcOf(roundedMinute(*fajrTime));
     sunrise = adjusted(sunriseTime, user.sunrise, method.sunrise);
     dhuhr = adjusted(transitTime, user.dhuhr, method.dhuhr);
     asr = adjusted(asrTime, user.asr, method.asr);
     maghrib = adjusted(maghribTime, user.maghrib, method.maghrib);
-    isha = CalendarUtil::roundedMinute(*ishaTime);
+    isha = utcOf(roundedMinute(*ishaTime));
 }
 
 }  // namespace velu::astronomy

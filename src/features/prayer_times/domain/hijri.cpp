@@ -1,5 +1,6 @@
 #include "features/prayer_times/domain/hijri.h"
 
+#include <QHash>
 #include <QTimeZone>
 
 #include <unicode/calendar.h>
@@ -31,17 +32,13 @@ icu::Calendar* umAlQuraCalendar()
     return calendar.get();
 }
 
-}  // namespace
-
-std::optional<HijriDate> hijriFor(const QDate& date)
+std::optional<HijriDate> convert(const QDate& date)
 {
-    if (!date.isValid())
-        return std::nullopt;
     icu::Calendar* calendar = umAlQuraCalendar();
     if (!calendar)
         return std::nullopt;
     // Noon UTC keeps the civil date away from any day boundary of the converter.
-    const QDateTime noon(date, QTime(12, 0), QTimeZone::utc());
+    const QDateTime noon(date, QTime(12, 0), Qt::UTC);
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(static_cast<UDate>(noon.toMSecsSinceEpoch()), status);
     const int day = calendar->get(UCAL_DATE, status);
@@ -50,6 +47,27 @@ std::optional<HijriDate> hijriFor(const QDate& date)
     if (U_FAILURE(status))
         return std::nullopt;
     return HijriDate{day, month, year};
+}
+
+}  // namespace
+
+std::optional<HijriDate> hijriFor(const QDate& date)
+{
+    if (!date.isValid())
+        return std::nullopt;
+    // The converter is slow and the same few days are asked for again and again
+    // (every prayer view tick, every re-plan); a small per-thread memo keeps it cheap.
+    thread_local QHash<qint64, HijriDate> memo;
+    const qint64 key = date.toJulianDay();
+    if (const auto it = memo.constFind(key); it != memo.cend())
+        return *it;
+    const std::optional<HijriDate> hijri = convert(date);
+    if (hijri) {
+        if (memo.size() > 1024)
+            memo.clear();
+        memo.insert(key, *hijri);
+    }
+    return hijri;
 }
 
 std::optional<HijriDate> hijriFor(const QDateTime& date)

@@ -90,7 +90,11 @@ QList<PrayerDay> prayerDaysFrom(int count, const QDateTime& now, const Place& pl
             // The astronomy works on UTC dates. Where the zone runs 12 hours or more
             // ahead of (or behind) solar time, the UTC date's noon falls on the
             // neighbouring local date; compute the UTC date whose dhuhr is on ours.
-            const qint64 shift = day.at(Prayer::dhuhr).toTimeZone(zone).date().daysTo(date);
+            const QDateTime dhuhr = day.at(Prayer::dhuhr);
+            const qint64 localMs = dhuhr.toMSecsSinceEpoch() + zone.offsetFromUtc(dhuhr) * 1000LL;
+            const qint64 localDay = localMs >= 0 ? localMs / 86400000 : (localMs - 86399999) / 86400000;
+            const QDate dhuhrDate = QDate(1970, 1, 1).addDays(localDay);
+            const qint64 shift = dhuhrDate.daysTo(date);
             if (shift != 0)
                 day = computeDay(date.addDays(shift), date, ramadan, settings, place.lat, place.lng);
             days.append(std::move(day));

@@ -9,7 +9,7 @@ namespace {
 
 const QString kAyahColumns = QStringLiteral("SELECT id, surah, ayah, text_uthmani, page, juz FROM ayat WHERE ");
 
-Ayah toAyah(const SqlRow& row)
+Ayah toAyah(const QuranSqlRow& row)
 {
     return {int(row.integer(QStringLiteral("id"))),
             {int(row.integer(QStringLiteral("surah"))), int(row.integer(QStringLiteral("ayah")))},
@@ -19,7 +19,7 @@ Ayah toAyah(const SqlRow& row)
 }
 
 // The single row a lookup must find; none is the database layer's failure.
-const SqlRow& single(const QList<SqlRow>& rows, const QString& what)
+const QuranSqlRow& single(const QList<QuranSqlRow>& rows, const QString& what)
 {
     if (rows.size() != 1)
         throw QuranDatabaseError(QStringLiteral("expected one row for %1, got %2").arg(what).arg(rows.size()).toStdString());
@@ -39,10 +39,10 @@ QCoro::Task<QList<Surah>> QuranRepository::surahs()
     if (m_surahs)
         co_return QList<Surah>(*m_surahs);
     const QString sql = QStringLiteral("SELECT * FROM surahs ORDER BY number ASC");
-    const QList<SqlRow> rows = co_await m_db->select(sql);
+    const QList<QuranSqlRow> rows = co_await m_db->select(sql);
     QList<Surah> list;
     list.reserve(rows.size());
-    for (const SqlRow& row : rows) {
+    for (const QuranSqlRow& row : rows) {
         const SurahRow r = SurahRow::map(row);
         list.append({int(r.number), r.nameArabic, r.nameTranslit, r.nameEnglish, revelationByName(r.revelation),
                      int(r.ayahCount)});
@@ -67,17 +67,17 @@ QCoro::Task<int> QuranRepository::idOf(AyahRef ref)
     const QString sql = QStringLiteral("SELECT id FROM ayat WHERE surah = ? AND ayah = ?");
     // GCC 12 loses an initializer list's array inside co_await; name it first.
     QVariantList variables{ref.surah, ref.ayah};
-    const QList<SqlRow> rows = co_await m_db->select(sql, std::move(variables));
+    const QList<QuranSqlRow> rows = co_await m_db->select(sql, std::move(variables));
     co_return int(single(rows, ref.toString()).integer(QStringLiteral("id")));
 }
 
 QCoro::Task<QList<Ayah>> QuranRepository::ayat(QString where, QVariantList variables, QString tail)
 {
     const QString sql = kAyahColumns + where + QStringLiteral(" ORDER BY id ASC") + tail;
-    const QList<SqlRow> rows = co_await m_db->select(sql, std::move(variables));
+    const QList<QuranSqlRow> rows = co_await m_db->select(sql, std::move(variables));
     QList<Ayah> out;
     out.reserve(rows.size());
-    for (const SqlRow& row : rows)
+    for (const QuranSqlRow& row : rows)
         out.append(toAyah(row));
     co_return out;
 }
@@ -131,7 +131,7 @@ QCoro::Task<int> QuranRepository::firstPageOfJuz(int j)
         throw InvalidQuranRef::juz(j);
     const QString sql = QStringLiteral("SELECT min(page) AS page FROM ayat WHERE juz = ?");
     QVariantList variables{j};
-    const QList<SqlRow> rows = co_await m_db->select(sql, std::move(variables));
+    const QList<QuranSqlRow> rows = co_await m_db->select(sql, std::move(variables));
     // min() over no rows is NULL, which fails the read like a missing row.
     co_return int(single(rows, QStringLiteral("juz %1").arg(j)).integer(QStringLiteral("page")));
 }

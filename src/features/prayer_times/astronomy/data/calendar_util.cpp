@@ -18,7 +18,7 @@ QDateTime resolveTime(int year, int month, int day)
     const int y = monthIndex >= 0 ? monthIndex / 12 : (monthIndex - 11) / 12;
     const int m = monthIndex - y * 12 + 1;
     const QDate first(y, m, 1);
-    return QDateTime(first.addDays(day - 1), QTime(0, 0), QTimeZone::utc());
+    return QDateTime(first.addDays(day - 1), QTime(0, 0), Qt::UTC);
 }
 
 QDateTime resolveTimeByDateComponents(const DateComponents& components)
@@ -33,7 +33,7 @@ QDateTime roundedMinute(const QDateTime& date)
     qint64 minuteStart = secs - ((secs % 60) + 60) % 60;
     if (secs - minuteStart >= 30)
         minuteStart += 60;
-    return QDateTime::fromSecsSinceEpoch(minuteStart, QTimeZone::utc());
+    return QDateTime::fromSecsSinceEpoch(minuteStart, Qt::UTC);
 }
 
 }  // namespace velu::astronomy::CalendarUtil

@@ -14,7 +14,7 @@ QDateTime copyWith(const QDateTime& date, std::optional<int> hour, std::optional
 
 int dayOfYear(const QDateTime& date)
 {
-    return date.toTimeZone(QTimeZone::utc()).date().dayOfYear();
+    return date.toUTC().date().dayOfYear();
 }
 
 }  // namespace velu::astronomy

@@ -23,7 +23,7 @@ double julianDay(int year, int month, int day, double hours)
 
 double julianDayByDate(const QDateTime& date)
 {
-    const QDateTime utc = date.toTimeZone(QTimeZone::utc());
+    const QDateTime utc = date.toUTC();
     const QDate d = utc.date();
     const QTime t = utc.time();
     return julianDay(d.year(), d.month(), d.day(), t.hour() + t.minute() / 60.0);

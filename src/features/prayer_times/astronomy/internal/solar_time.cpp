@@ -3,7 +3,9 @@
 #include "features/prayer_times/astronomy/internal/astronomical.h"
 #include "features/prayer_times/astronomy/internal/calendrical_helper.h"
 
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace velu::astronomy {
 
@@ -12,13 +14,41 @@ constexpr double kRad = 0.017453292519943295;
 constexpr double kDeg = 57.29577951308232;
 // Standard altitude of the sun's upper limb at rising and setting, with refraction.
 constexpr double kSolarAltitude = -50.0 / 60.0;
+
+// Consecutive days share two of their three solar positions, and a day's times also
+// need the next day's: a few recent positions per thread spare most of the
+// trigonometry of a run of days. The values are the same as computed afresh.
+SolarCoordinates solarCoordinatesOf(double julianDay)
+{
+    struct Entry {
+        double julianDay;
+        SolarCoordinates coordinates;
+    };
+    constexpr std::size_t kSize = 8;
+    thread_local std::array<std::optional<Entry>, kSize> recent;
+    thread_local std::size_t next = 0;
+    for (const auto& e : recent) {
+        if (e && e->julianDay == julianDay)
+            return e->coordinates;
+    }
+    const SolarCoordinates computed(julianDay);
+    recent[next] = Entry{julianDay, computed};
+    next = (next + 1) % kSize;
+    return computed;
+}
 }  // namespace
 
 SolarTime::SolarTime(const QDateTime& date, const Coordinates& coordinates)
+    : SolarTime(DateComponents::from(date.toUTC()), coordinates)
+{
+}
+
+// The date is taken at 0h UT; the neighbouring days are one Julian day away.
+SolarTime::SolarTime(const DateComponents& date, const Coordinates& coordinates)
     : observer(coordinates)
-    , solar(CalendricalHelper::julianDayByDate(date))
-    , prevSolar(CalendricalHelper::julianDayByDate(date.addSecs(-86400)))
-    , nextSolar(CalendricalHelper::julianDayByDate(date.addSecs(86400)))
+    , solar(solarCoordinatesOf(CalendricalHelper::julianDay(date.year, date.month, date.day)))
+    , prevSolar(solarCoordinatesOf(CalendricalHelper::julianDay(date.year, date.month, date.day) - 1))
+    , nextSolar(solarCoordinatesOf(CalendricalHelper::julianDay(date.year, date.month, date.day) + 1))
 {
     using namespace Astronomical;
     approxTransit = approximateTransit(coordinates.longitude, solar.apparentSiderealTime, solar.rightAscension);

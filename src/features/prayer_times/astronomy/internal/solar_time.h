@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/prayer_times/astronomy/coordinates.h"
+#include "features/prayer_times/astronomy/data/date_components.h"
 #include "features/prayer_times/astronomy/internal/shadow_length.h"
 #include "features/prayer_times/astronomy/internal/solar_coordinates.h"
 
@@ -13,6 +14,7 @@ namespace velu::astronomy {
 class SolarTime {
 public:
     SolarTime(const QDateTime& date, const Coordinates& coordinates);
+    SolarTime(const DateComponents& date, const Coordinates& coordinates);
 
     // When the sun's altitude equals angle, before (afterTransit false) or after the
     // transit; NaN when it never does that day.

@@ -1,0 +1,105 @@
+#include "features/quran/presentation/quran_load_state.h"
+
+#include "core/state/errors.h"
+#include "core/theme/palette_theme.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace velu {
+namespace {
+
+constexpr int kIconSize = 24;
+
+// The outlined error mark: a ring with an exclamation mark, in one colour.
+QPixmap errorOutlineIcon(const QColor& colour, qreal devicePixelRatio)
+{
+    QPixmap pixmap(QSize(kIconSize, kIconSize) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour, 2.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(3, 3, 18, 18));
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(11, 7, 2, 7), 1, 1);
+    p.drawEllipse(QRectF(11, 15.5, 2, 2));
+    return pixmap;
+}
+
+}  // namespace
+
+QWidget* quranLoadState(std::initializer_list<QuranLoadInput> values, QWidget* parent)
+{
+    for (const QuranLoadInput& value : values) {
+        if (value.error())
+            return new QuranLoadError(value.error(), parent);
+    }
+    auto* empty = new QWidget(parent);
+    empty->setObjectName(QStringLiteral("quranLoading"));
+    empty->setFixedSize(0, 0);
+    return empty;
+}
+
+QuranLoadError::QuranLoadError(std::exception_ptr error, QWidget* parent)
+    : QWidget(parent)
+    , m_error(std::move(error))
+{
+    setObjectName(QStringLiteral("quranLoadError"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+    column->addStretch(1);
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("quranLoadErrorIcon"));
+    m_icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_icon);
+    column->addSpacing(12);
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("quranLoadErrorText"));
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setWordWrap(true);
+    column->addWidget(m_text);
+    column->addStretch(1);
+    retranslate();
+    recolour();
+}
+
+QuranLoadError::~QuranLoadError() = default;
+
+void QuranLoadError::retranslate()
+{
+    m_text->setText(AppLocalizations::of(this).quranLoadError());
+}
+
+void QuranLoadError::recolour()
+{
+    m_icon->setPixmap(errorOutlineIcon(paletteOf(this).secondary, devicePixelRatioF()));
+}
+
+void QuranLoadError::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        retranslate();
+    else if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        recolour();
+    QWidget::changeEvent(event);
+}
+
+void QuranLoadError::showEvent(QShowEvent* event)
+{
+    if (!m_reported && m_error) {
+        m_reported = true;
+        qDebug().noquote() << "Quran DB error: " + describeError(m_error);
+        reportUncaughtError(m_error, QStringLiteral("while opening the bundled Quran DB"));
+    }
+    QWidget::showEvent(event);
+}
+
+}  // namespace velu

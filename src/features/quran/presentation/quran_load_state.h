@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/state/async_value.h"
+
+#include <QWidget>
+
+#include <exception>
+#include <initializer_list>
+
+class QLabel;
+
+namespace velu {
+
+// One asynchronous value a Quran screen waits for, reduced to its error.
+class QuranLoadInput
+{
+public:
+    template<class T>
+    QuranLoadInput(const AsyncValue<T>& value)  // NOLINT: converts implicitly on purpose
+        : m_error(value.hasError() ? value.error() : nullptr)
+    {
+    }
+    const std::exception_ptr& error() const { return m_error; }
+
+private:
+    std::exception_ptr m_error;
+};
+
+// The placeholder of a Quran screen whose data is missing: a QuranLoadError
+// for the first value (in the screen's order) that failed, else an empty,
+// zero-sized widget while they load. The caller owns the widget.
+QWidget* quranLoadState(std::initializer_list<QuranLoadInput> values, QWidget* parent = nullptr);
+
+// "The Quran text could not be opened." with an error icon, centred. Reports
+// its error once, when it is first shown.
+class QuranLoadError : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QuranLoadError(std::exception_ptr error, QWidget* parent = nullptr);
+    ~QuranLoadError() override;
+
+    const std::exception_ptr& error() const { return m_error; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void retranslate();
+    void recolour();
+
+    std::exception_ptr m_error;
+    QLabel* m_icon = nullptr;
+    QLabel* m_text = nullptr;
+    bool m_reported = false;
+};
+
+}  // namespace velu
