@@ -1,5 +1,5 @@
 #include "host_window.h"
-#include "native_plugins.h"
+#include "velu_host_plugins.h"
 
 #include "core/platform/method_channel.h"
 
@@ -51,11 +51,11 @@ private Q_SLOTS:
     {
         velu::host::EngineWindow window(bundleProject());
         QVERIFY(window.open(QStringLiteral("Zelvaro"), QPoint(10, 10), QSize(320, 200)));
-        velu::MethodChannel timeZone(QString::fromLatin1(velu::host::kTimeZoneChannel));
+        velu::MethodChannel timeZone(QStringLiteral(VELU_TIME_ZONE_CHANNEL));
         QCOMPARE(velu::test::runTask(timeZone.invoke(QStringLiteral("localTimezone"))).toString(),
                  QString::fromUtf8(QTimeZone::systemTimeZoneId()));
 
-        velu::MethodChannel links(QString::fromLatin1(velu::host::kLinksChannel));
+        velu::MethodChannel links(QStringLiteral(VELU_LINKS_CHANNEL));
         QVERIFY_THROWS_EXCEPTION(
             velu::PlatformException,
             velu::test::runTask(links.invoke(QStringLiteral("open"), QVariantMap{{QStringLiteral("url"),

@@ -1,4 +1,5 @@
-#include "native_plugins.h"
+#define VELU_PLUGIN_IMPLEMENTATION
+#include "velu_host_plugins.h"
 
 #include <QDesktopServices>
 #include <QJsonArray>
@@ -7,7 +8,6 @@
 #include <QTimeZone>
 #include <QUrl>
 
-namespace velu::host {
 namespace {
 
 // JSON text of one value; a one-element array carries scalars too.
@@ -68,20 +68,8 @@ void handleLinks(const char* method, const char* arguments, VeluMethodReply repl
 
 }  // namespace
 
-void registerNativePlugins(VeluEngineRef engine)
-{
-    VeluFileDialogPluginRegister(VeluEngineGetPluginRegistrar(engine, kFileDialogPlugin));
-    VeluTimeZonePluginRegister(VeluEngineGetPluginRegistrar(engine, kTimeZonePlugin));
-    VeluLocationPluginRegister(VeluEngineGetPluginRegistrar(engine, kLocationPlugin));
-    VeluPdfPluginRegister(VeluEngineGetPluginRegistrar(engine, kPdfPlugin));
-    VeluSharePluginRegister(VeluEngineGetPluginRegistrar(engine, kSharePlugin));
-    VeluLinkOpenerPluginRegister(VeluEngineGetPluginRegistrar(engine, kLinkOpenerPlugin));
-}
-
-}  // namespace velu::host
-
 // The file dialog, location, PDF and sharing plug-ins have no channel of their
-// own yet: the application reaches those facilities through Qt directly here.
+// yet; the application library opens those facilities itself for now.
 extern "C" void VeluFileDialogPluginRegister(VeluPluginRegistrarRef) {}
 extern "C" void VeluLocationPluginRegister(VeluPluginRegistrarRef) {}
 extern "C" void VeluPdfPluginRegister(VeluPluginRegistrarRef) {}
@@ -89,12 +77,12 @@ extern "C" void VeluSharePluginRegister(VeluPluginRegistrarRef) {}
 
 extern "C" void VeluTimeZonePluginRegister(VeluPluginRegistrarRef registrar)
 {
-    VeluMessengerSetMethodHandler(VeluPluginRegistrarGetMessenger(registrar), velu::host::kTimeZoneChannel,
-                                  &velu::host::handleTimeZone, nullptr);
+    VeluMessengerSetMethodHandler(VeluPluginRegistrarGetMessenger(registrar), VELU_TIME_ZONE_CHANNEL,
+                                  &handleTimeZone, nullptr);
 }
 
 extern "C" void VeluLinkOpenerPluginRegister(VeluPluginRegistrarRef registrar)
 {
-    VeluMessengerSetMethodHandler(VeluPluginRegistrarGetMessenger(registrar), velu::host::kLinksChannel,
-                                  &velu::host::handleLinks, nullptr);
+    VeluMessengerSetMethodHandler(VeluPluginRegistrarGetMessenger(registrar), VELU_LINKS_CHANNEL,
+                                  &handleLinks, nullptr);
 }

@@ -1,0 +1,45 @@
+#include "engine_window.h"
+#include "utils.h"
+
+#include <windows.h>
+
+#include <objbase.h>
+
+#include <memory>
+
+namespace velu::runner {
+
+int RunnerMain()
+{
+    // A console when started from one (or under a debugger), else no output at all.
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent())
+        openDebugConsole();
+
+    // COM for this thread; plug-ins (file dialogs, sharing) need it.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+    auto project = engine::EngineProject::forDataFolder("data", '\\');
+    project.entryArguments = entryArguments();
+
+    auto window = std::make_unique<EngineWindow>(std::move(project));
+    if (!window->open(L"Zelvaro", {10, 10}, {1280, 720}))
+        return EXIT_FAILURE;
+    window->setQuitWhenClosed(true);
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+
+    CoUninitialize();
+    window.reset();
+    return EXIT_SUCCESS;
+}
+
+}  // namespace velu::runner
+
+int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
+{
+    return velu::runner::RunnerMain();
+}

@@ -1,0 +1,40 @@
+#include "data/db/database_errors.h"
+
+#include <sqlite3.h>
+
+namespace velu {
+namespace {
+
+std::string describeSqliteError(int extendedCode, const QString& message, const QString& sql)
+{
+    QString text = QStringLiteral("SQLite error %1 (%2): %3")
+                       .arg(extendedCode)
+                       .arg(QString::fromUtf8(sqlite3_errstr(extendedCode)), message);
+    if (!sql.isEmpty())
+        text += QStringLiteral("; statement: ") + sql;
+    return text.toStdString();
+}
+
+}  // namespace
+
+DatabaseError::DatabaseError(int extendedCode, const QString& message, const QString& sql)
+    : std::runtime_error(describeSqliteError(extendedCode, message, sql))
+    , m_extendedCode(extendedCode)
+    , m_message(message)
+    , m_sql(sql)
+{
+}
+
+InvalidDataError::InvalidDataError(const QString& message) : std::invalid_argument(message.toStdString()) {}
+
+UnreadableValueError::UnreadableValueError(const QString& column, const QString& reason)
+    : std::runtime_error(QStringLiteral("Unreadable value in column \"%1\": %2").arg(column, reason).toStdString())
+    , m_column(column)
+{
+}
+
+DatabaseClosedError::DatabaseClosedError() : std::logic_error("The database is closed") {}
+
+StateError::StateError(const QString& message) : std::logic_error(message.toStdString()) {}
+
+}  // namespace velu

@@ -1,0 +1,282 @@
+#include "data/db/database_worker.h"
+
+#include "data/db/database_errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+namespace velu {
+namespace {
+
+// Watched queries run again once the queue is idle; under a steady stream of
+// jobs they still run after this many, so they never starve.
+constexpr int kMaxJobsBeforeWatchRerun = 32;
+
+}  // namespace
+
+SqliteConnection& WorkerSession::connection() { return m_worker.connection(); }
+void WorkerSession::announce(const QList<TableUpdate>& updates) { m_worker.announce(updates); }
+
+DatabaseWorker::DatabaseWorker(ConnectionSpec spec, Sink sink, const QString& name)
+    : m_spec(std::move(spec)), m_sink(std::move(sink)), m_name(name)
+{
+}
+
+DatabaseWorker::~DatabaseWorker() { close(); }
+
+void DatabaseWorker::start(const QString& path)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_started || m_setupError || m_closing)
+        return;
+    m_path = path;
+    m_started = true;
+    m_thread.reset(QThread::create([this] { loop(); }));
+    m_thread->setObjectName(m_name);
+    m_thread->start();
+}
+
+void DatabaseWorker::failSetup(std::exception_ptr error)
+{
+    std::deque<QueuedJob> failed;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_started)
+            return;
+        m_setupError = error;
+        failed.swap(m_queue);
+    }
+    for (auto& q : failed) {
+        if (q.job.fail)
+            q.job.fail(error);
+    }
+}
+
+void DatabaseWorker::enqueue(QueuedJob job)
+{
+    std::exception_ptr refused;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_closing)
+            refused = std::make_exception_ptr(DatabaseClosedError());
+        else if (m_setupError)
+            refused = m_setupError;
+        else
+            m_queue.push_back(std::move(job));
+    }
+    if (refused) {
+        if (job.job.fail)
+            job.job.fail(refused);
+        return;
+    }
+    m_wake.notify_one();
+}
+
+void DatabaseWorker::post(DatabaseJob job) { enqueue(QueuedJob{std::move(job), std::nullopt, 0}); }
+
+void DatabaseWorker::watch(WatchSpec spec) { enqueue(QueuedJob{DatabaseJob{}, std::move(spec), 0}); }
+
+void DatabaseWorker::unwatch(quint64 id) { enqueue(QueuedJob{DatabaseJob{}, std::nullopt, id}); }
+
+void DatabaseWorker::close()
+{
+    std::deque<QueuedJob> unstarted;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closing = true;
+        if (!m_started)
+            unstarted.swap(m_queue);
+    }
+    m_wake.notify_one();
+    for (auto& q : unstarted) {
+        if (q.job.fail)
+            q.job.fail(std::make_exception_ptr(DatabaseClosedError()));
+    }
+    if (m_thread) {
+        m_thread->wait();
+        m_thread.reset();
+    }
+}
+
+std::deque<DatabaseWorker::QueuedJob>::iterator DatabaseWorker::findRunnable()
+{
+    if (m_activeTransaction == 0)
+        return m_queue.begin();
+    return std::find_if(m_queue.begin(), m_queue.end(),
+                        [this](const QueuedJob& q) { return q.job.transaction == m_activeTransaction; });
+}
+
+void DatabaseWorker::loop()
+{
+    for (;;) {
+        QueuedJob job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_closing || findRunnable() != m_queue.end(); });
+            auto it = findRunnable();
+            if (it == m_queue.end()) {
+                // Closing with a transaction whose owner will never finish it:
+                // undo it, so the jobs queued behind it can still run.
+                if (m_activeTransaction != 0) {
+                    lock.unlock();
+                    if (m_connection && m_connection->inTransaction()) {
+                        try {
+                            m_connection->execute(QStringLiteral("ROLLBACK"));
+                        } catch (...) {
+                        }
+                    }
+                    m_activeTransaction = 0;
+                    m_transactionUpdates.clear();
+                    continue;
+                }
+                break;
+            }
+            job = std::move(*it);
+            m_queue.erase(it);
+        }
+        execute(job);
+        if (m_activeTransaction == 0 && !m_dirtyTables.isEmpty()) {
+            bool more;
+            {
+                const std::lock_guard lock(m_mutex);
+                more = findRunnable() != m_queue.end();
+            }
+            if (!more || ++m_jobsSinceDirty >= kMaxJobsBeforeWatchRerun)
+                rerunWatches();
+        }
+    }
+    m_watches.clear();
+    m_connection.reset();
+}
+
+void DatabaseWorker::execute(QueuedJob& queued)
+{
+    WorkerSession session(*this);
+    if (queued.watch) {
+        const quint64 id = queued.watch->id;
+        auto& spec = m_watches[id] = std::move(*queued.watch);
+        try {
+            m_sink.watchResult(id, spec.run(session), nullptr);
+        } catch (...) {
+            m_sink.watchResult(id, {}, std::current_exception());
+        }
+        return;
+    }
+    if (queued.unwatch != 0) {
+        m_watches.remove(queued.unwatch);
+        return;
+    }
+    DatabaseJob& job = queued.job;
+    try {
+        if (job.kind == DatabaseJob::Kind::Work) {
+            if (job.transaction != 0 && job.transaction != m_activeTransaction)
+                throw StateError(QStringLiteral("The transaction has already ended"));
+            job.run(session);
+        } else {
+            runTransactionJob(job, session);
+        }
+    } catch (...) {
+        if (job.fail)
+            job.fail(std::current_exception());
+    }
+}
+
+void DatabaseWorker::runTransactionJob(DatabaseJob& job, WorkerSession& session)
+{
+    SqliteConnection& conn = connection();
+    switch (job.kind) {
+    case DatabaseJob::Kind::Begin:
+        conn.execute(QStringLiteral("BEGIN"));
+        m_activeTransaction = job.transaction;
+        m_transactionUpdates.clear();
+        break;
+    case DatabaseJob::Kind::Commit: {
+        if (job.transaction != m_activeTransaction)
+            throw StateError(QStringLiteral("The transaction has already ended"));
+        try {
+            conn.execute(QStringLiteral("COMMIT"));
+        } catch (...) {
+            if (conn.inTransaction()) {
+                try {
+                    conn.execute(QStringLiteral("ROLLBACK"));
+                } catch (...) {
+                }
+            }
+            m_activeTransaction = 0;
+            m_transactionUpdates.clear();
+            throw;
+        }
+        m_activeTransaction = 0;
+        const QList<TableUpdate> updates = std::exchange(m_transactionUpdates, {});
+        announce(updates);
+        break;
+    }
+    case DatabaseJob::Kind::Rollback:
+        if (job.transaction == m_activeTransaction) {
+            m_activeTransaction = 0;
+            m_transactionUpdates.clear();
+            if (conn.inTransaction())
+                conn.execute(QStringLiteral("ROLLBACK"));
+        }
+        break;
+    case DatabaseJob::Kind::Work: break;
+    }
+    job.run(session);
+}
+
+SqliteConnection& DatabaseWorker::connection()
+{
+    if (m_schemaError)
+        std::rethrow_exception(m_schemaError);
+    if (!m_connection) {
+        if (m_spec.mode == OpenMode::ReadWrite)
+            QDir().mkpath(QFileInfo(m_path).absolutePath());
+        // A failure to open is not remembered: the next statement tries again.
+        auto conn = SqliteConnection::open(m_path, m_spec.mode);
+        try {
+            for (const ScalarFunction& f : std::as_const(m_spec.functions))
+                conn->registerFunction(f);
+            if (m_spec.settleSchema)
+                m_spec.settleSchema(*conn);
+        } catch (...) {
+            // A schema that cannot be settled stays broken for this instance.
+            m_schemaError = std::current_exception();
+            throw;
+        }
+        m_connection = std::move(conn);
+    }
+    return *m_connection;
+}
+
+void DatabaseWorker::announce(const QList<TableUpdate>& updates)
+{
+    if (updates.isEmpty())
+        return;
+    if (m_activeTransaction != 0) {
+        m_transactionUpdates += updates;
+        return;
+    }
+    for (const TableUpdate& u : updates)
+        m_dirtyTables.insert(u.table);
+    if (m_sink.tablesUpdated)
+        m_sink.tablesUpdated(updates);
+}
+
+void DatabaseWorker::rerunWatches()
+{
+    const QSet<QString> dirty = std::exchange(m_dirtyTables, {});
+    m_jobsSinceDirty = 0;
+    WorkerSession session(*this);
+    for (auto it = m_watches.begin(); it != m_watches.end(); ++it) {
+        if (!it->tables.intersects(dirty))
+            continue;
+        try {
+            m_sink.watchResult(it.key(), it->run(session), nullptr);
+        } catch (...) {
+            m_sink.watchResult(it.key(), {}, std::current_exception());
+        }
+    }
+}
+
+}  // namespace velu

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/db/sql_value.h"
+
+#include <QHash>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace velu {
+
+enum class OpenMode { ReadWrite, ReadOnly };
+
+// A scalar SQL function registered on every connection of a database.
+struct ScalarFunction {
+    QString name;
+    int argumentCount = 0;  // -1: any number
+    bool deterministic = true;
+    std::function<SqlValue(const QList<SqlValue>& arguments)> call;
+};
+
+// One open SQLite connection. Used only by its database's worker thread, which
+// is why it keeps a statement cache without any locking.
+class SqliteConnection {
+public:
+    // Opens the file (ReadWrite creates it when missing). Throws DatabaseError.
+    static std::unique_ptr<SqliteConnection> open(const QString& path, OpenMode mode);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    // Runs one statement with its values bound in order (never spliced into the
+    // text) and collects every result row. Throws DatabaseError.
+    QueryResult run(const QString& sql, const QList<SqlValue>& arguments = {});
+    void execute(const QString& sql) { run(sql); }
+
+    int userVersion();
+    // The version is a plain integer; formatting it is the only way to write it.
+    void setUserVersion(int version);
+    bool inTransaction() const;
+    void registerFunction(const ScalarFunction& function);
+    sqlite3* handle() const { return m_db; }
+
+private:
+    explicit SqliteConnection(sqlite3* db) : m_db(db) {}
+    sqlite3_stmt* prepare(const QString& sql);
+    [[noreturn]] void fail(const QString& sql) const;
+
+    sqlite3* m_db;
+    QHash<QString, sqlite3_stmt*> m_statements;
+};
+
+// SQLite's global temporary-file folder, set once per process at the first
+// connection set-up of either database. Throws when `folder` is empty (the
+// platform named no temporary folder); a later set-up then tries again.
+void ensureSqliteTemporaryFolder(const QString& folder);
+
+}  // namespace velu
