@@ -1,6 +1,7 @@
 #include "app.h"
 #include "core/app/licenses.h"
 #include "core/audio/audio_session.h"
+#include "core/notifications/notification_facility.h"
 #include "core/prefs/preference_store.h"
 #include "core/router/router_view.h"
 #include "core/theme/fonts.h"
@@ -17,6 +18,8 @@ extern "C" Q_DECL_EXPORT void* velu_main(int argc, const char* const* argv)
     velu::registerAppFonts();
     velu::registerVeluLicenses();
     velu::initBackgroundAudio();
+    // The notification facility's native library; a failure only goes to the debug output.
+    velu::NotificationFacility::instance().registerPlugin();
     auto prefs = velu::PreferenceStore::openDefault();
     velu::installRouterView();
     return velu::mountRoot(prefs);
