@@ -6,6 +6,7 @@
 #include "core/shell/placeholder_page.h"
 #include "core/state/state.h"
 #include "data/quran_db/quran_repository_provider.h"
+#include "features/prayer_times/presentation/place_picker_page.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QLoggingCategory>
@@ -61,7 +62,9 @@ const PageBuilders& appPageBuilders()
         {route::tawaf, placeholder(route::tawaf, &L::placeholderTawaf)},
         {route::prayer, placeholder(route::prayer, &L::placeholderPrayer)},
         {route::prayerSettings, placeholder(route::prayerSettings, &L::placeholderPrayerSettings)},
-        {route::placePicker, placeholder(route::placePicker, &L::placeholderPlacePicker)},
+        {route::placePicker, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
+             return new PlacePickerPage(scope, parent);
+         }},
         {route::surahIndex, placeholder(route::surahIndex, &L::navQuran)},
         {route::bookmarks, placeholder(route::bookmarks, &L::placeholderBookmarks)},
         {route::search, placeholder(route::search, &L::placeholderSearch)},
