@@ -13,6 +13,24 @@ enum class Brightness { light, dark };
 // Quran reading surfaces.
 enum class PaletteKind { light, dark, beige, green, sepia, contrast };
 
+// The fourteen colour roles, in their order.
+enum class PaletteRole {
+    background,
+    tint,
+    line,
+    ink,
+    inkMuted,
+    primary,
+    onPrimary,
+    accent,
+    secondary,
+    tertiary,
+    error,
+    card,
+    shadow,
+    highlight,
+};
+
 // A brightness and fourteen role colours. Screens name colours by role; the
 // six fixed palettes come from of(); a blend of two (theme transitions) keeps
 // the kind of the palette it is heading for.
@@ -49,6 +67,7 @@ struct VeluPalette {
     bool isDark() const { return brightness == Brightness::dark; }
     // The fourteen colours in role order.
     QList<QColor> roles() const;
+    QColor color(PaletteRole role) const { return roles().at(static_cast<int>(role)); }
     bool operator==(const VeluPalette& other) const;
 };
 

@@ -3,9 +3,47 @@
 #include "core/theme/fonts.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 
 namespace velu {
+
+char16_t iconGlyph(const QString& name)
+{
+    static const QHash<QString, char16_t> glyphs{
+        {"home", icons::home},
+        {"menu_book", icons::menuBook},
+        {"volunteer_activism", icons::volunteerActivism},
+        {"touch_app", icons::touchApp},
+        {"grid_view", icons::gridView},
+        {"chevron_right", icons::chevronRight},
+        {"chevron_left", icons::chevronLeft},
+        {"check", icons::check},
+        {"close", icons::close},
+        {"info", icons::info},
+        {"error", icons::error},
+        {"warning", icons::warning},
+        {"search", icons::search},
+        {"settings", icons::settings},
+        {"bookmark", icons::bookmark},
+        {"palette", icons::palette},
+        {"language", icons::language},
+        {"notifications", icons::notifications},
+        {"schedule", icons::schedule},
+        {"place", icons::place},
+        {"explore", icons::explore},
+        {"favorite", icons::favorite},
+        {"add", icons::add},
+        {"edit", icons::edit},
+        {"delete", icons::deleteIcon},
+        {"share", icons::share},
+        {"play_arrow", icons::playArrow},
+        {"pause", icons::pause},
+        {"download", icons::download},
+        {"translate", icons::translate},
+    };
+    return glyphs.value(name, 0);
+}
 
 void paintIcon(QPainter& painter, const QRectF& box, char16_t glyph, qreal size, const QColor& color, IconForm form)
 {

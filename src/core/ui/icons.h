@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRectF>
+#include <QString>
 
 class QPainter;
 
@@ -42,6 +43,10 @@ inline constexpr char16_t translate = 0xE8E2;
 }  // namespace icons
 
 enum class IconForm { outlined, rounded };
+
+// The codepoint of a glyph by its name in the icon set ("menu_book"), for the
+// names in the list above; 0 for others.
+char16_t iconGlyph(const QString& name);
 
 // Paints one icon glyph centred in `box` at `size` logical pixels.
 void paintIcon(QPainter& painter, const QRectF& box, char16_t glyph, qreal size, const QColor& color,

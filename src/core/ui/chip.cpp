@@ -1,0 +1,50 @@
+#include "core/ui/chip.h"
+
+#include <QFrame>
+
+namespace velu {
+namespace {
+
+QPushButton* withRole(QPushButton* button, const char* role)
+{
+    button->setProperty("veluRole", QString::fromLatin1(role));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+}  // namespace
+
+Chip::Chip(const QString& label, QWidget* parent) : QPushButton(label, parent)
+{
+    withRole(this, "chip");
+    setCheckable(true);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+Chip::~Chip() = default;
+
+QPushButton* makeFilledButton(const QString& label, QWidget* parent)
+{
+    return withRole(new QPushButton(label, parent), "filled");
+}
+
+QPushButton* makeOutlinedButton(const QString& label, QWidget* parent)
+{
+    return withRole(new QPushButton(label, parent), "outlined");
+}
+
+QPushButton* makeTextButton(const QString& label, QWidget* parent)
+{
+    return withRole(new QPushButton(label, parent), "text");
+}
+
+QWidget* makeDivider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setProperty("veluRole", QStringLiteral("divider"));
+    line->setFixedHeight(1);
+    line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return line;
+}
+
+}  // namespace velu

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace velu {
+
+// A checkable pill in the theme's chip look (style sheet role "chip"): `card`
+// fill, `primary` at 0.18 outline, `primary` at 0.12 when selected, label in
+// labelMedium. Not focus-stealing; accessible as a check box-like button.
+class Chip : public QPushButton {
+    Q_OBJECT
+public:
+    explicit Chip(const QString& label, QWidget* parent = nullptr);
+    ~Chip() override;
+};
+
+// Small factories for the theme's button roles ("filled", "outlined", "text").
+QPushButton* makeFilledButton(const QString& label, QWidget* parent = nullptr);
+QPushButton* makeOutlinedButton(const QString& label, QWidget* parent = nullptr);
+QPushButton* makeTextButton(const QString& label, QWidget* parent = nullptr);
+// A 1 px divider line (style sheet role "divider").
+QWidget* makeDivider(QWidget* parent = nullptr);
+
+}  // namespace velu

@@ -1,0 +1,260 @@
+#include "core/ui/list_rows.h"
+
+#include "core/theme/palette_theme.h"
+#include "core/ui/icons.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetricsF>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace velu {
+namespace {
+
+constexpr qreal kSide = 16;
+constexpr qreal kIconSlot = 40;
+
+class RowAccessible final : public QAccessibleWidget {
+public:
+    RowAccessible(QWidget* row, QAccessible::Role role) : QAccessibleWidget(row, role) {}
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && button()->accessibleName().isEmpty())
+            return button()->text();
+        if (t == QAccessible::Description)
+            return static_cast<ListRow*>(widget())->subtitle();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (button()->isCheckable()) {
+            s.checkable = true;
+            s.checked = button()->isChecked();
+        }
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        return {button()->isCheckable() ? toggleAction() : pressAction()};
+    }
+    void doAction(const QString&) override { button()->click(); }
+};
+
+QAccessibleInterface* rowFactory(const QString& className, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (className == QLatin1String("velu::SwitchRow"))
+        return new RowAccessible(widget, QAccessible::CheckBox);
+    if (className == QLatin1String("velu::RadioRow"))
+        return new RowAccessible(widget, QAccessible::RadioButton);
+    if (className == QLatin1String("velu::ListRow"))
+        return new RowAccessible(widget, QAccessible::Button);
+    return nullptr;
+}
+
+}  // namespace
+
+ListRow::ListRow(const QString& title, const QString& subtitle, QWidget* parent)
+    : QAbstractButton(parent), m_subtitle(subtitle)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(rowFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setText(title);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+ListRow::~ListRow() = default;
+
+void ListRow::focusInEvent(QFocusEvent* event)
+{
+    m_keyFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void ListRow::setIcon(std::optional<char16_t> glyph)
+{
+    m_icon = glyph;
+    update();
+}
+
+void ListRow::setSubtitle(const QString& subtitle)
+{
+    m_subtitle = subtitle;
+    updateGeometry();
+    update();
+}
+
+void ListRow::setTrailingText(const QString& text)
+{
+    m_trailingText = text;
+    update();
+}
+
+void ListRow::setShowsChevron(bool on)
+{
+    m_chevron = on;
+    update();
+}
+
+QSize ListRow::sizeHint() const
+{
+    return QSize(320, m_subtitle.isEmpty() ? 56 : 72);
+}
+
+QSize ListRow::minimumSizeHint() const
+{
+    return QSize(120, sizeHint().height());
+}
+
+QRectF ListRow::contentRect() const
+{
+    return QRectF(rect()).adjusted(kSide, 0, -kSide, 0);
+}
+
+qreal ListRow::trailingWidth() const
+{
+    qreal width = 0;
+    if (!m_trailingText.isEmpty())
+        width += QFontMetricsF(textFont(TextStyle::bodyMedium)).horizontalAdvance(m_trailingText) + 8;
+    if (m_chevron)
+        width += 24;
+    return width;
+}
+
+void ListRow::paintTrailing(QPainter& painter, const QRectF& area)
+{
+    const VeluPalette palette = paletteOf(this);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    QRectF rest = area;
+    if (m_chevron) {
+        const QRectF chevron = rtl ? QRectF(rest.left(), rest.top(), 24, rest.height())
+                                   : QRectF(rest.right() - 24, rest.top(), 24, rest.height());
+        paintIcon(painter, chevron, rtl ? icons::chevronLeft : icons::chevronRight, 22, palette.inkMuted);
+        rest = rtl ? rest.adjusted(24, 0, 0, 0) : rest.adjusted(0, 0, -24, 0);
+    }
+    if (!m_trailingText.isEmpty()) {
+        painter.setFont(textFont(TextStyle::bodyMedium));
+        painter.setPen(palette.inkMuted);
+        painter.drawText(rest, Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight), m_trailingText);
+    }
+}
+
+void ListRow::paintEvent(QPaintEvent*)
+{
+    const VeluPalette palette = paletteOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isDown() || (isCheckable() && isChecked() && qobject_cast<RadioRow*>(this)))
+        p.fillRect(rect(), palette.highlight);
+    else if (underMouse())
+        p.fillRect(rect(), withAlpha(palette.highlight, 0.6));
+    if (hasFocus() && m_keyFocus) {
+        p.setPen(QPen(palette.primary, 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+    }
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    QRectF area = contentRect();
+    if (m_icon) {
+        const QRectF slot = rtl ? QRectF(area.right() - kIconSlot, area.top(), kIconSlot, area.height())
+                                : QRectF(area.left(), area.top(), kIconSlot, area.height());
+        const QRectF glyph = rtl ? slot.adjusted(kIconSlot - 24, 0, 0, 0) : slot.adjusted(0, 0, 24 - kIconSlot, 0);
+        paintIcon(p, glyph, *m_icon, 24, isEnabled() ? palette.primary : palette.inkMuted);
+        area = rtl ? area.adjusted(0, 0, -kIconSlot, 0) : area.adjusted(kIconSlot, 0, 0, 0);
+    }
+    const qreal trailing = trailingWidth();
+    if (trailing > 0) {
+        const QRectF tail = rtl ? QRectF(area.left(), area.top(), trailing, area.height())
+                                : QRectF(area.right() - trailing, area.top(), trailing, area.height());
+        paintTrailing(p, tail);
+        area = rtl ? area.adjusted(trailing + 12, 0, 0, 0) : area.adjusted(0, 0, -trailing - 12, 0);
+    }
+    const Qt::Alignment side = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    const QFont titleFont = textFont(TextStyle::bodyLarge);
+    const QColor ink = isEnabled() ? palette.ink : withAlpha(palette.ink, 0.38);
+    p.setPen(ink);
+    p.setFont(titleFont);
+    const QFontMetricsF titleMetrics(titleFont);
+    if (m_subtitle.isEmpty()) {
+        p.drawText(area, Qt::AlignVCenter | side,
+                   titleMetrics.elidedText(text(), Qt::ElideRight, area.width()));
+        return;
+    }
+    const QFont subFont = textFont(TextStyle::bodySmall);
+    const QFontMetricsF subMetrics(subFont);
+    const qreal block = titleMetrics.height() + 2 + subMetrics.height();
+    const qreal top = area.top() + (area.height() - block) / 2;
+    p.drawText(QRectF(area.left(), top, area.width(), titleMetrics.height()), Qt::AlignVCenter | side,
+               titleMetrics.elidedText(text(), Qt::ElideRight, area.width()));
+    p.setFont(subFont);
+    p.setPen(palette.inkMuted);
+    p.drawText(QRectF(area.left(), top + titleMetrics.height() + 2, area.width(), subMetrics.height()),
+               Qt::AlignVCenter | side, subMetrics.elidedText(m_subtitle, Qt::ElideRight, area.width()));
+}
+
+SwitchRow::SwitchRow(const QString& title, const QString& subtitle, QWidget* parent) : ListRow(title, subtitle, parent)
+{
+    setCheckable(true);
+}
+
+SwitchRow::~SwitchRow() = default;
+
+QRectF SwitchRow::switchRect() const
+{
+    const QRectF area = contentRect();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF tail = rtl ? QRectF(area.left(), area.top(), trailingWidth(), area.height())
+                            : QRectF(area.right() - trailingWidth(), area.top(), trailingWidth(), area.height());
+    return QRectF(tail.center().x() - 26, tail.center().y() - 16, 52, 32);
+}
+
+void SwitchRow::paintTrailing(QPainter& painter, const QRectF&)
+{
+    const VeluPalette palette = paletteOf(this);
+    const QRectF track = switchRect();
+    const bool on = isChecked();
+    painter.setPen(on ? Qt::NoPen : QPen(palette.line, 2));
+    painter.setBrush(on ? palette.primary : palette.tint);
+    painter.drawRoundedRect(track.adjusted(1, 1, -1, -1), 15, 15);
+    // The knob sits at the trailing end when on (mirrored right to left).
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const bool atRight = on != rtl;
+    const qreal knob = on ? 24 : 16;
+    const QPointF centre(atRight ? track.right() - 16 : track.left() + 16, track.center().y());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(on ? palette.onPrimary : palette.inkMuted);
+    painter.drawEllipse(centre, knob / 2, knob / 2);
+}
+
+RadioRow::RadioRow(const QString& title, const QString& subtitle, QWidget* parent) : ListRow(title, subtitle, parent)
+{
+    setCheckable(true);
+    setAutoExclusive(true);
+}
+
+RadioRow::~RadioRow() = default;
+
+void RadioRow::paintTrailing(QPainter& painter, const QRectF& area)
+{
+    const VeluPalette palette = paletteOf(this);
+    const QPointF centre = area.center();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(isChecked() ? palette.primary : palette.inkMuted, 2));
+    painter.drawEllipse(centre, 9, 9);
+    if (isChecked()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette.primary);
+        painter.drawEllipse(centre, 5, 5);
+    }
+}
+
+}  // namespace velu

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QAbstractButton>
+
+#include <optional>
+
+namespace velu {
+
+// The rows of settings and lists, painted from the palette in force: an
+// optional leading icon in `primary`, a title (bodyLarge, `ink`), an optional
+// subtitle (bodySmall, `inkMuted`) and a trailing part. Each row is one
+// accessible control; the whole row is the tap target, 56 high (72 with a
+// subtitle). Pressed and hovered rows take a `highlight` wash.
+class ListRow : public QAbstractButton {
+    Q_OBJECT
+public:
+    ListRow(const QString& title, const QString& subtitle = {}, QWidget* parent = nullptr);
+    ~ListRow() override;
+
+    void setIcon(std::optional<char16_t> glyph);
+    void setSubtitle(const QString& subtitle);
+    QString subtitle() const { return m_subtitle; }
+    // A short text before the chevron (the current value of a setting).
+    void setTrailingText(const QString& text);
+    void setShowsChevron(bool on);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    // The width the trailing part takes at the row's trailing edge.
+    virtual qreal trailingWidth() const;
+    virtual void paintTrailing(QPainter& painter, const QRectF& area);
+    QRectF contentRect() const;
+
+private:
+    std::optional<char16_t> m_icon;
+    QString m_subtitle;
+    QString m_trailingText;
+    bool m_chevron = false;
+    bool m_keyFocus = false;
+};
+
+// A row with an on/off switch at its trailing end; checkable, accessible as a
+// check box. toggled(bool) reports every change.
+class SwitchRow : public ListRow {
+    Q_OBJECT
+public:
+    SwitchRow(const QString& title, const QString& subtitle = {}, QWidget* parent = nullptr);
+    ~SwitchRow() override;
+
+    // The switch's track inside the row.
+    QRectF switchRect() const;
+
+protected:
+    qreal trailingWidth() const override { return 52; }
+    void paintTrailing(QPainter& painter, const QRectF& area) override;
+};
+
+// A row with a radio mark; auto-exclusive among its sibling radio rows.
+class RadioRow : public ListRow {
+    Q_OBJECT
+public:
+    RadioRow(const QString& title, const QString& subtitle = {}, QWidget* parent = nullptr);
+    ~RadioRow() override;
+
+protected:
+    qreal trailingWidth() const override { return 28; }
+    void paintTrailing(QPainter& painter, const QRectF& area) override;
+};
+
+}  // namespace velu

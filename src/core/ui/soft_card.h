@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QColor>
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QVariantAnimation;
+
+namespace velu {
+
+// The rounded card: a `card` fill (or the given colour), a 1 px `line` border,
+// corner radius 24 and, when the shadow flag is on, the soft shadow. The
+// shadow lies outside the card, so the card paints it onto its parent, under
+// every sibling, from the cached blurred patch. With a
+// tap action the whole card is one focusable accessible button with an ink
+// splash; without one it is a plain, untappable container.
+class SoftCard : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr qreal kRadius = 24;
+
+    explicit SoftCard(QWidget* child, bool shadow, QWidget* parent = nullptr);
+    ~SoftCard() override;
+
+    // Takes ownership of `child` (the previous one is deleted).
+    void setChild(QWidget* child);
+    QWidget* child() const { return m_child; }
+    void setPadding(const QMargins& padding);
+    QMargins padding() const { return m_padding; }
+    // None makes the card untappable.
+    void setTapAction(std::function<void()> action);
+    bool isTappable() const { return bool(m_tap); }
+    // None follows the palette's card colour.
+    void setFill(std::optional<QColor> fill);
+    bool hasShadow() const { return m_shadow; }
+
+    // The card's box: the whole widget.
+    QRectF boxRect() const;
+    // Whether the focus came from the keyboard (focus ring shown).
+    bool showsFocusRing() const { return m_keyFocus && hasFocus(); }
+
+Q_SIGNALS:
+    void tapped();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void relayout();
+    void startSplash(const QPointF& at);
+    void activate();
+
+    QPointer<QWidget> m_child;
+    bool m_shadow;
+    QMargins m_padding{16, 16, 16, 16};
+    std::function<void()> m_tap;
+    std::optional<QColor> m_fill;
+    void watchParent();
+
+    bool m_pressed = false;
+    bool m_keyFocus = false;
+    QPointer<QWidget> m_watched;
+    QPointF m_splashCentre;
+    qreal m_splash = 0;  // 0..1 of the splash's growth
+    QPointer<QVariantAnimation> m_splashAnimation;
+};
+
+}  // namespace velu

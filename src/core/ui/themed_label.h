@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/theme/palette.h"
+#include "core/theme/text_styles.h"
+
+#include <QLabel>
+
+namespace velu {
+
+// A label in one text style whose colour is a palette role, read from the
+// palette in force at every paint (so it follows theme changes and surfaces).
+class ThemedLabel : public QLabel {
+    Q_OBJECT
+public:
+    ThemedLabel(const QString& text, TextStyle style, PaletteRole role = PaletteRole::ink, QWidget* parent = nullptr);
+    ~ThemedLabel() override;
+
+    void setRole(PaletteRole role);
+    PaletteRole role() const { return m_role; }
+    // Paints fully transparent text at this opacity (0..1) of the role colour.
+    void setOpacity(qreal opacity);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PaletteRole m_role;
+    qreal m_opacity = 1.0;
+};
+
+}  // namespace velu
