@@ -7,6 +7,7 @@
 #include "core/state/state.h"
 #include "data/quran_db/quran_repository_provider.h"
 #include "features/prayer_times/presentation/place_picker_page.h"
+#include "features/qibla/presentation/qibla_page.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QLoggingCategory>
@@ -58,7 +59,9 @@ const PageBuilders& appPageBuilders()
     static const PageBuilders builders = {
         {route::welcome, placeholder(route::welcome, &L::placeholderWelcome)},
         {route::home, placeholder(route::home, &L::navHome)},
-        {route::qibla, placeholder(route::qibla, &L::placeholderQibla)},
+        {route::qibla, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
+             return new QiblaPage(scope, parent);
+         }},
         {route::tawaf, placeholder(route::tawaf, &L::placeholderTawaf)},
         {route::prayer, placeholder(route::prayer, &L::placeholderPrayer)},
         {route::prayerSettings, placeholder(route::prayerSettings, &L::placeholderPrayerSettings)},
