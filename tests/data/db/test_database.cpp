@@ -543,6 +543,26 @@ private Q_SLOTS:
         QCOMPARE(rows.first().read<qint64>("v"), 42);
     }
 
+    // Inside joins a table's columns are read under its prefix.
+    void mapReadsPrefixedColumnsOfAJoin()
+    {
+        await(m_db->insert(m_notes, note("a", QDateTime::fromSecsSinceEpoch(7, Qt::UTC))));
+        const auto rows = await(m_db->customSelect(
+            "SELECT n.id AS \"n.id\", n.title AS \"n.title\", n.body AS \"n.body\", n.pinned AS \"n.pinned\", "
+            "n.hits AS \"n.hits\", n.saved_at AS \"n.saved_at\", 1 AS id FROM notes n"));
+        const NoteRow row = m_notes.map(rows.first(), "n");
+        QCOMPARE(row.title, QStringLiteral("a"));
+        QCOMPARE(row.savedAt, QDateTime::fromSecsSinceEpoch(7, Qt::LocalTime));
+        QVERIFY(as<UnreadableValueError>([&]() -> std::exception_ptr {
+            try {
+                m_notes.map(rows.first(), "other");
+            } catch (...) {
+                return std::current_exception();
+            }
+            return nullptr;
+        }()));
+    }
+
     void unreadableValuesFailTheRead()
     {
         await(m_db->customStatement(QStringLiteral("INSERT INTO notes (title, saved_at) VALUES ('a', 'not a time')")));
