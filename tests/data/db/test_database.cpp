@@ -7,6 +7,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <QTimer>
+
+#include <qcorosignal.h>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -517,6 +520,30 @@ private Q_SLOTS:
         QVERIFY(as<DatabaseClosedError>(failureOf(m_db->select(m_notes).get())));
         Database reopened(optionsFor(m_path));
         QCOMPARE(await(reopened.select(Notes(&reopened)).get()).size(), 2);
+    }
+
+    // Closing while a transaction's body is still running rolls it back; the
+    // body's later statements and the transaction fail as closed.
+    void closingRollsBackAnOpenTransaction()
+    {
+        bool inserted = false;
+        bool release = false;
+        auto tx = m_db->transaction([&](Transaction& t) -> QCoro::Task<void> {
+            co_await t.insert(m_notes, note("pending", QDateTime::currentDateTimeUtc()));
+            inserted = true;
+            QTimer timer;
+            timer.setInterval(5);
+            timer.start();
+            while (!release)
+                co_await qCoro(&timer, &QTimer::timeout);
+            co_await t.insert(m_notes, note("after close", QDateTime::currentDateTimeUtc()));
+        });
+        QTRY_VERIFY(inserted);
+        m_db->close();
+        release = true;
+        QVERIFY(as<DatabaseClosedError>(failureOf(std::move(tx))));
+        Database reopened(optionsFor(m_path));
+        QCOMPARE(await(reopened.select(Notes(&reopened)).get()).size(), 0);
     }
 
     // SQLite's temporary folder is handed over once per process.
