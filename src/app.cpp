@@ -104,7 +104,8 @@ VeluApp::VeluApp(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(scope
     setObjectName(QStringLiteral("velu-app"));
     scope.listen(resolvedLocaleProvider, [this](const QString&, const QString& next) { applyLanguage(next); }, this);
     applyLanguage(scope.read(resolvedLocaleProvider));
-    // The theme of this scope's choice, kept current (system setting included).
+    // The theme of the choice (and of the system, for "system"), applied to
+    // the whole application and kept current for this scope.
     new AppTheme(scope, this);
 
     const auto& build = routedContentBuilder();
