@@ -19,8 +19,11 @@ velu::QuranRepository& repository()
 {
     static QTemporaryDir dir;
     static auto repo = [] {
-        std::shared_ptr<velu::QuranDatabase> db = std::make_shared<velu::QuranDatabase>(
-            [] { return velu::ensureQuranCopy(dir.filePath(QStringLiteral("quran"))); });
+        velu::Database::Options options = velu::openBundledQuran();
+        options.resolvePath = []() -> QCoro::Task<QString> {
+            co_return velu::ensureQuranCopy(dir.filePath(QStringLiteral("quran")));
+        };
+        auto db = std::make_shared<velu::QuranDatabase>(std::move(options));
         auto r = std::make_shared<velu::QuranRepository>(db);
         QCoro::waitFor(r->surahs());
         return r;

@@ -7,7 +7,9 @@
 
 #include "velu_engine.h"
 
-#if defined(_WIN32)
+#if defined(VELU_PLUGINS_STATIC)
+#define VELU_PLUGIN_EXPORT
+#elif defined(_WIN32)
 #if defined(VELU_PLUGIN_IMPLEMENTATION)
 #define VELU_PLUGIN_EXPORT __declspec(dllexport)
 #else

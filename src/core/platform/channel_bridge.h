@@ -7,6 +7,7 @@
 // depend on the engine.
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <QString>
 #include <QVariant>
 
@@ -15,8 +16,7 @@ typedef void (*VeluAppMethodReply)(void* replyContext, int status, const char* p
 typedef void (*VeluAppMethodHandler)(const char* method, const char* argumentsJson, VeluAppMethodReply reply,
                                      void* replyContext, void* userData);
 
-__attribute__((visibility("default"))) void velu_set_channel_handler(const char* channel,
-                                                                     VeluAppMethodHandler handler, void* userData);
+Q_DECL_EXPORT void velu_set_channel_handler(const char* channel, VeluAppMethodHandler handler, void* userData);
 }
 
 namespace velu {

@@ -143,6 +143,9 @@ QJsonValue fieldToJson(const std::optional<T>& v)
 template <class T>
 size_t hashField(const T& v, size_t seed)
 {
+    // Qt's own overloads (integers, QString, QDateTime) stay visible even when a
+    // qHash of this namespace was declared before this template.
+    using ::qHash;
     if constexpr (requires { v.has_value(); })
         return v ? qHash(*v, seed) : seed;
     else

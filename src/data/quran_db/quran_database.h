@@ -1,64 +1,56 @@
 #pragma once
 
 #include "core/state/state.h"
-#include "data/quran_db/quran_rows.h"
+#include "data/db/database.h"
+#include "data/quran_db/quran_tables.h"
 
-#include <QString>
-#include <QVariantList>
-
-#include <qcorotask.h>
-
-#include <functional>
 #include <memory>
 
 namespace velu {
 
-// A statement of the Quran database failed (SQLite's message), or the copy
-// could not be installed or opened; every later query of the instance fails
-// with a kept set-up or schema error.
-class QuranDatabaseError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The installed copy of the Quran text, read on a background worker of its
-// own that runs statements one at a time in arrival order. Construction starts
-// the set-up at once (temporary folder for SQLite, then `path`, which may
-// install the copy); the file is opened at the first query. Nothing here
-// writes the copy, except giving a user_version 0 file its tables and indexes.
+// The installed copy of the Quran text, on the access layer's database with a
+// worker of its own. Construction starts the connection set-up at once (SQLite's
+// temporary folder, then the connection's path resolver, which installs the
+// copy); the file is opened at the first query, and a set-up or schema error
+// is kept for every query. Nothing here writes the copy, except that a file at
+// user_version 0 is given its tables and indexes. UI thread only.
 class QuranDatabase
 {
 public:
-    using PathSupplier = std::function<QString()>;
-
     static constexpr int schemaVersion = 1;
 
-    explicit QuranDatabase(PathSupplier path);
+    // `connection`: how to reach the file (openBundledQuran); this class adds
+    // its schema rule.
+    explicit QuranDatabase(Database::Options connection);
     ~QuranDatabase();
     Q_DISABLE_COPY_MOVE(QuranDatabase)
 
-    // Runs a read-only statement with its bound variables (integers, texts)
-    // and returns its rows.
-    QCoro::Task<QList<QuranSqlRow>> select(QString sql, QVariantList variables = {});
+    // The database the queries go through (select, customSelect).
+    Database& connection() { return *m_db; }
 
-    // Ends the worker and the connection; later queries fail.
+    Surahs surahs() const { return Surahs(m_db.get()); }
+    Ayat ayat() const { return Ayat(m_db.get()); }
+    QuranMeta quranMeta() const { return QuranMeta(m_db.get()); }
+    static QString ayatSurahAyah();
+    static QString ayatPage();
+    static QString ayatJuz();
+
+    // Ends the connection and its worker; later queries fail with DatabaseClosedError.
     void close();
 
 private:
-    class Worker;
-    std::shared_ptr<Worker> m_worker;
+    std::unique_ptr<Database> m_db;
 };
 
-// A QuranDatabase on the copy in the "quran" folder of the application-support
-// folder, installed there by ensureQuranCopy during the set-up.
-std::unique_ptr<QuranDatabase> openBundledQuran();
+// The connection to the copy in the "quran" folder of the application-support
+// folder, which ensureQuranCopy installs during the set-up.
+Database::Options openBundledQuran();
 
-// The one Quran database of the scope; closed when the scope is disposed.
+// The one Quran database of the scope, closed when the scope is disposed.
 // Only quranRepositoryProvider watches it.
 inline const Provider<std::shared_ptr<QuranDatabase>> quranDatabaseProvider{
     "quranDatabaseProvider", [](Ref& ref) {
-        std::shared_ptr<QuranDatabase> db = openBundledQuran();
+        auto db = std::make_shared<QuranDatabase>(openBundledQuran());
         ref.onDispose([db] { db->close(); });
         return db;
     }};

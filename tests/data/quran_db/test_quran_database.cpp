@@ -36,7 +36,7 @@ QByteArray digest(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
 }
 
-QString failureOf(QCoro::Task<QList<QuranSqlRow>> task)
+QString failureOf(QCoro::Task<QList<SqlRow>> task)
 {
     try {
         test::runTask(std::move(task));
@@ -69,9 +69,9 @@ private Q_SLOTS:
     // The shipped asset is at user_version 1 and is never written to.
     void versionOneCopyIsNeverWritten()
     {
-        auto db = openBundledQuran();
-        const auto rows = test::runTask(db->select(QStringLiteral("SELECT count(*) AS n FROM ayat")));
-        QCOMPARE(rows.first().integer(QStringLiteral("n")), 6236);
+        auto db = std::make_unique<QuranDatabase>(openBundledQuran());
+        const auto rows = test::runTask(db->connection().customSelect(QStringLiteral("SELECT count(*) AS n FROM ayat")));
+        QCOMPARE(rows.first().read<qint64>(QStringLiteral("n")), 6236);
         db->close();
         QCOMPARE(digest(m_copy), digest(m_asset));
     }
@@ -81,18 +81,32 @@ private Q_SLOTS:
     {
         execSql(m_asset, QStringLiteral("DROP INDEX ayat_surah_ayah; DROP INDEX ayat_page; DROP INDEX ayat_juz; "
                                         "PRAGMA user_version = 0;"));
-        auto db = openBundledQuran();
-        const auto indexes = test::runTask(db->select(
+        auto db = std::make_unique<QuranDatabase>(openBundledQuran());
+        const auto indexes = test::runTask(db->connection().customSelect(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name")));
         QStringList names;
-        for (const QuranSqlRow& row : indexes)
-            names.append(row.text(QStringLiteral("name")));
+        for (const SqlRow& row : indexes)
+            names.append(row.read<QString>(QStringLiteral("name")));
         QCOMPARE(names, (QStringList{"ayat_juz", "ayat_page", "ayat_surah_ayah"}));
-        const auto version = test::runTask(db->select(QStringLiteral("PRAGMA user_version")));
-        QCOMPARE(version.first().integer(QStringLiteral("user_version")), 1);
+        const auto version = test::runTask(db->connection().customSelect(QStringLiteral("PRAGMA user_version")));
+        QCOMPARE(version.first().read<qint64>(QStringLiteral("user_version")), 1);
         // The rows came with the asset; creating the tables left them alone.
-        const auto count = test::runTask(db->select(QStringLiteral("SELECT count(*) AS n FROM surahs")));
-        QCOMPARE(count.first().integer(QStringLiteral("n")), 114);
+        const auto count = test::runTask(db->connection().customSelect(QStringLiteral("SELECT count(*) AS n FROM surahs")));
+        QCOMPARE(count.first().read<qint64>(QStringLiteral("n")), 114);
+    }
+
+    // The table statements, as the access layer builds them from the declarations.
+    void tableStatements()
+    {
+        QCOMPARE(Ayat::info().createStatement(),
+                 QStringLiteral("CREATE TABLE IF NOT EXISTS \"ayat\" (\"id\" INTEGER NOT NULL, \"surah\" INTEGER NOT NULL, "
+                                "\"ayah\" INTEGER NOT NULL, \"text_uthmani\" TEXT NOT NULL, \"text_search\" TEXT NOT NULL, "
+                                "\"page\" INTEGER NOT NULL, \"juz\" INTEGER NOT NULL, \"hizb_quarter\" INTEGER NOT NULL, "
+                                "\"sajda\" INTEGER NOT NULL CHECK (\"sajda\" IN (0, 1)), PRIMARY KEY (\"id\"));"));
+        QCOMPARE(QuranMeta::info().createStatement(),
+                 QStringLiteral("CREATE TABLE IF NOT EXISTS \"quran_meta\" (\"key\" TEXT NOT NULL, \"value\" TEXT NOT NULL, "
+                                "PRIMARY KEY (\"key\"));"));
+        QCOMPARE(QuranDatabase::ayatJuz(), QStringLiteral("CREATE INDEX ayat_juz ON ayat (juz)"));
     }
 
     // A new, empty file at version 0 gets every table and index.
@@ -100,12 +114,12 @@ private Q_SLOTS:
     {
         QFile::remove(m_asset);
         execSql(m_asset, QStringLiteral("PRAGMA user_version = 0"));
-        auto db = openBundledQuran();
+        auto db = std::make_unique<QuranDatabase>(openBundledQuran());
         const auto tables = test::runTask(
-            db->select(QStringLiteral("SELECT type, name FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid")));
+            db->connection().customSelect(QStringLiteral("SELECT type, name FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid")));
         QStringList names;
-        for (const QuranSqlRow& row : tables)
-            names.append(row.text(QStringLiteral("name")));
+        for (const SqlRow& row : tables)
+            names.append(row.read<QString>(QStringLiteral("name")));
         QCOMPARE(names, (QStringList{"surahs", "ayat", "quran_meta", "ayat_surah_ayah", "ayat_page", "ayat_juz"}));
     }
 
@@ -123,10 +137,10 @@ private Q_SLOTS:
         QFETCH(QString, error);
         execSql(m_asset, sql);
         const QByteArray before = digest(m_asset);
-        auto db = openBundledQuran();
-        const QString first = failureOf(db->select(QStringLiteral("SELECT 1 AS x")));
+        auto db = std::make_unique<QuranDatabase>(openBundledQuran());
+        const QString first = failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x")));
         QVERIFY2(first.contains(error), qPrintable(first));
-        QCOMPARE(failureOf(db->select(QStringLiteral("SELECT 1 AS x"))), first);
+        QCOMPARE(failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x"))), first);
         db->close();
         QCOMPARE(digest(m_copy), before);
     }
@@ -135,11 +149,11 @@ private Q_SLOTS:
     void failedSetUpFailsEveryQuery()
     {
         QFile::remove(m_asset);
-        auto db = openBundledQuran();
-        const QString first = failureOf(db->select(QStringLiteral("SELECT 1 AS x")));
+        auto db = std::make_unique<QuranDatabase>(openBundledQuran());
+        const QString first = failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x")));
         QVERIFY2(first.contains(QStringLiteral("cannot load the asset")), qPrintable(first));
         QFile::copy(test::sourcePath(kQuranAsset), m_asset);
-        QCOMPARE(failureOf(db->select(QStringLiteral("SELECT 1 AS x"))), first);
+        QCOMPARE(failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x"))), first);
         QVERIFY(!QFile::exists(m_copy));
     }
 
@@ -148,8 +162,8 @@ private Q_SLOTS:
         StandardFolders folders = standardFolders();
         folders.applicationSupport.clear();
         setStandardFolders(folders);
-        auto db = openBundledQuran();
-        QVERIFY(failureOf(db->select(QStringLiteral("SELECT 1 AS x"))).contains(QStringLiteral("application-support")));
+        auto db = std::make_unique<QuranDatabase>(openBundledQuran());
+        QVERIFY(failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x"))).contains(QStringLiteral("application-support")));
     }
 
     // A damaged copy is opened as it is; its queries fail with SQLite's errors and nothing replaces it.
@@ -160,8 +174,8 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(8192, 'x'));
         f.close();
-        auto db = openBundledQuran();
-        QVERIFY(failureOf(db->select(QStringLiteral("SELECT count(*) AS n FROM ayat"))).contains(QStringLiteral("not a database")));
+        auto db = std::make_unique<QuranDatabase>(openBundledQuran());
+        QVERIFY(failureOf(db->connection().customSelect(QStringLiteral("SELECT count(*) AS n FROM ayat"))).contains(QStringLiteral("not a database")));
         db->close();
         QCOMPARE(QFileInfo(m_copy).size(), 8192);
     }
@@ -178,9 +192,9 @@ private Q_SLOTS:
     // The closed database refuses queries; disposing the scope closes it.
     void closedDatabaseFails()
     {
-        auto db = openBundledQuran();
+        auto db = std::make_unique<QuranDatabase>(openBundledQuran());
         db->close();
-        QVERIFY(failureOf(db->select(QStringLiteral("SELECT 1 AS x"))).contains(QStringLiteral("closed")));
+        QVERIFY(failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x"))).contains(QStringLiteral("closed")));
     }
 
 private:

@@ -7,23 +7,9 @@
 namespace velu {
 namespace {
 
-const QString kAyahColumns = QStringLiteral("SELECT id, surah, ayah, text_uthmani, page, juz FROM ayat WHERE ");
-
-Ayah toAyah(const QuranSqlRow& row)
+Ayah toAyah(const AyahRow& row)
 {
-    return {int(row.integer(QStringLiteral("id"))),
-            {int(row.integer(QStringLiteral("surah"))), int(row.integer(QStringLiteral("ayah")))},
-            row.text(QStringLiteral("text_uthmani")),
-            int(row.integer(QStringLiteral("page"))),
-            int(row.integer(QStringLiteral("juz")))};
-}
-
-// The single row a lookup must find; none is the database layer's failure.
-const QuranSqlRow& single(const QList<QuranSqlRow>& rows, const QString& what)
-{
-    if (rows.size() != 1)
-        throw QuranDatabaseError(QStringLiteral("expected one row for %1, got %2").arg(what).arg(rows.size()).toStdString());
-    return rows.first();
+    return {int(row.id), {int(row.surah), int(row.ayah)}, row.textUthmani, int(row.page), int(row.juz)};
 }
 
 }  // namespace
@@ -36,14 +22,18 @@ QuranRepository::QuranRepository(std::shared_ptr<QuranDatabase> db)
 QCoro::Task<QList<Surah>> QuranRepository::surahs()
 {
     // QCoro 0.8 moves from an lvalue handed to co_return: return a copy, never the cache.
-    if (m_surahs)
+    if (m_surahs) {
         co_return QList<Surah>(*m_surahs);
-    const QString sql = QStringLiteral("SELECT * FROM surahs ORDER BY number ASC");
-    const QList<QuranSqlRow> rows = co_await m_db->select(sql);
+    }
+    const Surahs table = m_db->surahs();
+    // Statements are built before co_await: GCC 12 mishandles the temporaries
+    // of an initializer list inside a co_await expression.
+    auto query = m_db->connection().select(table);
+    query.orderBy({table.number.asc()});
+    const QList<SurahRow> rows = co_await query.get();
     QList<Surah> list;
     list.reserve(rows.size());
-    for (const QuranSqlRow& row : rows) {
-        const SurahRow r = SurahRow::map(row);
+    for (const SurahRow& r : rows) {
         list.append({int(r.number), r.nameArabic, r.nameTranslit, r.nameEnglish, revelationByName(r.revelation),
                      int(r.ayahCount)});
     }
@@ -64,20 +54,25 @@ QCoro::Task<int> QuranRepository::idOf(AyahRef ref)
     const Surah s = co_await surah(ref.surah);
     if (ref.ayah < 1 || ref.ayah > s.ayahCount)
         throw InvalidQuranRef::ayah(ref.surah, ref.ayah);
-    const QString sql = QStringLiteral("SELECT id FROM ayat WHERE surah = ? AND ayah = ?");
-    // GCC 12 loses an initializer list's array inside co_await; name it first.
-    QVariantList variables{ref.surah, ref.ayah};
-    const QList<QuranSqlRow> rows = co_await m_db->select(sql, std::move(variables));
-    co_return int(single(rows, ref.toString()).integer(QStringLiteral("id")));
+    const Ayat table = m_db->ayat();
+    auto query = m_db->connection().select(table);
+    query.where(table.surah.equals(ref.surah) && table.ayah.equals(ref.ayah));
+    // No row is the access layer's failure for a missing single row.
+    const AyahRow row = co_await query.getSingle();
+    co_return int(row.id);
 }
 
-QCoro::Task<QList<Ayah>> QuranRepository::ayat(QString where, QVariantList variables, QString tail)
+QCoro::Task<QList<Ayah>> QuranRepository::ayat(Expr where, std::optional<qint64> limit)
 {
-    const QString sql = kAyahColumns + where + QStringLiteral(" ORDER BY id ASC") + tail;
-    const QList<QuranSqlRow> rows = co_await m_db->select(sql, std::move(variables));
+    const Ayat table = m_db->ayat();
+    auto query = m_db->connection().select(table);
+    query.where(where).orderBy({table.id.asc()});
+    if (limit)
+        query.limit(*limit);
+    const QList<AyahRow> rows = co_await query.get();
     QList<Ayah> out;
     out.reserve(rows.size());
-    for (const QuranSqlRow& row : rows)
+    for (const AyahRow& row : rows)
         out.append(toAyah(row));
     co_return out;
 }
@@ -88,41 +83,36 @@ QCoro::Task<QList<Ayah>> QuranRepository::range(AyahRef from, AyahRef to)
     const int last = co_await idOf(to);
     if (last < first)
         throw InvalidQuranRef::reversedRange(from.toString(), to.toString());
-    const QString where = QStringLiteral("id BETWEEN ? AND ?");
-    QVariantList variables{first, last};
-    co_return co_await ayat(where, std::move(variables));
+    const Expr where = m_db->ayat().id.isBetween(first, last);
+    co_return co_await ayat(where);
 }
 
 QCoro::Task<QList<Ayah>> QuranRepository::page(int p)
 {
     if (p < 1 || p > kPages)
         throw InvalidQuranRef::page(p);
-    const QString where = QStringLiteral("page = ?");
-    QVariantList variables{p};
-    co_return co_await ayat(where, std::move(variables));
+    const Expr where = m_db->ayat().page.equals(p);
+    co_return co_await ayat(where);
 }
 
 QCoro::Task<QList<Ayah>> QuranRepository::ayatOfSurah(int s)
 {
     co_await surah(s);
-    const QString where = QStringLiteral("surah = ?");
-    QVariantList variables{s};
-    co_return co_await ayat(where, std::move(variables));
+    const Expr where = m_db->ayat().surah.equals(s);
+    co_return co_await ayat(where);
 }
 
 QCoro::Task<QList<Ayah>> QuranRepository::byIds(QList<int> ids)
 {
-    if (ids.isEmpty())
+    if (ids.isEmpty()) {
         co_return QList<Ayah>{};
-    QString marks;
-    QVariantList variables;
-    variables.reserve(ids.size());
-    for (int id : ids) {
-        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        variables.append(id);
     }
-    const QString where = QStringLiteral("id IN (%1)").arg(marks);
-    co_return co_await ayat(where, std::move(variables));
+    QList<qint64> values;
+    values.reserve(ids.size());
+    for (int id : ids)
+        values.append(id);
+    const Expr where = m_db->ayat().id.isIn(values);
+    co_return co_await ayat(where);
 }
 
 QCoro::Task<int> QuranRepository::firstPageOfJuz(int j)
@@ -130,21 +120,21 @@ QCoro::Task<int> QuranRepository::firstPageOfJuz(int j)
     if (j < 1 || j > kJuz)
         throw InvalidQuranRef::juz(j);
     const QString sql = QStringLiteral("SELECT min(page) AS page FROM ayat WHERE juz = ?");
-    QVariantList variables{j};
-    const QList<QuranSqlRow> rows = co_await m_db->select(sql, std::move(variables));
-    // min() over no rows is NULL, which fails the read like a missing row.
-    co_return int(single(rows, QStringLiteral("juz %1").arg(j)).integer(QStringLiteral("page")));
+    const QList<SqlValue> args{qint64(j)};
+    const QList<SqlRow> rows = co_await m_db->connection().customSelect(sql, args);
+    // min() over no rows is NULL, which the read refuses like a missing row.
+    co_return int(rows.value(0).read<qint64>(QStringLiteral("page")));
 }
 
 QCoro::Task<QList<Ayah>> QuranRepository::search(QString query)
 {
     const QString folded = normalizeArabic(query);
-    if (folded.isEmpty())
+    if (folded.isEmpty()) {
         co_return QList<Ayah>{};
-    const QString where = QStringLiteral("instr(text_search, ?) > 0");
-    const QString limit = QStringLiteral(" LIMIT %1").arg(kSearchLimit);
-    QVariantList variables{folded};
-    co_return co_await ayat(where, std::move(variables), limit);
+    }
+    const Expr column = m_db->ayat().textSearch;
+    const Expr where = Expr::raw(QStringLiteral("instr(%1, ?) > 0").arg(column.sql), {folded});
+    co_return co_await ayat(where, kSearchLimit);
 }
 
 }  // namespace velu

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/db/expression.h"
 #include "features/quran/domain/ayah.h"
 #include "features/quran/domain/ayah_ref.h"
 #include "features/quran/domain/surah.h"
@@ -45,7 +46,7 @@ public:
 
 private:
     QCoro::Task<int> idOf(AyahRef ref);
-    QCoro::Task<QList<Ayah>> ayat(QString where, QVariantList variables, QString tail = {});
+    QCoro::Task<QList<Ayah>> ayat(Expr where, std::optional<qint64> limit = std::nullopt);
 
     std::shared_ptr<QuranDatabase> m_db;
     std::optional<QList<Surah>> m_surahs;

@@ -1,0 +1,130 @@
+// Process start to the first frame of the shell (the moment the host maps its
+// window, which it does only after the engine drew its first frame), against a
+// bare Qt window program timed in the same run, and the resident memory of each
+// at that moment. Needs an X display (scripts/bench provides a virtual one).
+
+#include <benchmark/benchmark.h>
+
+#include <xcb/xcb.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Launch {
+    double milliseconds = 0;
+    double residentMegabytes = 0;
+};
+
+double residentMegabytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    }
+    return 0;
+}
+
+std::string windowName(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    std::string name;
+    if (reply) {
+        name.assign(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+        std::free(reply);
+    }
+    return name;
+}
+
+// Starts the program and waits until it maps a top-level window with the title.
+std::optional<Launch> launchUntilMapped(const std::string& program, const std::string& title, const QString& home)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection))
+        return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            setenv(name, home.toLocal8Bit().constData(), 1);
+        unsetenv("VELU_ASSET_ROOT");
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    std::optional<Launch> result;
+    pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
+    while (!result && poll(&descriptor, 1, 30000) > 0) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                if (!result && windowName(connection, map->window) == title) {
+                    const std::chrono::duration<double, std::milli> elapsed =
+                        std::chrono::steady_clock::now() - start;
+                    result = Launch{elapsed.count(), residentMegabytes(pid)};
+                }
+            }
+            std::free(event);
+        }
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    xcb_disconnect(connection);
+    return result;
+}
+
+void BM_StartupToFirstFrame(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs an X display");
+        return;
+    }
+    QTemporaryDir home;
+    double shellTotal = 0, bareTotal = 0, shellMemory = 0, bareMemory = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const auto bare = launchUntilMapped(VELU_BARE_WINDOW, "Bare window", home.path());
+        const auto shell = launchUntilMapped(VELU_BUNDLE_DIR "/zelvaro", "Zelvaro", home.path());
+        if (!bare || !shell) {
+            state.SkipWithError("a window did not appear");
+            return;
+        }
+        state.SetIterationTime(shell->milliseconds / 1000.0);
+        shellTotal += shell->milliseconds;
+        bareTotal += bare->milliseconds;
+        shellMemory = std::max(shellMemory, shell->residentMegabytes);
+        bareMemory = std::max(bareMemory, bare->residentMegabytes);
+        ++runs;
+    }
+    state.counters["shell_ms"] = shellTotal / runs;
+    state.counters["bare_ms"] = bareTotal / runs;
+    state.counters["ratio"] = shellTotal / bareTotal;  // target: at most 2.5
+    state.counters["shell_rss_MB"] = shellMemory;     // target: at most 80
+    state.counters["bare_rss_MB"] = bareMemory;
+}
+BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
