@@ -4,6 +4,8 @@
 #include "core/router/router.h"
 #include "core/router/router_view.h"
 #include "core/state/state.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/fonts.h"
 #include "core/theme/theme_controller.h"
 #include "features/onboarding/application/onboarding.h"
 #include "features/onboarding/presentation/welcome_page.h"
@@ -220,12 +222,14 @@ private Q_SLOTS:
         const QString shots = qEnvironmentVariable("VELU_SHOTS_DIR");
         if (shots.isEmpty())
             QSKIP("VELU_SHOTS_DIR not set");
+        QVERIFY(registerAppFonts());
         for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
             for (const QString& theme : {QStringLiteral("beige"), QStringLiteral("dark")}) {
                 App app([&](PreferenceStore& p) {
                     QCoro::waitFor(p.setString("locale", lang));
                     QCoro::waitFor(p.setString("theme", theme));
                 });
+                AppTheme look(app.scope());
                 auto* welcome = app.root->findChild<WelcomePage*>();
                 for (int i = 0; i < 3; ++i) {
                     QTest::qWait(50);

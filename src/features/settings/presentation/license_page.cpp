@@ -20,21 +20,25 @@ namespace velu {
 
 LicensePage* LicensePage::show(QWidget* host)
 {
-    auto* page = new LicensePage(host->window());
+    auto* page = new LicensePage(host);
+    // The page lives on the window, above the view that carries the language.
+    page->setLayoutDirection(host->layoutDirection());
     page->QWidget::show();
     page->raise();
     page->setFocus();
     return page;
 }
 
-LicensePage::LicensePage(QWidget* window) : QWidget(window), m_window(window)
+LicensePage::LicensePage(QWidget* host) : QWidget(host->window()), m_window(host->window())
 {
+    QWidget* window = m_window;
     setObjectName(QStringLiteral("page-licenses"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     setGeometry(window->rect());
     window->installEventFilter(this);
-    const AppLocalizations& l10n = AppLocalizations::of(window);
+    setLocale(host->locale());
+    const AppLocalizations& l10n = AppLocalizations::of(host);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -58,9 +62,10 @@ LicensePage::LicensePage(QWidget* window) : QWidget(window), m_window(window)
 
     QVBoxLayout* list = nullptr;
     column->addWidget(makeScrollList(this, QStringLiteral("licenses-list"), 16, &list), 1);
-    QWidget* host = list->parentWidget();
+    QWidget* content = list->parentWidget();
+    content->setLayoutDirection(Qt::LeftToRight);  // the licence texts are English
     for (const LicenseEntry& entry : LicenseRegistry::collectAll()) {
-        auto* section = new InfoSection(entry.packages.join(QStringLiteral(", ")), entry.text, host);
+        auto* section = new InfoSection(entry.packages.join(QStringLiteral(", ")), entry.text, content);
         section->setObjectName(QStringLiteral("license-%1").arg(m_entries++));
         list->addWidget(section);
     }

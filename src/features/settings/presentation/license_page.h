@@ -20,7 +20,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    explicit LicensePage(QWidget* window);
+    explicit LicensePage(QWidget* host);
 
     QPointer<QWidget> m_window;
     int m_entries = 0;

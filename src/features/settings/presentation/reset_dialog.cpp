@@ -5,6 +5,7 @@
 #include "core/ui/icons.h"
 #include "core/ui/themed_label.h"
 #include "features/settings/presentation/settings_icons.h"
+#include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QCoro/QCoroSignal>
@@ -55,6 +56,9 @@ ResetDialog::ResetDialog(QWidget* host) : ModalOverlay(host, "dialog")
 {
     const AppLocalizations& l10n = AppLocalizations::of(host);
     setObjectName(QStringLiteral("resetDialog"));
+    // The overlay lives on the window, above the view that carries the language.
+    setLayoutDirection(host->layoutDirection());
+    setLocale(host->locale());
     panel()->setAccessibleName(l10n.resetTitle());
     auto* column = new QVBoxLayout(panel());
     column->setContentsMargins(24, 24, 24, 16);
@@ -76,10 +80,20 @@ ResetDialog::ResetDialog(QWidget* host) : ModalOverlay(host, "dialog")
     auto* inner = new QVBoxLayout(content);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setSpacing(0);
-    auto* body = new ThemedLabel(l10n.resetBody(), TextStyle::bodyMedium, PaletteRole::ink, content);
-    body->setObjectName(QStringLiteral("reset-body"));
-    body->setWordWrap(true);
-    inner->addWidget(body);
+    // One label per line: each line is its own paragraph, so a bullet opens
+    // its line on the reading side in both directions.
+    const QStringList lines = l10n.resetBody().split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.isEmpty()) {
+            inner->addSpacing(12);
+            continue;
+        }
+        auto* label = new ThemedLabel(directionalText(line, host->layoutDirection()), TextStyle::bodyMedium,
+                                      PaletteRole::ink, content);
+        label->setObjectName(QStringLiteral("reset-body"));
+        label->setWordWrap(true);
+        inner->addWidget(label);
+    }
     inner->addSpacing(12);
     m_understand = new QCheckBox(l10n.resetUnderstand(), content);
     m_understand->setObjectName(QStringLiteral("reset-understand"));
@@ -87,7 +101,8 @@ ResetDialog::ResetDialog(QWidget* host) : ModalOverlay(host, "dialog")
     scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
-    scroll->setMinimumHeight(qMin(content->sizeHint().height(), 260));
+    m_scroll = scroll;
+    m_content = content;
     column->addWidget(scroll, 1);
     column->addSpacing(20);
 
@@ -134,6 +149,11 @@ void ResetDialog::changeEvent(QEvent* event)
 void ResetDialog::placePanel(qreal progress)
 {
     const int width = qMin(kMaxWidth, this->width() - 48);
+    // The text and the tick box show whole when the window has room; else they scroll.
+    int content = m_content->layout()->heightForWidth(width - 48);
+    if (content <= 0)
+        content = m_content->sizeHint().height();
+    m_scroll->setMinimumHeight(qMax(80, qMin(content, this->height() - 48 - 220)));
     const int wanted = panel()->heightForWidth(width) > 0 ? panel()->heightForWidth(width) : panel()->sizeHint().height();
     const int height = qMin(wanted, this->height() - 48);
     const qreal scale = 0.92 + 0.08 * progress;

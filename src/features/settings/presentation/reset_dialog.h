@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QPushButton;
+class QScrollArea;
 
 namespace velu {
 
@@ -33,6 +34,8 @@ private:
 
     bool m_understood = false;
     QCheckBox* m_understand = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
     QPushButton* m_confirm = nullptr;
 };
 

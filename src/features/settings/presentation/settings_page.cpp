@@ -5,6 +5,7 @@
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 
+#include <QEvent>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -41,6 +42,14 @@ void SettingsPage::retranslate()
 {
     PlaceholderScaffold::retranslate();
     if (m_built)
+        rebuild();
+}
+
+void SettingsPage::changeEvent(QEvent* event)
+{
+    PlaceholderScaffold::changeEvent(event);
+    // Texts that carry direction marks are built for one direction.
+    if (event->type() == QEvent::LayoutDirectionChange && m_built)
         rebuild();
 }
 

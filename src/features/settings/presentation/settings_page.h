@@ -28,6 +28,7 @@ protected:
     virtual void fill(QVBoxLayout* column, const AppLocalizations& l10n) = 0;
     void rebuild();
     void retranslate() override;
+    void changeEvent(QEvent* event) override;
 
 private:
     Scope* m_scope;

@@ -15,6 +15,12 @@ class AppLocalizations;
 // The name of a theme choice in the interface language.
 QString themeName(const AppLocalizations& l10n, ThemeChoice choice);
 
+// `text` with each of its lines between two right-to-left marks when
+// `direction` is right to left, so a line that starts with a bullet or a Latin
+// name, or ends with a full stop, still reads from the right whatever direction
+// the painter lays it out in.
+QString directionalText(const QString& text, Qt::LayoutDirection direction);
+
 // A vertically scrolling list whose column has `padding` on every side; the
 // scroll area carries `key` as its object name. `column` receives the layout.
 QScrollArea* makeScrollList(QWidget* parent, const QString& key, int padding, QVBoxLayout** column);
