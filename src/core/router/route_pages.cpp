@@ -8,6 +8,8 @@
 #include "data/quran_db/quran_repository_provider.h"
 #include "features/onboarding/application/onboarding.h"
 #include "features/onboarding/presentation/welcome_page.h"
+#include "features/prayer_times/presentation/place_picker_page.h"
+#include "features/qibla/presentation/qibla_page.h"
 #include "features/settings/presentation/counter_settings_page.h"
 #include "features/settings/presentation/info_pages.h"
 #include "features/settings/presentation/more_page.h"
@@ -69,11 +71,15 @@ const PageBuilders& appPageBuilders()
     static const PageBuilders builders = {
         {route::welcome, page<WelcomePage>},
         {route::home, placeholder(route::home, &L::navHome)},
-        {route::qibla, placeholder(route::qibla, &L::placeholderQibla)},
+        {route::qibla, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
+             return new QiblaPage(scope, parent);
+         }},
         {route::tawaf, placeholder(route::tawaf, &L::placeholderTawaf)},
         {route::prayer, placeholder(route::prayer, &L::placeholderPrayer)},
         {route::prayerSettings, placeholder(route::prayerSettings, &L::placeholderPrayerSettings)},
-        {route::placePicker, placeholder(route::placePicker, &L::placeholderPlacePicker)},
+        {route::placePicker, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
+             return new PlacePickerPage(scope, parent);
+         }},
         {route::surahIndex, placeholder(route::surahIndex, &L::navQuran)},
         {route::bookmarks, placeholder(route::bookmarks, &L::placeholderBookmarks)},
         {route::search, placeholder(route::search, &L::placeholderSearch)},

@@ -58,6 +58,10 @@ void ElementBase::build()
     }
     m_building = false;
     m_built = true;
+    if (m_notifyAfterBuild) {
+        m_notifyAfterBuild = false;
+        notifyDependents();
+    }
     if (m_rebuildAfterBuild) {
         m_rebuildAfterBuild = false;
         invalidate();
@@ -120,6 +124,10 @@ void ElementBase::dispose()
 
 void ElementBase::notifyDependents()
 {
+    if (m_building) {
+        m_notifyAfterBuild = true;
+        return;
+    }
     const auto dependents = m_dependents;
     for (ElementBase* dependent : dependents) {
         if (m_dependents.count(dependent))

@@ -162,6 +162,9 @@ private:
     bool m_built = false;
     bool m_building = false;
     bool m_rebuildAfterBuild = false;
+    // A value published during the build reaches dependents once the build
+    // is over: a dependent rebuilt at once would read this one mid-build.
+    bool m_notifyAfterBuild = false;
     bool m_disposed = false;
 };
 

@@ -84,13 +84,6 @@ void drawFadingLabel(QPainter& p, const QRectF& box, const QString& text, const 
     p.restore();
 }
 
-template <class Destinations>
-void connectDestinations(QWidget* owner, const Destinations& destinations, auto emitSelected)
-{
-    for (int i = 0; i < destinations.size(); ++i)
-        QObject::connect(destinations[i], &QAbstractButton::clicked, owner, [emitSelected, i] { emitSelected(i); });
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -196,43 +189,60 @@ void NavigationDestination::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------------------
 
-VeluNavBar::VeluNavBar(const QList<NavigationItem>& items, int currentIndex, QWidget* parent)
-    : QWidget(parent), m_current(currentIndex)
+NavigationControl::NavigationControl(int currentIndex, QWidget* parent) : QWidget(parent), m_current(currentIndex)
 {
-    setObjectName(QStringLiteral("veluNavBar"));
-    setFixedHeight(kHeight);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 1, 0, 0);
-    row->setSpacing(0);
-    for (const NavigationItem& item : items) {
-        auto* destination = new NavigationDestination(item, false, this);
-        destination->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-        row->addWidget(destination, 1);
-        m_destinations << destination;
-    }
-    connectDestinations(this, m_destinations, [this](int i) { Q_EMIT tabSelected(i); });
-    setCurrentIndex(currentIndex);
 }
 
-VeluNavBar::~VeluNavBar() = default;
+NavigationControl::~NavigationControl() = default;
 
-void VeluNavBar::setItems(const QList<NavigationItem>& items)
+void NavigationControl::addDestinations(const QList<NavigationItem>& items, bool rail,
+                                        const std::function<void(NavigationDestination*)>& place)
+{
+    for (int i = 0; i < items.size(); ++i) {
+        auto* destination = new NavigationDestination(items[i], rail, this);
+        place(destination);
+        connect(destination, &QAbstractButton::clicked, this, [this, i] { Q_EMIT tabSelected(i); });
+        m_destinations << destination;
+    }
+    setCurrentIndex(m_current);
+}
+
+void NavigationControl::setItems(const QList<NavigationItem>& items)
 {
     for (int i = 0; i < qMin(items.size(), m_destinations.size()); ++i)
         m_destinations[i]->setItem(items[i]);
+    itemsChanged();
 }
 
-void VeluNavBar::setCurrentIndex(int index)
+void NavigationControl::setCurrentIndex(int index)
 {
     m_current = index;
     for (int i = 0; i < m_destinations.size(); ++i)
         m_destinations[i]->setSelected(i == index);
 }
 
-NavigationDestination* VeluNavBar::destination(int index) const
+NavigationDestination* NavigationControl::destination(int index) const
 {
     return m_destinations.value(index);
 }
+
+// ---------------------------------------------------------------------------
+
+VeluNavBar::VeluNavBar(const QList<NavigationItem>& items, int currentIndex, QWidget* parent)
+    : NavigationControl(currentIndex, parent)
+{
+    setObjectName(QStringLiteral("veluNavBar"));
+    setFixedHeight(kHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 1, 0, 0);
+    row->setSpacing(0);
+    addDestinations(items, false, [row](NavigationDestination* destination) {
+        destination->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+        row->addWidget(destination, 1);
+    });
+}
+
+VeluNavBar::~VeluNavBar() = default;
 
 void VeluNavBar::paintEvent(QPaintEvent*)
 {
@@ -245,7 +255,7 @@ void VeluNavBar::paintEvent(QPaintEvent*)
 // ---------------------------------------------------------------------------
 
 NavigationRail::NavigationRail(const QList<NavigationItem>& items, int currentIndex, QWidget* parent)
-    : QWidget(parent), m_current(currentIndex)
+    : NavigationControl(currentIndex, parent)
 {
     setObjectName(QStringLiteral("navigationRail"));
     setFixedWidth(kWidth);
@@ -263,39 +273,16 @@ NavigationRail::NavigationRail(const QList<NavigationItem>& items, int currentIn
     m_productName = name;
     column->addWidget(name);
     column->addSpacing(24);
-    for (const NavigationItem& item : items) {
-        auto* destination = new NavigationDestination(item, true, this);
+    addDestinations(items, true, [column](NavigationDestination* destination) {
         destination->setFixedHeight(72);
         column->addWidget(destination);
         column->addSpacing(4);
-        m_destinations << destination;
-    }
+    });
     column->addStretch(1);
-    connectDestinations(this, m_destinations, [this](int i) { Q_EMIT tabSelected(i); });
-    setCurrentIndex(currentIndex);
     retranslate();
 }
 
 NavigationRail::~NavigationRail() = default;
-
-void NavigationRail::setItems(const QList<NavigationItem>& items)
-{
-    for (int i = 0; i < qMin(items.size(), m_destinations.size()); ++i)
-        m_destinations[i]->setItem(items[i]);
-    retranslate();
-}
-
-void NavigationRail::setCurrentIndex(int index)
-{
-    m_current = index;
-    for (int i = 0; i < m_destinations.size(); ++i)
-        m_destinations[i]->setSelected(i == index);
-}
-
-NavigationDestination* NavigationRail::destination(int index) const
-{
-    return m_destinations.value(index);
-}
 
 void NavigationRail::retranslate()
 {

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QVariantAnimation;
 
 namespace velu {
@@ -42,16 +44,12 @@ private:
     QPointer<QVariantAnimation> m_animation;
 };
 
-// The bottom navigation bar: 68 high, `card` background with a `line` top
-// border, the five items sharing the width equally. Text scaling inside it is
-// clamped to 1.3.
-class VeluNavBar : public QWidget {
+// What the bar and the rail share: one destination per item, the current
+// index and the selection signal.
+class NavigationControl : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 68;
-
-    VeluNavBar(const QList<NavigationItem>& items, int currentIndex, QWidget* parent = nullptr);
-    ~VeluNavBar() override;
+    ~NavigationControl() override;
 
     void setItems(const QList<NavigationItem>& items);
     void setCurrentIndex(int index);
@@ -63,17 +61,36 @@ Q_SIGNALS:
     void tabSelected(int index);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    NavigationControl(int currentIndex, QWidget* parent);
+    // Creates the destinations; `place` puts each into the control's layout.
+    void addDestinations(const QList<NavigationItem>& items, bool rail,
+                         const std::function<void(NavigationDestination*)>& place);
+    virtual void itemsChanged() {}
 
 private:
     QList<NavigationDestination*> m_destinations;
     int m_current;
 };
 
+// The bottom navigation bar: 68 high, `card` background with a `line` top
+// border, the five items sharing the width equally. Text scaling inside it is
+// clamped to 1.3.
+class VeluNavBar : public NavigationControl {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 68;
+
+    VeluNavBar(const QList<NavigationItem>& items, int currentIndex, QWidget* parent = nullptr);
+    ~VeluNavBar() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // The navigation rail at the leading edge of wide windows: `card` background,
 // the brand mark (36) with the product name 4 below it at the top, then one
 // destination per item with its label always shown; `highlight` indicator.
-class NavigationRail : public QWidget {
+class NavigationRail : public NavigationControl {
     Q_OBJECT
 public:
     static constexpr int kWidth = 96;
@@ -81,24 +98,15 @@ public:
     NavigationRail(const QList<NavigationItem>& items, int currentIndex, QWidget* parent = nullptr);
     ~NavigationRail() override;
 
-    void setItems(const QList<NavigationItem>& items);
-    void setCurrentIndex(int index);
-    int currentIndex() const { return m_current; }
-    NavigationDestination* destination(int index) const;
-
-Q_SIGNALS:
-    void tabSelected(int index);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void itemsChanged() override { retranslate(); }
 
 private:
     void retranslate();
 
-    QList<NavigationDestination*> m_destinations;
     QWidget* m_productName = nullptr;
-    int m_current;
 };
 
 // The shell's frame around the current branch, by window width: at 840

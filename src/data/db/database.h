@@ -66,8 +66,7 @@ QCoro::Task<T> awaitFuture(QFuture<T> future)
 template <class T>
 QCoro::Task<T> failedTask(std::exception_ptr error)
 {
-    if (error)
-        std::rethrow_exception(error);
+    std::rethrow_exception(error);
     if constexpr (!std::is_void_v<T>)
         co_return T{};
 }
@@ -85,6 +84,12 @@ std::exception_ptr refusal(const Table& table, const typename Table::Companion& 
         return std::current_exception();
     }
     return nullptr;
+}
+
+template <class T>
+QCoro::Task<T> readyTask(T value)
+{
+    co_return value;
 }
 
 template <class T>
@@ -220,12 +225,18 @@ public:
     const QList<Statement>& statements() const { return m_statements; }
 
 private:
-    void add(Statement statement) { m_statements.append(std::move(statement)); }
-    // Reuses the text of the previous insert when the columns are the same
-    // (a pack's 6,236 rows share one statement text).
+    void add(Statement statement)
+    {
+        m_statements.append(std::move(statement));
+        m_lastInsertShape.clear();
+        m_lastInsertTable.clear();
+    }
     void addInsert(const TableObject& table, const QList<ColumnAssignment>& columns, InsertMode mode);
 
     QList<Statement> m_statements;
+    QString m_lastInsertTable;
+    InsertMode m_lastInsertMode = InsertMode::Insert;
+    QList<ColumnAssignment> m_lastInsertShape;
 };
 
 // A database file served by its own worker thread. Lives on the thread that
@@ -445,7 +456,7 @@ public:
             return detail::failedTask<qint64>(refused);
         const auto columns = values.toColumns();
         if (columns.isEmpty())
-            return detail::failedTask<qint64>(nullptr);  // nothing to change: 0 rows, no statement
+            return detail::readyTask<qint64>(0);  // nothing to change: no statement
         return detail::changesOf(this->m_executor->run(sql::update(this->m_table, columns, this->m_where)));
     }
 };
@@ -479,6 +490,8 @@ QFuture<T> Database::submit(quint64 transaction, DatabaseJob::Kind kind, std::fu
         } else {
             promise->addResult(work(session));
         }
+        // Watched queries see a committed write no later than its caller does.
+        session.refreshWatches();
         promise->finish();
     };
     job.fail = [promise](std::exception_ptr error) {

@@ -83,11 +83,15 @@ void settleSchema(SqliteConnection& connection, int target, const MigrationStrat
     const int stored = connection.userVersion();
     if (stored == target)
         return;
-    if (stored == 0)
+    if (stored == 0) {
         strategy.onCreate(connection);
-    else
-        strategy.onUpgrade(connection, stored, target);
-    connection.setUserVersion(target);
+        connection.setUserVersion(target);
+        return;
+    }
+    strategy.onUpgrade(connection, stored, target);
+    // The last step recorded the target with its own statements already.
+    if (connection.userVersion() != target)
+        connection.setUserVersion(target);
 }
 
 }  // namespace velu

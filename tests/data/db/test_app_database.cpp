@@ -1,5 +1,6 @@
 #include "core/platform/standard_folders.h"
 #include "data/db/app_database.h"
+#include "data/db/watch_stream.h"
 #include "support/await_task.h"
 
 #include <QDir>
@@ -301,6 +302,42 @@ private Q_SLOTS:
         Scope next;
         const AppDatabasePtr fresh = next.read(appDatabaseProvider);
         QCOMPARE(awaitTask(fresh->select(fresh->bookmarks()).get()).size(), 1);
+    }
+
+    // A stream provider over a watched query follows the table and stops
+    // watching when it is disposed.
+    void streamProviderFollowsTheTable()
+    {
+        m_db.reset();
+        static const StreamProvider<QList<BookmarkRow>> bookmarksProvider{
+            "testBookmarksProvider", [](Ref& ref, StreamSink<QList<BookmarkRow>>& sink) {
+                const AppDatabasePtr db = ref.watch(appDatabaseProvider);
+                streamWatch(ref, sink, db->select(db->bookmarks()).orderBy({db->bookmarks().id.asc()}));
+            }};
+        static const StreamProvider<std::optional<ReadingProgressRow>> progressProvider{
+            "testProgressProvider", [](Ref& ref, StreamSink<std::optional<ReadingProgressRow>>& sink) {
+                const AppDatabasePtr db = ref.watch(appDatabaseProvider);
+                streamWatchSingleOrNull(ref, sink, db->select(db->readingProgress()));
+            }};
+        Scope scope;
+        QList<int> sizes;
+        auto sub = scope.listen(bookmarksProvider, [&](const auto&, const AsyncValue<QList<BookmarkRow>>& next) {
+            if (next.hasValue() && !next.isLoading())
+                sizes << int(next.value().size());
+        });
+        bool sawProgress = false;
+        auto progressSub = scope.listen(progressProvider, [&](const auto&, const AsyncValue<std::optional<ReadingProgressRow>>& next) {
+            if (next.hasValue() && next.value())
+                sawProgress = next.value()->ayah == 9;
+        });
+        QTRY_COMPARE(sizes, (QList<int>{0}));
+        const AppDatabasePtr db = scope.read(appDatabaseProvider);
+        awaitTask(db->insert(db->bookmarks(), BookmarksCompanion::insert(1, 1, at(1))));
+        QTRY_COMPARE(sizes, (QList<int>{0, 1}));
+        awaitTask(db->insertOnConflictUpdate(db->readingProgress(), ReadingProgressCompanion::insert(1, 9, at(2))));
+        QTRY_VERIFY(sawProgress);
+        sub.cancel();
+        progressSub.cancel();
     }
 
     void missingDocumentsFolderFailsEveryStatement()

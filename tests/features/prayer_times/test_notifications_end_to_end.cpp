@@ -38,7 +38,7 @@ struct NearPrayer {
     int id = 0;
 };
 
-// A place on the equator whose next non-sunrise prayer falls 5 to 70 seconds
+// A place on the equator whose next non-sunrise prayer falls 15 to 80 seconds
 // from now (prayer times are whole minutes, so one always exists).
 std::optional<NearPrayer> placeWithPrayerSoon()
 {
@@ -49,7 +49,7 @@ std::optional<NearPrayer> placeWithPrayerSoon()
         for (const PrayerDay& day : prayerDaysFrom(2, now, place, PrayerSettings{})) {
             for (Prayer p : kAllPrayers) {
                 const qint64 ahead = now.msecsTo(day.at(p));
-                if (p != Prayer::sunrise && ahead >= 5000 && ahead <= 70000)
+                if (p != Prayer::sunrise && ahead >= 15000 && ahead <= 80000)
                     return NearPrayer{place, p, day.at(p), prayerAlertId(day.date.date(), p)};
             }
         }

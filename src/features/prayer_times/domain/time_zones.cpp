@@ -1,5 +1,7 @@
 #include "features/prayer_times/domain/time_zones.h"
 
+#include <QHash>
+
 #include <atomic>
 
 namespace velu {
@@ -25,9 +27,17 @@ bool ensureTimeZones()
 QTimeZone timeZoneById(const QString& id)
 {
     ensureTimeZones();
+    // Opening a zone reads its file; the same one or two zones are asked for on
+    // every tick and re-plan, so each thread keeps the zones it has opened.
+    thread_local QHash<QString, QTimeZone> opened;
+    if (const auto it = opened.constFind(id); it != opened.cend())
+        return *it;
     QTimeZone zone(id.toUtf8());
     if (!zone.isValid())
         throw LocationNotFoundException(id);
+    if (opened.size() > 64)
+        opened.clear();
+    opened.insert(id, zone);
     return zone;
 }
 

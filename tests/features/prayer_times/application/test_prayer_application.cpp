@@ -11,6 +11,7 @@
 #include "features/prayer_times/application/prayer_widget_sync.h"
 #include "features/prayer_times/domain/time_zones.h"
 #include "l10n/gen/app_localizations.h"
+#include "support/run_task.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -222,6 +223,20 @@ private Q_SLOTS:
         }
         QVERIFY(formatted[0].endsWith(" AM"));
         QVERIFY(formatted[3].endsWith(" PM"));
+    }
+
+    // A zone the database lacks ends the summary: the store receives nothing.
+    void summaryWithUnknownZone()
+    {
+        auto store = std::make_shared<RecordingHomeWidgets>();
+        Place nowhere = kMakkah;
+        nowhere.tz = QStringLiteral("Atlantis/Capital");
+        QCoro::waitFor(m_prefs->setString("place", encodePlace(nowhere)));
+        Scope scope({sharedPreferencesProvider.overrideWithValue(m_prefs), homeWidgetsProvider.overrideWithValue(store)});
+        QVERIFY_THROWS_EXCEPTION(LocationNotFoundException, scope.read(prayerWidgetSyncProvider)->summary());
+        QVERIFY_THROWS_EXCEPTION(LocationNotFoundException, test::runTask(scope.read(prayerWidgetSyncProvider)->sync()));
+        QCOMPARE(store->updates, 0);
+        QVERIFY(store->saved.isEmpty());
     }
 
 private:

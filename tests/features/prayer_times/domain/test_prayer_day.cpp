@@ -196,6 +196,25 @@ private Q_SLOTS:
         }
     }
 
+    // Umm al-Qura has no isha angle: the default twilight-angle rule becomes a
+    // seventh of the night, so fajr at 60 N in June is sunrise minus night / 7.
+    void ummAlQuraTwilightRuleUsesASeventh()
+    {
+        const Place north = placeAt(60.0, 10.75, QStringLiteral("Europe/Oslo"));
+        const auto days = prayerDaysFrom(2, utc(2024, 6, 21, 10), north, PrayerSettings{});
+        QCOMPARE(days.size(), 2);
+        PrayerSettings seventh;
+        seventh.highLat = HighLatRule::seventhOfNight;
+        const auto expected = prayerDaysFrom(2, utc(2024, 6, 21, 10), north, seventh);
+        QCOMPARE(days[0].at(Prayer::fajr), expected[0].at(Prayer::fajr));
+        PrayerSettings middle;
+        middle.highLat = HighLatRule::middleOfNight;
+        QVERIFY(prayerDaysFrom(1, utc(2024, 6, 21, 10), north, middle)[0].at(Prayer::fajr) < days[0].at(Prayer::fajr));
+        // Roughly a seventh of a night of about five and a half hours before sunrise.
+        const qint64 before = days[0].at(Prayer::fajr).secsTo(days[0].at(Prayer::sunrise));
+        QVERIFY2(before > 40 * 60 && before < 55 * 60, qPrintable(QString::number(before)));
+    }
+
     // Days on which the sun does not set are left out; the others are computed.
     void polarDaysAreLeftOut()
     {

@@ -1,0 +1,277 @@
+#include "features/prayer_times/presentation/place_picker_page.h"
+
+#include "core/location/location_service.h"
+#include "core/router/router_provider.h"
+#include "core/state/state.h"
+#include "core/theme/palette_theme.h"
+#include "core/ui/icons.h"
+#include "features/prayer_times/application/cities_provider.h"
+#include "features/prayer_times/application/place_controller.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace velu {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPlacePicker, "app.prayer.place")
+
+// Material "my_location", not among the shared glyphs.
+constexpr char16_t kMyLocation = 0xE55C;
+
+QIcon glyphIcon(char16_t glyph, const QColor& color, int size = 20)
+{
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintIcon(painter, QRectF(0, 0, size, size), glyph, size, color);
+    return QIcon(pixmap);
+}
+
+// One result: the city's name (or its Arabic name) over its country, as a plain
+// list row (not a pill button) that highlights under the pointer.
+class CityRowButton : public QAbstractButton {
+public:
+    CityRowButton(const QString& title, const QString& subtitle, QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(title + QStringLiteral(", ") + subtitle);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 8, 16, 8);
+        column->setSpacing(2);
+        auto* titleLabel = new QLabel(title, this);
+        titleLabel->setObjectName(QStringLiteral("cityTitleLabel"));
+        titleLabel->setFont(textFont(TextStyle::bodyLarge));
+        auto* subtitleLabel = new QLabel(subtitle, this);
+        subtitleLabel->setObjectName(QStringLiteral("citySubtitleLabel"));
+        subtitleLabel->setFont(textFont(TextStyle::bodyMedium));
+        subtitleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(parent).inkMuted.name()));
+        for (QLabel* label : {titleLabel, subtitleLabel}) {
+            // Both lines start at the reading edge of the interface, also when a
+            // country name in Latin letters stands under an Arabic city name (a
+            // label otherwise aligns by the direction of its own text).
+            label->setAlignment((parent->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute
+                                | Qt::AlignVCenter);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            column->addWidget(label);
+        }
+    }
+
+    QSize sizeHint() const override { return layout()->sizeHint().expandedTo(QSize(0, 56)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!underMouse() && !isDown() && !hasFocus())
+            return;
+        QPainter painter(this);
+        QColor wash = paletteOf(this).highlight;
+        wash.setAlphaF(isDown() ? 0.6 : 0.35);
+        painter.fillRect(rect(), wash);
+    }
+};
+
+}  // namespace
+
+PlacePickerPage::PlacePickerPage(Scope& scope, QWidget* parent)
+    : PlaceholderScaffold(Title([](const AppLocalizations& l10n) { return l10n.placePickerTitle(); }), parent)
+    , m_scope(&scope)
+{
+    setObjectName(QStringLiteral("page-place"));
+    QVBoxLayout* body = bodyLayout();
+    body->setSpacing(12);
+
+    m_locationButton = new QPushButton(this);
+    m_locationButton->setObjectName(QStringLiteral("use-location"));
+    m_locationButton->setProperty("veluRole", QStringLiteral("outlined"));
+    m_locationButton->setIconSize(QSize(20, 20));
+    connect(m_locationButton, &QPushButton::clicked, this, [this] { spawn(useMyLocation(), "PlacePickerPage"); });
+    body->addWidget(m_locationButton);
+
+    m_noticeRow = new QWidget(this);
+    m_noticeRow->setObjectName(QStringLiteral("placeNoticeRow"));
+    auto* noticeLayout = new QHBoxLayout(m_noticeRow);
+    noticeLayout->setContentsMargins(4, 0, 4, 0);
+    noticeLayout->setSpacing(8);
+    m_noticeIcon = new QLabel(m_noticeRow);
+    m_noticeLabel = new QLabel(m_noticeRow);
+    m_noticeLabel->setObjectName(QStringLiteral("placeNoticeLabel"));
+    m_noticeLabel->setWordWrap(true);
+    noticeLayout->addWidget(m_noticeIcon, 0, Qt::AlignTop);
+    noticeLayout->addWidget(m_noticeLabel, 1);
+    m_noticeRow->hide();
+    body->addWidget(m_noticeRow);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("place-search"));
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(glyphIcon(icons::search, paletteOf(this).inkMuted), QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, &PlacePickerPage::setQuery);
+    body->addWidget(m_search);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("placeResultsScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_results = new QWidget(m_scroll);
+    m_results->setObjectName(QStringLiteral("placeResults"));
+    m_resultsLayout = new QVBoxLayout(m_results);
+    m_resultsLayout->setContentsMargins(0, 0, 0, 0);
+    m_resultsLayout->setSpacing(0);
+    m_resultsLayout->addStretch(1);
+    m_scroll->setWidget(m_results);
+    body->addWidget(m_scroll, 1);
+
+    // The table loads in the background; the results follow it.
+    scope.listen(citiesProvider, [this](const auto&, const auto&) { showResults(); }, this);
+    retranslate();
+}
+
+PlacePickerPage::~PlacePickerPage() = default;
+
+QString PlacePickerPage::language() const
+{
+    return locale().name().section(u'_', 0, 0);
+}
+
+void PlacePickerPage::retranslate()
+{
+    PlaceholderScaffold::retranslate();
+    if (!m_locationButton)
+        return;
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const VeluPalette palette = paletteOf(this);
+    m_locationButton->setText(l10n.placeUseMyLocation());
+    m_locationButton->setIcon(glyphIcon(kMyLocation, palette.primary));
+    m_search->setPlaceholderText(l10n.placeSearchHint());
+    m_noticeIcon->setPixmap(glyphIcon(icons::info, palette.inkMuted).pixmap(20, 20));
+    updateNotice();
+    showResults();
+}
+
+void PlacePickerPage::updateNotice()
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    switch (m_noticeKind) {
+    case Notice::none: m_notice.clear(); break;
+    case Notice::denied: m_notice = l10n.placeLocationDenied(); break;
+    case Notice::unavailable: m_notice = l10n.placeLocationUnavailable(); break;
+    }
+    m_noticeLabel->setText(m_notice);
+    m_noticeRow->setVisible(!m_notice.isEmpty());
+}
+
+void PlacePickerPage::setQuery(const QString& query)
+{
+    m_query = query;
+    showResults();
+}
+
+void PlacePickerPage::showResults()
+{
+    while (m_resultsLayout->count() > 1) {
+        QLayoutItem* item = m_resultsLayout->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    const AsyncValue<QList<CityRow>>& cities = m_scope->read(citiesProvider);
+    if (!cities.hasValue() || cities.isLoading())
+        return;
+    const QList<CityRow> rows = searchCities(cities.value(), m_query);
+    const bool english = language() == QLatin1String("en");
+    QSet<QString> keys;
+    int position = 0;
+    for (const CityRow& row : rows) {
+        if (position > 0) {
+            auto* divider = new QFrame(m_results);
+            divider->setProperty("veluRole", QStringLiteral("divider"));
+            divider->setFrameShape(QFrame::HLine);
+            m_resultsLayout->insertWidget(m_resultsLayout->count() - 1, divider);
+        }
+        const QString title = !english && row.nameAr ? *row.nameAr : row.name;
+        auto* button = new CityRowButton(title, row.country, m_results);
+        QString key = QStringLiteral("city-") + row.name;
+        if (keys.contains(key))
+            key += u'-' + QString::number(position);
+        keys.insert(key);
+        button->setObjectName(key);
+        const Place place = row.toPlace(false);
+        connect(button, &QAbstractButton::clicked, this, [this, place] { spawn(save(place), "PlacePickerPage"); });
+        m_resultsLayout->insertWidget(m_resultsLayout->count() - 1, button);
+        ++position;
+    }
+}
+
+QCoro::Task<void> PlacePickerPage::useMyLocation()
+{
+    QPointer<PlacePickerPage> self(this);
+    Scope* scope = m_scope;
+    const AliveToken scopeAlive = scope->aliveToken();
+    m_busy = true;
+    m_noticeKind = Notice::none;
+    m_locationButton->setEnabled(false);
+    updateNotice();
+
+    const std::shared_ptr<LocationService> service = scope->read(locationServiceProvider);
+    const LocationResult result = co_await service->current();
+    if (!self || !scopeAlive)
+        co_return;
+
+    if (const auto* fix = std::get_if<LocationFix>(&result)) {
+        std::optional<CityRow> city;
+        try {
+            city = nearestCity(co_await awaitValue(*scope, citiesProvider), fix->latitude, fix->longitude);
+        } catch (const std::exception& e) {
+            qCWarning(lcPlacePicker) << "no city table for the position:" << e.what();
+        }
+        if (!self || !scopeAlive)
+            co_return;
+        if (city) {
+            Place place = city->toPlace(true);
+            place.lat = fix->latitude;
+            place.lng = fix->longitude;
+            co_await save(std::move(place));
+            if (!self)
+                co_return;
+        } else {
+            m_noticeKind = Notice::unavailable;
+        }
+    } else if (std::holds_alternative<LocationDenied>(result)) {
+        m_noticeKind = Notice::denied;
+    } else {
+        m_noticeKind = Notice::unavailable;
+    }
+    m_busy = false;
+    m_locationButton->setEnabled(true);
+    updateNotice();
+}
+
+QCoro::Task<void> PlacePickerPage::save(Place place)
+{
+    QPointer<PlacePickerPage> self(this);
+    Scope* scope = m_scope;
+    const AliveToken scopeAlive = scope->aliveToken();
+    co_await scope->notifier(placeProvider).set(std::move(place));
+    if (!self || !scopeAlive)
+        co_return;
+    Q_EMIT placeSaved();
+    scope->read(routerProvider)->go(QStringLiteral("/prayer"));
+}
+
+}  // namespace velu
