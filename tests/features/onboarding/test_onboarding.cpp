@@ -1,10 +1,10 @@
 #include "app.h"
+#include "support/mounted_app.h"
 #include "core/l10n/locale_controller.h"
 #include "core/platform/standard_folders.h"
 #include "core/router/router.h"
 #include "core/router/router_view.h"
 #include "core/state/state.h"
-#include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
 #include "core/theme/theme_controller.h"
 #include "features/onboarding/application/onboarding.h"
@@ -12,8 +12,6 @@
 #include "features/prayer_times/application/place_controller.h"
 
 #include <QAbstractButton>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,41 +20,9 @@ using namespace velu;
 
 namespace {
 
-Scope& scopeOf(AppRestart* root)
-{
-    return static_cast<ScopeHost*>(root->child())->scope();
-}
-
 const char* kPlace = R"({"name":"Makkah","nameAr":"مكة","country":"SA","lat":21.4225,"lng":39.8262,"tz":"Asia/Riyadh","fromGps":false})";
 
-struct App {
-    QTemporaryDir dir;
-    PreferenceStorePtr prefs;
-    std::unique_ptr<AppRestart> root;
-
-    explicit App(const std::function<void(PreferenceStore&)>& seed = {})
-    {
-        setStandardFolders(StandardFolders::under(dir.path()));
-        installRouterView();
-        prefs = PreferenceStore::open(dir.filePath("prefs.json"));
-        if (seed)
-            seed(*prefs);
-        root.reset(mountRoot(prefs));
-        root->resize(480, 800);
-        root->show();
-    }
-    ~App() { setRoutedContentBuilder({}); }
-
-    Scope& scope() const { return scopeOf(root.get()); }
-    RouterView* view() const { return root->findChild<RouterView*>(); }
-    QString location() const { return view()->router().location(); }
-    QWidget* page() const { return view()->currentPage(); }
-    template <class T = QAbstractButton>
-    T* find(const QString& key) const
-    {
-        return root->findChild<T*>(key);
-    }
-};
+using App = velu::test::MountedApp;
 
 }  // namespace
 
@@ -152,6 +118,15 @@ private Q_SLOTS:
         QTRY_VERIFY(app.view() && app.location() == QStringLiteral("/"));
     }
 
+    // The router's refresh signal: the flag set anywhere moves "/welcome" to "/".
+    void finishingElsewhereRefreshesTheRouter()
+    {
+        App app;
+        QCOMPARE(app.location(), QStringLiteral("/welcome"));
+        QCoro::waitFor(app.scope().notifier(onboardedProvider).finish());
+        QTRY_COMPARE(app.location(), QStringLiteral("/"));
+    }
+
     void savedPlaceOpensDirectly()
     {
         App app([](PreferenceStore& p) { QCoro::waitFor(p.setString("place", QString::fromUtf8(kPlace))); });
@@ -229,7 +204,6 @@ private Q_SLOTS:
                     QCoro::waitFor(p.setString("locale", lang));
                     QCoro::waitFor(p.setString("theme", theme));
                 });
-                AppTheme look(app.scope());
                 auto* welcome = app.root->findChild<WelcomePage*>();
                 for (int i = 0; i < 3; ++i) {
                     QTest::qWait(50);

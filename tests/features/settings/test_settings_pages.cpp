@@ -1,4 +1,5 @@
 #include "app.h"
+#include "support/mounted_app.h"
 #include "core/app/licenses.h"
 #include "core/haptics/haptics.h"
 #include "core/l10n/locale_controller.h"
@@ -11,7 +12,6 @@
 #include "core/router/router_view.h"
 #include "core/sounds/chimes.h"
 #include "core/state/state.h"
-#include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
 #include "core/theme/theme_controller.h"
 #include "core/ui/list_rows.h"
@@ -41,41 +41,18 @@ using namespace velu;
 
 namespace {
 
-Scope& scopeOf(AppRestart* root)
-{
-    return static_cast<ScopeHost*>(root->child())->scope();
-}
-
-struct App {
-    QTemporaryDir dir;
-    PreferenceStorePtr prefs;
-    std::unique_ptr<AppRestart> root;
-
+// The application past its first run, on `at`, with a saved language and theme.
+struct App : velu::test::MountedApp {
     explicit App(const QString& at = QStringLiteral("/more"), const QString& locale = {}, const QString& theme = {})
+        : MountedApp([&](PreferenceStore& p) {
+              QCoro::waitFor(p.setBool("onboarded", true));
+              if (!locale.isEmpty())
+                  QCoro::waitFor(p.setString("locale", locale));
+              if (!theme.isEmpty())
+                  QCoro::waitFor(p.setString("theme", theme));
+          })
     {
-        setStandardFolders(StandardFolders::under(dir.path()));
-        installRouterView();
-        prefs = PreferenceStore::open(dir.filePath("prefs.json"));
-        QCoro::waitFor(prefs->setBool("onboarded", true));
-        if (!locale.isEmpty())
-            QCoro::waitFor(prefs->setString("locale", locale));
-        if (!theme.isEmpty())
-            QCoro::waitFor(prefs->setString("theme", theme));
-        root.reset(mountRoot(prefs));
-        root->resize(480, 860);
-        root->show();
         view()->router().go(at);
-    }
-    ~App() { setRoutedContentBuilder({}); }
-
-    Scope& scope() const { return scopeOf(root.get()); }
-    RouterView* view() const { return root->findChild<RouterView*>(); }
-    QString location() const { return view()->router().location(); }
-    QWidget* page() const { return view()->currentPage(); }
-    template <class T = QAbstractButton>
-    T* find(const QString& key) const
-    {
-        return root->findChild<T*>(key);
     }
     ListRow* row(const QString& key) const { return find<ListRow>(key); }
 };
@@ -418,7 +395,6 @@ private Q_SLOTS:
             for (const QString& theme : {QStringLiteral("beige"), QStringLiteral("dark")}) {
                 for (const QString& at : pages) {
                     App app(at, lang, theme);
-                    AppTheme look(app.scope());
                     QTest::qWait(30);
                     QString name = at.mid(1).replace('/', '-');
                     app.root->grab().save(QStringLiteral("%1/%2-%3-%4.png").arg(shots, name, lang, theme));

@@ -38,15 +38,6 @@ const QStringList kLanguageCodes = {QString(), QStringLiteral("en"), QStringLite
 const QList<ThemeChoice> kThemeOrder = {ThemeChoice::beige, ThemeChoice::system, ThemeChoice::green,
                                         ThemeChoice::light, ThemeChoice::dark};
 
-QString ownLanguageName(const QString& code)
-{
-    if (code == QLatin1String("ar"))
-        return QStringLiteral("العربية");
-    if (code == QLatin1String("ur"))
-        return QStringLiteral("اردو");
-    return QStringLiteral("English");
-}
-
 QColor mix(const QColor& a, const QColor& b, qreal t)
 {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,

@@ -63,15 +63,6 @@ private:
     ThemeChoice m_choice;
 };
 
-QString languageName(const QString& code)
-{
-    if (code == QLatin1String("ar"))
-        return QStringLiteral("العربية");
-    if (code == QLatin1String("ur"))
-        return QStringLiteral("اردو");
-    return QStringLiteral("English");
-}
-
 struct RowSpec {
     QString key;
     char16_t icon;
@@ -225,7 +216,7 @@ void MorePage::showState()
         m_theme->setSubtitle(themeName(l10n, scope().read(themeChoiceProvider)));
     if (m_language) {
         const std::optional<AppLocale> saved = scope().read(localeControllerProvider);
-        m_language->setSubtitle(saved ? languageName(*saved) : l10n.languageDevice());
+        m_language->setSubtitle(saved ? ownLanguageName(*saved) : l10n.languageDevice());
     }
     if (m_occasions) {
         const QSignalBlocker block(m_occasions);
@@ -291,7 +282,7 @@ QCoro::Task<void> MorePage::pickLanguage()
     QPointer<BottomSheet> sheet;
     const QStringList codes = {QString(), QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")};
     for (const QString& code : codes) {
-        auto* row = new RadioRow(code.isEmpty() ? l10n.languageDevice() : languageName(code), {}, content);
+        auto* row = new RadioRow(code.isEmpty() ? l10n.languageDevice() : ownLanguageName(code), {}, content);
         row->setObjectName(code.isEmpty() ? QStringLiteral("lang-device") : QStringLiteral("lang-") + code);
         row->setChecked(code.isEmpty() ? !saved : saved == code);
         connect(row, &QAbstractButton::clicked, row, [s, code, &sheet] {

@@ -27,6 +27,15 @@ QString themeName(const AppLocalizations& l10n, ThemeChoice choice)
     return {};
 }
 
+QString ownLanguageName(const QString& code)
+{
+    if (code == QLatin1String("ar"))
+        return QStringLiteral("العربية");
+    if (code == QLatin1String("ur"))
+        return QStringLiteral("اردو");
+    return QStringLiteral("English");
+}
+
 QString directionalText(const QString& text, Qt::LayoutDirection direction)
 {
     if (direction != Qt::RightToLeft)

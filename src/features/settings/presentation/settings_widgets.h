@@ -15,6 +15,10 @@ class AppLocalizations;
 // The name of a theme choice in the interface language.
 QString themeName(const AppLocalizations& l10n, ThemeChoice choice);
 
+// A language's name in its own script ("English", "العربية", "اردو"),
+// whatever the interface language.
+QString ownLanguageName(const QString& code);
+
 // `text` with each of its lines between two right-to-left marks when
 // `direction` is right to left, so a line that starts with a bullet or a Latin
 // name, or ends with a full stop, still reads from the right whatever direction
