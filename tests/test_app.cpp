@@ -3,6 +3,7 @@
 #include "core/app/licenses.h"
 #include "core/l10n/locale_controller.h"
 #include "core/platform/assets.h"
+#include "core/router/router.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/theme_controller.h"
 #include "support/mounted_app.h"
