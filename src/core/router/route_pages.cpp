@@ -7,6 +7,8 @@
 #include "core/state/state.h"
 #include "data/quran_db/quran_repository_provider.h"
 #include "features/prayer_times/presentation/place_picker_page.h"
+#include "features/prayer_times/presentation/prayer_page.h"
+#include "features/prayer_times/presentation/prayer_settings_page.h"
 #include "features/qibla/presentation/qibla_page.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -63,8 +65,12 @@ const PageBuilders& appPageBuilders()
              return new QiblaPage(scope, parent);
          }},
         {route::tawaf, placeholder(route::tawaf, &L::placeholderTawaf)},
-        {route::prayer, placeholder(route::prayer, &L::placeholderPrayer)},
-        {route::prayerSettings, placeholder(route::prayerSettings, &L::placeholderPrayerSettings)},
+        {route::prayer, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
+             return new PrayerPage(scope, parent);
+         }},
+        {route::prayerSettings, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
+             return new PrayerSettingsPage(scope, parent);
+         }},
         {route::placePicker, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
              return new PlacePickerPage(scope, parent);
          }},
