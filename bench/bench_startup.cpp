@@ -68,6 +68,7 @@ std::optional<Launch> launchUntilMapped(const std::string& program, const std::s
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
             setenv(name, home.toLocal8Bit().constData(), 1);
+        setenv("VELU_FOLDERS_ROOT", home.toLocal8Bit().constData(), 1);
         unsetenv("VELU_ASSET_ROOT");
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "support/run_task.h"
@@ -40,6 +41,19 @@ void echoHandler(const char* method, const char* arguments, VeluMethodReply repl
     const QByteArray payload = QByteArray("{\"method\":\"") + method + "\",\"arguments\":" + arguments + "}";
     reply(context, VELU_METHOD_SUCCESS, payload.constData());
 }
+
+class FontChangeCounter : public QObject {
+public:
+    int changes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ApplicationFontChange)
+            ++changes;
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -148,6 +162,17 @@ private Q_SLOTS:
         QVERIFY(!velu::MethodChannelRegistry::instance().hasHandler(QStringLiteral("test/echo")));
     }
 
+    void reloadingFontsReachesTheApplicationsWidgets()
+    {
+        velu::engine::ViewController controller(100, 100, bundleProject());
+        auto* view = static_cast<QWidget*>(controller.nativeView());
+        QWidget* root = view->layout()->itemAt(0)->widget();
+        FontChangeCounter counter;
+        root->installEventFilter(&counter);
+        VeluEngineReloadSystemFonts(controller.engine());
+        QTRY_COMPARE(counter.changes, 1);
+    }
+
     void topLevelHookClaimsNothingHere()
     {
         velu::engine::ViewController controller(100, 100, bundleProject());
@@ -157,6 +182,9 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
+    // The application the engine starts keeps its files here, never in the real folders.
+    QTemporaryDir folders;
+    qputenv("VELU_FOLDERS_ROOT", folders.path().toUtf8());
     // The engine makes the process's QApplication on first need.
     const unsigned int dpi = VeluDesktopGetDpiForMonitor(nullptr);
     if (!QApplication::instance() || dpi == 0)

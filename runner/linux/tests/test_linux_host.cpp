@@ -109,6 +109,9 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
+    // The application the engine starts keeps its files here, never in the real folders.
+    QTemporaryDir folders;
+    qputenv("VELU_FOLDERS_ROOT", folders.path().toUtf8());
     VeluDesktopGetDpiForMonitor(nullptr);  // the engine makes the QApplication
     TestLinuxHost test;
     return QTest::qExec(&test, argc, argv);

@@ -70,6 +70,14 @@ for case in "144 15,15 1920x1080" "120 12,12 1600x900"; do
         $([[ "$frame" == *"window=$origin $size "* ]]; echo $?) "$frame"
 done
 
+# A DPI change moves the window to the suggested rectangle; the content follows.
+run_host dpi-change VELU_TEST_SCRIPT=dpi:40:30:1600:900,close
+line=$(grep '^script dpi ' "$log")
+client=$(sed -n 's/.* client=0,0 \([0-9x]*\) .*/\1/p' <<<"$line")
+expect "a DPI change takes the suggested rectangle" $([[ "$line" == *"window=40,30 1600x900 "* ]]; echo $?) "$line"
+expect "the content fills the client area after a resize" $([[ -n "$client" && "$line" == *" view=0,0 $client" ]]; echo $?) \
+    "$line"
+
 # Arguments reach the engine as UTF-8.
 host_args=(a "b c" ü)
 run_host arguments

@@ -7,7 +7,10 @@
 //                         hook claims that message with that result
 //   VELU_TEST_SCRIPT      steps run after the first frame, separated by ",":
 //                         "send:<message>" sends it to the top-level window and
-//                         records the result, "close" closes the window
+//                         records the result, "dpi:<x>:<y>:<w>:<h>" sends
+//                         WM_DPICHANGED with that suggested rectangle and
+//                         records where the window and the view went,
+//                         "close" closes the window
 //                         (default: "close"; "none": nothing)
 
 #define VELU_ENGINE_IMPLEMENTATION
@@ -114,6 +117,17 @@ void runScript(VeluEngine_* engine)
     if (step == "close") {
         record("script close");
         PostMessageW(top, WM_CLOSE, 0, 0);
+    } else if (step.rfind("dpi:", 0) == 0) {
+        const std::vector<std::string> v = split(step.substr(4), ':');
+        RECT suggested{static_cast<LONG>(number(v.at(0))), static_cast<LONG>(number(v.at(1))),
+                       static_cast<LONG>(number(v.at(0)) + number(v.at(2))),
+                       static_cast<LONG>(number(v.at(1)) + number(v.at(3)))};
+        SendMessageW(top, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+        RECT window{}, client{}, viewRect{};
+        GetWindowRect(top, &window);
+        GetClientRect(top, &client);
+        GetClientRect(view, &viewRect);
+        record("script dpi window=" + rectText(window) + " client=" + rectText(client) + " view=" + rectText(viewRect));
     } else if (step.rfind("send:", 0) == 0) {
         const UINT message = static_cast<UINT>(number(step.substr(5)));
         const LRESULT result = SendMessageW(top, message, 0, 0);

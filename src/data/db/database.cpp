@@ -233,9 +233,27 @@ QCoro::Task<void> QueryExecutor::batch(const std::function<void(Batch&)>& build)
 
 void Batch::addInsert(const TableObject& table, const QList<ColumnAssignment>& columns, InsertMode mode)
 {
-    Statement st = sql::insert(table, columns, mode);
-    if (!m_statements.isEmpty() && m_statements.last().sql == st.sql)
-        st.sql = m_statements.last().sql;  // share one string instead of thousands of equal copies
+    // A pack's 6,236 rows share one statement text: when the shape matches the
+    // previous insert, only the values are collected.
+    const bool sameShape = !m_statements.isEmpty() && m_lastInsertTable == table.actualTableName()
+                           && m_lastInsertMode == mode && m_lastInsertShape.size() == columns.size()
+                           && std::equal(columns.begin(), columns.end(), m_lastInsertShape.begin(),
+                                         [](const ColumnAssignment& a, const ColumnAssignment& b) {
+                                             return a.column == b.column && a.value.sql == b.value.sql;
+                                         });
+    if (!sameShape) {
+        m_statements.append(sql::insert(table, columns, mode));
+        m_lastInsertTable = table.actualTableName();
+        m_lastInsertMode = mode;
+        m_lastInsertShape = columns;
+        return;
+    }
+    Statement st;
+    st.sql = m_statements.last().sql;
+    st.updates = m_statements.last().updates;
+    st.args.reserve(columns.size());
+    for (const ColumnAssignment& c : columns)
+        st.args += c.value.args;
     m_statements.append(std::move(st));
 }
 

@@ -220,12 +220,18 @@ public:
     const QList<Statement>& statements() const { return m_statements; }
 
 private:
-    void add(Statement statement) { m_statements.append(std::move(statement)); }
-    // Reuses the text of the previous insert when the columns are the same
-    // (a pack's 6,236 rows share one statement text).
+    void add(Statement statement)
+    {
+        m_statements.append(std::move(statement));
+        m_lastInsertShape.clear();
+        m_lastInsertTable.clear();
+    }
     void addInsert(const TableObject& table, const QList<ColumnAssignment>& columns, InsertMode mode);
 
     QList<Statement> m_statements;
+    QString m_lastInsertTable;
+    InsertMode m_lastInsertMode = InsertMode::Insert;
+    QList<ColumnAssignment> m_lastInsertShape;
 };
 
 // A database file served by its own worker thread. Lives on the thread that
@@ -479,6 +485,8 @@ QFuture<T> Database::submit(quint64 transaction, DatabaseJob::Kind kind, std::fu
         } else {
             promise->addResult(work(session));
         }
+        // Watched queries see a committed write no later than its caller does.
+        session.refreshWatches();
         promise->finish();
     };
     job.fail = [promise](std::exception_ptr error) {

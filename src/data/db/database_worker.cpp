@@ -9,14 +9,11 @@
 namespace velu {
 namespace {
 
-// Watched queries run again once the queue is idle; under a steady stream of
-// jobs they still run after this many, so they never starve.
-constexpr int kMaxJobsBeforeWatchRerun = 32;
-
 }  // namespace
 
 SqliteConnection& WorkerSession::connection() { return m_worker.connection(); }
 void WorkerSession::announce(const QList<TableUpdate>& updates) { m_worker.announce(updates); }
+void WorkerSession::refreshWatches() { m_worker.refreshWatches(); }
 
 DatabaseWorker::DatabaseWorker(ConnectionSpec spec, Sink sink, const QString& name)
     : m_spec(std::move(spec)), m_sink(std::move(sink)), m_name(name)
@@ -136,15 +133,9 @@ void DatabaseWorker::loop()
             m_queue.erase(it);
         }
         execute(job);
-        if (m_activeTransaction == 0 && !m_dirtyTables.isEmpty()) {
-            bool more;
-            {
-                const std::lock_guard lock(m_mutex);
-                more = findRunnable() != m_queue.end();
-            }
-            if (!more || ++m_jobsSinceDirty >= kMaxJobsBeforeWatchRerun)
-                rerunWatches();
-        }
+        // A job that announced changes without refreshing (or failed after
+        // announcing) still brings the watched queries up to date.
+        refreshWatches();
     }
     m_watches.clear();
     m_connection.reset();
@@ -263,10 +254,15 @@ void DatabaseWorker::announce(const QList<TableUpdate>& updates)
         m_sink.tablesUpdated(updates);
 }
 
+void DatabaseWorker::refreshWatches()
+{
+    if (m_activeTransaction == 0 && !m_dirtyTables.isEmpty())
+        rerunWatches();
+}
+
 void DatabaseWorker::rerunWatches()
 {
     const QSet<QString> dirty = std::exchange(m_dirtyTables, {});
-    m_jobsSinceDirty = 0;
     WorkerSession session(*this);
     for (auto it = m_watches.begin(); it != m_watches.end(); ++it) {
         if (!it->tables.intersects(dirty))

@@ -36,6 +36,9 @@ public:
     // transaction the announcement waits for the commit (and is dropped by a
     // rollback).
     void announce(const QList<TableUpdate>& updates);
+    // Runs the watched queries that a committed write made stale, so that
+    // their new results are posted before the write's own result.
+    void refreshWatches();
 
 private:
     friend class DatabaseWorker;
@@ -105,6 +108,7 @@ private:
     void execute(QueuedJob& job);
     void runTransactionJob(DatabaseJob& job, WorkerSession& session);
     void rerunWatches();
+    void refreshWatches();
     void enqueue(QueuedJob job);
     SqliteConnection& connection();
     void announce(const QList<TableUpdate>& updates);
@@ -128,7 +132,6 @@ private:
     quint64 m_activeTransaction = 0;
     QList<TableUpdate> m_transactionUpdates;
     QSet<QString> m_dirtyTables;
-    int m_jobsSinceDirty = 0;
     QHash<quint64, WatchSpec> m_watches;
 };
 

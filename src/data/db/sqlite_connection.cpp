@@ -30,25 +30,29 @@ SqlValue columnValue(sqlite3_stmt* stmt, int i)
     }
 }
 
-int bindValue(sqlite3_stmt* stmt, int i, const SqlValue& v)
+// Texts are bound as UTF-8 kept alive in `keep` until the statement has been
+// stepped, so SQLite need not copy them.
+int bindValue(sqlite3_stmt* stmt, int i, const SqlValue& v, std::vector<QByteArray>& keep)
 {
     struct Binder {
         sqlite3_stmt* stmt;
         int i;
+        std::vector<QByteArray>& keep;
         int operator()(std::monostate) const { return sqlite3_bind_null(stmt, i); }
         int operator()(qint64 n) const { return sqlite3_bind_int64(stmt, i, n); }
         int operator()(double d) const { return sqlite3_bind_double(stmt, i, d); }
         int operator()(const QString& s) const
         {
-            const QByteArray utf8 = s.toUtf8();
-            return sqlite3_bind_text(stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            keep.push_back(s.toUtf8());
+            const QByteArray& utf8 = keep.back();
+            return sqlite3_bind_text(stmt, i, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
         }
         int operator()(const QByteArray& b) const
         {
             return sqlite3_bind_blob(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         }
     };
-    return std::visit(Binder{stmt, i}, v);
+    return std::visit(Binder{stmt, i, keep}, v);
 }
 
 void callScalar(sqlite3_context* context, int argc, sqlite3_value** argv)
@@ -128,8 +132,14 @@ void SqliteConnection::fail(const QString& sql) const
 
 sqlite3_stmt* SqliteConnection::prepare(const QString& sql)
 {
-    if (sqlite3_stmt* cached = m_statements.value(sql))
+    // A batch repeats one shared string thousands of times: skip the hashing.
+    if (m_lastStatement && sql.constData() == m_lastSql.constData() && sql.size() == m_lastSql.size())
+        return m_lastStatement;
+    if (sqlite3_stmt* cached = m_statements.value(sql)) {
+        m_lastSql = sql;
+        m_lastStatement = cached;
         return cached;
+    }
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
@@ -144,6 +154,8 @@ sqlite3_stmt* SqliteConnection::prepare(const QString& sql)
         m_statements.clear();
     }
     m_statements.insert(sql, stmt);
+    m_lastSql = sql;
+    m_lastStatement = stmt;
     return stmt;
 }
 
@@ -169,8 +181,10 @@ QueryResult SqliteConnection::run(const QString& sql, const QList<SqlValue>& arg
                                 .arg(sqlite3_bind_parameter_count(stmt)),
                             sql);
     }
+    std::vector<QByteArray> texts;
+    texts.reserve(arguments.size());
     for (int i = 0; i < arguments.size(); ++i) {
-        if (bindValue(stmt, i + 1, arguments.at(i)) != SQLITE_OK)
+        if (bindValue(stmt, i + 1, arguments.at(i), texts) != SQLITE_OK)
             fail(sql);
     }
 

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <functional>
+#include <vector>
 #include <memory>
 
 struct sqlite3;
@@ -51,6 +52,8 @@ private:
 
     sqlite3* m_db;
     QHash<QString, sqlite3_stmt*> m_statements;
+    QString m_lastSql;
+    sqlite3_stmt* m_lastStatement = nullptr;
 };
 
 // SQLite's global temporary-file folder, set once per process at the first

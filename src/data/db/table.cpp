@@ -114,10 +114,8 @@ QJsonValue fieldToJson(const QString& v) { return QJsonValue(v); }
 QJsonValue fieldToJson(bool v) { return QJsonValue(v); }
 QJsonValue fieldToJson(const QDateTime& v) { return QJsonValue(v.toMSecsSinceEpoch()); }
 
-void throwIfRefused(const QString& companionText, const QStringList& problems)
+void throwRefused(const QString& companionText, const QStringList& problems)
 {
-    if (problems.isEmpty())
-        return;
     throw InvalidDataError(QStringLiteral("Invalid data in ") + companionText + QStringLiteral(":\n")
                            + problems.join(QLatin1Char('\n')));
 }

@@ -227,7 +227,7 @@ Row mapRow(const TableInfo& info, const SqlRow& row, const QString& prefix)
 
 // The integrity check before a write; throws InvalidDataError naming every
 // refused field after the value set's text form. Nothing is issued then.
-void throwIfRefused(const QString& companionText, const QStringList& problems);
+[[noreturn]] void throwRefused(const QString& companionText, const QStringList& problems);
 template <class Companion>
 void validateCompanion(const TableInfo& info, const Companion& c, bool isInserting)
 {
@@ -244,7 +244,8 @@ void validateCompanion(const TableInfo& info, const Companion& c, bool isInserti
             problems << QLatin1String(field) + QStringLiteral(": required but not present");
         }
     });
-    throwIfRefused(c.toString(), problems);
+    if (!problems.isEmpty())
+        throwRefused(c.toString(), problems);
 }
 
 // A table object: one table of one database instance under a name (its own or

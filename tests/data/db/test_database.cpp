@@ -7,6 +7,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <QTimer>
+
+#include <qcorosignal.h>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -519,6 +522,30 @@ private Q_SLOTS:
         QCOMPARE(await(reopened.select(Notes(&reopened)).get()).size(), 2);
     }
 
+    // Closing while a transaction's body is still running rolls it back; the
+    // body's later statements and the transaction fail as closed.
+    void closingRollsBackAnOpenTransaction()
+    {
+        bool inserted = false;
+        bool release = false;
+        auto tx = m_db->transaction([&](Transaction& t) -> QCoro::Task<void> {
+            co_await t.insert(m_notes, note("pending", QDateTime::currentDateTimeUtc()));
+            inserted = true;
+            QTimer timer;
+            timer.setInterval(5);
+            timer.start();
+            while (!release)
+                co_await qCoro(&timer, &QTimer::timeout);
+            co_await t.insert(m_notes, note("after close", QDateTime::currentDateTimeUtc()));
+        });
+        QTRY_VERIFY(inserted);
+        m_db->close();
+        release = true;
+        QVERIFY(as<DatabaseClosedError>(failureOf(std::move(tx))));
+        Database reopened(optionsFor(m_path));
+        QCOMPARE(await(reopened.select(Notes(&reopened)).get()).size(), 0);
+    }
+
     // SQLite's temporary folder is handed over once per process.
     void temporaryFolderIsSetOnce()
     {
@@ -541,6 +568,26 @@ private Q_SLOTS:
         Database db(o);
         const auto rows = await(db.customSelect("SELECT twice(?) AS v", {qint64(21)}));
         QCOMPARE(rows.first().read<qint64>("v"), 42);
+    }
+
+    // Inside joins a table's columns are read under its prefix.
+    void mapReadsPrefixedColumnsOfAJoin()
+    {
+        await(m_db->insert(m_notes, note("a", QDateTime::fromSecsSinceEpoch(7, Qt::UTC))));
+        const auto rows = await(m_db->customSelect(
+            "SELECT n.id AS \"n.id\", n.title AS \"n.title\", n.body AS \"n.body\", n.pinned AS \"n.pinned\", "
+            "n.hits AS \"n.hits\", n.saved_at AS \"n.saved_at\", 1 AS id FROM notes n"));
+        const NoteRow row = m_notes.map(rows.first(), "n");
+        QCOMPARE(row.title, QStringLiteral("a"));
+        QCOMPARE(row.savedAt, QDateTime::fromSecsSinceEpoch(7, Qt::LocalTime));
+        QVERIFY(as<UnreadableValueError>([&]() -> std::exception_ptr {
+            try {
+                m_notes.map(rows.first(), "other");
+            } catch (...) {
+                return std::current_exception();
+            }
+            return nullptr;
+        }()));
     }
 
     void unreadableValuesFailTheRead()

@@ -3,7 +3,9 @@
 #include "core/prefs/preference_store.h"
 #include "core/sensors/compass_sensors.h"
 #include "core/state/state.h"
+#include "core/theme/fonts.h"
 #include "core/theme/palette.h"
+#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/snack_bar.h"
 #include "features/prayer_times/application/clock_provider.h"
@@ -82,7 +84,12 @@ bool near(const QColor& a, const QColor& b, int tolerance = 40)
 class QiblaPageTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(qlocaleOf(QStringLiteral("en"))); }
+    void initTestCase()
+    {
+        QLocale::setDefault(qlocaleOf(QStringLiteral("en")));
+        QVERIFY(registerAppFonts());
+        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+    }
 
     void init()
     {
@@ -280,6 +287,22 @@ private Q_SLOTS:
         Q_EMIT m_sensors->headingStream->eventReceived({50, magnetic});  // disturbed
         QTRY_COMPARE(child<QLabel>(m_page.get(), "qiblaNoticeText")->text(),
                  QStringLiteral("The compass is disturbed. Move away from metal and wave your phone in a figure 8."));
+    }
+
+    // The screen in the dark palette follows it (pictures to look at).
+    void darkPalette()
+    {
+        applyApplicationTheme(buildPaletteTheme(VeluPalette::dark()));
+        open(kLondon, "ar");
+        const QImage shot = m_page->grab().toImage();
+        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+        const QRectF dial = child<CompassDial>(m_page.get(), "compassDial")->squareRect();
+        const QPoint face = child<CompassDial>(m_page.get(), "compassDial")->mapTo(m_page.get(), (dial.center() + QPointF(0, 40)).toPoint());
+        QVERIFY(near(shot.pixelColor(face), VeluPalette::dark().card));
+        const QString dir = qEnvironmentVariable("VELU_SHOT_DIR");
+        if (!dir.isEmpty()) {
+            shot.save(QDir(dir).filePath("qibla-dark-ar.png"));
+        }
     }
 
     // The painted dial for a known bearing: north up, the needle's star at the bearing.
