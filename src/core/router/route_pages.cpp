@@ -6,6 +6,7 @@
 #include "core/shell/placeholder_page.h"
 #include "core/state/state.h"
 #include "data/quran_db/quran_repository_provider.h"
+#include "features/home/presentation/home_page.h"
 #include "features/prayer_times/presentation/place_picker_page.h"
 #include "features/prayer_times/presentation/prayer_page.h"
 #include "features/prayer_times/presentation/prayer_settings_page.h"
@@ -60,7 +61,9 @@ const PageBuilders& appPageBuilders()
     using L = AppLocalizations;
     static const PageBuilders builders = {
         {route::welcome, placeholder(route::welcome, &L::placeholderWelcome)},
-        {route::home, placeholder(route::home, &L::navHome)},
+        {route::home, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
+             return new HomePage(scope, parent);
+         }},
         {route::qibla, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
              return new QiblaPage(scope, parent);
          }},
