@@ -533,15 +533,11 @@ protected:
 }  // namespace
 
 // The reading card: continue at the last read verse, or start reading.
-class QuranCard : public QWidget {
+class QuranCard : public CompactCard {
 public:
-    QuranCard(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(scope)
+    QuranCard(Scope& scope, QWidget* parent)
+        : CompactCard(QStringLiteral("home-card-quran"), new PaletteMushaf, parent), m_scope(scope)
     {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        m_card = new CompactCard(QStringLiteral("home-card-quran"), new PaletteMushaf, this);
-        column->addWidget(m_card);
     }
 
     void refresh()
@@ -566,18 +562,17 @@ public:
             }
         }
         if (last && surah) {
-            m_card->setTexts(l10n.homeContinueReading(), surahName(this, *surah) + u' ' + digitsOf(this, last->ayah));
+            setTexts(l10n.homeContinueReading(), surahName(this, *surah) + u' ' + digitsOf(this, last->ayah));
             const QString to = QStringLiteral("/quran/%1/%2").arg(last->surah).arg(last->ayah);
-            m_card->setTapAction([this, to] { go(m_scope, to); });
+            setTapAction([this, to] { go(m_scope, to); });
         } else {
-            m_card->setTexts(l10n.homeReadQuran(), l10n.homeQuranSubtitle());
-            m_card->setTapAction([this] { go(m_scope, QStringLiteral("/quran")); });
+            setTexts(l10n.homeReadQuran(), l10n.homeQuranSubtitle());
+            setTapAction([this] { go(m_scope, QStringLiteral("/quran")); });
         }
     }
 
 private:
     Scope& m_scope;
-    CompactCard* m_card;
     std::optional<Subscription> m_surahsSub;
 };
 
@@ -675,18 +670,22 @@ private:
 }  // namespace
 
 // "Your zikr", the zikr card with today's ring, and a chip per zikr.
-class ZikrSection : public QWidget {
+// Its widgets are children of the list itself, so the cards' shadows, painted
+// on their parent, are not clipped by a section box.
+class ZikrSection : public QObject {
 public:
-    ZikrSection(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(scope)
+    ZikrSection(Scope& scope, QWidget* list, QVBoxLayout* column) : QObject(list), m_scope(scope), m_list(list)
     {
         setObjectName(QStringLiteral("homeZikrSection"));
-        m_column = new QVBoxLayout(this);
+        m_column = new QVBoxLayout;
         m_column->setContentsMargins(0, 0, 0, 0);
         m_column->setSpacing(0);
+        column->addLayout(m_column);
         m_ring = new TasbihRing(0, 33, false);
         m_ring->setFixedSize(64, 64);
-        m_card = new CompactCard(QStringLiteral("home-card-zikr"), m_ring, this);
+        m_card = new CompactCard(QStringLiteral("home-card-zikr"), m_ring, list);
         m_card->setTapAction([this] { go(m_scope, QStringLiteral("/zikr")); });
+        m_card->setParent(list);
         auto* done = new QWidget(m_card->extra());
         done->setObjectName(QStringLiteral("home-zikr-done"));
         auto* doneRow = new QHBoxLayout(done);
@@ -700,15 +699,15 @@ public:
 
     void refresh()
     {
-        const AppLocalizations& l10n = AppLocalizations::of(this);
+        const AppLocalizations& l10n = AppLocalizations::of(m_list);
         const AsyncValue<QList<ZikrBrief>>& zikrsValue = m_scope.read(zikrsProvider);
         const QList<ZikrBrief> zikrs = zikrsValue.hasValue() ? zikrsValue.value() : QList<ZikrBrief>{};
         const bool any = !zikrs.isEmpty();
         if (!m_title || any != m_titleHasAction || l10n.localeName() != m_titleLanguage) {
             delete m_title;
             m_title = any ? new SectionTitle(l10n.homeYourZikr(), l10n.homeSeeAll(),
-                                             [this] { go(m_scope, QStringLiteral("/zikr")); }, this)
-                          : new SectionTitle(l10n.homeYourZikr(), this);
+                                             [this] { go(m_scope, QStringLiteral("/zikr")); }, m_list)
+                          : new SectionTitle(l10n.homeYourZikr(), m_list);
             m_title->setObjectName(QStringLiteral("homeZikrTitle"));
             m_column->insertWidget(0, m_title);
             m_titleHasAction = any;
@@ -724,8 +723,8 @@ public:
             summary && summary->total > 0 ? int(std::lround(33.0 * summary->done / summary->total)) : 0;
         const bool complete = summary && summary->done == summary->total;
         m_ring->setProgress(count, 33, complete);
-        m_card->setTexts(l10n.homeZikrTitle(), summary ? l10n.homeZikrSummary(digitsOf(this, summary->done),
-                                                                             digitsOf(this, summary->total))
+        m_card->setTexts(l10n.homeZikrTitle(), summary ? l10n.homeZikrSummary(digitsOf(m_list, summary->done),
+                                                                             digitsOf(m_list, summary->total))
                                                        : l10n.homeZikrEmpty());
         m_doneText->setText(l10n.homeDoneForToday());
         m_card->extra()->setVisible(complete);
@@ -735,7 +734,7 @@ public:
             m_chips = nullptr;
             m_chipsOf = zikrs;
             if (any) {
-                auto* scroll = new QScrollArea(this);
+                auto* scroll = new QScrollArea(m_list);
                 scroll->setObjectName(QStringLiteral("homeZikrChips"));
                 scroll->setFrameShape(QFrame::NoFrame);
                 scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -751,7 +750,7 @@ public:
                 scroll->setWidget(strip);
                 scroll->setFixedHeight(QFontMetrics(textFont(TextStyle::labelLarge)).height() * 44 / 20 + 32);
                 m_chips = scroll;
-                m_column->addSpacing(8);
+                m_chips->setContentsMargins(0, 8, 0, 0);
                 m_column->addWidget(m_chips);
             }
         }
@@ -759,6 +758,7 @@ public:
 
 private:
     Scope& m_scope;
+    QWidget* m_list;
     QVBoxLayout* m_column;
     SectionTitle* m_title = nullptr;
     bool m_titleHasAction = false;
@@ -806,8 +806,7 @@ HomePage::HomePage(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(sco
         column->addWidget(time);
     }
     column->addSpacing(24);
-    m_zikr = new ZikrSection(scope, inner);
-    column->addWidget(m_zikr);
+    m_zikr = new ZikrSection(scope, inner, column);
     // The verse of the day: its title only over a card to title.
     if (QWidget* dua = scope.read(duaOfTheDayCardProvider)(scope, inner)) {
         column->addSpacing(24);

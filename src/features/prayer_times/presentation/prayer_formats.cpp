@@ -82,3 +82,4 @@ QString formatFullDate(const QWidget* widget, const QDate& date)
 }
 
 }  // namespace velu
+

@@ -30,3 +30,4 @@ QString formatHijriIn(const AppLocalizations& l10n, const QString& language, con
 QString formatFullDate(const QWidget* widget, const QDate& date);
 
 }  // namespace velu
+

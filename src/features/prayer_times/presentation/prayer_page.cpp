@@ -204,6 +204,7 @@ QWidget* PrayerPage::buildContent()
     scroll->setObjectName(QStringLiteral("prayerList"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* inner = new QWidget(scroll);
     inner->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(inner);
@@ -219,6 +220,7 @@ QWidget* PrayerPage::buildContent()
     m_dateLine = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::inkMuted, inner);
     m_dateLine->setObjectName(QStringLiteral("prayer-date"));
     m_dateLine->setWordWrap(true);
+    m_dateLine->setMinimumWidth(1);
     column->addWidget(m_dateLine);
     column->addSpacing(12);
 
@@ -245,18 +247,16 @@ QWidget* PrayerPage::buildContent()
     m_nextLabel = new ThemedLabel(QString(), TextStyle::labelMedium, PaletteRole::inkMuted, nextBody);
     m_nextName = new ThemedLabel(QString(), TextStyle::displaySmall, PaletteRole::ink, nextBody);
     m_nextName->setObjectName(QStringLiteral("prayerNextName"));
-    auto* timeRow = new QHBoxLayout;
-    timeRow->setSpacing(12);
+    auto* timeRow = new WrapRow(12, nextBody);
     m_nextTime = new ThemedLabel(QString(), TextStyle::titleMedium, PaletteRole::ink, nextBody);
     m_nextTime->setObjectName(QStringLiteral("prayerNextTime"));
     m_countdown = new ThemedLabel(QString(), TextStyle::titleMedium, PaletteRole::primary, nextBody);
     m_countdown->setObjectName(QStringLiteral("prayerCountdown"));
     timeRow->addWidget(m_nextTime);
     timeRow->addWidget(m_countdown);
-    timeRow->addStretch(1);
     texts->addWidget(m_nextLabel);
     texts->addWidget(m_nextName);
-    texts->addLayout(timeRow);
+    texts->addWidget(timeRow);
     nextRow->addLayout(texts, 1);
     m_dial = new DayCycleView(nextBody);
     m_dial->setFixedSize(120, 84);
@@ -336,7 +336,7 @@ void PrayerPage::showView(const PrayerView& view)
 
     m_placeChip->setName(placeName(this, view.place));
     m_dateLine->setText(formatHijri(this, view.today.date) + QStringLiteral("  \u00B7  ")
-                        + formatFullDate(this, view.today.date.date()));
+                                                 + formatFullDate(this, view.today.date.date()));
 
     const int enabled = int(alerts.enabled.size());
     m_summaryIcon->setGlyph(enabled == 0 ? prayerIcons::bellOff : prayerIcons::bellActive,

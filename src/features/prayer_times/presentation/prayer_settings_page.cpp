@@ -9,6 +9,7 @@
 #include "features/prayer_times/application/prayer_alerts.h"
 #include "features/prayer_times/application/prayer_name.h"
 #include "features/prayer_times/application/prayer_settings_controller.h"
+#include "features/prayer_times/presentation/prayer_formats.h"
 #include "features/prayer_times/presentation/prayer_widgets.h"
 #include "features/quran/presentation/language_of.h"
 #include "l10n/gen/app_localizations.h"
@@ -139,6 +140,7 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
     scroll->setObjectName(QStringLiteral("prayerSettingsList"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* inner = new QWidget(scroll);
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(16, 8, 16, 32);
@@ -149,6 +151,9 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
     m_method = new QComboBox(inner);
     m_method->setObjectName(QStringLiteral("method"));
     m_method->setMinimumHeight(44);
+    // Long method names must not widen the page.
+    m_method->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_method->setMinimumContentsLength(12);
     for (int i = 0; i < kCalcMethodCount; ++i) {
         m_method->addItem(QString(), i);
     }
@@ -368,7 +373,8 @@ void PrayerSettingsPage::refresh()
     }
     (settings.madhab == AsrMadhab::shafi ? m_shafi : m_hanafi)->setChecked(true);
     for (const Prayer prayer : kAllPrayers) {
-        m_offsetValues[std::size_t(prayer)]->setText(formatOffset(l10n, language, settings.offsetOf(prayer)));
+        m_offsetValues[std::size_t(prayer)]->setText(
+            formatOffset(l10n, language, settings.offsetOf(prayer)));
     }
 
     const PrayerAlertsState alerts = m_scope.read(prayerAlertsProvider);
