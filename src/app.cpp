@@ -4,6 +4,7 @@
 
 #include "core/app/app_lifecycle.h"
 #include "core/l10n/locale_controller.h"
+#include "core/theme/app_theme.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QApplication>
@@ -103,6 +104,9 @@ VeluApp::VeluApp(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(scope
     setObjectName(QStringLiteral("velu-app"));
     scope.listen(resolvedLocaleProvider, [this](const QString&, const QString& next) { applyLanguage(next); }, this);
     applyLanguage(scope.read(resolvedLocaleProvider));
+    // The theme of the choice (and of the system, for "system"), applied to
+    // the whole application and kept current for this scope.
+    new AppTheme(scope, this);
 
     const auto& build = routedContentBuilder();
     QWidget* routed = build ? build(scope, this) : new QWidget(this);

@@ -3,6 +3,8 @@
 #include "core/app/licenses.h"
 #include "core/l10n/locale_controller.h"
 #include "core/platform/assets.h"
+#include "core/theme/palette_theme.h"
+#include "core/theme/theme_controller.h"
 
 #include <QFile>
 
@@ -50,6 +52,23 @@ private Q_SLOTS:
         QCOMPARE(scopeOf(root.get()).read(sharedPreferencesProvider).get(), prefs.get());
         QCOMPARE(scopeOf(root.get()).read(sharedPreferencesProvider)->getString("theme").value_or(""),
                  QStringLiteral("dark"));
+    }
+
+    // The stored choice shows at once and again after a restart.
+    void themeChoiceShowsAndSurvivesRestart()
+    {
+        QTemporaryDir dir;
+        auto prefs = PreferenceStore::open(dir.filePath("p.json"));
+        std::unique_ptr<AppRestart> root(mountRoot(prefs));
+        auto* app = root->findChild<VeluApp*>();
+        QCOMPARE(paletteOf(app).kind, PaletteKind::beige);
+        QCoro::waitFor(scopeOf(root.get()).notifier(themeChoiceProvider).set(ThemeChoice::green));
+        QCOMPARE(paletteOf(app).kind, PaletteKind::green);
+        QSignalSpy rebuilt(root.get(), &AppRestart::rebuilt);
+        scopeOf(root.get()).read(appRestartProvider)();
+        QVERIFY(rebuilt.wait(1000));
+        QCOMPARE(scopeOf(root.get()).read(themeChoiceProvider), ThemeChoice::green);
+        QCOMPARE(paletteOf(root->findChild<VeluApp*>()).kind, PaletteKind::green);
     }
 
     void languageSwitchFlipsDirectionInPlace()

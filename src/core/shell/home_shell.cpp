@@ -2,8 +2,11 @@
 
 #include "core/router/navigator.h"
 #include "core/router/router.h"
-#include "core/shell/tab_switcher.h"
+#include "core/shell/navigation_items.h"
+#include "core/ui/navigation_bar.h"
+#include "l10n/gen/app_localizations.h"
 
+#include <QEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -17,12 +20,12 @@ HomeShell::HomeShell(Router& router, Scope& scope, const PageBuilders& builders,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_branches = new QStackedWidget(this);
+    m_frame = new NavigationBarAndRail(navigationItems(AppLocalizations::of(this)), this);
+    column->addWidget(m_frame);
+    m_branches = new QStackedWidget;
     m_branches->setObjectName(QStringLiteral("branches"));
-    column->addWidget(m_branches, 1);
-    m_tabs = new TabSwitcher(this);
-    column->addWidget(m_tabs);
-    connect(m_tabs, &TabSwitcher::selected, this, &HomeShell::select);
+    m_frame->setContent(m_branches);
+    connect(m_frame, &NavigationBarAndRail::tabSelected, this, &HomeShell::select);
     connect(&m_router, &Router::changed, this, &HomeShell::follow);
     follow();
 }
@@ -63,7 +66,14 @@ void HomeShell::follow()
     }
     if (auto* navigator = navigatorOf(current))
         m_branches->setCurrentWidget(navigator);
-    m_tabs->setCurrentIndex(current);
+    m_frame->setCurrentIndex(current);
+}
+
+void HomeShell::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        m_frame->setItems(navigationItems(AppLocalizations::of(this)));
+    QWidget::changeEvent(event);
 }
 
 }  // namespace velu

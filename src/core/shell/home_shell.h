@@ -11,14 +11,14 @@ class QStackedWidget;
 
 namespace velu {
 
+class NavigationBarAndRail;
 class Navigator;
 class Router;
 class Scope;
-class TabSwitcher;
 
-// The tab frame: the current branch's navigator and the navigation control.
-// A branch's navigator is created when the branch is first shown and kept
-// (with its pages) while other tabs are shown.
+// The tab frame: the current branch's navigator inside the navigation bar
+// (narrow windows) or rail (wide ones). A branch's navigator is created when
+// the branch is first shown and kept (with its pages) while other tabs are shown.
 class HomeShell : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +31,9 @@ public:
     // None before the branch was first shown.
     Navigator* navigatorOf(int branch) const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void follow();
 
@@ -39,7 +42,7 @@ private:
     const PageBuilders& m_builders;
     QStackedWidget* m_branches = nullptr;
     std::vector<Navigator*> m_navigators;
-    TabSwitcher* m_tabs = nullptr;
+    NavigationBarAndRail* m_frame = nullptr;
 };
 
 }  // namespace velu

@@ -1,16 +1,51 @@
 #include "core/shell/placeholder_scaffold.h"
 
 #include "core/router/navigator.h"
+#include "core/theme/palette_theme.h"
+#include "core/ui/themed_label.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QStyle>
+#include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velu {
+namespace {
+
+// The back control: a chevron pointing to the start edge (the right one in RTL).
+class BackButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    QSize sizeHint() const override { return {40, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const VeluPalette palette = paletteOf(this);
+        if (underMouse() || hasFocus()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(palette.highlight);
+            p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+        }
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QPointF c = QRectF(rect()).center();
+        const qreal d = rtl ? -1 : 1;  // towards the end edge
+        QPainterPath chevron;
+        chevron.moveTo(c.x() + 3 * d, c.y() - 6);
+        chevron.lineTo(c.x() - 3 * d, c.y());
+        chevron.lineTo(c.x() + 3 * d, c.y() + 6);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(palette.ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(chevron);
+    }
+};
+
+}  // namespace
 
 PlaceholderScaffold::PlaceholderScaffold(const QString& title, QWidget* parent)
     : PlaceholderScaffold(Title([title](const AppLocalizations&) { return title; }), parent)
@@ -36,21 +71,16 @@ void PlaceholderScaffold::build()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 16, 4);
     row->setSpacing(8);
-    m_back = new QToolButton(bar);
+    m_back = new BackButton(bar);
     m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setAutoRaise(true);
-    m_back->setIconSize(QSize(24, 24));
+    m_back->setCursor(Qt::PointingHandCursor);
     m_back->hide();
     connect(m_back, &QToolButton::clicked, this, [this] {
         if (auto* navigator = Navigator::of(this))
             navigator->popPage();
     });
-    m_titleLabel = new QLabel(bar);
+    m_titleLabel = new ThemedLabel(QString(), TextStyle::titleLarge, PaletteRole::ink, bar);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    QFont font = m_titleLabel->font();
-    font.setPointSizeF(font.pointSizeF() * 1.35);
-    font.setWeight(QFont::DemiBold);
-    m_titleLabel->setFont(font);
     row->addWidget(m_back);
     row->addWidget(m_titleLabel, 1);
     column->addWidget(bar);
@@ -92,14 +122,8 @@ void PlaceholderScaffold::showEvent(QShowEvent* event)
 void PlaceholderScaffold::updateBack()
 {
     const auto* navigator = Navigator::of(this);
-    const bool below = navigator && navigator->hasPageBelow(this);
-    m_back->setVisible(below);
-    if (below) {
-        // The back arrow points to the start edge: the right one in RTL. The style's own
-        // "back" icon follows the application's direction, not this widget's.
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        m_back->setIcon(style()->standardIcon(rtl ? QStyle::SP_ArrowRight : QStyle::SP_ArrowLeft, nullptr, this));
-    }
+    m_back->setVisible(navigator && navigator->hasPageBelow(this));
+    m_back->update();
 }
 
 }  // namespace velu

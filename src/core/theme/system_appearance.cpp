@@ -102,10 +102,11 @@ void SystemAppearance::setSystemDark(bool dark)
         Q_EMIT darkChanged(isDark());
 }
 
-void SystemAppearance::portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value)
+void SystemAppearance::portalSettingChanged(const QDBusMessage& message)
 {
-    if (group == kAppearance && key == kColorScheme)
-        setSystemDark(prefersDark(value.variant()));
+    const QList<QVariant> args = message.arguments();
+    if (args.size() == 3 && args[0].toString() == kAppearance && args[1].toString() == kColorScheme)
+        setSystemDark(prefersDark(args[2]));
 }
 
 void SystemAppearance::watchPlatform()
@@ -122,7 +123,7 @@ void SystemAppearance::watchPlatform()
     // D-Bus signal connections take the slot by its signature; there is no
     // member-pointer form.
     bus.connect(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("SettingChanged"), this,
-                SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+                SLOT(portalSettingChanged(QDBusMessage)));
     QDBusMessage read = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalSettings,
                                                        QStringLiteral("Read"));
     read << kAppearance << kColorScheme;

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class QDBusVariant;
+class QDBusMessage;
 
 #include <memory>
 #include <optional>
@@ -29,7 +29,8 @@ Q_SIGNALS:
     void darkChanged(bool dark);
 
 private Q_SLOTS:
-    void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+    // SettingChanged(namespace, key, value) of the portal's Settings interface.
+    void portalSettingChanged(const QDBusMessage& message);
 
 private:
     SystemAppearance();

@@ -66,8 +66,7 @@ QCoro::Task<T> awaitFuture(QFuture<T> future)
 template <class T>
 QCoro::Task<T> failedTask(std::exception_ptr error)
 {
-    if (error)
-        std::rethrow_exception(error);
+    std::rethrow_exception(error);
     if constexpr (!std::is_void_v<T>)
         co_return T{};
 }
@@ -85,6 +84,12 @@ std::exception_ptr refusal(const Table& table, const typename Table::Companion& 
         return std::current_exception();
     }
     return nullptr;
+}
+
+template <class T>
+QCoro::Task<T> readyTask(T value)
+{
+    co_return value;
 }
 
 template <class T>
@@ -451,7 +456,7 @@ public:
             return detail::failedTask<qint64>(refused);
         const auto columns = values.toColumns();
         if (columns.isEmpty())
-            return detail::failedTask<qint64>(nullptr);  // nothing to change: 0 rows, no statement
+            return detail::readyTask<qint64>(0);  // nothing to change: no statement
         return detail::changesOf(this->m_executor->run(sql::update(this->m_table, columns, this->m_where)));
     }
 };

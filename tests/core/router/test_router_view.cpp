@@ -6,8 +6,8 @@
 #include "core/shell/home_shell.h"
 #include "core/shell/not_found_page.h"
 #include "core/shell/placeholder_page.h"
-#include "core/shell/tab_switcher.h"
 #include "core/state/state.h"
+#include "core/theme/fonts.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -53,6 +53,8 @@ QString titleOf(QWidget* page)
 class RouterViewTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { registerAppFonts(); }
+
     // A location that matches nothing shows NotFoundPage alone; a bad parameter shows it inside its tab.
     void notFoundAloneOrInsideTheTab()
     {
@@ -198,6 +200,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         installRouterView();
         auto prefs = PreferenceStore::open(dir.filePath("p.json"));
+        QCoro::waitFor(prefs->setBool(QStringLiteral("onboarded"), true));  // past the first run
         std::unique_ptr<AppRestart> root(mountRoot(prefs));
         auto* view = root->findChild<RouterView*>();
         QVERIFY(view);

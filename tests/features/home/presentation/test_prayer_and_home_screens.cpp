@@ -87,6 +87,8 @@ private Q_SLOTS:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
+        // Past the first-run pages.
+        test::runTask(m_prefs->setBool("onboarded", true));
         m_notifications = std::make_shared<test::FakeNotifications>();
         m_now = utc(12, 30);
     }
