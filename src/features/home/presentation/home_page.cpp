@@ -223,7 +223,7 @@ HomeNextPrayer::HomeNextPrayer(Scope& scope, QWidget* parent) : SoftCard(nullptr
     with->addSpacing(4);
     auto* placeRow = new QHBoxLayout;
     placeRow->setSpacing(4);
-    placeRow->addWidget(new IconView(prayerIcons::locationOn, 16, &VeluPalette::inkMuted, m_withView));
+    placeRow->addWidget(new PrayerIcon(prayerIcons::locationOn, 16, &VeluPalette::inkMuted, m_withView));
     m_place = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::inkMuted, m_withView);
     m_place->setObjectName(QStringLiteral("homeNextPlace"));
     placeRow->addWidget(m_place, 1);
@@ -484,7 +484,7 @@ public:
         texts->addWidget(m_subtitle);
         texts->addWidget(m_extra);
         row->addLayout(texts, 1);
-        m_chevron = new IconView(prayerIcons::chevron, 24, &VeluPalette::inkMuted, body);
+        m_chevron = new PrayerIcon(prayerIcons::chevron, 24, &VeluPalette::inkMuted, body);
         row->addWidget(m_chevron);
         setChild(body);
     }
@@ -513,7 +513,7 @@ private:
     ThemedLabel* m_subtitle;
     QWidget* m_extra;
     QVBoxLayout* m_extraLayout;
-    IconView* m_chevron;
+    PrayerIcon* m_chevron;
 };
 
 // The open book drawn in the palette's colours.
@@ -652,8 +652,8 @@ private:
         }
         row->addLayout(texts, 1);
         auto* trailing = status && status->done
-                             ? new IconView(prayerIcons::checkCircle, 22, &VeluPalette::tertiary, body)
-                             : new IconView(prayerIcons::playCircle, 22, &VeluPalette::primary, body);
+                             ? new PrayerIcon(prayerIcons::checkCircle, 22, &VeluPalette::tertiary, body)
+                             : new PrayerIcon(prayerIcons::playCircle, 22, &VeluPalette::primary, body);
         if (status && status->done) {
             trailing->setAccessibleName(l10n.homeDoneForToday());
         }
@@ -691,7 +691,7 @@ public:
         auto* doneRow = new QHBoxLayout(done);
         doneRow->setContentsMargins(0, 0, 0, 0);
         doneRow->setSpacing(4);
-        doneRow->addWidget(new IconView(prayerIcons::checkCircle, 16, &VeluPalette::tertiary, done));
+        doneRow->addWidget(new PrayerIcon(prayerIcons::checkCircle, 16, &VeluPalette::tertiary, done));
         m_doneText = new ThemedLabel(QString(), TextStyle::labelMedium, PaletteRole::tertiary, done);
         doneRow->addWidget(m_doneText, 1);
         m_card->extraLayout()->addWidget(done);

@@ -100,7 +100,7 @@ public:
         auto* row = new QHBoxLayout(m_band);
         row->setContentsMargins(12, 4, 4, 4);
         row->setSpacing(12);
-        m_icon = new IconView(prayerGlyph(prayer), 22, &VeluPalette::inkMuted, this);
+        m_icon = new PrayerIcon(prayerGlyph(prayer), 22, &VeluPalette::inkMuted, this);
         row->addWidget(m_icon);
         m_name = new ThemedLabel(QString(), TextStyle::bodyLarge, PaletteRole::ink, this);
         m_name->setObjectName(QStringLiteral("rowName-") + key);
@@ -156,7 +156,7 @@ public:
 private:
     Prayer m_prayer;
     RowBand* m_band = nullptr;
-    IconView* m_icon = nullptr;
+    PrayerIcon* m_icon = nullptr;
     ThemedLabel* m_name = nullptr;
     PillLabel* m_now = nullptr;
     ThemedLabel* m_time = nullptr;
@@ -229,7 +229,7 @@ QWidget* PrayerPage::buildContent()
     auto* summaryRow = new QHBoxLayout(summary);
     summaryRow->setContentsMargins(0, 0, 0, 0);
     summaryRow->setSpacing(8);
-    m_summaryIcon = new IconView(prayerIcons::bellOff, 18, &VeluPalette::inkMuted, summary);
+    m_summaryIcon = new PrayerIcon(prayerIcons::bellOff, 18, &VeluPalette::inkMuted, summary);
     summaryRow->addWidget(m_summaryIcon);
     m_summaryText = new ThemedLabel(QString(), TextStyle::bodyMedium, PaletteRole::ink, summary);
     m_summaryText->setObjectName(QStringLiteral("prayerAlertsSummaryText"));

@@ -14,7 +14,7 @@ class QStackedWidget;
 namespace velu {
 
 class DayCycleView;
-class IconView;
+class PrayerIcon;
 class PlaceChip;
 class PrayerRow;
 class SoftCard;
@@ -55,7 +55,7 @@ private:
     QLabel* m_error = nullptr;
     PlaceChip* m_placeChip = nullptr;
     ThemedLabel* m_dateLine = nullptr;
-    IconView* m_summaryIcon = nullptr;
+    PrayerIcon* m_summaryIcon = nullptr;
     ThemedLabel* m_summaryText = nullptr;
     ThemedLabel* m_nextLabel = nullptr;
     ThemedLabel* m_nextName = nullptr;

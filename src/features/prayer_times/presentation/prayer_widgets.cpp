@@ -16,7 +16,7 @@
 
 namespace velu {
 
-IconView::IconView(char16_t glyph, int size, RoleColour role, QWidget* parent)
+PrayerIcon::PrayerIcon(char16_t glyph, int size, RoleColour role, QWidget* parent)
     : QWidget(parent), m_glyph(glyph), m_role(role)
 {
     setFixedSize(size, size);
@@ -24,9 +24,9 @@ IconView::IconView(char16_t glyph, int size, RoleColour role, QWidget* parent)
     markDecorative(this);
 }
 
-IconView::~IconView() = default;
+PrayerIcon::~PrayerIcon() = default;
 
-void IconView::setGlyph(char16_t glyph, RoleColour role)
+void PrayerIcon::setGlyph(char16_t glyph, RoleColour role)
 {
     if (glyph != m_glyph || role != m_role) {
         m_glyph = glyph;
@@ -35,7 +35,7 @@ void IconView::setGlyph(char16_t glyph, RoleColour role)
     }
 }
 
-void IconView::paintEvent(QPaintEvent*)
+void PrayerIcon::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     paintIcon(p, rect(), m_glyph, width(), paletteOf(this).*m_role);
@@ -186,7 +186,7 @@ ChoosePlacePrompt::ChoosePlacePrompt(std::function<void()> choose, QWidget* pare
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(new IconView(prayerIcons::locationOn, 48, &VeluPalette::accent, this), 0, Qt::AlignHCenter);
+    column->addWidget(new PrayerIcon(prayerIcons::locationOn, 48, &VeluPalette::accent, this), 0, Qt::AlignHCenter);
     column->addSpacing(12);
     m_text = new ThemedLabel(QString(), TextStyle::bodyLarge, PaletteRole::ink, this);
     m_text->setObjectName(QStringLiteral("choosePlaceText"));

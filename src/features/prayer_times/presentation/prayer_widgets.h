@@ -42,11 +42,11 @@ class ThemedLabel;
 using RoleColour = QColor VeluPalette::*;
 
 // One icon glyph in a palette role, decorative unless given an accessible name.
-class IconView : public QWidget {
+class PrayerIcon : public QWidget {
     Q_OBJECT
 public:
-    IconView(char16_t glyph, int size, RoleColour role, QWidget* parent = nullptr);
-    ~IconView() override;
+    PrayerIcon(char16_t glyph, int size, RoleColour role, QWidget* parent = nullptr);
+    ~PrayerIcon() override;
     void setGlyph(char16_t glyph, RoleColour role);
     char16_t glyph() const { return m_glyph; }
     RoleColour role() const { return m_role; }
