@@ -818,7 +818,7 @@ HomePage::HomePage(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(sco
     column->addStretch(1);
     scroll->setWidget(inner);
 
-    auto update = [this](const auto&, const auto&) { scheduleRefresh(); };
+    auto update = [this](const auto&, const auto&) { m_refresh.request(); };
     m_subs.push_back(m_scope.listen(placeProvider, update, this));
     m_subs.push_back(m_scope.listen(prayerViewProvider, update, this));
     m_subs.push_back(m_scope.listen(qiblaTargetProvider, update, this));
@@ -835,20 +835,8 @@ void HomePage::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LocaleChange || event->type() == QEvent::LayoutDirectionChange) {
-        scheduleRefresh();
+        m_refresh.request();
     }
-}
-
-void HomePage::scheduleRefresh()
-{
-    if (m_refreshPending) {
-        return;
-    }
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
 }
 
 void HomePage::refresh()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/state.h"
+#include "features/prayer_times/presentation/prayer_widgets.h"
 #include "core/ui/soft_card.h"
 
 #include <QWidget>
@@ -63,12 +64,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void scheduleRefresh();
     void refresh();
 
     Scope& m_scope;
     std::vector<Subscription> m_subs;
-    bool m_refreshPending = false;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }};
     HomeHeader* m_header = nullptr;
     HomeNextPrayer* m_next = nullptr;
     QuickAccess* m_quick = nullptr;

@@ -190,7 +190,7 @@ PrayerPage::PrayerPage(Scope& scope, QWidget* parent)
     bodyLayout()->setContentsMargins(0, 0, 0, 0);
     bodyLayout()->addWidget(m_stack, 1);
 
-    auto update = [this](const auto&, const auto&) { scheduleRefresh(); };
+    auto update = [this](const auto&, const auto&) { m_refresh.request(); };
     m_viewSub = m_scope.listen(prayerViewProvider, update, this);
     m_alertsSub = m_scope.listen(prayerAlertsProvider, update, this);
     retranslate();
@@ -297,18 +297,6 @@ void PrayerPage::retranslate()
     if (m_stack) {
         refresh();
     }
-}
-
-void PrayerPage::scheduleRefresh()
-{
-    if (m_refreshPending) {
-        return;
-    }
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
 }
 
 void PrayerPage::refresh()

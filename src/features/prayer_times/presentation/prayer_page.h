@@ -2,6 +2,7 @@
 
 #include "core/shell/placeholder_scaffold.h"
 #include "core/state/state.h"
+#include "features/prayer_times/presentation/prayer_widgets.h"
 #include "features/prayer_times/domain/prayer.h"
 
 #include <qcorotask.h>
@@ -40,14 +41,13 @@ protected:
 
 private:
     QWidget* buildContent();
-    void scheduleRefresh();
     void refresh();
     void showView(const PrayerView& view);
 
     Scope& m_scope;
     Subscription m_viewSub;
     Subscription m_alertsSub;
-    bool m_refreshPending = false;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }};
 
     QStackedWidget* m_stack = nullptr;
     QWidget* m_prompt = nullptr;

@@ -262,7 +262,7 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
     bodyLayout()->setContentsMargins(0, 0, 0, 0);
     bodyLayout()->addWidget(scroll, 1);
 
-    auto update = [this](const auto&, const auto&) { scheduleRefresh(); };
+    auto update = [this](const auto&, const auto&) { m_refresh.request(); };
     m_settingsSub = m_scope.listen(prayerSettingsProvider, update, this);
     m_alertsSub = m_scope.listen(prayerAlertsProvider, update, this);
     m_exactSub = m_scope.listen(exactAlarmsAllowedProvider, update, this);
@@ -344,18 +344,6 @@ void PrayerSettingsPage::retranslate()
     m_vibrateToo->setText(l10n.alertVibrateToo());
     m_note->setText(l10n.adhanNote());
     refresh();
-}
-
-void PrayerSettingsPage::scheduleRefresh()
-{
-    if (m_refreshPending) {
-        return;
-    }
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
 }
 
 void PrayerSettingsPage::refresh()

@@ -2,6 +2,7 @@
 
 #include "core/shell/placeholder_scaffold.h"
 #include "core/state/state.h"
+#include "features/prayer_times/presentation/prayer_widgets.h"
 #include "features/prayer_times/domain/prayer.h"
 #include "features/prayer_times/domain/prayer_settings.h"
 
@@ -47,14 +48,13 @@ protected:
 private:
     QWidget* buildOffsetRow(Prayer prayer, QWidget* parent);
     void save(PrayerSettings settings);
-    void scheduleRefresh();
     void refresh();
 
     Scope& m_scope;
     Subscription m_settingsSub;
     Subscription m_alertsSub;
     Subscription m_exactSub;
-    bool m_refreshPending = false;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }};
 
     QComboBox* m_method = nullptr;
     ThemedLabel* m_methodLabel = nullptr;

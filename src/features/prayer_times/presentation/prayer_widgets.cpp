@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velu {
@@ -302,6 +303,27 @@ bool WrapRow::event(QEvent* event)
         place(width(), true);
     }
     return QWidget::event(event);
+}
+
+}  // namespace velu
+
+namespace velu {
+
+CoalescedRefresh::CoalescedRefresh(QObject* owner, std::function<void()> refresh)
+    : m_owner(owner), m_refresh(std::move(refresh))
+{
+}
+
+void CoalescedRefresh::request()
+{
+    if (m_pending) {
+        return;
+    }
+    m_pending = true;
+    QTimer::singleShot(0, m_owner, [this] {
+        m_pending = false;
+        m_refresh();
+    });
 }
 
 }  // namespace velu

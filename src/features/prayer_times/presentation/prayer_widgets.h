@@ -166,3 +166,21 @@ private:
 };
 
 }  // namespace velu
+
+namespace velu {
+
+// Runs a refresh once on the next turn of the event loop however often it is
+// asked for before: provider listeners are called while a provider is still
+// building, when reading it again would be circular.
+class CoalescedRefresh {
+public:
+    CoalescedRefresh(QObject* owner, std::function<void()> refresh);
+    void request();
+
+private:
+    QObject* m_owner;
+    std::function<void()> m_refresh;
+    bool m_pending = false;
+};
+
+}  // namespace velu
