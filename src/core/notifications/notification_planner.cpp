@@ -2,6 +2,10 @@
 
 #include "core/notifications/serial_replan.h"
 
+#include <qcorosignal.h>
+
+#include <utility>
+
 namespace velu {
 
 NotificationPlanner::NotificationPlanner(Scope& scope, const QString& name)
@@ -15,7 +19,28 @@ NotificationPlanner::~NotificationPlanner() = default;
 QCoro::Task<void> NotificationPlanner::replan()
 {
     auto keep = shared_from_this();
+    if (m_held) {
+        m_missed = true;
+        co_return;
+    }
     co_await m_serial->request();
+}
+
+QCoro::Task<void> NotificationPlanner::hold()
+{
+    auto keep = shared_from_this();
+    m_held = true;
+    if (m_serial->isRunning())
+        co_await qCoro(m_serial.get(), &SerialReplan::idle);
+}
+
+void NotificationPlanner::resume()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    if (std::exchange(m_missed, false))
+        spawn(replan(), m_serial->objectName());
 }
 
 Scope& NotificationPlanner::scope() const

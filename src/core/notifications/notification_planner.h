@@ -22,6 +22,13 @@ public:
     // and keep the stored list.
     virtual QCoro::Task<void> replan();
 
+    // Holds re-plans back and completes once a running one has ended, so
+    // nothing is scheduled while the data reset erases the stores. Requests
+    // made while held are dropped; resume() runs one in their place.
+    QCoro::Task<void> hold();
+    void resume();
+    bool isHeld() const { return m_held; }
+
 protected:
     // One re-plan; never runs twice at once.
     virtual QCoro::Task<void> runReplan() = 0;
@@ -33,6 +40,8 @@ private:
     Scope* m_scope;
     AliveToken m_alive;
     std::unique_ptr<SerialReplan> m_serial;
+    bool m_held = false;
+    bool m_missed = false;
 };
 
 }  // namespace velu

@@ -37,8 +37,10 @@ QCoro::Task<void> SerialReplan::request()
         ++m_finished;
         Q_EMIT runFinished();
     } while (self && m_again);
-    if (self)
+    if (self) {
         m_running = false;
+        Q_EMIT idle();
+    }
     if (error)
         std::rethrow_exception(error);
 }

@@ -26,6 +26,8 @@ public:
 
 Q_SIGNALS:
     void runFinished();
+    // No run is going on any more (after the last runFinished of a series).
+    void idle();
 
 private:
     Run m_run;

@@ -6,8 +6,13 @@
 #include "core/shell/placeholder_page.h"
 #include "core/state/state.h"
 #include "data/quran_db/quran_repository_provider.h"
+#include "features/onboarding/application/onboarding.h"
+#include "features/onboarding/presentation/welcome_page.h"
 #include "features/prayer_times/presentation/place_picker_page.h"
 #include "features/qibla/presentation/qibla_page.h"
+#include "features/settings/presentation/counter_settings_page.h"
+#include "features/settings/presentation/info_pages.h"
+#include "features/settings/presentation/more_page.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QLoggingCategory>
@@ -20,6 +25,13 @@ PageBuilder placeholder(const QString& name, PlaceholderScaffold::Title title)
     return [name, title](Scope&, const RouteArgs& args, QWidget* parent) -> QWidget* {
         return new PlaceholderPage(name, title, args, parent);
     };
+}
+
+// A screen built from the scope alone.
+template <class Page>
+QWidget* page(Scope& scope, const RouteArgs&, QWidget* parent)
+{
+    return new Page(scope, parent);
 }
 
 QWidget* notFound(Scope&, const RouteArgs&, QWidget* parent)
@@ -57,7 +69,7 @@ const PageBuilders& appPageBuilders()
 {
     using L = AppLocalizations;
     static const PageBuilders builders = {
-        {route::welcome, placeholder(route::welcome, &L::placeholderWelcome)},
+        {route::welcome, page<WelcomePage>},
         {route::home, placeholder(route::home, &L::navHome)},
         {route::qibla, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
              return new QiblaPage(scope, parent);
@@ -89,12 +101,12 @@ const PageBuilders& appPageBuilders()
         {route::zikrEditor, placeholder(route::zikrEditor, &L::placeholderZikrEditor)},
         {route::zikrSession, placeholder(route::zikrSession, &L::placeholderZikrSession)},
         {route::zikrShare, placeholder(route::zikrShare, &L::placeholderZikrShare)},
-        {route::more, placeholder(route::more, &L::navMore)},
+        {route::more, page<MorePage>},
         {route::translations, placeholder(route::translations, &L::placeholderTranslations)},
-        {route::counterSettings, placeholder(route::counterSettings, &L::placeholderCounterSettings)},
-        {route::about, placeholder(route::about, &L::placeholderAbout)},
-        {route::terms, placeholder(route::terms, &L::placeholderTerms)},
-        {route::credits, placeholder(route::credits, &L::placeholderCredits)},
+        {route::counterSettings, page<CounterSettingsPage>},
+        {route::about, page<AboutPage>},
+        {route::terms, page<TermsPage>},
+        {route::credits, page<CreditsPage>},
         {route::notFound, notFound},
     };
     return builders;
@@ -102,10 +114,19 @@ const PageBuilders& appPageBuilders()
 
 void installRouterHooks(Ref& ref, Router& router)
 {
-    // The first-run gate: router.setRedirect(gate) and, for its signal,
-    // ref.listen(signalProvider, [&router](auto&, auto&) { router.refresh(); }).
     Scope* scope = &ref.scope();
     const AliveToken alive = ref.aliveToken();
+    // The first-run gate reads the answer at each evaluation; the listenable
+    // makes the router evaluate it again when the answer changes, once that
+    // change has settled (queued: the answer is still being rebuilt when it fires).
+    router.setRedirect([scope, alive](const QString& location) -> std::optional<QString> {
+        if (!alive)
+            return std::nullopt;
+        return firstRunRedirect(location, scope->read(needsOnboardingProvider));
+    });
+    const auto gate = ref.watch(onboardingListenableProvider);
+    QObject::connect(gate.get(), &ListenableBool::changed, &router, [&router] { router.refresh(); },
+                     Qt::QueuedConnection);
     router.setRouteRedirect(route::juz, Router::RouteRedirect{{}, [scope, alive](const RouteArgs& args) {
                                 return juzRedirect(scope, alive, args);
                             }});

@@ -2,6 +2,7 @@
 #include "core/platform/standard_folders.h"
 #include "core/router/route_table.h"
 #include "core/router/router_provider.h"
+#include "features/onboarding/application/onboarding.h"
 #include "data/quran_db/quran_install.h"
 #include "support/env.h"
 
@@ -37,7 +38,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, location);
         QFETCH(QString, landsAt);
-        Scope scope;
+        Scope scope({needsOnboardingProvider.overrideWithValue(false)});  // past the first run
         Router& router = *scope.read(routerProvider);
         router.go(location);
         QTRY_VERIFY_WITH_TIMEOUT(!router.isNavigating(), 5000);
@@ -55,7 +56,7 @@ private Q_SLOTS:
         damaged.write(QByteArray(4096, 'x'));
         damaged.close();
 
-        Scope scope;
+        Scope scope({needsOnboardingProvider.overrideWithValue(false)});  // past the first run
         Router& router = *scope.read(routerProvider);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no first page for juz 3")));
         router.go(QStringLiteral("/quran/juz/3"));

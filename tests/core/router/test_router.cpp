@@ -1,6 +1,7 @@
 #include "core/router/route_int.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
+#include "features/onboarding/application/onboarding.h"
 #include "core/state/state.h"
 
 #include <QSignalSpy>
@@ -459,7 +460,7 @@ private Q_SLOTS:
     {
         std::weak_ptr<Router> weak;
         {
-            Scope scope;
+            Scope scope({needsOnboardingProvider.overrideWithValue(false)});  // past the first run
             auto router = scope.read(routerProvider);
             weak = router;
             QCOMPARE(router->location(), QStringLiteral("/"));

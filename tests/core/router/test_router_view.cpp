@@ -200,6 +200,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         installRouterView();
         auto prefs = PreferenceStore::open(dir.filePath("p.json"));
+        QCoro::waitFor(prefs->setBool(QStringLiteral("onboarded"), true));  // past the first run
         std::unique_ptr<AppRestart> root(mountRoot(prefs));
         auto* view = root->findChild<RouterView*>();
         QVERIFY(view);

@@ -10,6 +10,7 @@
 #include "features/home/application/occasion_settings.h"
 #include "features/home/domain/occasion.h"
 #include "features/home/presentation/occasion_banner.h"
+#include "features/onboarding/application/onboarding.h"
 #include "features/prayer_times/application/clock_provider.h"
 #include "features/prayer_times/domain/hijri.h"
 #include "support/run_task.h"
@@ -102,6 +103,7 @@ std::unique_ptr<Scope> TestOccasionBanner::makeScope()
         sharedPreferencesProvider.overrideWithValue(m_prefs),
         clockProvider.overrideWithValue(Clock([now] { return *now; })),
         deviceLanguagesProvider.overrideWithValue(QStringList{QStringLiteral("en")}),
+        needsOnboardingProvider.overrideWithValue(false),  // past the first run
     });
 }
 

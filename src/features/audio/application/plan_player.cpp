@@ -1,0 +1,11 @@
+#include "features/audio/application/plan_player.h"
+
+namespace velu {
+
+QCoro::Task<void> PlanPlayer::stop()
+{
+    setState(PlanPlayerState{});
+    co_return;
+}
+
+}  // namespace velu

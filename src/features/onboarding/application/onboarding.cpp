@@ -1,0 +1,67 @@
+#include "features/onboarding/application/onboarding.h"
+
+#include "core/prefs/preference_store.h"
+#include "core/router/location.h"
+#include "features/prayer_times/application/place_controller.h"
+
+#include <QLoggingCategory>
+
+namespace velu {
+
+namespace {
+const QString kOnboardedKey = QStringLiteral("onboarded");
+Q_LOGGING_CATEGORY(lcOnboarding, "velu.onboarding")
+}  // namespace
+
+bool OnboardedController::build()
+{
+    return ref().read(sharedPreferencesProvider)->getBool(kOnboardedKey).value_or(false);
+}
+
+QCoro::Task<void> OnboardedController::finish()
+{
+    auto guard = keepAlive();
+    const auto prefs = ref().read(sharedPreferencesProvider);
+    setState(true);
+    if (!co_await prefs->setBool(kOnboardedKey, true))
+        qCWarning(lcOnboarding) << "the onboarded flag was not stored; the first-run pages return next launch";
+}
+
+const Provider<bool> needsOnboardingProvider{"needsOnboardingProvider", [](Ref& ref) {
+                                                 if (ref.watch(onboardedProvider))
+                                                     return false;
+                                                 return !ref.watch(placeProvider).has_value();
+                                             }};
+
+void ListenableBool::setValue(bool value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    Q_EMIT changed(value);
+}
+
+const Provider<std::shared_ptr<ListenableBool>> onboardingListenableProvider{
+    "onboardingListenableProvider", [](Ref& ref) {
+        auto value = std::make_shared<ListenableBool>(ref.read(needsOnboardingProvider));
+        std::weak_ptr<ListenableBool> weak = value;
+        ref.listen(needsOnboardingProvider, [weak](const bool&, const bool& next) {
+            if (auto v = weak.lock())
+                v->setValue(next);
+        });
+        return value;
+    }};
+
+std::optional<QString> firstRunRedirect(const QString& location, bool needed)
+{
+    const auto parsed = Location::parse(location);
+    const QString path = parsed ? parsed->path() : location.section(QLatin1Char('?'), 0, 0);
+    const QString welcome = QStringLiteral("/welcome");
+    if (needed && path != welcome && !path.startsWith(QStringLiteral("/prayer/place")))
+        return welcome;
+    if (!needed && path == welcome)
+        return QStringLiteral("/");
+    return std::nullopt;
+}
+
+}  // namespace velu

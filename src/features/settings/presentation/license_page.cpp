@@ -1,0 +1,97 @@
+#include "features/settings/presentation/license_page.h"
+
+#include "core/app/licenses.h"
+#include "core/theme/palette_theme.h"
+#include "core/ui/themed_label.h"
+#include "features/settings/presentation/settings_page.h"
+#include "features/settings/presentation/settings_icons.h"
+#include "features/settings/presentation/settings_widgets.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velu {
+
+LicensePage* LicensePage::show(QWidget* host)
+{
+    auto* page = new LicensePage(host);
+    // The page lives on the window, above the view that carries the language.
+    page->setLayoutDirection(host->layoutDirection());
+    page->QWidget::show();
+    page->raise();
+    page->setFocus();
+    return page;
+}
+
+LicensePage::LicensePage(QWidget* host) : QWidget(host->window()), m_window(host->window())
+{
+    QWidget* window = m_window;
+    setObjectName(QStringLiteral("page-licenses"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
+    setGeometry(window->rect());
+    window->installEventFilter(this);
+    setLocale(host->locale());
+    const AppLocalizations& l10n = AppLocalizations::of(host);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QWidget(this);
+    bar->setMinimumHeight(56);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 4, 16, 4);
+    auto* back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setAutoRaise(true);
+    back->setAccessibleName(l10n.navBack());
+    back->setIcon(glyphIcon(settings_icons::arrowBack, 24, paletteOf(window).ink));
+    back->setIconSize(QSize(24, 24));
+    connect(back, &QToolButton::clicked, this, &QWidget::close);
+    row->addWidget(back);
+    auto* title = new ThemedLabel(l10n.licensesTitle(), TextStyle::titleLarge, PaletteRole::ink, bar);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    row->addWidget(title, 1);
+    column->addWidget(bar);
+
+    QVBoxLayout* list = nullptr;
+    column->addWidget(makeScrollList(this, QStringLiteral("licenses-list"), 16, &list), 1);
+    QWidget* content = list->parentWidget();
+    content->setLayoutDirection(Qt::LeftToRight);  // the licence texts are English
+    for (const LicenseEntry& entry : LicenseRegistry::collectAll()) {
+        auto* section = new InfoSection(entry.packages.join(QStringLiteral(", ")), entry.text, content);
+        section->setObjectName(QStringLiteral("license-%1").arg(m_entries++));
+        list->addWidget(section);
+    }
+    list->addStretch(1);
+}
+
+bool LicensePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize)
+        setGeometry(m_window->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void LicensePage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LicensePage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), paletteOf(this).background);
+}
+
+}  // namespace velu

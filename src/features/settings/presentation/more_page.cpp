@@ -1,0 +1,334 @@
+#include "features/settings/presentation/more_page.h"
+
+#include "core/l10n/locale_controller.h"
+#include "core/platform/link_opener.h"
+#include "core/reset/reset_app.h"
+#include "core/router/router_provider.h"
+#include "core/state/state.h"
+#include "core/theme/palette_theme.h"
+#include "core/theme/theme_controller.h"
+#include "core/ui/bottom_sheet.h"
+#include "core/ui/list_rows.h"
+#include "core/ui/notice_line.h"
+#include "core/ui/section_title.h"
+#include "core/ui/soft_card.h"
+#include "features/home/application/occasion_settings.h"
+#include "features/quran/presentation/quran_text_sheet.h"
+#include "features/settings/presentation/license_page.h"
+#include "features/settings/presentation/reset_dialog.h"
+#include "features/settings/presentation/settings_icons.h"
+#include "features/settings/presentation/settings_widgets.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QCoro/QCoroSignal>
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace velu {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcMore, "velu.more")
+
+// A radio row of the theme sheet: the theme's swatch before the radio mark.
+class ThemeRadioRow : public RadioRow {
+public:
+    ThemeRadioRow(ThemeChoice choice, const QString& title, QWidget* parent)
+        : RadioRow(title, {}, parent), m_choice(choice)
+    {
+    }
+
+protected:
+    static constexpr int kSwatch = 20;
+    qreal trailingWidth() const override { return RadioRow::trailingWidth() + 2 * kSwatch + 4 + 12; }
+    void paintTrailing(QPainter& painter, const QRectF& area) override
+    {
+        const qreal radio = RadioRow::trailingWidth();
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF mark = rtl ? QRectF(area.left(), area.top(), radio, area.height())
+                                : QRectF(area.right() - radio, area.top(), radio, area.height());
+        const qreal swatchWidth = 2 * kSwatch + 4;
+        const qreal x = rtl ? mark.right() + 12 : mark.left() - 12 - swatchWidth;
+        ThemeSwatch::paint(painter, QPointF(x, area.center().y() - kSwatch / 2.0), m_choice, kSwatch);
+        RadioRow::paintTrailing(painter, mark);
+    }
+
+private:
+    ThemeChoice m_choice;
+};
+
+struct RowSpec {
+    QString key;
+    char16_t icon;
+    QString title;
+    QString subtitle;
+    std::function<void()> tap;
+};
+
+// A titled or untitled group: a card holding the rows with dividers between them.
+SoftCard* makeGroup(QWidget* host, const QList<QWidget*>& rows)
+{
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            column->addWidget(new GroupDivider(inner));
+        rows[i]->setParent(inner);
+        column->addWidget(rows[i]);
+    }
+    auto* card = new SoftCard(inner, true, host);
+    card->setPadding(QMargins(0, 4, 0, 4));
+    return card;
+}
+
+ListRow* makeRow(const RowSpec& spec)
+{
+    auto* row = new ListRow(spec.title, spec.subtitle);
+    row->setObjectName(spec.key);
+    row->setIcon(spec.icon);
+    row->setShowsChevron(true);
+    QObject::connect(row, &QAbstractButton::clicked, row, spec.tap);
+    return row;
+}
+
+}  // namespace
+
+MorePage::MorePage(Scope& scope, QWidget* parent)
+    : SettingsPage(scope, &AppLocalizations::moreTitle, QStringLiteral("more-list"), parent)
+{
+    setObjectName(QStringLiteral("page-more"));
+    rebuild();
+    scope.listen(localeControllerProvider, [this](const auto&, const auto&) { showState(); }, this);
+    scope.listen(themeChoiceProvider, [this](const auto&, const auto&) { showState(); }, this);
+    scope.listen(occasionRemindersProvider, [this](const auto&, const auto&) { showState(); }, this);
+}
+
+MorePage::~MorePage() = default;
+
+void MorePage::go(const QString& location)
+{
+    scope().read(routerProvider)->go(location);
+}
+
+void MorePage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
+{
+    QWidget* host = column->parentWidget();
+    Scope* s = &scope();
+    const auto open = [s](QUrl url) { return [s, url] { s->read(linkOpenerProvider)->open(url); }; };
+    const auto to = [this](QString location) { return [this, location] { go(location); }; };
+    QPointer<MorePage> self(this);
+
+    m_resetNotice = new NoticeLine(NoticeLine::Kind::error, l10n.moreResetFailed(), host);
+    m_resetNotice->setObjectName(QStringLiteral("more-reset-failed"));
+    m_resetNotice->setVisible(m_resetFailed);
+    column->addWidget(m_resetNotice);
+
+    const auto section = [&](const QString& title, const QList<QWidget*>& rows) {
+        column->addWidget(new SectionTitle(title, host));
+        column->addWidget(makeGroup(host, rows));
+        column->addSpacing(16);
+    };
+    const auto rows = [](const QList<RowSpec>& specs) {
+        QList<QWidget*> out;
+        for (const RowSpec& spec : specs)
+            out.append(makeRow(spec));
+        return out;
+    };
+
+    section(l10n.moreSectionPrayer(),
+            rows({{QStringLiteral("more-prayer"), settings_icons::accessTime, l10n.morePrayer(), {}, to("/prayer")},
+                  {QStringLiteral("more-qibla"), settings_icons::explore, l10n.moreQibla(), {}, to("/qibla")},
+                  {QStringLiteral("more-tawaf"), settings_icons::autorenew, l10n.moreTawaf(), {}, to("/tawaf")}}));
+
+    section(l10n.moreSectionQuran(),
+            rows({{QStringLiteral("more-translations"), settings_icons::translate, l10n.moreTranslations(),
+                   l10n.moreTranslationsSubtitle(), to("/more/translations")},
+                  {QStringLiteral("more-quran-text"), settings_icons::textFields, l10n.moreQuranText(), {},
+                   [self] {
+                       if (self)
+                           spawn(showQuranTextSheet(self), QStringLiteral("Quran text sheet"));
+                   }},
+                  {QStringLiteral("more-plans"), settings_icons::playlistPlay, l10n.morePlans(), {}, to("/quran/plans")},
+                  {QStringLiteral("more-bookmarks"), settings_icons::bookmarks, l10n.moreBookmarks(), {},
+                   to("/quran/bookmarks")}}));
+
+    QList<QWidget*> app = rows({{QStringLiteral("more-counter"), settings_icons::vibration, l10n.moreCounter(), {},
+                                 to("/more/counter")}});
+    m_occasions = new SwitchRow(l10n.moreOccasions(), l10n.moreOccasionsSubtitle());
+    m_occasions->setObjectName(QStringLiteral("more-occasions"));
+    m_occasions->setIcon(settings_icons::eventNote);
+    connect(m_occasions, &QAbstractButton::toggled, this, [s](bool on) {
+        spawn(s->notifier(occasionRemindersProvider).set(on), QStringLiteral("occasion reminders switch"));
+    });
+    app.append(m_occasions);
+    m_theme = makeRow({QStringLiteral("more-theme"), settings_icons::palette, l10n.moreTheme(), {}, [self] {
+                           if (self)
+                               spawn(self->pickTheme(), QStringLiteral("theme sheet"));
+                       }});
+    m_language = makeRow({QStringLiteral("more-language"), settings_icons::language, l10n.moreLanguage(), {}, [self] {
+                              if (self)
+                                  spawn(self->pickLanguage(), QStringLiteral("language sheet"));
+                          }});
+    app.append(m_theme);
+    app.append(m_language);
+    section(l10n.moreSectionApp(), app);
+
+    const QUrl mail = supportEmail();
+    section(l10n.moreSectionAbout(),
+            rows({{QStringLiteral("more-about"), settings_icons::info, l10n.moreAbout(), {}, to("/more/about")},
+                  {QStringLiteral("more-terms"), settings_icons::description, l10n.moreTerms(), {}, to("/more/terms")},
+                  {QStringLiteral("more-privacy"), settings_icons::privacyTip, l10n.morePrivacy(), {},
+                   open(privacyPolicyUrl())},
+                  {QStringLiteral("more-support"), settings_icons::help, l10n.moreSupport(), {}, open(supportUrl())},
+                  {QStringLiteral("more-credits"), settings_icons::favoriteBorder, l10n.moreCredits(), {},
+                   to("/more/credits")},
+                  {QStringLiteral("more-website"), settings_icons::publicGlobe, l10n.moreWebsite(),
+                   websiteUrl().host(), open(websiteUrl())},
+                  {QStringLiteral("more-email"), settings_icons::mail, l10n.moreEmail(), mail.path(), open(mail)},
+                  {QStringLiteral("more-licenses"), settings_icons::gavel, l10n.moreLicenses(), {}, [self] {
+                       if (self)
+                           LicensePage::show(self);
+                   }}}));
+
+    column->addSpacing(8);
+    m_reset = makeRow({QStringLiteral("more-reset"), settings_icons::restart, l10n.moreReset(),
+                       l10n.moreResetSubtitle(), [self] {
+                           if (self)
+                               spawn(self->confirmReset(), QStringLiteral("reset"));
+                       }});
+    column->addWidget(makeGroup(host, {m_reset}));
+    styleDestructive();
+    showState();
+}
+
+void MorePage::showState()
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    if (m_theme)
+        m_theme->setSubtitle(themeName(l10n, scope().read(themeChoiceProvider)));
+    if (m_language) {
+        const std::optional<AppLocale> saved = scope().read(localeControllerProvider);
+        m_language->setSubtitle(saved ? ownLanguageName(*saved) : l10n.languageDevice());
+    }
+    if (m_occasions) {
+        const QSignalBlocker block(m_occasions);
+        m_occasions->setChecked(scope().read(occasionRemindersProvider));
+    }
+}
+
+void MorePage::styleDestructive()
+{
+    // The reset row draws its icon and title in the error colour.
+    if (!m_reset)
+        return;
+    VeluPalette palette = paletteOf(this);
+    palette.primary = palette.error;
+    palette.ink = palette.error;
+    applyPaletteSurface(m_reset, palette);
+}
+
+void MorePage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        styleDestructive();
+    SettingsPage::changeEvent(event);
+}
+
+QCoro::Task<void> MorePage::pickTheme()
+{
+    QPointer<MorePage> self(this);
+    Scope* s = &scope();
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const ThemeChoice current = s->read(themeChoiceProvider);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("theme-sheet"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 8, 0, 16);
+    column->setSpacing(0);
+    QPointer<BottomSheet> sheet;
+    for (const ThemeChoice choice : allThemeChoices()) {
+        auto* row = new ThemeRadioRow(choice, themeName(l10n, choice), content);
+        row->setObjectName(QStringLiteral("theme-") + themeChoiceName(choice));
+        row->setChecked(choice == current);
+        connect(row, &QAbstractButton::clicked, row, [s, choice, &sheet] {
+            spawn(s->notifier(themeChoiceProvider).set(choice), QStringLiteral("theme choice"));
+            if (sheet)
+                sheet->close(int(choice));
+        });
+        column->addWidget(row);
+    }
+    sheet = BottomSheet::show(this, content);
+    co_await qCoro(sheet.data(), &BottomSheet::finished);
+}
+
+QCoro::Task<void> MorePage::pickLanguage()
+{
+    Scope* s = &scope();
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const std::optional<AppLocale> saved = s->read(localeControllerProvider);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("language-sheet"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 8, 0, 16);
+    column->setSpacing(0);
+    QPointer<BottomSheet> sheet;
+    const QStringList codes = {QString(), QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")};
+    for (const QString& code : codes) {
+        auto* row = new RadioRow(code.isEmpty() ? l10n.languageDevice() : ownLanguageName(code), {}, content);
+        row->setObjectName(code.isEmpty() ? QStringLiteral("lang-device") : QStringLiteral("lang-") + code);
+        row->setChecked(code.isEmpty() ? !saved : saved == code);
+        connect(row, &QAbstractButton::clicked, row, [s, code, &sheet] {
+            std::optional<AppLocale> locale;
+            if (!code.isEmpty())
+                locale = code;
+            spawn(s->notifier(localeControllerProvider).set(locale), QStringLiteral("language choice"));
+            if (sheet)
+                sheet->close(0);
+        });
+        column->addWidget(row);
+    }
+    sheet = BottomSheet::show(this, content);
+    co_await qCoro(sheet.data(), &BottomSheet::finished);
+}
+
+QCoro::Task<void> MorePage::confirmReset()
+{
+    QPointer<MorePage> self(this);
+    Scope* s = &scope();
+    const AliveToken alive = s->aliveToken();
+    const bool yes = co_await ResetDialog::ask(this);
+    if (!yes || !self || !alive)
+        co_return;
+    bool failed = false;
+    try {
+        co_await resetApp(*s);
+    } catch (const std::exception& e) {
+        qCWarning(lcMore) << "reset failed:" << e.what();
+        failed = true;
+    } catch (...) {
+        qCWarning(lcMore) << "reset failed";
+        failed = true;
+    }
+    if (failed && self)
+        self->showResetFailure();
+}
+
+void MorePage::showResetFailure()
+{
+    m_resetFailed = true;
+    if (m_resetNotice) {
+        m_resetNotice->show();
+        if (auto* scroll = list())
+            scroll->ensureWidgetVisible(m_resetNotice);
+    }
+}
+
+}  // namespace velu

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "features/settings/presentation/settings_page.h"
+
+#include <QCoro/QCoroTask>
+
+namespace velu {
+
+class ListRow;
+class NoticeLine;
+class SwitchRow;
+
+// "/more": the ways into the features without a tab, the application-wide
+// settings, the information pages and links, and the erase-everything reset.
+class MorePage : public SettingsPage {
+    Q_OBJECT
+public:
+    explicit MorePage(Scope& scope, QWidget* parent = nullptr);
+    ~MorePage() override;
+
+    // The page's three interactions; each completes when its sheet or dialog
+    // has closed (the reset also when the erase has ended).
+    QCoro::Task<void> pickTheme();
+    QCoro::Task<void> pickLanguage();
+    QCoro::Task<void> confirmReset();
+
+protected:
+    void fill(QVBoxLayout* column, const AppLocalizations& l10n) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showState();
+    void styleDestructive();
+    void go(const QString& location);
+    void showResetFailure();
+
+    QPointer<ListRow> m_theme;
+    QPointer<ListRow> m_language;
+    QPointer<SwitchRow> m_occasions;
+    QPointer<ListRow> m_reset;
+    QPointer<NoticeLine> m_resetNotice;
+    bool m_resetFailed = false;
+};
+
+}  // namespace velu

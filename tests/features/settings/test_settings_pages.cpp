@@ -1,0 +1,418 @@
+#include "app.h"
+#include "support/mounted_app.h"
+#include "core/app/licenses.h"
+#include "core/haptics/haptics.h"
+#include "core/l10n/locale_controller.h"
+#include "core/notifications/notification_facility.h"
+#include "core/platform/link_opener.h"
+#include "core/platform/method_channel.h"
+#include "core/platform/standard_folders.h"
+#include "core/router/router.h"
+#include "core/router/router_provider.h"
+#include "core/router/router_view.h"
+#include "core/sounds/chimes.h"
+#include "core/state/state.h"
+#include "core/theme/fonts.h"
+#include "core/theme/theme_controller.h"
+#include "core/ui/list_rows.h"
+#include "core/ui/notice_line.h"
+#include "data/db/app_database.h"
+#include "features/home/application/occasion_settings.h"
+#include "features/onboarding/application/onboarding.h"
+#include "features/onboarding/presentation/welcome_page.h"
+#include "features/settings/presentation/counter_settings_page.h"
+#include "features/settings/presentation/info_pages.h"
+#include "features/settings/presentation/license_page.h"
+#include "features/settings/presentation/more_page.h"
+#include "features/settings/presentation/reset_dialog.h"
+#include "features/settings/presentation/settings_widgets.h"
+#include "l10n/gen/app_localizations.h"
+#include "support/notification_server.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velu;
+
+namespace {
+
+// The application past its first run, on `at`, with a saved language and theme.
+struct App : velu::test::MountedApp {
+    explicit App(const QString& at = QStringLiteral("/more"), const QString& locale = {}, const QString& theme = {})
+        : MountedApp([&](PreferenceStore& p) {
+              QCoro::waitFor(p.setBool("onboarded", true));
+              if (!locale.isEmpty())
+                  QCoro::waitFor(p.setString("locale", locale));
+              if (!theme.isEmpty())
+                  QCoro::waitFor(p.setString("theme", theme));
+          })
+    {
+        view()->router().go(at);
+    }
+    ListRow* row(const QString& key) const { return find<ListRow>(key); }
+};
+
+class RecordingImpacts : public HapticImpacts {
+public:
+    QList<HapticImpact> impacts;
+    QCoro::Task<void> impact(HapticImpact impact) override
+    {
+        impacts << impact;
+        co_return;
+    }
+};
+
+class RecordingLinks : public LinkOpener {
+public:
+    QList<QUrl> opened;
+    void open(const QUrl& uri) override { opened << uri; }
+};
+
+}  // namespace
+
+class SettingsPagesTest : public QObject {
+    Q_OBJECT
+    velu::test::TestSessionBus m_bus;
+    velu::test::NotificationServer m_server;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Pages built outside the root view take the default locale.
+        QLocale::setDefault(QLocale(QStringLiteral("en")));
+        // The reset cancels every notification: a private bus with a notification service.
+        QVERIFY2(m_bus.start(), qPrintable(m_bus.error()));
+        QVERIFY(m_server.start(m_bus.address()));
+        NotificationFacility::instance().registerPlugin({QStringLiteral(VELU_BUNDLE_DIR "/lib")});
+        QVERIFY(NotificationFacility::instance().isLoaded());
+    }
+
+    void languageSubtitleFollowsTheSavedLanguage()
+    {
+        App app;
+        QVERIFY(app.page()->objectName() == QStringLiteral("page-more"));
+        QCOMPARE(app.row("more-language")->subtitle(), QStringLiteral("Same as the phone"));
+        auto* more = app.root->findChild<MorePage*>();
+        spawn(more->pickLanguage(), "test");
+        auto* device = app.find<RadioRow>("lang-device");
+        QVERIFY(device);
+        QVERIFY(device->isChecked());
+        app.find<RadioRow>("lang-ar")->click();
+        QTRY_COMPARE(app.scope().read(localeControllerProvider), std::optional<AppLocale>("ar"));
+        QTRY_VERIFY(app.row("more-language") && app.row("more-language")->subtitle() == QStringLiteral("العربية"));
+        QCOMPARE(app.page()->layoutDirection(), Qt::RightToLeft);
+        QTRY_VERIFY(!app.find<RadioRow>("lang-ar"));  // the sheet closed
+    }
+
+    void themeSubtitleNamesTheChoice_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("light, en") << "light" << "en" << "Emerald";
+        QTest::newRow("green, en") << "green" << "en" << "Sage";
+        QTest::newRow("system, en") << "system" << "en" << "Same as the phone";
+        QTest::newRow("dark, ar") << "dark" << "ar" << "داكن";
+        QTest::newRow("beige, ur") << "beige" << "ur" << "بیج";
+    }
+    void themeSubtitleNamesTheChoice()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, locale);
+        QFETCH(QString, subtitle);
+        App app(QStringLiteral("/more"), locale, choice);
+        QCOMPARE(app.row("more-theme")->subtitle(), subtitle);
+    }
+
+    void themeSheetChoosesAndCloses()
+    {
+        App app;
+        spawn(app.root->findChild<MorePage*>()->pickTheme(), "test");
+        QVERIFY(app.find<RadioRow>("theme-beige")->isChecked());
+        app.find<RadioRow>("theme-green")->click();
+        QTRY_COMPARE(app.scope().read(themeChoiceProvider), ThemeChoice::green);
+        QTRY_COMPARE(app.row("more-theme")->subtitle(), QStringLiteral("Sage"));
+    }
+
+    // The swatch of system: beige background ringed in beige primary, then the dark side.
+    void systemSwatchShowsBothSides()
+    {
+        QCOMPARE(ThemeSwatch::first(ThemeChoice::system).fill, VeluPalette::beige().background);
+        QCOMPARE(ThemeSwatch::first(ThemeChoice::system).ring, VeluPalette::beige().primary);
+        QCOMPARE(ThemeSwatch::second(ThemeChoice::system).fill, VeluPalette::dark().primary);
+        QCOMPARE(ThemeSwatch::second(ThemeChoice::system).ring, VeluPalette::dark().accent);
+        QCOMPARE(ThemeSwatch::second(ThemeChoice::green).fill, VeluPalette::green().primary);
+    }
+
+    void otherSubtitles()
+    {
+        App app;
+        QCOMPARE(app.row("more-website")->subtitle(), websiteUrl().host());
+        QCOMPARE(app.row("more-email")->subtitle(), supportEmail().path());
+        QVERIFY(supportEmail().path().contains(QLatin1Char('@')));
+        QCOMPARE(app.row("more-translations")->subtitle(),
+                 QStringLiteral("Download a translation to read with the Quran"));
+        QCOMPARE(app.row("more-reset")->subtitle(), QStringLiteral("Erase everything and start again"));
+        QCOMPARE(app.row("more-prayer")->subtitle(), QString());
+    }
+
+    void rowsNavigateOrOpenLinks_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("prayer") << "more-prayer" << "/prayer" << "";
+        QTest::newRow("qibla") << "more-qibla" << "/qibla" << "";
+        QTest::newRow("tawaf") << "more-tawaf" << "/tawaf" << "";
+        QTest::newRow("translations") << "more-translations" << "/more/translations" << "";
+        QTest::newRow("plans") << "more-plans" << "/quran/plans" << "";
+        QTest::newRow("bookmarks") << "more-bookmarks" << "/quran/bookmarks" << "";
+        QTest::newRow("counter") << "more-counter" << "/more/counter" << "";
+        QTest::newRow("about") << "more-about" << "/more/about" << "";
+        QTest::newRow("terms") << "more-terms" << "/more/terms" << "";
+        QTest::newRow("credits") << "more-credits" << "/more/credits" << "";
+        QTest::newRow("privacy") << "more-privacy" << "" << privacyPolicyUrl().toString();
+        QTest::newRow("support") << "more-support" << "" << supportUrl().toString();
+        QTest::newRow("website") << "more-website" << "" << websiteUrl().toString();
+        QTest::newRow("email") << "more-email" << "" << supportEmail().toString();
+    }
+    void rowsNavigateOrOpenLinks()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, location);
+        QFETCH(QString, link);
+        QTemporaryDir dir;
+        auto links = std::make_shared<RecordingLinks>();
+        Scope scope({sharedPreferencesProvider.overrideWithValue(PreferenceStore::open(dir.filePath("p.json"))),
+                     needsOnboardingProvider.overrideWithValue(false),
+                     linkOpenerProvider.overrideWithValue(std::shared_ptr<LinkOpener>(links))});
+        const auto router = scope.read(routerProvider);
+        router->go(QStringLiteral("/more"));
+        MorePage page(scope);
+        page.setLocale(QLocale(QStringLiteral("en")));
+        QTest::mouseClick(page.findChild<ListRow*>(key), Qt::LeftButton);
+        QTRY_COMPARE(router->location(), location.isEmpty() ? QStringLiteral("/more") : location);
+        QCOMPARE(links->opened, link.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(link)});
+    }
+
+    void occasionSwitchPublishesAndStores()
+    {
+        App app;
+        auto* toggle = app.find<SwitchRow>("more-occasions");
+        QVERIFY(toggle->isChecked());
+        toggle->click();
+        QCOMPARE(app.scope().read(occasionRemindersProvider), false);
+        QVERIFY(!toggle->isChecked());
+        QTRY_COMPARE(app.prefs->getBool("occasion_reminders"), std::optional<bool>(false));
+    }
+
+    void licencePageListsTheRegistry()
+    {
+        App app;
+        LicenseRegistry::reset();
+        registerVeluLicenses();
+        app.row("more-licenses")->click();
+        auto* page = app.root->findChild<LicensePage*>("page-licenses");
+        QVERIFY(page);
+        QCOMPARE(page->entryCount(), int(LicenseRegistry::collectAll().size()));
+        QVERIFY(page->entryCount() >= 7);
+        page->close();
+        QTRY_VERIFY(!app.root->findChild<LicensePage*>("page-licenses"));
+    }
+
+    void confirmNeedsTheTick()
+    {
+        App app;
+        app.row("more-reset")->click();
+        auto* dialog = app.root->findChild<ResetDialog*>();
+        QVERIFY(dialog);
+        auto* confirm = app.find<QPushButton>("reset-confirm");
+        auto* understand = app.find<QCheckBox>("reset-understand");
+        QVERIFY(!confirm->isEnabled());
+        understand->click();
+        QVERIFY(confirm->isEnabled());
+        understand->click();
+        QVERIFY(!confirm->isEnabled());
+        app.find<QPushButton>("reset-cancel")->click();
+        QTRY_VERIFY(!app.root->findChild<ResetDialog*>());
+        QCOMPARE(app.prefs->getBool("onboarded"), std::optional<bool>(true));
+    }
+
+    void dismissingErasesNothing()
+    {
+        App app;
+        app.row("more-reset")->click();
+        auto* dialog = app.root->findChild<ResetDialog*>();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!app.root->findChild<ResetDialog*>());
+        QCOMPARE(app.prefs->getBool("onboarded"), std::optional<bool>(true));
+        QCOMPARE(app.location(), QStringLiteral("/more"));
+    }
+
+    // After the erase the application starts over: welcome pages, beige, the device's language.
+    void resetStartsOverOnTheWelcomePages()
+    {
+        App app(QStringLiteral("/more"), QStringLiteral("ur"), QStringLiteral("dark"));
+        QCOMPARE(app.scope().read(themeChoiceProvider), ThemeChoice::dark);
+        const quint64 key = app.root->key();
+        app.row("more-reset")->click();
+        app.find<QCheckBox>("reset-understand")->click();
+        app.find<QPushButton>("reset-confirm")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(app.root->key() == key + 1, 10000);
+        QTRY_VERIFY(app.view() && app.location() == QStringLiteral("/welcome"));
+        QCOMPARE(app.page()->objectName(), QStringLiteral("page-welcome"));
+        QCOMPARE(app.scope().read(themeChoiceProvider), ThemeChoice::beige);
+        QCOMPARE(app.scope().read(localeControllerProvider), std::nullopt);
+        const AppLocale device = resolveLocale(QLocale::system().uiLanguages(), std::nullopt);
+        QCOMPARE(app.scope().read(resolvedLocaleProvider), device);
+        QCOMPARE(app.page()->locale().name().left(2), qlocaleOf(device).name().left(2));
+        // The new scope may store its own plans again; the user's choices are gone.
+        for (const char* key : {"onboarded", "theme", "locale"})
+            QVERIFY2(!app.prefs->keys().contains(QLatin1String(key)), key);
+    }
+
+    void failedResetShowsANoticeAndStaysUsable()
+    {
+        App app;
+        // The database cannot open: its folder is a file.
+        QDir(standardFolders().documents).removeRecursively();
+        QFile blocker(standardFolders().documents);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const quint64 key = app.root->key();
+        app.row("more-reset")->click();
+        app.find<QCheckBox>("reset-understand")->click();
+        app.find<QPushButton>("reset-confirm")->click();
+        auto* notice = app.find<NoticeLine>("more-reset-failed");
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(app.root->key(), key);
+        QCOMPARE(app.prefs->getBool("onboarded"), std::optional<bool>(true));
+        app.row("more-about")->click();
+        QTRY_COMPARE(app.location(), QStringLiteral("/more/about"));
+    }
+
+    // Off gives no sample; Strong after Light gives one tap at the strong impact.
+    void counterStrengthPlaysOneSample()
+    {
+        QTemporaryDir dir;
+        auto impacts = std::make_shared<RecordingImpacts>();
+        auto prefs = PreferenceStore::open(dir.filePath("p.json"));
+        Scope scope({sharedPreferencesProvider.overrideWithValue(prefs),
+                     hapticImpactsProvider.overrideWithValue(std::shared_ptr<HapticImpacts>(impacts))});
+        CounterSettingsPage page(scope);
+        page.setLocale(QLocale(QStringLiteral("en")));
+        auto* off = page.findChild<QAbstractButton*>("strength-off");
+        auto* strong = page.findChild<QAbstractButton*>("strength-strong");
+        QVERIFY(off && strong && page.findChild<QAbstractButton*>("strength-light")->isChecked());
+        off->click();
+        QTRY_COMPARE(scope.read(counterSettingsProvider).strength, HapticStrength::off);
+        QTest::qWait(20);
+        QCOMPARE(impacts->impacts, QList<HapticImpact>());
+        page.findChild<QAbstractButton*>("strength-light")->click();
+        QTRY_COMPARE(impacts->impacts, QList<HapticImpact>{HapticImpact::light});
+        strong->click();
+        QTRY_COMPARE(impacts->impacts, (QList<HapticImpact>{HapticImpact::light, HapticImpact::heavy}));
+        QCOMPARE(prefs->getString("counter_haptics"), std::optional<QString>("strong"));
+        QVERIFY(strong->isChecked());
+        QVERIFY(!off->isChecked());
+    }
+
+    void chimeSampleOnlyWhenTurnedOn()
+    {
+        App app(QStringLiteral("/more/counter"));
+        QStringList chimes;
+        MethodChannelRegistry::instance().setHandler(
+            PlatformChimes::channelName, [&chimes](const QString&, const QVariant& args) -> QCoro::Task<QVariant> {
+                chimes << args.toString();
+                co_return QVariant();
+            });
+        auto* chime = app.find<SwitchRow>("counter-chime");
+        QVERIFY(chime->isChecked());
+        chime->click();
+        QTRY_COMPARE(app.prefs->getBool("counter_chime"), std::optional<bool>(false));
+        QCOMPARE(chimes, QStringList());
+        chime->click();
+        QTRY_COMPARE(chimes, QStringList{"item"});
+        app.find<SwitchRow>("milestone-33")->click();
+        QCOMPARE(app.scope().read(counterSettingsProvider).milestone, false);  // published before the write
+        app.find<SwitchRow>("keep-awake")->click();
+        QCOMPARE(app.scope().read(counterSettingsProvider).keepAwake, false);
+        QCOMPARE(chimes, QStringList{"item"});
+        MethodChannelRegistry::instance().setHandler(PlatformChimes::channelName, {});
+    }
+
+    void creditsSectionsSeparateEntriesByOneBlankLine()
+    {
+        const auto& l10n = lookupAppLocalizations(QStringLiteral("en"));
+        const QList<CreditSection> sections = creditSections(l10n);
+        QCOMPARE(sections.size(), 7);
+        QCOMPARE(sections[0].heading, QStringLiteral("Quran text"));
+        QCOMPARE(sections[3].heading, QStringLiteral("Fonts"));
+        QVERIFY(sections[3].entries.contains(QStringLiteral("Scheherazade New, SIL International. SIL Open Font License 1.1.")));
+        const QString fonts = sections[3].body();
+        QCOMPARE(fonts.count(QStringLiteral("\n\n")), sections[3].entries.size() - 1);
+        QVERIFY(!fonts.endsWith(QLatin1Char('\n')));
+        QVERIFY(!fonts.contains(QStringLiteral("\n\n\n")));
+        // The fonts read the same in every language.
+        QCOMPARE(creditSections(lookupAppLocalizations(QStringLiteral("ar")))[3].entries, sections[3].entries);
+    }
+
+    void informationPagesHaveTheirKeys_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("about") << "/more/about" << "page-about" << "About Zelvaro";
+        QTest::newRow("terms") << "/more/terms" << "page-terms" << "Terms of service";
+        QTest::newRow("credits") << "/more/credits" << "page-credits" << "Credits";
+        QTest::newRow("counter") << "/more/counter" << "page-counter" << "Counter and vibration";
+    }
+    void informationPagesHaveTheirKeys()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, key);
+        QFETCH(QString, title);
+        App app(location);
+        auto* page = qobject_cast<SettingsPage*>(app.page());
+        QVERIFY(page);
+        QCOMPARE(page->title(), title);
+        QVERIFY(app.root->findChild<QScrollArea*>(key));
+    }
+
+    void shots()
+    {
+        const QString shots = qEnvironmentVariable("VELU_SHOTS_DIR");
+        if (shots.isEmpty())
+            QSKIP("VELU_SHOTS_DIR not set");
+        QVERIFY(registerAppFonts());
+        const QStringList pages = {"/more", "/more/counter", "/more/about", "/more/terms", "/more/credits"};
+        for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
+            for (const QString& theme : {QStringLiteral("beige"), QStringLiteral("dark")}) {
+                for (const QString& at : pages) {
+                    App app(at, lang, theme);
+                    QTest::qWait(30);
+                    QString name = at.mid(1).replace('/', '-');
+                    app.root->grab().save(QStringLiteral("%1/%2-%3-%4.png").arg(shots, name, lang, theme));
+                    if (at == QLatin1String("/more")) {
+                        app.row("more-reset")->click();
+                        QTest::qWait(30);
+                        app.root->grab().save(QStringLiteral("%1/reset-%2-%3.png").arg(shots, lang, theme));
+                        QTest::keyClick(app.root->findChild<ResetDialog*>(), Qt::Key_Escape);
+                        QTest::qWait(30);
+                        spawn(app.root->findChild<MorePage*>()->pickTheme(), "shot");
+                        QTest::qWait(30);
+                        app.root->grab().save(QStringLiteral("%1/themesheet-%2-%3.png").arg(shots, lang, theme));
+                    }
+                }
+            }
+        }
+    }
+};
+
+QTEST_MAIN(SettingsPagesTest)
+#include "test_settings_pages.moc"

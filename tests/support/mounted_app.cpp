@@ -1,0 +1,36 @@
+#include "support/mounted_app.h"
+
+#include "core/platform/standard_folders.h"
+#include "core/router/router.h"
+
+namespace velu::test {
+
+MountedApp::MountedApp(const std::function<void(PreferenceStore&)>& seed)
+{
+    setStandardFolders(StandardFolders::under(dir.path()));
+    installRouterView();
+    prefs = PreferenceStore::open(dir.filePath("prefs.json"));
+    if (seed)
+        seed(*prefs);
+    root.reset(mountRoot(prefs));
+    root->resize(480, 860);
+    root->show();
+}
+
+MountedApp::~MountedApp()
+{
+    root.reset();
+    setRoutedContentBuilder({});
+}
+
+Scope& MountedApp::scope() const
+{
+    return static_cast<ScopeHost*>(root->child())->scope();
+}
+
+QString MountedApp::location() const
+{
+    return view()->router().location();
+}
+
+}  // namespace velu::test

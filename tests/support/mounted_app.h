@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app.h"
+#include "core/router/router_view.h"
+
+#include <QAbstractButton>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace velu::test {
+
+// The whole application as main mounts it, on folders of its own: the root
+// with the router view, a preference store that `seed` fills first, shown at
+// 480 × 860. Uninstalls the router view when it goes.
+struct MountedApp {
+    QTemporaryDir dir;
+    PreferenceStorePtr prefs;
+    std::unique_ptr<AppRestart> root;
+
+    explicit MountedApp(const std::function<void(PreferenceStore&)>& seed = {});
+    ~MountedApp();
+
+    Scope& scope() const;
+    RouterView* view() const { return root->findChild<RouterView*>(); }
+    QString location() const;
+    QWidget* page() const { return view()->currentPage(); }
+    template <class T = QAbstractButton>
+    T* find(const QString& key) const
+    {
+        return root->findChild<T*>(key);
+    }
+};
+
+}  // namespace velu::test
