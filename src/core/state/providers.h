@@ -26,6 +26,15 @@ void spawn(QCoro::Task<T> task, QString where)
 
 inline const QString kOverrideRequired = QStringLiteral("Override in main() or tests");
 
+// An override that builds the provider's usual element kind from another factory.
+template <class ElementType, class Factory>
+Override overrideBuilding(const ProviderBase* provider, Factory factory)
+{
+    return Override{provider, [factory](Scope& scope, const ProviderBase& p) {
+                        return std::make_unique<ElementType>(scope, p, factory);
+                    }};
+}
+
 // ---------------------------------------------------------------------------
 // Plain providers
 
@@ -80,9 +89,7 @@ public:
     }
     Override overrideWith(Factory factory) const
     {
-        return Override{this, [factory](Scope& scope, const ProviderBase& p) {
-                            return std::make_unique<ElementType>(scope, p, factory);
-                        }};
+        return overrideBuilding<ElementType>(this, factory);
     }
 
     std::unique_ptr<ElementBase> createElement(Scope& scope) const override
@@ -326,9 +333,7 @@ public:
     // Builds another notifier (a subclass of N, a fake) in its place.
     Override overrideWith(Create create) const
     {
-        return Override{this, [create](Scope& scope, const ProviderBase& p) {
-                            return std::make_unique<ElementType>(scope, p, create);
-                        }};
+        return overrideBuilding<ElementType>(this, create);
     }
 
     std::unique_ptr<ElementBase> createElement(Scope& scope) const override
@@ -388,9 +393,7 @@ public:
 
     Override overrideWith(Factory factory) const
     {
-        return Override{this, [factory](Scope& scope, const ProviderBase& p) {
-                            return std::make_unique<ElementType>(scope, p, factory);
-                        }};
+        return overrideBuilding<ElementType>(this, factory);
     }
     Override overrideWithValue(T value) const
     {
@@ -475,9 +478,7 @@ public:
 
     Override overrideWith(Factory factory) const
     {
-        return Override{this, [factory](Scope& scope, const ProviderBase& p) {
-                            return std::make_unique<ElementType>(scope, p, factory);
-                        }};
+        return overrideBuilding<ElementType>(this, factory);
     }
 
     std::unique_ptr<ElementBase> createElement(Scope& scope) const override
