@@ -78,7 +78,10 @@ QString formatHijri(const QWidget* widget, const QDateTime& date)
 
 QString formatFullDate(const QWidget* widget, const QDate& date)
 {
-    return widget->locale().toString(date, QLocale::LongFormat);
+    // Qt's Urdu format writes ASCII digits; every number shown takes the interface digits.
+    const QLocale locale = widget->locale();
+    return localizeAsciiDigits(locale.toString(date, QLocale::LongFormat),
+                               QLocale::languageToCode(locale.language()));
 }
 
 }  // namespace velu

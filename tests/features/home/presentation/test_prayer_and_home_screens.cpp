@@ -17,6 +17,7 @@
 #include "features/prayer_times/application/prayer_settings_controller.h"
 #include "features/prayer_times/domain/place.h"
 #include "features/prayer_times/presentation/day_cycle_view.h"
+#include "features/prayer_times/presentation/prayer_formats.h"
 #include "features/prayer_times/presentation/prayer_page.h"
 #include "features/prayer_times/presentation/prayer_settings_page.h"
 #include "features/prayer_times/presentation/prayer_widgets.h"
@@ -76,6 +77,16 @@ void shoot(QWidget* widget, const QString& name)
 class PrayerAndHomeScreensTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void fullDateTakesTheInterfaceDigits()
+    {
+        QWidget urdu;
+        urdu.setLocale(QLocale(QLocale::Urdu));
+        const QString text = formatFullDate(&urdu, QDate(2026, 12, 15));
+        QVERIFY2(text.contains(QString::fromUtf16(u"\u06F2\u06F0\u06F2\u06F6")), qPrintable(text));
+        for (const QChar c : text)
+            QVERIFY2(!c.isDigit() || c.unicode() >= 0x06F0, qPrintable(text));
+    }
+
     void initTestCase()
     {
         QLocale::setDefault(qlocaleOf(QStringLiteral("en")));
