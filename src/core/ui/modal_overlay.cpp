@@ -23,7 +23,15 @@ ModalOverlay::ModalOverlay(QWidget* host, const char* panelRole) : QWidget(host 
         parentWidget()->installEventFilter(this);
 }
 
-ModalOverlay::~ModalOverlay() = default;
+ModalOverlay::~ModalOverlay()
+{
+    // Destroyed with its window before an answer: whoever waits hears a
+    // dismissal instead of waiting for ever.
+    if (!m_finished) {
+        m_finished = true;
+        Q_EMIT finished(-1);
+    }
+}
 
 void ModalOverlay::open()
 {

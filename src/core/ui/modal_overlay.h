@@ -21,7 +21,8 @@ public:
     bool isDismissible() const { return m_dismissible; }
     void setDismissible(bool on) { m_dismissible = on; }
 
-    // Closes with `result` (−1: dismissed); emits finished once.
+    // Closes with `result` (−1: dismissed); emits finished once, also (with −1)
+    // when the overlay is destroyed with its window before an answer.
     void finish(int result);
 
 Q_SIGNALS:

@@ -14,6 +14,15 @@
 namespace velu {
 namespace {
 
+// Carries the answer past the dialog: QCoro resumes through a queued
+// connection whose context must outlive the emission, and a dialog may answer
+// from its destructor.
+class AnswerRelay : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void answered(int result);
+};
+
 std::optional<int>& nextAnswer()
 {
     static std::optional<int> answer;
@@ -40,8 +49,10 @@ QCoro::Task<int> ThemedDialog::ask(QWidget* host, const QString& title, const QS
 {
     if (const std::optional<int> answer = std::exchange(nextAnswer(), std::nullopt))
         co_return *answer;
-    QPointer<ThemedDialog> dialog = open(host, title, message, buttons);
-    const std::optional<int> result = co_await qCoro(dialog.data(), &ThemedDialog::finished);
+    auto relay = std::make_unique<AnswerRelay>();
+    ThemedDialog* dialog = open(host, title, message, buttons);
+    connect(dialog, &ModalOverlay::finished, relay.get(), &AnswerRelay::answered);
+    const std::optional<int> result = co_await qCoro(relay.get(), &AnswerRelay::answered);
     co_return result.value_or(-1);
 }
 
@@ -92,3 +103,5 @@ void ThemedDialog::placePanel(qreal progress)
 }
 
 }  // namespace velu
+
+#include "themed_dialog.moc"

@@ -31,9 +31,13 @@ void ThemedLabel::setOpacity(qreal opacity)
 void ThemedLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // The painter lays text out left to right unless told: Arabic and Urdu
+    // sentences would run in the wrong order.
+    p.setLayoutDirection(layoutDirection());
     QPalette scheme = palette();
     scheme.setColor(QPalette::WindowText, withAlpha(paletteOf(this).color(m_role), m_opacity));
-    int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()));
+    // Already visual: absolute, so the right-to-left painter does not mirror it again.
+    int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::AlignAbsolute);
     if (wordWrap())
         flags |= Qt::TextWordWrap;
     const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());

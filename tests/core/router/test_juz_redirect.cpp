@@ -1,11 +1,15 @@
 #include "core/platform/assets.h"
 #include "core/platform/standard_folders.h"
 #include "core/router/route_table.h"
+#include "core/router/router.h"
 #include "core/router/router_provider.h"
+#include "core/router/router_view.h"
 #include "features/onboarding/application/onboarding.h"
 #include "data/quran_db/quran_install.h"
 #include "support/env.h"
+#include "support/mounted_app.h"
 
+#include <QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,9 +69,22 @@ private Q_SLOTS:
         QCOMPARE(router.currentStack().back().route, route::juz);
     }
 
+    // The whole application: a fresh start installs the Quran copy and the
+    // juz location ends on the page reader of the juz's first page.
+    void mountedAppOpensTheFirstPage()
+    {
+        test::MountedApp app([](PreferenceStore& p) { QCoro::waitFor(p.setBool("onboarded", true)); });
+        app.view()->router().go(QStringLiteral("/quran/juz/30"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/quran/page/582"), 5000);
+        QVERIFY(QFile::exists(standardFolders().applicationSupport + QStringLiteral("/quran/") + kQuranCopyName));
+        QVERIFY(app.page() != nullptr);
+        if (const QByteArray shot = qgetenv("VELU_SHOT_DIR"); !shot.isEmpty())
+            app.root->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/juz30.png"));
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_root;
 };
 
-QTEST_GUILESS_MAIN(JuzRedirectTest)
+QTEST_MAIN(JuzRedirectTest)
 #include "test_juz_redirect.moc"

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace velu;
@@ -312,6 +313,17 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(dialog, "themedDialogButton-1"), Qt::LeftButton);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), 1);
+    }
+
+    // A dialog destroyed with its window answers −1 rather than never.
+    void dialogDestroyedWithWindowAnswersDismissed()
+    {
+        auto* window = new QWidget;
+        window->resize(800, 600);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTimer::singleShot(0, window, [window] { delete window; });
+        QCOMPARE(QCoro::waitFor(ThemedDialog::ask(window, "Delete?", "", {"Cancel", "Delete"})), -1);
     }
 
     void sheetDismissesOnEscape()

@@ -1,5 +1,7 @@
 #include "core/platform/standard_folders.h"
 #include "data/db/app_database.h"
+#include "data/db/migration.h"
+#include "data/db/sqlite_connection.h"
 #include "data/db/schema_versions.h"
 #include "support/await_task.h"
 
@@ -330,10 +332,28 @@ private Q_SLOTS:
         QCOMPARE(digest(m_path), before);
     }
 
+    void stepDispatcherRefusesVersionsWithoutAStep_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("0") << 0;
+        QTest::newRow("10") << 10;
+        QTest::newRow("-1") << -1;
+    }
     void stepDispatcherRefusesVersionsWithoutAStep()
     {
+        QFETCH(int, version);
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, versionedSchema(1));
-        QCOMPARE(AppDatabase::upgradeSteps().size(), 9);
+        const QList<MigrationStep> steps = AppDatabase::upgradeSteps();
+        QCOMPARE(steps.size(), 9);
+        QVERIFY(QDir().mkpath(standardFolders().documents));
+        const std::unique_ptr<SqliteConnection> connection = SqliteConnection::open(m_path, OpenMode::ReadWrite);
+        try {
+            migrationSteps(version, *connection, steps, {});
+            QFAIL("the dispatcher ran a step");
+        } catch (const std::invalid_argument& e) {
+            QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Unknown migration from %1").arg(version));
+        }
+        QCOMPARE(connection->userVersion(), 0);
     }
 
     // A current file is opened without a statement of the upgrade and without

@@ -150,6 +150,25 @@ private Q_SLOTS:
         QTRY_COMPARE(app.location(), QStringLiteral("/"));
     }
 
+    // A swipe towards the start shows the next page; in Arabic the start is on the right.
+    void swipesFollowTheReadingDirection()
+    {
+        App app;
+        auto* welcome = app.root->findChild<WelcomePage*>();
+        QTest::mousePress(welcome, Qt::LeftButton, {}, QPoint(400, 300));
+        QTest::mouseRelease(welcome, Qt::LeftButton, {}, QPoint(100, 300));
+        QCOMPARE(welcome->index(), 1);
+        QTest::mousePress(welcome, Qt::LeftButton, {}, QPoint(100, 300));
+        QTest::mouseRelease(welcome, Qt::LeftButton, {}, QPoint(400, 300));
+        QCOMPARE(welcome->index(), 0);
+        QCoro::waitFor(app.scope().notifier(localeControllerProvider).set(QStringLiteral("ar")));
+        QTRY_COMPARE(welcome->layoutDirection(), Qt::RightToLeft);
+        QTest::mousePress(welcome, Qt::LeftButton, {}, QPoint(100, 300));
+        QTest::mouseRelease(welcome, Qt::LeftButton, {}, QPoint(400, 300));
+        QCOMPARE(welcome->index(), 1);
+        QCOMPARE(app.root->findChild<PageDots*>()->current(), 1);
+    }
+
     void cityButtonFinishesIntoThePlacePicker()
     {
         App app;

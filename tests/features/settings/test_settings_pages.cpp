@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -403,6 +404,15 @@ private Q_SLOTS:
                         QTest::qWait(30);
                         app.root->grab().save(QStringLiteral("%1/reset-%2-%3.png").arg(shots, lang, theme));
                         QTest::keyClick(app.root->findChild<ResetDialog*>(), Qt::Key_Escape);
+                        QTest::qWait(30);
+                        auto* list = app.root->findChild<QScrollArea*>("more-list");
+                        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+                        QTest::qWait(30);
+                        app.root->grab().save(QStringLiteral("%1/more-end-%2-%3.png").arg(shots, lang, theme));
+                        app.row("more-licenses")->click();
+                        QTest::qWait(30);
+                        app.root->grab().save(QStringLiteral("%1/licenses-%2-%3.png").arg(shots, lang, theme));
+                        app.root->findChild<LicensePage*>()->close();
                         QTest::qWait(30);
                         spawn(app.root->findChild<MorePage*>()->pickTheme(), "shot");
                         QTest::qWait(30);

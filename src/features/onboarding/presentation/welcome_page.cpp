@@ -100,6 +100,7 @@ void WelcomeOption::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setLayoutDirection(layoutDirection());
     const VeluPalette palette = paletteOf(this);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     painter.setPen(QPen(m_selected ? palette.primary : palette.line, m_selected ? 2 : 1));
@@ -118,7 +119,7 @@ void WelcomeOption::paintEvent(QPaintEvent*)
     QRectF textBox(rtl ? end : start, 0, width() - start - end, height());
     painter.setPen(palette.ink);
     painter.setFont(textFont(TextStyle::bodyLarge));
-    painter.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
+    painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
     if (m_selected) {
         const QRectF mark(rtl ? 16 : width() - 16 - 24, (height() - 24) / 2.0, 24, 24);
         paintIcon(painter, mark, settings_icons::checkCircle, 24, palette.primary);
