@@ -6,9 +6,12 @@
 #include "core/shell/placeholder_page.h"
 #include "core/state/state.h"
 #include "data/quran_db/quran_repository_provider.h"
+#include "features/home/presentation/home_page.h"
 #include "features/onboarding/application/onboarding.h"
 #include "features/onboarding/presentation/welcome_page.h"
 #include "features/prayer_times/presentation/place_picker_page.h"
+#include "features/prayer_times/presentation/prayer_page.h"
+#include "features/prayer_times/presentation/prayer_settings_page.h"
 #include "features/qibla/presentation/qibla_page.h"
 #include "features/settings/presentation/counter_settings_page.h"
 #include "features/settings/presentation/info_pages.h"
@@ -70,13 +73,13 @@ const PageBuilders& appPageBuilders()
     using L = AppLocalizations;
     static const PageBuilders builders = {
         {route::welcome, page<WelcomePage>},
-        {route::home, placeholder(route::home, &L::navHome)},
+        {route::home, page<HomePage>},
         {route::qibla, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
              return new QiblaPage(scope, parent);
          }},
         {route::tawaf, placeholder(route::tawaf, &L::placeholderTawaf)},
-        {route::prayer, placeholder(route::prayer, &L::placeholderPrayer)},
-        {route::prayerSettings, placeholder(route::prayerSettings, &L::placeholderPrayerSettings)},
+        {route::prayer, page<PrayerPage>},
+        {route::prayerSettings, page<PrayerSettingsPage>},
         {route::placePicker, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
              return new PlacePickerPage(scope, parent);
          }},

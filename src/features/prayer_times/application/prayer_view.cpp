@@ -1,0 +1,68 @@
+#include "features/prayer_times/application/prayer_view.h"
+
+#include "features/prayer_times/application/clock_provider.h"
+#include "features/prayer_times/application/place_controller.h"
+#include "features/prayer_times/application/prayer_settings_controller.h"
+
+#include <QTimer>
+
+#include <memory>
+
+namespace velu {
+
+const StreamProvider<QDateTime> minuteTickProvider{
+    "minuteTickProvider",
+    [](Ref& ref, StreamSink<QDateTime>& sink) {
+        const Clock clock = ref.watch(clockProvider);
+        auto timer = std::make_shared<QTimer>();
+        timer->setInterval(60 * 1000);
+        QObject::connect(timer.get(), &QTimer::timeout, [sink, clock] { sink.add(clock()); });
+        timer->start();
+        ref.onDispose([timer] { timer->stop(); });
+    },
+    AutoDispose};
+
+PrayerView computePrayerView(const Place& place, const PrayerSettings& settings, const QDateTime& nowUtc)
+{
+    const QList<PrayerDay> days = prayerDaysFrom(2, nowUtc, place, settings);
+    if (days.size() < 2) {
+        throw std::runtime_error("no prayer times at this place today");
+    }
+    return PrayerView{place, days[0], nowUtc, nextPrayer(nowUtc, days[0], days[1])};
+}
+
+const Provider<std::optional<PrayerView>> prayerViewProvider{
+    "prayerViewProvider",
+    [](Ref& ref) -> std::optional<PrayerView> {
+        ref.watch(minuteTickProvider);
+        const std::optional<Place>& place = ref.watch(placeProvider);
+        const Clock clock = ref.watch(clockProvider);
+        const PrayerSettings settings = ref.watch(prayerSettingsProvider);
+        if (!place) {
+            return std::nullopt;
+        }
+        return computePrayerView(*place, settings, clock().toUTC());
+    },
+    AutoDispose};
+
+std::optional<Prayer> currentPrayer(const PrayerDay& today, const QDateTime& now)
+{
+    std::optional<Prayer> last;
+    for (const Prayer prayer : kAllPrayers) {
+        const QDateTime at = today.at(prayer);
+        if (at.isValid() && at <= now) {
+            last = prayer;
+        }
+    }
+    if (last == Prayer::sunrise) {
+        return std::nullopt;
+    }
+    return last;
+}
+
+bool isNextRow(const PrayerView& view, Prayer prayer)
+{
+    return view.next.prayer == prayer && view.next.atUtc == view.today.at(prayer);
+}
+
+}  // namespace velu

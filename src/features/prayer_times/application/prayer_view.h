@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/state/state.h"
+#include "features/prayer_times/domain/place.h"
+#include "features/prayer_times/domain/prayer_day.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+namespace velu {
+
+// What the prayer screen and the home page's next-prayer card show: today's
+// day at the chosen place and the next prayer, as of `now` (UTC).
+struct PrayerView {
+    Place place;
+    PrayerDay today;
+    QDateTime now;
+    NextPrayer next;
+
+    friend bool operator==(const PrayerView&, const PrayerView&) = default;
+};
+
+// The clock's value every 60 s from the first listener on (the first after
+// 60 s, not aligned to minute boundaries); stops when nobody listens.
+extern const StreamProvider<QDateTime> minuteTickProvider;
+
+// None without a place. Computed again on every minute tick and at once on a
+// change of place, settings or clock. Throws LocationNotFoundException for a
+// place whose zone the database lacks.
+extern const Provider<std::optional<PrayerView>> prayerViewProvider;
+
+// The view computed at an instant; the provider's body.
+PrayerView computePrayerView(const Place& place, const PrayerSettings& settings, const QDateTime& nowUtc);
+
+// The prayer of today whose time is the last one not after now, unless that
+// is sunrise; none before fajr and between sunrise and dhuhr.
+std::optional<Prayer> currentPrayer(const PrayerDay& today, const QDateTime& now);
+
+// Whether the row of `prayer` is marked next: it is the view's next prayer and
+// falls today (after isha the next one is tomorrow's fajr: no row).
+bool isNextRow(const PrayerView& view, Prayer prayer);
+
+}  // namespace velu

@@ -1,0 +1,377 @@
+#include "features/prayer_times/presentation/prayer_page.h"
+
+#include "core/router/router_provider.h"
+#include "core/theme/palette_theme.h"
+#include "core/ui/snack_bar.h"
+#include "core/ui/soft_card.h"
+#include "core/ui/themed_label.h"
+#include "core/text/digits.h"
+#include "features/prayer_times/application/prayer_alerts.h"
+#include "features/prayer_times/application/prayer_name.h"
+#include "features/prayer_times/application/prayer_time_format.h"
+#include "features/prayer_times/application/prayer_view.h"
+#include "features/prayer_times/presentation/day_cycle_view.h"
+#include "features/prayer_times/presentation/exact_alarms_dialog.h"
+#include "features/prayer_times/presentation/prayer_formats.h"
+#include "features/prayer_times/presentation/prayer_widgets.h"
+#include "features/quran/presentation/language_of.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velu {
+
+Q_LOGGING_CATEGORY(lcPrayerPage, "velu.prayer.page")
+
+namespace {
+
+char16_t prayerGlyph(Prayer prayer)
+{
+    switch (prayer) {
+    case Prayer::fajr: return prayerIcons::twilight;
+    case Prayer::sunrise: return prayerIcons::sunny;
+    case Prayer::dhuhr: return prayerIcons::brightSun;
+    case Prayer::asr: return prayerIcons::sunCloud;
+    case Prayer::maghrib: return prayerIcons::halfDisc;
+    case Prayer::isha: return prayerIcons::night;
+    }
+    return prayerIcons::sunny;
+}
+
+}  // namespace
+
+namespace {
+
+// The pill-shaped `highlight` band under the next prayer's row.
+class RowBand : public QWidget {
+public:
+    using QWidget::QWidget;
+    void setMarked(bool marked)
+    {
+        if (marked != m_marked) {
+            m_marked = marked;
+            update();
+        }
+    }
+    bool marked() const { return m_marked; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_marked) {
+            return;
+        }
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(paletteOf(this).highlight);
+        const QRectF band = QRectF(rect()).adjusted(0, 2, 0, -2);
+        p.drawRoundedRect(band, band.height() / 2, band.height() / 2);
+    }
+
+private:
+    bool m_marked = false;
+};
+
+}  // namespace
+
+// One of the six rows: icon, name with the "Now" pill, time and bell; on a
+// `highlight` band (keyed "next-" and the prayer) when it is the next prayer.
+class PrayerRow : public QWidget {
+public:
+    PrayerRow(Prayer prayer, std::function<void()> toggle, QWidget* parent) : QWidget(parent), m_prayer(prayer)
+    {
+        const QString key = prayerKey(prayer);
+        setObjectName(QStringLiteral("row-") + key);
+        setMinimumHeight(56);
+        auto* outer = new QHBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        m_band = new RowBand(this);
+        m_band->setObjectName(QStringLiteral("band-") + key);
+        outer->addWidget(m_band);
+        auto* row = new QHBoxLayout(m_band);
+        row->setContentsMargins(12, 4, 4, 4);
+        row->setSpacing(12);
+        m_icon = new PrayerIcon(prayerGlyph(prayer), 22, &VeluPalette::inkMuted, this);
+        row->addWidget(m_icon);
+        m_name = new ThemedLabel(QString(), TextStyle::bodyLarge, PaletteRole::ink, this);
+        m_name->setObjectName(QStringLiteral("rowName-") + key);
+        row->addWidget(m_name);
+        m_now = new PillLabel(TextStyle::labelSmall, &VeluPalette::primary, &VeluPalette::onPrimary, this);
+        m_now->setObjectName(QStringLiteral("current-") + key);
+        row->addWidget(m_now);
+        row->addStretch(1);
+        m_time = new ThemedLabel(QString(), TextStyle::bodyLarge, PaletteRole::ink, this);
+        m_time->setObjectName(QStringLiteral("rowTime-") + key);
+        row->addWidget(m_time);
+        auto* slot = new QWidget(this);
+        slot->setFixedWidth(48);
+        auto* slotLayout = new QHBoxLayout(slot);
+        slotLayout->setContentsMargins(0, 0, 0, 0);
+        if (prayer != Prayer::sunrise) {
+            m_bell = new RoundIconButton(prayerIcons::bellOff, &VeluPalette::inkMuted, slot);
+            m_bell->setObjectName(QStringLiteral("bell-") + key);
+            connect(m_bell, &QAbstractButton::clicked, this, [toggle] { toggle(); });
+            slotLayout->addWidget(m_bell, 0, Qt::AlignCenter);
+        }
+        row->addWidget(slot);
+    }
+
+    void show(const QString& name, const QString& time, bool next, bool current, bool alertOn)
+    {
+        const AppLocalizations& l10n = AppLocalizations::of(this);
+        const RoleColour iconRole = next || current ? &VeluPalette::primary : &VeluPalette::inkMuted;
+        m_icon->setGlyph(prayerGlyph(m_prayer), iconRole);
+        m_name->setText(name);
+        QFont font = textFont(TextStyle::bodyLarge);
+        font.setWeight(next ? QFont::DemiBold : font.weight());
+        m_name->setFont(font);
+        m_time->setFont(font);
+        m_time->setText(time);
+        m_now->setText(l10n.prayerNow());
+        m_now->setVisible(current);
+        if (m_bell) {
+            m_bell->setGlyph(alertOn ? prayerIcons::bellActive : prayerIcons::bellOff,
+                             alertOn ? &VeluPalette::primary : &VeluPalette::inkMuted);
+            const QString tip = alertOn ? l10n.prayerBellTurnOff(name) : l10n.prayerBellTurnOn(name);
+            m_bell->setToolTip(tip);
+            m_bell->setAccessibleName(tip);
+            m_bell->setChecked(alertOn);
+        }
+        m_band->setMarked(next);
+        m_band->setObjectName((next ? QStringLiteral("next-") : QStringLiteral("band-")) + prayerKey(m_prayer));
+    }
+
+    bool isNext() const { return m_band->marked(); }
+    RoundIconButton* bell() const { return m_bell; }
+
+private:
+    Prayer m_prayer;
+    RowBand* m_band = nullptr;
+    PrayerIcon* m_icon = nullptr;
+    ThemedLabel* m_name = nullptr;
+    PillLabel* m_now = nullptr;
+    ThemedLabel* m_time = nullptr;
+    RoundIconButton* m_bell = nullptr;
+};
+
+PrayerPage::PrayerPage(Scope& scope, QWidget* parent)
+    : PlaceholderScaffold([](const AppLocalizations& l10n) { return l10n.prayerScreenTitle(); }, parent),
+      m_scope(scope)
+{
+    setObjectName(QStringLiteral("page-prayer"));
+    auto* settings = new RoundIconButton(prayerIcons::tune, &VeluPalette::ink, this);
+    settings->setObjectName(QStringLiteral("prayer-settings"));
+    connect(settings, &QAbstractButton::clicked, this,
+            [this] { m_scope.read(routerProvider)->push(QStringLiteral("/prayer/settings")); });
+    if (auto* bar = findChild<QWidget*>(QStringLiteral("topBar")); bar && bar->layout()) {
+        bar->layout()->addWidget(settings);
+    }
+
+    m_stack = new QStackedWidget(this);
+    m_prompt = new ChoosePlacePrompt([this] { m_scope.read(routerProvider)->push(QStringLiteral("/prayer/place")); },
+                                     m_stack);
+    m_content = buildContent();
+    m_error = new QLabel(m_stack);
+    m_error->setObjectName(QStringLiteral("prayerError"));
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setWordWrap(true);
+    m_stack->addWidget(m_prompt);
+    m_stack->addWidget(m_content);
+    m_stack->addWidget(m_error);
+    bodyLayout()->setContentsMargins(0, 0, 0, 0);
+    bodyLayout()->addWidget(m_stack, 1);
+
+    auto update = [this](const auto&, const auto&) { m_refresh.request(); };
+    m_viewSub = m_scope.listen(prayerViewProvider, update, this);
+    m_alertsSub = m_scope.listen(prayerAlertsProvider, update, this);
+    retranslate();
+}
+
+PrayerPage::~PrayerPage() = default;
+
+QWidget* PrayerPage::buildContent()
+{
+    auto* scroll = new QScrollArea(m_stack);
+    scroll->setObjectName(QStringLiteral("prayerList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget(scroll);
+    inner->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(16, 8, 16, 32);
+    column->setSpacing(0);
+
+    m_placeChip = new PlaceChip(false, inner);
+    m_placeChip->setObjectName(QStringLiteral("prayer-place"));
+    connect(m_placeChip, &QAbstractButton::clicked, this,
+            [this] { m_scope.read(routerProvider)->push(QStringLiteral("/prayer/place")); });
+    column->addWidget(m_placeChip, 0, Qt::AlignLeading);
+    column->addSpacing(4);
+    m_dateLine = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::inkMuted, inner);
+    m_dateLine->setObjectName(QStringLiteral("prayer-date"));
+    m_dateLine->setWordWrap(true);
+    m_dateLine->setMinimumWidth(1);
+    column->addWidget(m_dateLine);
+    column->addSpacing(12);
+
+    auto* summary = new QWidget(inner);
+    summary->setObjectName(QStringLiteral("prayer-alerts-summary"));
+    auto* summaryRow = new QHBoxLayout(summary);
+    summaryRow->setContentsMargins(0, 0, 0, 0);
+    summaryRow->setSpacing(8);
+    m_summaryIcon = new PrayerIcon(prayerIcons::bellOff, 18, &VeluPalette::inkMuted, summary);
+    summaryRow->addWidget(m_summaryIcon);
+    m_summaryText = new ThemedLabel(QString(), TextStyle::bodyMedium, PaletteRole::ink, summary);
+    m_summaryText->setObjectName(QStringLiteral("prayerAlertsSummaryText"));
+    summaryRow->addWidget(m_summaryText, 1);
+    column->addWidget(summary);
+    column->addSpacing(16);
+
+    // The next-prayer card.
+    auto* nextBody = new QWidget;
+    auto* nextRow = new QHBoxLayout(nextBody);
+    nextRow->setContentsMargins(0, 0, 0, 0);
+    nextRow->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    m_nextLabel = new ThemedLabel(QString(), TextStyle::labelMedium, PaletteRole::inkMuted, nextBody);
+    m_nextName = new ThemedLabel(QString(), TextStyle::displaySmall, PaletteRole::ink, nextBody);
+    m_nextName->setObjectName(QStringLiteral("prayerNextName"));
+    auto* timeRow = new WrapRow(12, nextBody);
+    m_nextTime = new ThemedLabel(QString(), TextStyle::titleMedium, PaletteRole::ink, nextBody);
+    m_nextTime->setObjectName(QStringLiteral("prayerNextTime"));
+    m_countdown = new ThemedLabel(QString(), TextStyle::titleMedium, PaletteRole::primary, nextBody);
+    m_countdown->setObjectName(QStringLiteral("prayerCountdown"));
+    timeRow->addWidget(m_nextTime);
+    timeRow->addWidget(m_countdown);
+    texts->addWidget(m_nextLabel);
+    texts->addWidget(m_nextName);
+    texts->addWidget(timeRow);
+    nextRow->addLayout(texts, 1);
+    m_dial = new DayCycleView(nextBody);
+    m_dial->setFixedSize(120, 84);
+    nextRow->addWidget(m_dial, 0, Qt::AlignVCenter);
+    auto* nextCard = new SoftCard(nextBody, true, inner);
+    nextCard->setObjectName(QStringLiteral("prayer-next-card"));
+    nextCard->setPadding(QMargins(24, 24, 24, 24));
+    column->addWidget(nextCard);
+    column->addSpacing(16);
+
+    auto* rowsBody = new QWidget;
+    auto* rows = new QVBoxLayout(rowsBody);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    for (std::size_t i = 0; i < kAllPrayers.size(); ++i) {
+        const Prayer prayer = kAllPrayers[i];
+        m_rows[i] = new PrayerRow(prayer, [this, prayer] { spawn(toggleAlert(prayer), QStringLiteral("prayer bell")); },
+                                  rowsBody);
+        rows->addWidget(m_rows[i]);
+    }
+    auto* rowsCard = new SoftCard(rowsBody, true, inner);
+    rowsCard->setObjectName(QStringLiteral("prayer-rows-card"));
+    rowsCard->setPadding(QMargins(8, 8, 8, 8));
+    column->addWidget(rowsCard);
+    column->addStretch(1);
+    scroll->setWidget(inner);
+    return scroll;
+}
+
+void PrayerPage::retranslate()
+{
+    PlaceholderScaffold::retranslate();
+    if (auto* settings = findChild<RoundIconButton*>(QStringLiteral("prayer-settings"))) {
+        const QString tip = AppLocalizations::of(this).prayerSettingsTooltip();
+        settings->setToolTip(tip);
+        settings->setAccessibleName(tip);
+    }
+    if (m_stack) {
+        refresh();
+    }
+}
+
+void PrayerPage::refresh()
+{
+    try {
+        const std::optional<PrayerView>& view = m_scope.read(prayerViewProvider);
+        if (!view) {
+            m_stack->setCurrentWidget(m_prompt);
+            return;
+        }
+        showView(*view);
+        m_stack->setCurrentWidget(m_content);
+    } catch (const std::exception& e) {
+        qCWarning(lcPrayerPage) << "prayer view failed:" << e.what();
+        m_error->setText(AppLocalizations::of(this).prayerLoadError());
+        m_stack->setCurrentWidget(m_error);
+    }
+}
+
+void PrayerPage::showView(const PrayerView& view)
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const QString language = languageOf(this);
+    const PrayerAlertsState& alerts = m_scope.read(prayerAlertsProvider);
+
+    m_placeChip->setName(placeName(this, view.place));
+    m_dateLine->setText(formatHijri(this, view.today.date) + QStringLiteral("  \u00B7  ")
+                                                 + formatFullDate(this, view.today.date.date()));
+
+    const int enabled = int(alerts.enabled.size());
+    m_summaryIcon->setGlyph(enabled == 0 ? prayerIcons::bellOff : prayerIcons::bellActive,
+                            enabled == 0 ? &VeluPalette::inkMuted : &VeluPalette::primary);
+    m_summaryText->setText(l10n.prayerAlertsSummary(enabled, localizedDigits(enabled, language)));
+
+    m_nextLabel->setText(l10n.prayerNextLabel());
+    m_nextName->setText(prayerName(l10n, view.next.prayer));
+    m_nextTime->setText(formatPrayerTimeIn(l10n, language, view.next.atUtc, view.place.tz));
+    m_countdown->setText(formatCountdownIn(l10n, language, view.now, view.next.atUtc));
+    m_dial->setDay(view.today.times, view.now, view.next.prayer);
+
+    const std::optional<Prayer> current = currentPrayer(view.today, view.now);
+    for (std::size_t i = 0; i < kAllPrayers.size(); ++i) {
+        const Prayer prayer = kAllPrayers[i];
+        m_rows[i]->show(prayerName(l10n, prayer), formatPrayerTimeIn(l10n, language, view.today.at(prayer), view.place.tz),
+                        isNextRow(view, prayer), current == prayer, alerts.enabled.contains(prayer));
+    }
+}
+
+QCoro::Task<void> PrayerPage::toggleAlert(Prayer prayer)
+{
+    QPointer<PrayerPage> self(this);
+    Scope* scope = &m_scope;
+    PrayerAlertsController& alerts = scope->notifier(prayerAlertsProvider);
+    const PrayerAlertsState before = scope->read(prayerAlertsProvider);
+    if (before.enabled.contains(prayer)) {
+        co_await alerts.disable(prayer);
+        co_return;
+    }
+    const bool first = before.enabled.isEmpty();
+    AlertEnableResult result = AlertEnableResult::enabled;
+    try {
+        result = co_await alerts.enable(prayer);
+    } catch (const std::exception& e) {
+        // The notification service did not start: nothing changed, nothing to tell.
+        qCWarning(lcPrayerPage) << "alert not switched on:" << e.what();
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    if (result == AlertEnableResult::denied) {
+        SnackBar::show(self, AppLocalizations::of(self).prayerNotificationsDenied());
+    } else if (result == AlertEnableResult::enabledButMayBeLate && first && self->isVisible()) {
+        co_await showExactAlarmsDialog(self, *scope);
+    }
+}
+
+}  // namespace velu

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/shell/placeholder_scaffold.h"
+#include "core/state/state.h"
+#include "features/prayer_times/presentation/prayer_widgets.h"
+#include "features/prayer_times/domain/prayer.h"
+
+#include <qcorotask.h>
+
+#include <array>
+
+class QLabel;
+class QStackedWidget;
+
+namespace velu {
+
+class DayCycleView;
+class PrayerIcon;
+class PlaceChip;
+class PrayerRow;
+class SoftCard;
+class ThemedLabel;
+struct PrayerView;
+
+// The prayer times screen ("/prayer"): the place, today's dates, how many
+// alerts are on, the next prayer with its countdown and the day-cycle dial,
+// and today's six times with a bell per prayer. Without a place it shows the
+// place prompt. Holds no state of its own; does not own the scope.
+class PrayerPage : public PlaceholderScaffold {
+    Q_OBJECT
+public:
+    explicit PrayerPage(Scope& scope, QWidget* parent = nullptr);
+    ~PrayerPage() override;
+
+    // The bell's action: off when on; on asks through the alerts controller and
+    // tells a refusal.
+    QCoro::Task<void> toggleAlert(Prayer prayer);
+
+protected:
+    void retranslate() override;
+
+private:
+    QWidget* buildContent();
+    void refresh();
+    void showView(const PrayerView& view);
+
+    Scope& m_scope;
+    Subscription m_viewSub;
+    Subscription m_alertsSub;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }};
+
+    QStackedWidget* m_stack = nullptr;
+    QWidget* m_prompt = nullptr;
+    QWidget* m_content = nullptr;
+    QLabel* m_error = nullptr;
+    PlaceChip* m_placeChip = nullptr;
+    ThemedLabel* m_dateLine = nullptr;
+    PrayerIcon* m_summaryIcon = nullptr;
+    ThemedLabel* m_summaryText = nullptr;
+    ThemedLabel* m_nextLabel = nullptr;
+    ThemedLabel* m_nextName = nullptr;
+    ThemedLabel* m_nextTime = nullptr;
+    ThemedLabel* m_countdown = nullptr;
+    DayCycleView* m_dial = nullptr;
+    std::array<PrayerRow*, 6> m_rows{};
+};
+
+}  // namespace velu

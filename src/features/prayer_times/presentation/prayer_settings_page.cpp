@@ -1,0 +1,387 @@
+#include "features/prayer_times/presentation/prayer_settings_page.h"
+
+#include "core/text/digits.h"
+#include "core/theme/palette_theme.h"
+#include "core/ui/chip.h"
+#include "core/ui/list_rows.h"
+#include "core/ui/themed_label.h"
+#include "features/prayer_times/application/exact_alarms.h"
+#include "features/prayer_times/application/prayer_alerts.h"
+#include "features/prayer_times/application/prayer_name.h"
+#include "features/prayer_times/application/prayer_settings_controller.h"
+#include "features/prayer_times/presentation/prayer_formats.h"
+#include "features/prayer_times/presentation/prayer_widgets.h"
+#include "features/quran/presentation/language_of.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace velu {
+
+namespace {
+
+const std::array<QString, 4> kSoundValues = {QStringLiteral("tune"), QStringLiteral("beep"),
+                                             QStringLiteral("vibrate"), QStringLiteral("silent")};
+const std::array<char16_t, 4> kSoundIcons = {prayerIcons::bellActive, prayerIcons::soundWave,
+                                             prayerIcons::vibration, prayerIcons::bellOff};
+
+QString methodName(const AppLocalizations& l10n, CalcMethod method)
+{
+    switch (method) {
+    case CalcMethod::ummAlQura: return l10n.calcMethodUmmAlQura();
+    case CalcMethod::muslimWorldLeague: return l10n.calcMethodMuslimWorldLeague();
+    case CalcMethod::egyptian: return l10n.calcMethodEgyptian();
+    case CalcMethod::karachi: return l10n.calcMethodKarachi();
+    case CalcMethod::northAmerica: return l10n.calcMethodNorthAmerica();
+    case CalcMethod::dubai: return l10n.calcMethodDubai();
+    case CalcMethod::kuwait: return l10n.calcMethodKuwait();
+    case CalcMethod::qatar: return l10n.calcMethodQatar();
+    case CalcMethod::singapore: return l10n.calcMethodSingapore();
+    case CalcMethod::turkey: return l10n.calcMethodTurkey();
+    case CalcMethod::tehran: return l10n.calcMethodTehran();
+    case CalcMethod::moonSighting: return l10n.calcMethodMoonSighting();
+    }
+    return {};
+}
+
+QString highLatName(const AppLocalizations& l10n, HighLatRule rule)
+{
+    switch (rule) {
+    case HighLatRule::middleOfNight: return l10n.highLatMiddleOfNight();
+    case HighLatRule::seventhOfNight: return l10n.highLatSeventhOfNight();
+    case HighLatRule::twilightAngle: return l10n.highLatTwilightAngle();
+    }
+    return {};
+}
+
+QString soundText(const AppLocalizations& l10n, std::size_t i)
+{
+    switch (i) {
+    case 0: return l10n.alertSoundTune();
+    case 1: return l10n.alertSoundBeep();
+    case 2: return l10n.alertSoundVibrate();
+    default: return l10n.alertSoundSilent();
+    }
+}
+
+// The selected row of the alert section.
+QString selectedSound(const PrayerAlertsState& alerts)
+{
+    switch (alerts.style) {
+    case AlertStyle::silent: return QStringLiteral("silent");
+    case AlertStyle::vibrate: return QStringLiteral("vibrate");
+    case AlertStyle::sound:
+    case AlertStyle::soundAndVibrate: return nameOf(alerts.tone);
+    }
+    return {};
+}
+
+bool hasSound(AlertStyle style)
+{
+    return style == AlertStyle::sound || style == AlertStyle::soundAndVibrate;
+}
+
+ThemedLabel* heading(QWidget* parent, const QString& name)
+{
+    auto* label = new ThemedLabel(QString(), TextStyle::titleSmall, PaletteRole::primary, parent);
+    label->setObjectName(name);
+    label->setContentsMargins(0, 16, 0, 4);
+    return label;
+}
+
+}  // namespace
+
+PrayerSettings steppedOffset(const PrayerSettings& settings, Prayer prayer, int step)
+{
+    const int value = std::clamp(settings.offsetOf(prayer) + step, -30, 30);
+    QMap<Prayer, int> offsets = settings.offsetsMinutes;
+    offsets.insert(prayer, value);
+    offsets.removeIf([](const QMap<Prayer, int>::iterator& it) { return it.value() == 0; });
+    return settings.copyWith(PrayerSettingsChanges{.offsetsMinutes = offsets});
+}
+
+QString formatOffset(const AppLocalizations& l10n, const QString& language, int minutes)
+{
+    const QString sign = minutes > 0 ? QStringLiteral("+") : minutes < 0 ? QStringLiteral("\u2212") : QString();
+    return sign + localizedDigits(std::abs(minutes), language) + l10n.offsetMinutesUnit();
+}
+
+QCoro::Task<void> chooseAlertSound(Scope& scope, QString value)
+{
+    PrayerAlertsController& alerts = scope.notifier(prayerAlertsProvider);
+    if (value == QLatin1String("silent")) {
+        co_await alerts.setStyle(AlertStyle::silent);
+        co_return;
+    }
+    if (value == QLatin1String("vibrate")) {
+        co_await alerts.setStyle(AlertStyle::vibrate);
+        co_return;
+    }
+    const AlertStyle before = scope.read(prayerAlertsProvider).style;
+    co_await alerts.setTone(value == QLatin1String("beep") ? AlertTone::beep : AlertTone::tune);
+    co_await alerts.setStyle(before == AlertStyle::sound ? AlertStyle::sound : AlertStyle::soundAndVibrate);
+}
+
+PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
+    : PlaceholderScaffold([](const AppLocalizations& l10n) { return l10n.prayerSettingsTitle(); }, parent),
+      m_scope(scope)
+{
+    setObjectName(QStringLiteral("page-prayer-settings"));
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("prayerSettingsList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget(scroll);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(16, 8, 16, 32);
+    column->setSpacing(4);
+
+    m_methodLabel = new ThemedLabel(QString(), TextStyle::labelLarge, PaletteRole::inkMuted, inner);
+    column->addWidget(m_methodLabel);
+    m_method = new QComboBox(inner);
+    m_method->setObjectName(QStringLiteral("method"));
+    m_method->setMinimumHeight(44);
+    // Long method names must not widen the page.
+    m_method->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_method->setMinimumContentsLength(12);
+    for (int i = 0; i < kCalcMethodCount; ++i) {
+        m_method->addItem(QString(), i);
+    }
+    connect(m_method, &QComboBox::activated, this, [this](int index) {
+        save(m_scope.read(prayerSettingsProvider).copyWith({.method = CalcMethod(index)}));
+    });
+    m_methodLabel->setBuddy(m_method);
+    column->addWidget(m_method);
+
+    m_asrTitle = heading(inner, QStringLiteral("asrTitle"));
+    column->addWidget(m_asrTitle);
+    // Radio rows are exclusive among siblings: each group has its own parent.
+    auto* asrGroup = new QWidget(inner);
+    auto* asrColumn = new QVBoxLayout(asrGroup);
+    asrColumn->setContentsMargins(0, 0, 0, 0);
+    asrColumn->setSpacing(0);
+    m_shafi = new RadioRow(QString(), QString(), asrGroup);
+    m_shafi->setObjectName(QStringLiteral("asr-shafi"));
+    m_hanafi = new RadioRow(QString(), QString(), asrGroup);
+    m_hanafi->setObjectName(QStringLiteral("asr-hanafi"));
+    connect(m_shafi, &QAbstractButton::clicked, this, [this] {
+        save(m_scope.read(prayerSettingsProvider).copyWith({.madhab = AsrMadhab::shafi}));
+    });
+    connect(m_hanafi, &QAbstractButton::clicked, this, [this] {
+        save(m_scope.read(prayerSettingsProvider).copyWith({.madhab = AsrMadhab::hanafi}));
+    });
+    asrColumn->addWidget(m_shafi);
+    asrColumn->addWidget(m_hanafi);
+    column->addWidget(asrGroup);
+
+    m_highLatLabel = new ThemedLabel(QString(), TextStyle::labelLarge, PaletteRole::inkMuted, inner);
+    m_highLatLabel->setContentsMargins(0, 12, 0, 0);
+    column->addWidget(m_highLatLabel);
+    m_highLat = new QComboBox(inner);
+    m_highLat->setObjectName(QStringLiteral("high-lat"));
+    m_highLat->setMinimumHeight(44);
+    for (int i = 0; i < 3; ++i) {
+        m_highLat->addItem(QString(), i);
+    }
+    connect(m_highLat, &QComboBox::activated, this, [this](int index) {
+        save(m_scope.read(prayerSettingsProvider).copyWith({.highLat = HighLatRule(index)}));
+    });
+    m_highLatLabel->setBuddy(m_highLat);
+    column->addWidget(m_highLat);
+
+    m_adjustTitle = heading(inner, QStringLiteral("adjustTitle"));
+    column->addWidget(m_adjustTitle);
+    for (const Prayer prayer : kAllPrayers) {
+        column->addWidget(buildOffsetRow(prayer, inner));
+    }
+
+    column->addSpacing(8);
+    column->addWidget(makeDivider(inner));
+    m_exactRow = new QWidget(inner);
+    m_exactRow->setObjectName(QStringLiteral("exact-row"));
+    auto* exact = new QHBoxLayout(m_exactRow);
+    exact->setContentsMargins(0, 8, 0, 8);
+    auto* exactTexts = new QVBoxLayout;
+    exactTexts->setSpacing(2);
+    m_exactTitle = new ThemedLabel(QString(), TextStyle::bodyLarge, PaletteRole::ink, m_exactRow);
+    m_exactSubtitle = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::inkMuted, m_exactRow);
+    m_exactSubtitle->setObjectName(QStringLiteral("exact-subtitle"));
+    m_exactSubtitle->setWordWrap(true);
+    exactTexts->addWidget(m_exactTitle);
+    exactTexts->addWidget(m_exactSubtitle);
+    exact->addLayout(exactTexts, 1);
+    m_exactAllow = makeTextButton(QString(), m_exactRow);
+    m_exactAllow->setObjectName(QStringLiteral("exact-allow"));
+    connect(m_exactAllow, &QPushButton::clicked, this,
+            [this] { spawn(requestExactAlarms(m_scope), QStringLiteral("exact alarms request")); });
+    exact->addWidget(m_exactAllow);
+    column->addWidget(m_exactRow);
+    column->addWidget(makeDivider(inner));
+
+    m_alertTitle = heading(inner, QStringLiteral("alertTitle"));
+    column->addWidget(m_alertTitle);
+    auto* soundGroup = new QWidget(inner);
+    auto* soundColumn = new QVBoxLayout(soundGroup);
+    soundColumn->setContentsMargins(0, 0, 0, 0);
+    soundColumn->setSpacing(0);
+    column->addWidget(soundGroup);
+    for (std::size_t i = 0; i < m_sounds.size(); ++i) {
+        m_sounds[i] = new RadioRow(QString(), QString(), soundGroup);
+        m_sounds[i]->setObjectName(QStringLiteral("sound-") + kSoundValues[i]);
+        m_sounds[i]->setIcon(kSoundIcons[i]);
+        const QString value = kSoundValues[i];
+        connect(m_sounds[i], &QAbstractButton::clicked, this,
+                [this, value] { spawn(chooseAlertSound(m_scope, value), QStringLiteral("alert sound")); });
+        soundColumn->addWidget(m_sounds[i]);
+    }
+    m_vibrateToo = new SwitchRow(QString(), QString(), inner);
+    m_vibrateToo->setObjectName(QStringLiteral("sound-vibrate-too"));
+    connect(m_vibrateToo, &QAbstractButton::clicked, this, [this](bool on) {
+        spawn(m_scope.notifier(prayerAlertsProvider).setStyle(on ? AlertStyle::soundAndVibrate : AlertStyle::sound),
+              QStringLiteral("vibrate as well"));
+    });
+    column->addWidget(m_vibrateToo);
+    column->addSpacing(12);
+    m_note = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::inkMuted, inner);
+    m_note->setObjectName(QStringLiteral("adhan-note"));
+    m_note->setWordWrap(true);
+    column->addWidget(m_note);
+    column->addStretch(1);
+    scroll->setWidget(inner);
+
+    bodyLayout()->setContentsMargins(0, 0, 0, 0);
+    bodyLayout()->addWidget(scroll, 1);
+
+    auto update = [this](const auto&, const auto&) { m_refresh.request(); };
+    m_settingsSub = m_scope.listen(prayerSettingsProvider, update, this);
+    m_alertsSub = m_scope.listen(prayerAlertsProvider, update, this);
+    m_exactSub = m_scope.listen(exactAlarmsAllowedProvider, update, this);
+    retranslate();
+}
+
+PrayerSettingsPage::~PrayerSettingsPage() = default;
+
+QWidget* PrayerSettingsPage::buildOffsetRow(Prayer prayer, QWidget* parent)
+{
+    const std::size_t i = std::size_t(prayer);
+    const QString key = prayerKey(prayer);
+    auto* rowWidget = new QWidget(parent);
+    rowWidget->setObjectName(QStringLiteral("offset-row-") + key);
+    rowWidget->setMinimumHeight(48);
+    auto* row = new QHBoxLayout(rowWidget);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    m_offsetNames[i] = new ThemedLabel(QString(), TextStyle::bodyLarge, PaletteRole::ink, rowWidget);
+    row->addWidget(m_offsetNames[i], 1);
+    m_minus[i] = new RoundIconButton(prayerIcons::remove, &VeluPalette::primary, rowWidget);
+    m_minus[i]->setObjectName(QStringLiteral("offset-minus-") + key);
+    m_offsetValues[i] = new ThemedLabel(QString(), TextStyle::labelLarge, PaletteRole::ink, rowWidget);
+    m_offsetValues[i]->setObjectName(QStringLiteral("offset-value-") + key);
+    m_offsetValues[i]->setAlignment(Qt::AlignCenter);
+    m_offsetValues[i]->setMinimumWidth(64);
+    m_plus[i] = new RoundIconButton(prayerIcons::add, &VeluPalette::primary, rowWidget);
+    m_plus[i]->setObjectName(QStringLiteral("offset-plus-") + key);
+    connect(m_minus[i], &QAbstractButton::clicked, this,
+            [this, prayer] { save(steppedOffset(m_scope.read(prayerSettingsProvider), prayer, -1)); });
+    connect(m_plus[i], &QAbstractButton::clicked, this,
+            [this, prayer] { save(steppedOffset(m_scope.read(prayerSettingsProvider), prayer, +1)); });
+    row->addWidget(m_minus[i]);
+    row->addWidget(m_offsetValues[i]);
+    row->addWidget(m_plus[i]);
+    return rowWidget;
+}
+
+void PrayerSettingsPage::save(PrayerSettings settings)
+{
+    spawn(m_scope.notifier(prayerSettingsProvider).set(std::move(settings)), QStringLiteral("prayer settings"));
+}
+
+void PrayerSettingsPage::retranslate()
+{
+    PlaceholderScaffold::retranslate();
+    if (!m_method) {
+        return;
+    }
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    m_methodLabel->setText(l10n.calcMethodLabel());
+    m_method->setAccessibleName(l10n.calcMethodLabel());
+    for (int i = 0; i < kCalcMethodCount; ++i) {
+        m_method->setItemText(i, methodName(l10n, CalcMethod(i)));
+    }
+    m_asrTitle->setText(l10n.asrCalculation());
+    m_shafi->setText(l10n.asrShafi());
+    m_hanafi->setText(l10n.asrHanafi());
+    m_highLatLabel->setText(l10n.highLatLabel());
+    m_highLat->setAccessibleName(l10n.highLatLabel());
+    for (int i = 0; i < 3; ++i) {
+        m_highLat->setItemText(i, highLatName(l10n, HighLatRule(i)));
+    }
+    m_adjustTitle->setText(l10n.adjustTimes());
+    for (const Prayer prayer : kAllPrayers) {
+        const std::size_t i = std::size_t(prayer);
+        m_offsetNames[i]->setText(prayerName(l10n, prayer));
+        m_minus[i]->setToolTip(l10n.offsetEarlier());
+        m_minus[i]->setAccessibleName(l10n.offsetEarlier() + u' ' + prayerName(l10n, prayer));
+        m_plus[i]->setToolTip(l10n.offsetLater());
+        m_plus[i]->setAccessibleName(l10n.offsetLater() + u' ' + prayerName(l10n, prayer));
+    }
+    m_exactTitle->setText(l10n.onTimeAlertsTitle());
+    m_exactAllow->setText(l10n.onTimeAlertsAllow());
+    m_alertTitle->setText(l10n.alertSection());
+    for (std::size_t i = 0; i < m_sounds.size(); ++i) {
+        m_sounds[i]->setText(soundText(l10n, i));
+    }
+    m_vibrateToo->setText(l10n.alertVibrateToo());
+    m_note->setText(l10n.adhanNote());
+    refresh();
+}
+
+void PrayerSettingsPage::refresh()
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const QString language = languageOf(this);
+    const PrayerSettings& settings = m_scope.read(prayerSettingsProvider);
+    {
+        const QSignalBlocker block(m_method);
+        m_method->setCurrentIndex(int(settings.method));
+    }
+    {
+        const QSignalBlocker block(m_highLat);
+        m_highLat->setCurrentIndex(int(settings.highLat));
+    }
+    (settings.madhab == AsrMadhab::shafi ? m_shafi : m_hanafi)->setChecked(true);
+    for (const Prayer prayer : kAllPrayers) {
+        m_offsetValues[std::size_t(prayer)]->setText(
+            formatOffset(l10n, language, settings.offsetOf(prayer)));
+    }
+
+    const PrayerAlertsState alerts = m_scope.read(prayerAlertsProvider);
+    const QString selected = selectedSound(alerts);
+    for (std::size_t i = 0; i < m_sounds.size(); ++i) {
+        if (kSoundValues[i] == selected) {
+            m_sounds[i]->setChecked(true);
+        }
+    }
+    m_vibrateToo->setVisible(hasSound(alerts.style));
+    m_vibrateToo->setChecked(alerts.style == AlertStyle::soundAndVibrate);
+
+    const AsyncValue<bool>& exact = m_scope.read(exactAlarmsAllowedProvider);
+    m_exactRow->setVisible(exact.hasValue());
+    if (exact.hasValue()) {
+        const bool allowed = exact.value();
+        m_exactSubtitle->setText(allowed ? l10n.onTimeAlertsAllowed() : l10n.onTimeAlertsLate());
+        m_exactAllow->setVisible(!allowed);
+    }
+}
+
+}  // namespace velu

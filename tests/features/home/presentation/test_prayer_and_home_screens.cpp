@@ -1,0 +1,418 @@
+#include "core/l10n/locale_controller.h"
+#include "core/location/location_service.h"
+#include "core/notifications/app_notifications.h"
+#include "core/prefs/preference_store.h"
+#include "core/router/router_provider.h"
+#include "core/router/router_view.h"
+#include "core/sensors/compass_sensors.h"
+#include "core/state/state.h"
+#include "core/theme/fonts.h"
+#include "core/theme/palette.h"
+#include "core/theme/palette_theme.h"
+#include "core/ui/themed_label.h"
+#include "features/home/presentation/home_page.h"
+#include "features/home/presentation/star_mark.h"
+#include "features/prayer_times/application/clock_provider.h"
+#include "features/prayer_times/application/prayer_alerts.h"
+#include "features/prayer_times/application/prayer_settings_controller.h"
+#include "features/prayer_times/domain/place.h"
+#include "features/prayer_times/presentation/day_cycle_view.h"
+#include "features/prayer_times/presentation/prayer_page.h"
+#include "features/prayer_times/presentation/prayer_settings_page.h"
+#include "features/prayer_times/presentation/prayer_widgets.h"
+#include "features/tawaf/domain/haram.h"
+#include "support/fake_location.h"
+#include "support/fake_notifications.h"
+#include "support/run_task.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace velu;
+
+namespace {
+
+const Place kLondon{"London", QStringLiteral("لندن"), "United Kingdom", 51.5074, -0.1278, "Europe/London", false};
+
+QDateTime utc(int h, int m)
+{
+    return QDateTime(QDate(2026, 3, 1), QTime(h, m), QTimeZone::utc());
+}
+
+template <class T = QWidget>
+T* child(QWidget* root, const QString& name)
+{
+    T* found = root->findChild<T*>(name);
+    if (!found) {
+        qWarning() << "no child named" << name;
+    }
+    return found;
+}
+
+QString textOf(QWidget* root, const QString& name)
+{
+    auto* label = child<QLabel>(root, name);
+    // Without the direction isolates of right-to-left screens.
+    return label ? label->text().remove(QChar(0x2066)).remove(QChar(0x2069)) : QString();
+}
+
+// Pictures for looking at, when VELU_SHOT_DIR names a folder.
+void shoot(QWidget* widget, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("VELU_SHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        widget->grab().save(QDir(dir).filePath(name + ".png"));
+    }
+}
+
+}  // namespace
+
+class PrayerAndHomeScreensTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(qlocaleOf(QStringLiteral("en")));
+        QVERIFY(registerAppFonts());
+        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
+        // Past the first-run pages.
+        test::runTask(m_prefs->setBool("onboarded", true));
+        m_notifications = std::make_shared<test::FakeNotifications>();
+        m_now = utc(12, 30);
+    }
+
+    void cleanup()
+    {
+        // Lets the last saves finish before their scope goes.
+        QTest::qWait(50);
+        m_view.reset();
+        m_scope.reset();
+        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+    }
+
+    // After dhuhr in London: asr is next with its countdown, dhuhr is current,
+    // every bell is off and the summary says so.
+    void prayerScreenThroughTheRouter()
+    {
+        open("/prayer", kLondon, "en");
+        QWidget* page = currentPage();
+        QCOMPARE(page->objectName(), QStringLiteral("page-prayer"));
+        QCOMPARE(child<PlaceChip>(page, "prayer-place")->name(), QStringLiteral("London"));
+        QCOMPARE(textOf(page, "prayerNextName"), QStringLiteral("Asr"));
+        QVERIFY(textOf(page, "prayerCountdown").startsWith(QStringLiteral("in ")));
+        QCOMPARE(textOf(page, "prayerAlertsSummaryText"), QStringLiteral("Prayer alerts are off"));
+        QVERIFY(child(page, "next-asr"));
+        QVERIFY(child(page, "current-dhuhr")->isVisible());
+        QVERIFY(!child(page, "current-asr")->isVisible());
+        QVERIFY(!page->findChild<QWidget*>("bell-sunrise"));
+        for (const QString key : {"fajr", "sunrise", "dhuhr", "asr", "maghrib", "isha"}) {
+            QVERIFY(child(page, "row-" + key)->height() >= 56);
+        }
+        QVERIFY(textOf(page, "prayer-date").contains(QStringLiteral("AH  \u00B7  ")));
+        QCOMPARE(child<QAbstractButton>(page, "bell-fajr")->toolTip(), QStringLiteral("Turn on Fajr alert"));
+    }
+
+    void afterIshaAndBeforeFajr_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("after isha") << utc(23, 0) << "Fajr" << "" << "isha";
+        QTest::newRow("before fajr") << utc(3, 0) << "Fajr" << "fajr" << "";
+        QTest::newRow("after sunrise") << utc(8, 0) << "Dhuhr" << "dhuhr" << "";
+    }
+    void afterIshaAndBeforeFajr()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, next);
+        QFETCH(QString, marked);
+        QFETCH(QString, current);
+        m_now = now;
+        open("/prayer", kLondon, "en");
+        QWidget* page = currentPage();
+        QCOMPARE(textOf(page, "prayerNextName"), next);
+        for (const QString key : {"fajr", "sunrise", "dhuhr", "asr", "maghrib", "isha"}) {
+            QCOMPARE(bool(page->findChild<QWidget*>("next-" + key)), key == marked);
+            QCOMPARE(child(page, "current-" + key)->isVisible(), key == current);
+        }
+    }
+
+    // A bell switches its prayer's alert; the summary counts it.
+    void bellsSwitchAlerts()
+    {
+        open("/prayer", kLondon, "en");
+        QWidget* page = currentPage();
+        QTest::mouseClick(child<QAbstractButton>(page, "bell-fajr"), Qt::LeftButton);
+        QTRY_COMPARE(m_scope->read(prayerAlertsProvider).enabled, QList<Prayer>{Prayer::fajr});
+        QTRY_COMPARE(textOf(page, "prayerAlertsSummaryText"), QStringLiteral("1 prayer alert on"));
+        QTest::mouseClick(child<QAbstractButton>(page, "bell-isha"), Qt::LeftButton);
+        QTRY_COMPARE(textOf(page, "prayerAlertsSummaryText"), QStringLiteral("2 prayer alerts on"));
+        QCOMPARE(child<QAbstractButton>(page, "bell-isha")->toolTip(), QStringLiteral("Turn off Isha alert"));
+        QTest::mouseClick(child<QAbstractButton>(page, "bell-fajr"), Qt::LeftButton);
+        QTRY_COMPARE(m_scope->read(prayerAlertsProvider).enabled, QList<Prayer>{Prayer::isha});
+    }
+
+    void noPlaceShowsPrompt()
+    {
+        open("/prayer", std::nullopt, "en");
+        QWidget* page = currentPage();
+        QVERIFY(child(page, "choosePlacePrompt")->isVisible());
+        QTest::mouseClick(child<QAbstractButton>(page, "choosePlaceButton"), Qt::LeftButton);
+        QTRY_COMPARE(m_scope->read(routerProvider)->location(), QStringLiteral("/prayer/place"));
+    }
+
+    // Offsets clamp at +30 and vanish at 0; the minus sign and digits follow the language.
+    void settingsOffsets()
+    {
+        test::runTask(m_prefs->setString("prayer_settings", R"({"offsets":{"fajr":30}})"));
+        open("/prayer/settings", kLondon, "en");
+        QWidget* page = currentPage();
+        QCOMPARE(page->objectName(), QStringLiteral("page-prayer-settings"));
+        QCOMPARE(textOf(page, "offset-value-fajr"), QStringLiteral("+30 min"));
+        QTest::mouseClick(child<QAbstractButton>(page, "offset-plus-fajr"), Qt::LeftButton);
+        QTRY_COMPARE(m_scope->read(prayerSettingsProvider).offsetOf(Prayer::fajr), 30);
+        for (int i = 0; i < 30; ++i) {
+            QTest::mouseClick(child<QAbstractButton>(page, "offset-minus-fajr"), Qt::LeftButton);
+        }
+        QTRY_COMPARE(m_scope->read(prayerSettingsProvider).offsetOf(Prayer::fajr), 0);
+        QTRY_VERIFY(!m_prefs->getString("prayer_settings").value_or("").contains("fajr"));
+        QTest::mouseClick(child<QAbstractButton>(page, "offset-minus-isha"), Qt::LeftButton);
+        QTRY_COMPARE(textOf(page, "offset-value-isha"), QString::fromUtf16(u"\u22121 min"));
+        QCOMPARE(child<QAbstractButton>(page, "offset-minus-isha")->toolTip(), QStringLiteral("Earlier"));
+        QCOMPARE(child<QComboBox>(page, "method")->count(), 12);
+        QCOMPARE(child<QComboBox>(page, "method")->itemText(0), QStringLiteral("Umm al-Qura University, Makkah"));
+        QVERIFY(child(page, "exact-row")->isVisible());
+        QCOMPARE(textOf(page, "exact-subtitle"), QStringLiteral("Alerts arrive on the minute."));
+    }
+
+    void settingsChoices()
+    {
+        open("/prayer/settings", kLondon, "en");
+        QWidget* page = currentPage();
+        auto* method = child<QComboBox>(page, "method");
+        method->setCurrentIndex(int(CalcMethod::karachi));
+        Q_EMIT method->activated(int(CalcMethod::karachi));
+        QTRY_VERIFY(m_scope->read(prayerSettingsProvider).method == CalcMethod::karachi);
+        QTest::mouseClick(child<QAbstractButton>(page, "asr-hanafi"), Qt::LeftButton);
+        QTRY_VERIFY(m_scope->read(prayerSettingsProvider).madhab == AsrMadhab::hanafi);
+        auto* highLat = child<QComboBox>(page, "high-lat");
+        Q_EMIT highLat->activated(int(HighLatRule::seventhOfNight));
+        QTRY_VERIFY(m_scope->read(prayerSettingsProvider).highLat == HighLatRule::seventhOfNight);
+        QVERIFY(m_prefs->getString("prayer_settings").value_or("").contains("hanafi"));
+    }
+
+    // Vibrate, then Beep: tone beep with sound and vibration, the switch on.
+    // With sound, the tune keeps sound.
+    void settingsAlertSound()
+    {
+        open("/prayer/settings", kLondon, "en");
+        QWidget* page = currentPage();
+        QTest::mouseClick(child<QAbstractButton>(page, "sound-vibrate"), Qt::LeftButton);
+        QTRY_COMPARE(m_scope->read(prayerAlertsProvider).style, AlertStyle::vibrate);
+        QTRY_VERIFY(!child(page, "sound-vibrate-too")->isVisible());
+        QTest::mouseClick(child<QAbstractButton>(page, "sound-beep"), Qt::LeftButton);
+        QTRY_COMPARE(m_scope->read(prayerAlertsProvider).style, AlertStyle::soundAndVibrate);
+        QCOMPARE(m_scope->read(prayerAlertsProvider).tone, AlertTone::beep);
+        QTRY_VERIFY(child(page, "sound-vibrate-too")->isVisible());
+        QVERIFY(child<QAbstractButton>(page, "sound-vibrate-too")->isChecked());
+        QVERIFY(child<QAbstractButton>(page, "sound-beep")->isChecked());
+        QTest::mouseClick(child<QAbstractButton>(page, "sound-vibrate-too"), Qt::LeftButton);
+        QTRY_COMPARE(m_scope->read(prayerAlertsProvider).style, AlertStyle::sound);
+        QTest::mouseClick(child<QAbstractButton>(page, "sound-tune"), Qt::LeftButton);
+        QTRY_COMPARE(m_scope->read(prayerAlertsProvider).tone, AlertTone::tune);
+        QCOMPARE(m_scope->read(prayerAlertsProvider).style, AlertStyle::sound);
+        QTest::mouseClick(child<QAbstractButton>(page, "sound-silent"), Qt::LeftButton);
+        QTRY_COMPARE(m_scope->read(prayerAlertsProvider).style, AlertStyle::silent);
+    }
+
+    void arabicOffsets()
+    {
+        test::runTask(m_prefs->setString("prayer_settings", R"({"offsets":{"asr":-5}})"));
+        open("/prayer/settings", kLondon, "ar");
+        QCOMPARE(textOf(currentPage(), "offset-value-asr"), QString::fromUtf16(u"\u2212٥ د"));
+    }
+
+    void homeWithPlace()
+    {
+        open("/", kLondon, "en");
+        QWidget* page = currentPage();
+        QCOMPARE(page->objectName(), QStringLiteral("page-home"));
+        QCOMPARE(textOf(page, "home-next-name"), QStringLiteral("Asr"));
+        QVERIFY(child<PillLabel>(page, "home-countdown")->text().startsWith(QStringLiteral("in ")));
+        QCOMPARE(child<PlaceChip>(page, "home-place")->name(), QStringLiteral("London"));
+        QVERIFY(child<PlaceChip>(page, "home-place")->width() <= 140);
+        QVERIFY(child(page, "home-card-qibla")->accessibleName().endsWith(QStringLiteral("°")));
+        QCOMPARE(textOf(page, "home-card-quran-title"), QStringLiteral("Read the Quran"));
+        QCOMPARE(textOf(page, "home-card-zikr-subtitle"), QStringLiteral("Build and count your daily zikr"));
+        QVERIFY(!child(page, "home-zikr-done")->isVisible());
+        QVERIFY(!page->findChild<QWidget*>("homeZikrChips"));
+        QTest::mouseClick(child<QAbstractButton>(page, "home-view-all"), Qt::LeftButton);
+        QTRY_COMPARE(m_scope->read(routerProvider)->location(), QStringLiteral("/prayer"));
+    }
+
+    void homeWithoutPlace()
+    {
+        open("/", std::nullopt, "en");
+        QWidget* page = currentPage();
+        QVERIFY(child(page, "home-choose-city")->isVisible());
+        QVERIFY(!page->findChild<QWidget*>("home-next-name")->isVisible());
+        QVERIFY(!child<SoftCard>(page, "home-next-prayer")->isTappable());
+        QCOMPARE(child<PlaceChip>(page, "home-place")->name(), QString());
+        QCOMPARE(child(page, "home-place")->accessibleName(), QStringLiteral("Choose your city"));
+        QCOMPARE(child(page, "home-card-qibla")->accessibleName(), QStringLiteral("Qibla"));
+        QCOMPARE(child(page, "home-card-tawaf")->accessibleName(), QStringLiteral("Tawaf"));
+    }
+
+    // All eight tiles in one row from 560 of inner width, else two rows of four.
+    void quickTiles_data()
+    {
+        QTest::addColumn<int>("inner");
+        QTest::addColumn<int>("perRow");
+        QTest::newRow("559") << 559 << 4;
+        QTest::newRow("560") << 560 << 8;
+    }
+    void quickTiles()
+    {
+        QFETCH(int, inner);
+        QFETCH(int, perRow);
+        QCOMPARE(quickTilesPerRow(inner), perRow);
+        open("/", kLondon, "en");
+        QWidget* quick = child(currentPage(), "homeQuickAccess");
+        // The window's width for that inner width of the list.
+        m_view->resize(inner + m_view->width() - quick->width(), m_view->height());
+        QTRY_COMPARE(quick->width(), inner);
+        auto* first = child(quick, "home-quick-quran");
+        auto* fifth = child(quick, "home-card-qibla");
+        QCOMPARE(first->width(), int(std::round(double(inner) / perRow)));
+        QCOMPARE(fifth->y() == first->y(), perRow == 8);
+        if (perRow == 8) {
+            QCOMPARE(first->width(), 70);
+        }
+    }
+
+    void starMarkAndDecodeWidth()
+    {
+        QCOMPARE(StarMark::strokeWidth(12), 1.2);
+        QCOMPARE(StarMark::strokeWidth(36), 2.0);
+        QCOMPARE(photoDecodeWidth(400, 2.5), 1000);
+        QCOMPARE(photoDecodeWidth(60, 1), 200);
+        QCOMPARE(photoDecodeWidth(1200, 2), 2048);
+        QVERIFY(isAtHaram(21.4225, 39.8262));
+        QVERIFY(!isAtHaram(21.5, 39.9));
+    }
+
+    // The dial paints again only when what it shows changes, and mirrors in RTL.
+    void dialRepaints()
+    {
+        DayCycleView dial;
+        dial.resize(120, 84);
+        QMap<Prayer, QDateTime> times;
+        for (int i = 0; i < 6; ++i) {
+            times.insert(Prayer(i), utc(5 + i * 3, 0));
+        }
+        dial.setDay(times, utc(12, 0), Prayer::asr);
+        dial.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dial));
+        QTRY_VERIFY(dial.paintCount() >= 1);
+        const int painted = dial.paintCount();
+        dial.setDay(times, utc(12, 0), Prayer::asr);
+        QTest::qWait(20);
+        QCOMPARE(dial.paintCount(), painted);
+        QVERIFY(!dial.frame().rightToLeft);
+        dial.setLayoutDirection(Qt::RightToLeft);
+        QVERIFY(dial.frame().rightToLeft);
+    }
+
+    // Screenshots of the three screens (with VELU_SHOT_DIR).
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (const QString language : {"en", "ar", "ur"}) {
+            for (const bool dark : {false, true}) {
+                for (const int width : {420, 1280}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width)))
+                        << language << dark << width;
+                }
+            }
+        }
+    }
+    void pictures()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        if (qEnvironmentVariable("VELU_SHOT_DIR").isEmpty()) {
+            QSKIP("pictures only when VELU_SHOT_DIR is set");
+        }
+        applyApplicationTheme(buildPaletteTheme(dark ? VeluPalette::dark() : VeluPalette::light()));
+        test::runTask(m_prefs->setString("prayer_alerts", R"(["fajr","maghrib"])"));
+        const QString tag = QStringLiteral("%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width);
+        for (const QString location : {"/", "/prayer", "/prayer/settings"}) {
+            open(location, kLondon, language, QSize(width, width > 1000 ? 720 : 900));
+            QTest::qWait(30);
+            const QString name = location == "/" ? "home" : location == "/prayer" ? "prayer" : "settings";
+            shoot(m_view.get(), name + "-" + tag);
+            if (auto* list = currentPage()->findChild<QScrollArea*>()) {
+                shoot(list->widget(), name + "-full-" + tag);
+            }
+        }
+    }
+
+private:
+    void open(const QString& location, const std::optional<Place>& place, const QString& language,
+              QSize size = QSize(420, 900))
+    {
+        m_view.reset();
+        m_scope.reset();
+        if (place) {
+            test::runTask(m_prefs->setString("place", encodePlace(*place)));
+        }
+        const QDateTime now = m_now;
+        m_scope = std::make_unique<Scope>(std::vector<Override>{
+            sharedPreferencesProvider.overrideWithValue(m_prefs),
+            appNotificationsProvider.overrideWithValue(AppNotificationsPtr(m_notifications)),
+            locationServiceProvider.overrideWithValue(
+                std::shared_ptr<LocationService>(std::make_shared<test::FakeLocationService>())),
+            compassSensorsProvider.overrideWithValue(
+                std::shared_ptr<CompassSensors>(std::make_shared<test::FakeCompassSensors>())),
+            clockProvider.overrideWithValue(Clock([now] { return now; })),
+        });
+        m_view = std::make_unique<RouterView>(m_scope->read(routerProvider), *m_scope);
+        m_view->setLocale(qlocaleOf(language));
+        m_view->setLayoutDirection(directionOf(language));
+        m_view->resize(size);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_scope->read(routerProvider)->go(location);
+        QTRY_COMPARE(m_scope->read(routerProvider)->location(), location);
+        QTest::qWait(10);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    QWidget* currentPage() const { return m_view->currentPage(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::shared_ptr<PreferenceStore> m_prefs;
+    std::shared_ptr<test::FakeNotifications> m_notifications;
+    QDateTime m_now;
+    std::unique_ptr<Scope> m_scope;
+    std::unique_ptr<RouterView> m_view;
+};
+
+QTEST_MAIN(PrayerAndHomeScreensTest)
+#include "test_prayer_and_home_screens.moc"
