@@ -118,15 +118,13 @@ void drawFrame(QWidget* view)
         view->repaint();
         return;
     }
+    // Hidden: lay the content out so its first frame is ready. Rendering a
+    // hidden tree here would lay out (and let it create widgets) inside a
+    // render pass, and widgets made there were never painted on screen.
     view->ensurePolished();
     if (QLayout* layout = view->layout())
         layout->activate();
-    const qreal ratio = view->devicePixelRatioF();
-    QImage frame(view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    frame.setDevicePixelRatio(ratio);
-    frame.fill(Qt::transparent);
-    QPainter painter(&frame);
-    view->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 }  // namespace
