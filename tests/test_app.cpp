@@ -3,8 +3,11 @@
 #include "core/app/licenses.h"
 #include "core/l10n/locale_controller.h"
 #include "core/platform/assets.h"
+#include "core/router/router.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/theme_controller.h"
+#include "support/mounted_app.h"
+#include "support/run_task.h"
 
 #include <QFile>
 
@@ -85,6 +88,33 @@ private Q_SLOTS:
         QCOMPARE(app->findChild<QWidget*>(), content);  // nothing rebuilt
         QCoro::waitFor(scopeOf(root.get()).notifier(localeControllerProvider).set(QStringLiteral("en")));
         QCOMPARE(app->layoutDirection(), Qt::LeftToRight);
+    }
+
+    void languageSwitchKeepsTheLocation_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("quranTab");
+        QTest::newRow("ar") << "ar" << QString::fromUtf8("القرآن");
+        QTest::newRow("ur") << "ur" << QString::fromUtf8("قرآن");
+    }
+    // Through the real root and router: the language flips the direction of the
+    // page on show at once, and the location and its stack stay.
+    void languageSwitchKeepsTheLocation()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, quranTab);
+        test::MountedApp app([](PreferenceStore& p) { test::runTask(p.setBool(QStringLiteral("onboarded"), true)); });
+        app.view()->router().go(QStringLiteral("/quran/2/x"));
+        QWidget* page = app.page();
+        QCOMPARE(app.location(), QStringLiteral("/quran/2/x"));
+        test::runTask(app.scope().notifier(localeControllerProvider).set(language));
+        QCOMPARE(app.location(), QStringLiteral("/quran/2/x"));
+        QCOMPARE(app.page(), page);
+        QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(app.find<QAbstractButton>(QStringLiteral("nav-quran"))->text(), quranTab);
+        test::runTask(app.scope().notifier(localeControllerProvider).set(QStringLiteral("en")));
+        QCOMPARE(app.location(), QStringLiteral("/quran/2/x"));
+        QCOMPARE(page->layoutDirection(), Qt::LeftToRight);
     }
 
     void firstFrameFiresOncePerScope()

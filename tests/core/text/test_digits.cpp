@@ -76,6 +76,8 @@ private Q_SLOTS:
     {
         QCOMPARE(normalizeArabic(QString::fromUtf16(u"\u0625\u0650\u0646\u0651\u064E")), QString::fromUtf16(u"\u0627\u0646"));
         QCOMPARE(normalizeArabic(QString::fromUtf16(u" \t\u00A0\u2003 ")), QString());
+        QCOMPARE(normalizeArabic(QString::fromUtf16(u"\u2028a\u202F\u3000b\u0085c\u205F")),
+                 QString::fromUtf16(u"a b\u0085c"));
         QCOMPARE(normalizeArabic(QString::fromUtf16(u"\u0628\u06DD\u0661")), QString::fromUtf16(u"\u0628\u0661"));
         QCOMPARE(normalizeArabic(QString::fromUtf16(u"  \u0629\u0640\u0649   \u0624\u0626\u0671\n\u06CC\u06A9\u06C1\u0621 Ab ")),
                  QString::fromUtf16(u"\u0647\u064A \u0648\u064A\u0627 \u06CC\u06A9\u06C1\u0621 Ab"));
