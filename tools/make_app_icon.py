@@ -1,79 +1,108 @@
 #!/usr/bin/env python3
-"""Draws the application icon, the eight-point star mark on a green disc, and writes
-it as a Windows icon with seven sizes (runner/windows/resources/app_icon.ico).
+"""Makes the Windows application icon from the application's mark
+(assets/images/brand/logo.png): seven sizes, written to
+runner/windows/resources/app_icon.ico.
 
-Pure Python: shapes are filled by scanline with 4x4 supersampling; sizes up to 128
-are stored as 32-bit bitmaps, 256 as PNG, as Windows expects.
+Pure Python: the mark (an 8-bit RGBA PNG) is decoded and reduced to each size by
+area averaging in premultiplied alpha; sizes up to 128 are stored as 32-bit
+bitmaps, 256 as PNG, as Windows expects. The same input gives the same bytes.
 
-    tools/make_app_icon.py [output.ico]
+    tools/make_app_icon.py [output.ico [preview-256.png]]
+    tools/make_app_icon.py --check    fails when the committed icon is not the mark's
 """
-import math
 import struct
 import sys
 import zlib
 from pathlib import Path
 
+ROOT = Path(__file__).resolve().parent.parent
+MARK = ROOT / "assets/images/brand/logo.png"
 SIZES = (16, 24, 32, 48, 64, 128, 256)
-SUPERSAMPLE = 4
-GREEN = (0x1E, 0x5A, 0x4C)
-GOLD = (0xE0, 0xB8, 0x5C)
-INNER = 0.76  # inner radius of the star over its outer radius
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
-def eight_point_star(cx, cy, radius, inner=INNER):
-    """Sixteen vertices from straight above, alternating radius and inner * radius."""
-    points = []
-    for i in range(16):
-        r = radius if i % 2 == 0 else radius * inner
-        angle = -math.pi / 2 + i * math.pi / 8
-        points.append((cx + r * math.cos(angle), cy + r * math.sin(angle)))
-    return points
+def read_png_rgba(path):
+    """(width, height, rows of (r, g, b, a) tuples) of an 8-bit RGBA, non-interlaced PNG."""
+    data = path.read_bytes()
+    if not data.startswith(PNG_SIGNATURE):
+        raise SystemExit(f"{path}: not a PNG file")
+    pos, header, idat = 8, None, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour != 6 or interlace != 0:
+        raise SystemExit(f"{path}: expected 8-bit RGBA without interlacing")
+    raw = zlib.decompress(idat)
+    stride, bpp = width * 4, 4
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - bpp] if i >= bpp else 0
+            up = previous[i]
+            corner = previous[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                predictor = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + predictor) & 0xFF
+        rows.append([tuple(line[x * 4:x * 4 + 4]) for x in range(width)])
+        previous = line
+    return width, height, rows
 
 
-def polygon_spans(points, y):
-    xs = []
-    for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
-        if (y0 <= y < y1) or (y1 <= y < y0):
-            xs.append(x0 + (y - y0) * (x1 - x0) / (y1 - y0))
-    xs.sort()
-    return list(zip(xs[0::2], xs[1::2]))
+def weights(source, target):
+    """For each target cell, the (source index, overlap) pairs of its span."""
+    scale = source / target
+    cells = []
+    for t in range(target):
+        lo, hi = t * scale, (t + 1) * scale
+        cell, s = [], int(lo)
+        while s < hi and s < source:
+            overlap = min(hi, s + 1) - max(lo, s)
+            if overlap > 0:
+                cell.append((s, overlap))
+            s += 1
+        cells.append(cell)
+    return cells
 
 
-def disc_spans(cx, cy, radius, y):
-    dy = y - cy
-    if abs(dy) >= radius:
-        return []
-    half = math.sqrt(radius * radius - dy * dy)
-    return [(cx - half, cx + half)]
-
-
-def coverage(size, spans_at):
-    """Fraction of each pixel covered by the shape whose spans spans_at(y) gives."""
-    cover = [0.0] * (size * size)
-    step = 1.0 / SUPERSAMPLE
-    weight = 1.0 / (SUPERSAMPLE * SUPERSAMPLE)
-    for sy in range(size * SUPERSAMPLE):
-        y = (sy + 0.5) * step
-        row = int(y) * size
-        for x0, x1 in spans_at(y):
-            first = max(0, math.ceil(x0 / step - 0.5))
-            last = min(size * SUPERSAMPLE, math.ceil(x1 / step - 0.5))
-            for sx in range(first, last):
-                cover[row + sx // SUPERSAMPLE] += weight
-    return cover
-
-
-def render(size):
-    c = size / 2.0
-    disc = coverage(size, lambda y: disc_spans(c, c, c * 0.98, y))
-    star_points = eight_point_star(c, c, c * 0.78)
-    star = coverage(size, lambda y: polygon_spans(star_points, y))
-    hub = coverage(size, lambda y: disc_spans(c, c, c * 0.22, y))
+def reduce(width, height, rows, size):
+    """Area-averaged size x size pixels (r, g, b, a), colour weighted by alpha."""
+    columns, lines = weights(width, size), weights(height, size)
     pixels = []
-    for d, s, h in zip(disc, star, hub):
-        s = min(s, 1.0) * (1.0 - min(h, 1.0))
-        rgb = [g * (1 - s) + o * s for g, o in zip(GREEN, GOLD)]
-        pixels.append((*[round(v) for v in rgb], round(min(d, 1.0) * 255)))
+    for line in lines:
+        for column in columns:
+            r = g = b = a = total = 0.0
+            for y, wy in line:
+                row = rows[y]
+                for x, wx in column:
+                    w = wx * wy
+                    pr, pg, pb, pa = row[x]
+                    r += pr * pa * w
+                    g += pg * pa * w
+                    b += pb * pa * w
+                    a += pa * w
+                    total += w
+            if a > 0:
+                pixels.append((round(r / a), round(g / a), round(b / a), round(a / total)))
+            else:
+                pixels.append((0, 0, 0, 0))
     return pixels
 
 
@@ -93,14 +122,16 @@ def png_entry(size, pixels):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    return (PNG_SIGNATURE + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def main():
-    out = Path(sys.argv[1]) if len(sys.argv) > 1 else \
-        Path(__file__).resolve().parent.parent / "runner/windows/resources/app_icon.ico"
-    images = [(s, png_entry(s, render(s)) if s >= 256 else bmp_entry(s, render(s))) for s in SIZES]
+def icon_bytes():
+    width, height, rows = read_png_rgba(MARK)
+    images = []
+    for size in SIZES:
+        pixels = reduce(width, height, rows, size)
+        images.append((size, png_entry(size, pixels) if size >= 256 else bmp_entry(size, pixels)))
     directory = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     entries, blobs = b"", b""
@@ -108,10 +139,21 @@ def main():
         entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(blob), offset)
         offset += len(blob)
         blobs += blob
-    out.write_bytes(directory + entries + blobs)
-    # A preview of the largest size, for looking at the mark.
+    return directory + entries + blobs, images[-1][1]
+
+
+def main():
+    committed = ROOT / "runner/windows/resources/app_icon.ico"
+    icon, preview = icon_bytes()
+    if sys.argv[1:] == ["--check"]:
+        if not committed.exists() or committed.read_bytes() != icon:
+            sys.exit(f"{committed} is not made from {MARK}: run tools/make_app_icon.py")
+        return
+    out = Path(sys.argv[1]) if len(sys.argv) > 1 else committed
+    out.write_bytes(icon)
+    # A preview of the largest size, for looking at the icon.
     if len(sys.argv) > 2:
-        Path(sys.argv[2]).write_bytes(images[-1][1])
+        Path(sys.argv[2]).write_bytes(preview)
 
 
 if __name__ == "__main__":

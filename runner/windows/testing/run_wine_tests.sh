@@ -127,6 +127,7 @@ run_checks() {
 }
 run_checks title-bar title-bar
 run_checks units units
+run_checks window window
 run_checks resources resources zelvaro.exe
 
 echo "Wine tests: $passed passed, $failed failed"

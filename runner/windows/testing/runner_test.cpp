@@ -6,6 +6,7 @@
 //   runner_test launch <program>   starts the program with an unpaired
 //                                  surrogate argument; its exit code is ours
 //   runner_test resources <program> icon group, version block and manifest
+//   runner_test window             the window class's life and reopening
 // Prints one "PASS name" or "FAIL name: why" line per check; the exit code is the
 // number of failures.
 
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,40 @@ int titleBar()
     return s_failures;
 }
 
+// --- window ------------------------------------------------------------------
+
+bool classRegistered()
+{
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof(info);
+    return GetClassInfoExW(GetModuleHandleW(nullptr), L"HOST_MAIN_WINDOW", &info) != 0;
+}
+
+int window()
+{
+    check(!classRegistered(), "no window class before the first open");
+    {
+        auto first = std::make_unique<Win32Window>();
+        check(first->open(L"first", {10, 10}, {320, 240}), "a plain window opens");
+        check(classRegistered(), "the first open registers the class");
+        const HWND firstHandle = first->handle();
+        check(first->open(L"again", {20, 20}, {320, 240}), "the same window opens again");
+        check(!IsWindow(firstHandle) && IsWindow(first->handle()), "opening again destroys the earlier window");
+
+        auto second = std::make_unique<Win32Window>();
+        check(second->open(L"second", {30, 30}, {320, 240}), "a second window opens");
+        first.reset();
+        check(classRegistered(), "the class stays while a window object lives");
+        second->close();
+        check(classRegistered(), "closing keeps the class while its object lives");
+        second.reset();
+        check(!classRegistered(), "the class goes with the last window object");
+    }
+    Win32Window third;
+    check(third.open(L"third", {10, 10}, {320, 240}) && classRegistered(), "the class is registered again");
+    return s_failures;
+}
+
 // --- launch ------------------------------------------------------------------
 
 int launch(const wchar_t* program)
@@ -201,6 +237,14 @@ int resources(const wchar_t* program)
     const auto* group = icons ? static_cast<const IconGroupHeader*>(LockResource(LoadResource(module, icons))) : nullptr;
     check(group && group->count == 7, "icon group 101 holds seven sizes",
           group ? std::to_string(group->count) : "no group");
+    if (group && group->count == 7) {
+        // Each 14-byte entry starts with its width and height (0 for 256).
+        const auto* entry = reinterpret_cast<const BYTE*>(group + 1);
+        std::string sizes;
+        for (WORD i = 0; i < group->count; ++i, entry += 14)
+            sizes += std::to_string(entry[0] ? entry[0] : 256) + "x" + std::to_string(entry[1] ? entry[1] : 256) + " ";
+        check(sizes == "16x16 24x24 32x32 48x48 64x64 128x128 256x256 ", "icon sizes 16 to 256", sizes);
+    }
 
     HRSRC manifestResource = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
     std::string manifest;
@@ -249,12 +293,14 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring mode = argc > 1 ? argv[1] : L"";
     if (mode == L"units")
         return units();
+    if (mode == L"window")
+        return window();
     if (mode == L"title-bar")
         return titleBar();
     if (mode == L"launch" && argc > 2)
         return launch(argv[2]);
     if (mode == L"resources" && argc > 2)
         return resources(argv[2]);
-    std::printf("usage: runner_test units|title-bar|launch <program>|resources <program>\n");
+    std::printf("usage: runner_test units|title-bar|window|launch <program>|resources <program>\n");
     return 2;
 }
