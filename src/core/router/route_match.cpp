@@ -6,7 +6,7 @@ namespace velu {
 namespace {
 
 struct Step {
-    const RouteSpec* spec;
+    const RouteSpec* shape;
     qsizetype end;  // segments consumed up to and including this level
 };
 
@@ -18,8 +18,8 @@ QStringList patternSegments(const QString& pattern)
 bool matchRoutes(const std::vector<RouteSpec>& routes, const QStringList& segments, qsizetype pos,
                  std::map<QString, QString>& params, std::vector<Step>& steps)
 {
-    for (const RouteSpec& spec : routes) {
-        const QStringList pattern = patternSegments(spec.pattern);
+    for (const RouteSpec& shape : routes) {
+        const QStringList pattern = patternSegments(shape.pattern);
         if (pos + pattern.size() > segments.size())
             continue;
         std::map<QString, QString> taken;
@@ -36,8 +36,8 @@ bool matchRoutes(const std::vector<RouteSpec>& routes, const QStringList& segmen
         const qsizetype end = pos + pattern.size();
         const auto saved = params;
         params.insert(taken.begin(), taken.end());
-        steps.push_back({&spec, end});
-        if (end == segments.size() || matchRoutes(spec.children, segments, end, params, steps))
+        steps.push_back({&shape, end});
+        if (end == segments.size() || matchRoutes(shape.children, segments, end, params, steps))
             return true;
         steps.pop_back();
         params = saved;
@@ -72,12 +72,12 @@ std::optional<RouteMatch> matchLocation(const RouteTable& table, const Location&
     RouteParams routeParams{params, &location};
     for (const Step& step : steps) {
         MatchedLevel level;
-        level.route = step.spec->name;
-        level.pageKey = step.spec->pageKey;
+        level.route = step.shape->name;
+        level.pageKey = step.shape->pageKey;
         const bool deepest = &step == &steps.back();
         level.location = deepest ? location.toString() : location.pathOf(step.end);
-        if (step.spec->rule) {
-            if (auto args = step.spec->rule(routeParams))
+        if (step.shape->rule) {
+            if (auto args = step.shape->rule(routeParams))
                 level.args = std::move(*args);
             else
                 level.notFound = true;

@@ -29,12 +29,12 @@ QString css(const QColor& c)
         .arg(c.alpha());
 }
 
-QString fontRule(const TextStyleSpec& spec)
+QString fontRule(const TextStyleSpec& shape)
 {
     return QStringLiteral("font-family: \"%1\"; font-size: %2px; font-weight: %3;")
         .arg(kInterfaceFontFamily)
-        .arg(spec.font.pixelSize())
-        .arg(int(spec.font.weight()));
+        .arg(shape.font.pixelSize())
+        .arg(int(shape.font.weight()));
 }
 
 QPalette colorSchemeOf(const VeluPalette& p)

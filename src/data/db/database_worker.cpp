@@ -15,8 +15,8 @@ SqliteConnection& WorkerSession::connection() { return m_worker.connection(); }
 void WorkerSession::announce(const QList<TableUpdate>& updates) { m_worker.announce(updates); }
 void WorkerSession::refreshWatches() { m_worker.refreshWatches(); }
 
-DatabaseWorker::DatabaseWorker(ConnectionSpec spec, Sink sink, const QString& name)
-    : m_spec(std::move(spec)), m_sink(std::move(sink)), m_name(name)
+DatabaseWorker::DatabaseWorker(ConnectionSpec shape, Sink sink, const QString& name)
+    : m_spec(std::move(shape)), m_sink(std::move(sink)), m_name(name)
 {
 }
 
@@ -72,7 +72,7 @@ void DatabaseWorker::enqueue(QueuedJob job)
 
 void DatabaseWorker::post(DatabaseJob job) { enqueue(QueuedJob{std::move(job), std::nullopt, 0}); }
 
-void DatabaseWorker::watch(WatchSpec spec) { enqueue(QueuedJob{DatabaseJob{}, std::move(spec), 0}); }
+void DatabaseWorker::watch(WatchSpec shape) { enqueue(QueuedJob{DatabaseJob{}, std::move(shape), 0}); }
 
 void DatabaseWorker::unwatch(quint64 id) { enqueue(QueuedJob{DatabaseJob{}, std::nullopt, id}); }
 
@@ -146,9 +146,9 @@ void DatabaseWorker::execute(QueuedJob& queued)
     WorkerSession session(*this);
     if (queued.watch) {
         const quint64 id = queued.watch->id;
-        auto& spec = m_watches[id] = std::move(*queued.watch);
+        auto& shape = m_watches[id] = std::move(*queued.watch);
         try {
-            m_sink.watchResult(id, spec.run(session), nullptr);
+            m_sink.watchResult(id, shape.run(session), nullptr);
         } catch (...) {
             m_sink.watchResult(id, {}, std::current_exception());
         }

@@ -77,7 +77,7 @@ public:
         std::function<void(const QList<TableUpdate>& updates)> tablesUpdated;
     };
 
-    DatabaseWorker(ConnectionSpec spec, Sink sink, const QString& name);
+    DatabaseWorker(ConnectionSpec shape, Sink sink, const QString& name);
     // Closes: the jobs already posted still run, then the connection closes.
     ~DatabaseWorker();
     DatabaseWorker(const DatabaseWorker&) = delete;
@@ -89,7 +89,7 @@ public:
     void failSetup(std::exception_ptr error);
     // Thread-safe. A job posted after close() fails with DatabaseClosedError.
     void post(DatabaseJob job);
-    void watch(WatchSpec spec);
+    void watch(WatchSpec shape);
     void unwatch(quint64 id);
     // Runs what was posted, rolls back a transaction left open, closes the
     // connection and ends the thread. Blocks until then.

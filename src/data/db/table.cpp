@@ -33,11 +33,11 @@ QString ColumnInfo::definition() const
 {
     QString d = quoteIdentifier(name) + QLatin1Char(' ') + sqlType();
     d += nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL");
-    if (!spec.defaultSql.isEmpty()) {
+    if (!shape.defaultSql.isEmpty()) {
         d += QStringLiteral(" DEFAULT ");
-        d += isPlainLiteral(spec.defaultSql) ? spec.defaultSql : QLatin1Char('(') + spec.defaultSql + QLatin1Char(')');
+        d += isPlainLiteral(shape.defaultSql) ? shape.defaultSql : QLatin1Char('(') + shape.defaultSql + QLatin1Char(')');
     }
-    if (spec.isAutoIncrement)
+    if (shape.isAutoIncrement)
         d += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
     else if (kind == ColumnKind::Boolean)
         d += QStringLiteral(" CHECK (") + quoteIdentifier(name) + QStringLiteral(" IN (0, 1))");
@@ -55,7 +55,7 @@ const ColumnInfo* TableInfo::column(const QString& columnName) const
 
 bool TableInfo::isRequiredOnInsert(const ColumnInfo& c) const
 {
-    if (c.nullable || !c.spec.defaultSql.isEmpty() || c.spec.isAutoIncrement)
+    if (c.nullable || !c.shape.defaultSql.isEmpty() || c.shape.isAutoIncrement)
         return false;
     const bool singleIntegerKey = primaryKey.size() == 1 && primaryKey.first() == c.name && c.kind == ColumnKind::Integer;
     return !singleIntegerKey;
@@ -67,7 +67,7 @@ QString TableInfo::createStatement() const
     bool hasAutoKey = false;
     for (const ColumnInfo& c : columns) {
         parts << c.definition();
-        hasAutoKey = hasAutoKey || c.spec.isAutoIncrement;
+        hasAutoKey = hasAutoKey || c.shape.isAutoIncrement;
     }
     if (!declaredKey.isEmpty() && !hasAutoKey)
         parts << QStringLiteral("PRIMARY KEY (") + quotedList(declaredKey) + QLatin1Char(')');
@@ -88,7 +88,7 @@ TableInfo makeTableInfo(const QString& name, const QString& rowType, const QStri
     info.declaredKey = keys.primaryKey;
     info.uniqueKeys = keys.uniqueKeys;
     for (const ColumnInfo& c : std::as_const(info.columns)) {
-        if (c.spec.isAutoIncrement)
+        if (c.shape.isAutoIncrement)
             info.primaryKey = {c.name};
     }
     if (info.primaryKey.isEmpty())

@@ -47,7 +47,7 @@ struct ColumnInfo {
     QString fieldName;  // lower camel case
     ColumnKind kind = ColumnKind::Integer;
     bool nullable = false;
-    ColumnSpec spec;
+    ColumnSpec shape;
 
     QString sqlType() const;
     // "name" TYPE NOT NULL|NULL [DEFAULT d] [PRIMARY KEY AUTOINCREMENT | CHECK]
@@ -285,16 +285,16 @@ size_t qHash(const TableObject& table, size_t seed = 0);
 
 }  // namespace velu
 
-#define VELU_DB_ROW_FIELD(field, sql, kind, nullability, spec) \
+#define VELU_DB_ROW_FIELD(field, sql, kind, nullability, shape) \
     ::velu::FieldType<::velu::ColumnKind::kind, ::velu::Nullability::nullability> field{};
-#define VELU_DB_COMPANION_FIELD(field, sql, kind, nullability, spec) \
+#define VELU_DB_COMPANION_FIELD(field, sql, kind, nullability, shape) \
     ::velu::ColumnValue<::velu::FieldType<::velu::ColumnKind::kind, ::velu::Nullability::nullability>> field{};
 #define VELU_DB_VISIT(field, sql, ...) visit(#field, sql, self.field);
-#define VELU_DB_COLUMN_INFO(field, sql, kind, nullability, spec)                                   \
+#define VELU_DB_COLUMN_INFO(field, sql, kind, nullability, shape)                                   \
     ::velu::ColumnInfo{QStringLiteral(sql), QStringLiteral(#field), ::velu::ColumnKind::kind,      \
                        ::velu::Nullability::nullability == ::velu::Nullability::Nullable,          \
-                       ::velu::ColumnSpec::spec},
-#define VELU_DB_COLUMN_MEMBER(field, sql, kind, nullability, spec) ::velu::Column<::velu::ColumnKind::kind> field;
+                       ::velu::ColumnSpec::shape},
+#define VELU_DB_COLUMN_MEMBER(field, sql, kind, nullability, shape) ::velu::Column<::velu::ColumnKind::kind> field;
 #define VELU_DB_COLUMN_INIT(field, sql, ...) , field(aliasedName(), info().column(QStringLiteral(sql)))
 #define VELU_DB_COLUMN_PTR(field, ...) &field,
 

@@ -253,12 +253,12 @@ private Q_SLOTS:
         QFETCH(int, weight);
         QFETCH(qreal, lineHeight);
         QCOMPARE(allTextStyles().size(), 15);
-        const TextStyleSpec spec = textStyle(TextStyle(style));
-        QCOMPARE(spec.font.pixelSize(), size);
-        QCOMPARE(int(spec.font.weight()), weight);
-        QCOMPARE(spec.lineHeight, lineHeight);
-        QCOMPARE(spec.font.family(), kInterfaceFontFamily);
-        QVERIFY(QRawFont::fromFont(spec.font).familyName().startsWith("Velu Sans Arabic", Qt::CaseInsensitive));
+        const TextStyleSpec shape = textStyle(TextStyle(style));
+        QCOMPARE(shape.font.pixelSize(), size);
+        QCOMPARE(int(shape.font.weight()), weight);
+        QCOMPARE(shape.lineHeight, lineHeight);
+        QCOMPARE(shape.font.family(), kInterfaceFontFamily);
+        QVERIFY(QRawFont::fromFont(shape.font).familyName().startsWith("Velu Sans Arabic", Qt::CaseInsensitive));
     }
 
     // Figures are tabular in every style, for all three digit sets: a clock

@@ -387,9 +387,9 @@ public:
             {"home-quick-plans", std::nullopt, prayerIcons::playlistPlay, "/quran/plans"},
             {"home-quick-bookmarks", std::nullopt, prayerIcons::bookmarks, "/quran/bookmarks"},
         };
-        for (const Spec& spec : specs) {
-            auto* tile = new QuickTile(QString::fromLatin1(spec.key), spec.glyph, spec.icon, this);
-            const QString to = QString::fromLatin1(spec.to);
+        for (const Spec& shape : specs) {
+            auto* tile = new QuickTile(QString::fromLatin1(shape.key), shape.glyph, shape.icon, this);
+            const QString to = QString::fromLatin1(shape.to);
             connect(tile, &QAbstractButton::clicked, this, [this, to] { go(m_scope, to); });
             m_tiles.append(tile);
         }

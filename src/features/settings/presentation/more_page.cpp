@@ -89,13 +89,13 @@ SoftCard* makeGroup(QWidget* host, const QList<QWidget*>& rows)
     return card;
 }
 
-ListRow* makeRow(const RowSpec& spec)
+ListRow* makeRow(const RowSpec& shape)
 {
-    auto* row = new ListRow(spec.title, spec.subtitle);
-    row->setObjectName(spec.key);
-    row->setIcon(spec.icon);
+    auto* row = new ListRow(shape.title, shape.subtitle);
+    row->setObjectName(shape.key);
+    row->setIcon(shape.icon);
     row->setShowsChevron(true);
-    QObject::connect(row, &QAbstractButton::clicked, row, spec.tap);
+    QObject::connect(row, &QAbstractButton::clicked, row, shape.tap);
     return row;
 }
 
@@ -138,8 +138,8 @@ void MorePage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
     };
     const auto rows = [](const QList<RowSpec>& specs) {
         QList<QWidget*> out;
-        for (const RowSpec& spec : specs)
-            out.append(makeRow(spec));
+        for (const RowSpec& shape : specs)
+            out.append(makeRow(shape));
         return out;
     };
 
