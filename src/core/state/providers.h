@@ -35,6 +35,33 @@ Override overrideBuilding(const ProviderBase* provider, Factory factory)
                     }};
 }
 
+// A provider built by a factory into an element of one kind; overrides swap
+// the factory and keep the element kind.
+template <class Element, class Fn>
+class FactoryProvider : public ProviderBase {
+public:
+    using ElementType = Element;
+    using Factory = Fn;
+
+    FactoryProvider(QString name, Factory factory, ProviderOptions options = {}, const void* family = nullptr)
+        : ProviderBase(std::move(name), std::move(options), family), m_factory(std::move(factory))
+    {
+    }
+
+    Override overrideWith(Factory factory) const
+    {
+        return overrideBuilding<ElementType>(this, factory);
+    }
+
+    std::unique_ptr<ElementBase> createElement(Scope& scope) const override
+    {
+        return std::make_unique<ElementType>(scope, *this, m_factory);
+    }
+
+private:
+    Factory m_factory;
+};
+
 // ---------------------------------------------------------------------------
 // Plain providers
 
@@ -62,18 +89,20 @@ private:
 };
 
 template <class T>
-class Provider : public ProviderBase {
+class Provider : public FactoryProvider<ProviderElement<T>, std::function<T(Ref&)>> {
+    using Base = FactoryProvider<ProviderElement<T>, std::function<T(Ref&)>>;
+
 public:
     using Value = T;
-    using ElementType = ProviderElement<T>;
-    using Factory = std::function<T(Ref&)>;
+    using typename Base::Factory;
+    using Base::overrideWith;
 
     Provider(QString name, Factory factory, ProviderOptions options = {}, const void* family = nullptr)
-        : ProviderBase(std::move(name), std::move(options), family), m_factory(std::move(factory))
+        : Base(std::move(name), std::move(factory), std::move(options), family)
     {
     }
     Provider(QString name, Factory factory, Lifetime lifetime)
-        : Provider(std::move(name), std::move(factory), ProviderOptions{lifetime, {}})
+        : Base(std::move(name), std::move(factory), ProviderOptions{lifetime, {}})
     {
     }
 
@@ -87,18 +116,6 @@ public:
     {
         return overrideWith([value](Ref&) { return value; });
     }
-    Override overrideWith(Factory factory) const
-    {
-        return overrideBuilding<ElementType>(this, factory);
-    }
-
-    std::unique_ptr<ElementBase> createElement(Scope& scope) const override
-    {
-        return std::make_unique<ElementType>(scope, *this, m_factory);
-    }
-
-private:
-    Factory m_factory;
 };
 
 // ---------------------------------------------------------------------------
@@ -376,37 +393,27 @@ private:
 };
 
 template <class T>
-class FutureProvider : public ProviderBase {
+class FutureProvider : public FactoryProvider<FutureElement<T>, std::function<QCoro::Task<T>(Ref&)>> {
+    using Base = FactoryProvider<FutureElement<T>, std::function<QCoro::Task<T>(Ref&)>>;
+
 public:
     using Value = AsyncValue<T>;
-    using ElementType = FutureElement<T>;
-    using Factory = std::function<QCoro::Task<T>(Ref&)>;
+    using typename Base::Factory;
+    using Base::overrideWith;
 
     FutureProvider(QString name, Factory factory, ProviderOptions options = {}, const void* family = nullptr)
-        : ProviderBase(std::move(name), std::move(options), family), m_factory(std::move(factory))
+        : Base(std::move(name), std::move(factory), std::move(options), family)
     {
     }
     FutureProvider(QString name, Factory factory, Lifetime lifetime)
-        : FutureProvider(std::move(name), std::move(factory), ProviderOptions{lifetime, {}})
+        : Base(std::move(name), std::move(factory), ProviderOptions{lifetime, {}})
     {
     }
 
-    Override overrideWith(Factory factory) const
-    {
-        return overrideBuilding<ElementType>(this, factory);
-    }
     Override overrideWithValue(T value) const
     {
         return overrideWith([value](Ref&) -> QCoro::Task<T> { co_return value; });
     }
-
-    std::unique_ptr<ElementBase> createElement(Scope& scope) const override
-    {
-        return std::make_unique<ElementType>(scope, *this, m_factory);
-    }
-
-private:
-    Factory m_factory;
 };
 
 // ---------------------------------------------------------------------------
@@ -461,33 +468,22 @@ private:
 };
 
 template <class T>
-class StreamProvider : public ProviderBase {
+class StreamProvider : public FactoryProvider<StreamElement<T>, std::function<void(Ref&, StreamSink<T>&)>> {
+    using Base = FactoryProvider<StreamElement<T>, std::function<void(Ref&, StreamSink<T>&)>>;
+
 public:
     using Value = AsyncValue<T>;
-    using ElementType = StreamElement<T>;
-    using Factory = std::function<void(Ref&, StreamSink<T>&)>;
+    using typename Base::Factory;
+    using Base::overrideWith;
 
     StreamProvider(QString name, Factory factory, ProviderOptions options = {}, const void* family = nullptr)
-        : ProviderBase(std::move(name), std::move(options), family), m_factory(std::move(factory))
+        : Base(std::move(name), std::move(factory), std::move(options), family)
     {
     }
     StreamProvider(QString name, Factory factory, Lifetime lifetime)
-        : StreamProvider(std::move(name), std::move(factory), ProviderOptions{lifetime, {}})
+        : Base(std::move(name), std::move(factory), ProviderOptions{lifetime, {}})
     {
     }
-
-    Override overrideWith(Factory factory) const
-    {
-        return overrideBuilding<ElementType>(this, factory);
-    }
-
-    std::unique_ptr<ElementBase> createElement(Scope& scope) const override
-    {
-        return std::make_unique<ElementType>(scope, *this, m_factory);
-    }
-
-private:
-    Factory m_factory;
 };
 
 // ---------------------------------------------------------------------------
