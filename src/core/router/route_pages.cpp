@@ -13,6 +13,7 @@
 #include "features/prayer_times/presentation/prayer_page.h"
 #include "features/prayer_times/presentation/prayer_settings_page.h"
 #include "features/qibla/presentation/qibla_page.h"
+#include "features/quran/presentation/bookmarks_page.h"
 #include "features/settings/presentation/counter_settings_page.h"
 #include "features/settings/presentation/info_pages.h"
 #include "features/settings/presentation/more_page.h"
@@ -84,7 +85,7 @@ const PageBuilders& appPageBuilders()
              return new PlacePickerPage(scope, parent);
          }},
         {route::surahIndex, placeholder(route::surahIndex, &L::navQuran)},
-        {route::bookmarks, placeholder(route::bookmarks, &L::placeholderBookmarks)},
+        {route::bookmarks, page<BookmarksPage>},
         {route::search, placeholder(route::search, &L::placeholderSearch)},
         {route::plans, placeholder(route::plans, &L::placeholderPlans)},
         {route::planNew, placeholder(route::planNew, &L::placeholderPlanEditor)},
