@@ -6,6 +6,7 @@
 #include "core/shell/home_shell.h"
 #include "core/shell/not_found_page.h"
 #include "core/shell/placeholder_page.h"
+#include "features/quran/presentation/reader_page.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
 
@@ -89,12 +90,11 @@ private Q_SLOTS:
         QCOMPARE(f.page()->objectName(), QStringLiteral("page-prayer"));
 
         f.router->go(QStringLiteral("/quran/2/5?to=7"));
-        auto* reader = qobject_cast<PlaceholderPage*>(f.page());
+        auto* reader = qobject_cast<ReaderPage*>(f.page());
         QVERIFY(reader);
-        QCOMPARE(reader->route(), route::readerAyah);
-        QCOMPARE(reader->args().integer(QStringLiteral("surah")), std::optional<std::int64_t>(2));
-        QCOMPARE(reader->args().integer(QStringLiteral("ayah")), std::optional<std::int64_t>(5));
-        QCOMPARE(reader->args().integer(QStringLiteral("to")), std::optional<std::int64_t>(7));
+        QCOMPARE(reader->surah(), 2);
+        QCOMPARE(reader->ayah(), std::optional<int>(5));
+        QCOMPARE(reader->to(), std::optional<int>(7));
 
         f.router->go(QStringLiteral("/duas/share/q:2:201-201"));
         auto* share = qobject_cast<PlaceholderPage*>(f.page());

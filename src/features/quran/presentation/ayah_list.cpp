@@ -159,7 +159,9 @@ AyahTile::AyahTile(const Ayah& ayah, const QString& text, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     const QString marker = QString(QChar(0x06DD)) + arabicIndicDigits(ayah.ref.ayah);
-    auto* text_ = new QuranParagraph(text + QLatin1Char(' ') + marker, 28, Qt::AlignLeft, PaletteRole::ink, this);
+    // Verse text runs right to left whatever the interface: its start is the right edge.
+    auto* text_ = new QuranParagraph(text + QLatin1Char(' ') + marker, 28, Qt::AlignRight | Qt::AlignAbsolute,
+                                     PaletteRole::ink, this);
     text_->setObjectName(QStringLiteral("ayah-%1-%2").arg(ayah.ref.surah).arg(ayah.ref.ayah));
     m_text = text_;
     m_mark = new BookmarkMark(this);
@@ -346,7 +348,8 @@ AyahList::AyahList(const Surah& surah, QList<Ayah> ayat, int initialIndex, QWidg
     });
     m_list->setItems(int(m_ayat.size()) + (m_header ? 1 : 0),
                      [this](int index, QWidget* parent) { return buildItem(index, parent); },
-                     itemOf(std::clamp(m_initialIndex, 0, std::max(0, int(m_ayat.size()) - 1))));
+                     // Opened at the first verse, the list starts at its very top (the header).
+                     m_initialIndex <= 0 ? 0 : itemOf(std::min(m_initialIndex, int(m_ayat.size()) - 1)));
 }
 
 AyahList::~AyahList() = default;

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace velu {
@@ -107,7 +108,7 @@ void ReaderTitle::paintEvent(QPaintEvent*)
     font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * s))));
     p.setFont(font);
     p.setPen(paletteOf(this).ink);
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    p.drawText(rect(), QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft) | Qt::AlignVCenter, m_text);
 }
 
 // ---------------------------------------------------------------------------

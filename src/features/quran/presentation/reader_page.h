@@ -88,6 +88,8 @@ public:
     static QWidget* fromRoute(Scope& scope, const RouteArgs& args, QWidget* parent);
 
     int surah() const { return m_surah; }
+    std::optional<int> ayah() const { return m_ayah; }
+    std::optional<int> to() const { return m_to; }
     bool isNotFound() const { return m_notFound; }
     AyahList* list() const { return m_list; }
     ReaderTitle* title() const { return m_title; }

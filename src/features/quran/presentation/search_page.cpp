@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -108,7 +109,8 @@ void SearchResultRow::paintEvent(QPaintEvent*)
     const qreal titleH = QFontMetricsF(titleFont).height();
     p.setFont(titleFont);
     p.setPen(palette.ink);
-    p.drawText(QRectF(kSide, kVertical, width, titleH), Qt::AlignLeft | Qt::AlignVCenter, m_title);
+    p.drawText(QRectF(kSide, kVertical, width, titleH),
+               QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft) | Qt::AlignVCenter, m_title);
     p.setFont(subtitleFont());
     p.setPen(m_quran ? palette.ink : palette.inkMuted);
     const qreal lineH = subtitleLineHeight();

@@ -155,7 +155,8 @@ void IndexRow::paintEvent(QPaintEvent*)
     const qreal subH = m_subtitle.isEmpty() ? 0 : QFontMetricsF(subFont).height() + 2;
     const qreal top = (box.height() - titleH - subH) / 2;
     const qreal width = std::max<qreal>(0, textEnd - textStart);
-    const auto align = Qt::AlignLeft | Qt::AlignVCenter;
+    // The painter does not mirror alignment by itself.
+    const auto align = QStyle::visualAlignment(dir, Qt::AlignLeft) | Qt::AlignVCenter;
     p.setFont(titleFont);
     p.setPen(palette.ink);
     const QRectF titleBox = visual(QRectF(textStart, top, width, titleH));

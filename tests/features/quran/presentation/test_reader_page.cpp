@@ -95,6 +95,9 @@ private Q_SLOTS:
         QCOMPARE(list->hasHeader(), intro);
         QCOMPARE(bool(m_page->findChild<QWidget*>(QStringLiteral("surah-intro-%1").arg(surah))), intro);
         QCOMPARE(bool(m_page->findChild<QWidget*>(QStringLiteral("bismillah"))), bismillah);
+        // From the first verse the list opens at its very top, the header included.
+        if (intro)
+            QCOMPARE(list->list()->itemTop(0).value_or(-1), 0.0);
         if (bismillah) {
             // The first tile holds the verse without the bismillah's four words.
             AyahTile* first = list->tile(1);
