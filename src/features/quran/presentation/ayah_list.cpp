@@ -1,15 +1,20 @@
 #include "features/quran/presentation/ayah_list.h"
 
-#include "core/text/digits.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
 #include "core/ui/lazy_list_view.h"
 #include "core/ui/motion.h"
 #include "features/quran/domain/bismillah.h"
+#include "features/quran/domain/ayah_marker.h"
 #include "features/quran/presentation/language_of.h"
+#include "features/quran/presentation/quran_text_scope.h"
+#include "features/quran/presentation/quran_text_style.h"
+#include "features/quran/presentation/ruled_text.h"
+#include "features/quran/presentation/surah_ornaments.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,79 +31,6 @@ namespace {
 constexpr int kHighlightMs = 240;
 constexpr qreal kHighlightAlpha = 0.12;
 constexpr int kMarkSize = 24;
-
-int readingGutterFor(const QWidget* widget)
-{
-    const QWidget* window = widget->window();
-    return (window ? window->width() : widget->width()) >= 600 ? 48 : 24;
-}
-
-// TODO: replaced by AyahText, BismillahHeader and SurahIntro once the verse
-// text widgets land. A right-to-left paragraph of Quran text whose layout is
-// kept per width, so painting and scrolling never shape it again.
-class QuranParagraph : public QWidget {
-public:
-    QuranParagraph(QString text, qreal size, Qt::Alignment align, PaletteRole role, QWidget* parent)
-        : QWidget(parent), m_text(std::move(text)), m_align(align), m_role(role)
-    {
-        m_font = QFont(QStringLiteral("AmiriQuran"));
-        m_font.setPixelSize(int(std::lround(size)));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return int(std::ceil(layoutAt(width).height)); }
-    QSize sizeHint() const override { return {200, heightForWidth(200)}; }
-    QString text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(paletteOf(this).color(m_role));
-        layoutAt(width()).layout->draw(&p, QPointF(0, 0));
-    }
-
-private:
-    struct Laid {
-        std::shared_ptr<QTextLayout> layout;
-        qreal height = 0;
-    };
-
-    const Laid& layoutAt(int width) const
-    {
-        auto it = m_layouts.find(width);
-        if (it != m_layouts.end())
-            return it->second;
-        if (m_layouts.size() > 4)
-            m_layouts.clear();
-        Laid laid;
-        laid.layout = std::make_shared<QTextLayout>(m_text, m_font);
-        QTextOption option(m_align);
-        option.setTextDirection(Qt::RightToLeft);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        laid.layout->setTextOption(option);
-        const qreal lineHeight = m_font.pixelSize() * 2.0;
-        const qreal ascentShift = (lineHeight - QFontMetricsF(m_font).height()) / 2;
-        laid.layout->beginLayout();
-        qreal y = 0;
-        for (QTextLine line = laid.layout->createLine(); line.isValid(); line = laid.layout->createLine()) {
-            line.setLineWidth(std::max(1, width));
-            line.setPosition(QPointF(0, y + ascentShift));
-            y += lineHeight;
-        }
-        laid.layout->endLayout();
-        laid.height = y;
-        return m_layouts.emplace(width, std::move(laid)).first->second;
-    }
-
-    QString m_text;
-    QFont m_font;
-    Qt::Alignment m_align;
-    PaletteRole m_role;
-    mutable std::map<int, Laid> m_layouts;
-};
 
 // The bookmark mark at the end side of a tile.
 class BookmarkMark : public QWidget {
@@ -135,16 +67,22 @@ QWidget* buildHeader(const Surah& surah, const std::optional<QString>& bismillah
     auto* header = new QWidget(parent);
     header->setObjectName(QStringLiteral("reader-header"));
     auto* column = new QVBoxLayout(header);
-    const int gutter = readingGutterFor(parent);
-    column->setContentsMargins(gutter, 24, gutter, 8);
-    column->setSpacing(8);
-    auto* intro = new QuranParagraph(surah.nameArabic, 26, Qt::AlignHCenter, PaletteRole::ink, header);
+    const int gutter = int(readingGutter(parent));
+    column->setContentsMargins(gutter, 0, gutter, 0);
+    column->setSpacing(0);
+    auto* intro = new SurahIntro(surah, header);
     intro->setObjectName(QStringLiteral("surah-intro-") + QString::number(surah.number));
     column->addWidget(intro);
     if (bismillah) {
-        auto* frame = new QuranParagraph(*bismillah, 28 * 0.9, Qt::AlignHCenter, PaletteRole::primary, header);
-        frame->setObjectName(QStringLiteral("bismillah"));
-        column->addWidget(frame);
+        auto* frame = new BismillahHeader(*bismillah, header);
+        // The frame keeps its own key inside; the list knows it by this one.
+        auto* holder = new QWidget(header);
+        holder->setObjectName(QStringLiteral("bismillah"));
+        auto* holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        frame->setParent(holder);
+        holderLayout->addWidget(frame);
+        column->addWidget(holder);
     }
     return header;
 }
@@ -158,12 +96,11 @@ AyahTile::AyahTile(const Ayah& ayah, const QString& text, QWidget* parent)
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    const QString marker = QString(QChar(0x06DD)) + arabicIndicDigits(ayah.ref.ayah);
-    // Verse text runs right to left whatever the interface: its start is the right edge.
-    auto* text_ = new QuranParagraph(text + QLatin1Char(' ') + marker, 28, Qt::AlignRight | Qt::AlignAbsolute,
-                                     PaletteRole::ink, this);
-    text_->setObjectName(QStringLiteral("ayah-%1-%2").arg(ayah.ref.surah).arg(ayah.ref.ayah));
-    m_text = text_;
+    auto* verse = new AyahText(text, ayahMarker(ayah.ref.ayah), this);
+    verse->setObjectName(QStringLiteral("ayah-%1-%2").arg(ayah.ref.surah).arg(ayah.ref.ayah));
+    verse->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_text = verse;
+    m_ruled = QuranTextScope::of(this).ruled;
     m_mark = new BookmarkMark(this);
     m_mark->setObjectName(QStringLiteral("bookmarked-%1-%2").arg(ayah.ref.surah).arg(ayah.ref.ayah));
     m_mark->hide();
@@ -183,7 +120,7 @@ AyahTile::~AyahTile() = default;
 
 int AyahTile::gutter() const
 {
-    return readingGutterFor(this);
+    return int(readingGutter(this));
 }
 
 int AyahTile::heightForWidth(int width) const
@@ -204,15 +141,6 @@ void AyahTile::setBookmarked(bool on)
     m_bookmarked = on;
     m_mark->setVisible(on);
     m_mark->setAccessibleName(on ? QStringLiteral("Bookmarked") : QString());
-    placeChildren();
-    updateGeometry();
-}
-
-void AyahTile::setRuled(bool on)
-{
-    if (m_ruled == on)
-        return;
-    m_ruled = on;
     placeChildren();
     updateGeometry();
 }
@@ -274,6 +202,17 @@ void AyahTile::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeChildren();
+}
+
+bool AyahTile::event(QEvent* event)
+{
+    if (event->type() == QuranTextScope::changeEventType()) {
+        // The verse lays itself out again; the list measures this tile again.
+        m_ruled = QuranTextScope::of(this).ruled;
+        placeChildren();
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    }
+    return QWidget::event(event);
 }
 
 void AyahTile::changeEvent(QEvent* event)
@@ -366,7 +305,6 @@ QWidget* AyahList::buildItem(int index, QWidget* parent)
     if (m_header && position == 0)
         text = splitBismillah(1, m_surah.number, ayah.text).rest;
     auto* tile = new AyahTile(ayah, text, parent);
-    tile->setRuled(m_ruled);
     tile->setBookmarked(m_bookmarks.contains(ayah.ref));
     tile->setPlaying(m_recited && *m_recited == ayah.ref.ayah);
     connect(tile, &AyahTile::tapped, this, [this, tile] { Q_EMIT tileTapped(tile->ayah()); });
@@ -416,19 +354,7 @@ void AyahList::setBookmarks(const QSet<AyahRef>& bookmarks)
     }
 }
 
-void AyahList::setRuled(bool on)
-{
-    if (m_ruled == on)
-        return;
-    m_ruled = on;
-    for (const auto& tile : std::as_const(m_tiles)) {
-        if (tile)
-            tile->setRuled(on);
-    }
-    m_list->invalidateHeights();
-}
-
-void AyahList::setRecitedAyah(std::optional<int> ayah)
+void AyahList::setRecitedAyah(std::optional<int> ayah, bool follow)
 {
     if (m_recited == ayah)
         return;
@@ -437,7 +363,7 @@ void AyahList::setRecitedAyah(std::optional<int> ayah)
         if (tile)
             tile->setPlaying(ayah && *ayah == tile->ref().ayah);
     }
-    if (!ayah)
+    if (!ayah || !follow)
         return;
     // Only verses already laid out are followed; the highlight still moves.
     for (int position = 0; position < m_ayat.size(); ++position) {

@@ -41,8 +41,6 @@ public:
     bool isBookmarked() const { return m_bookmarked; }
     void setPlaying(bool on);
     bool isPlaying() const { return m_playing; }
-    // Ruled text is separated by a gap, otherwise by a divider.
-    void setRuled(bool on);
     // The top of the verse's content inside the tile.
     int contentTop() const { return kPadding; }
 
@@ -61,6 +59,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void placeChildren();
@@ -112,10 +111,9 @@ public:
     std::optional<AyahRef> topVerse() const;
 
     void setBookmarks(const QSet<AyahRef>& bookmarks);
-    void setRuled(bool on);
-    // The verse being recited in this surah, or none. A change to a verse
-    // whose tile is laid out scrolls it to 0.2 of the view over 240 ms.
-    void setRecitedAyah(std::optional<int> ayah);
+    // The verse being recited in this surah, or none. With `follow`, a change
+    // to a verse whose tile is laid out scrolls it to 0.2 of the view over 240 ms.
+    void setRecitedAyah(std::optional<int> ayah, bool follow = true);
     std::optional<int> recitedAyah() const { return m_recited; }
 
 Q_SIGNALS:
@@ -138,7 +136,6 @@ private:
     LazyListView* m_list = nullptr;
     QHash<int, QPointer<AyahTile>> m_tiles;
     QSet<AyahRef> m_bookmarks;
-    bool m_ruled = true;
     std::optional<int> m_recited;
     bool m_openSaved = false;
     SaveHook m_onSave;

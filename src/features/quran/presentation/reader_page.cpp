@@ -12,10 +12,12 @@
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
+#include "features/audio/application/recitation_controller.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/language_of.h"
 #include "features/quran/presentation/quran_load_state.h"
+#include "features/quran/presentation/quran_text_scope.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QBoxLayout>
@@ -175,8 +177,10 @@ ReaderPage::ReaderPage(Scope& scope, int surah, std::optional<int> ayah, std::op
 {
     setObjectName(QStringLiteral("page-reader"));
     m_stack = new QStackedLayout(this);
+    // Built inside this page, so it has the page's language from the start.
     m_scaffold = new ReaderScaffold(this);
-    m_stack->addWidget(m_scaffold);
+    // The reading mode's palette covers the bar, the list and the bottom bar.
+    m_stack->addWidget(new ReadingSurface(scope, m_scaffold, this));
     if (auto* bar = m_scaffold->bar()) {
         if (auto* label = m_scaffold->findChild<QWidget*>(QStringLiteral("titleLabel")))
             label->hide();
@@ -189,7 +193,7 @@ ReaderPage::ReaderPage(Scope& scope, int surah, std::optional<int> ayah, std::op
         bar->addWidget(m_menu);
     }
     m_scaffold->body()->setContentsMargins(0, 0, 0, 0);
-    // TODO: RecitationBar below the list and ReadingSurface around the page once they land.
+    // TODO: RecitationBar below the list once it lands.
 
     auto changed = [this](const auto&, const auto&) { requestRefresh(); };
     m_scope.listen(surahsProvider, changed, this);
@@ -296,9 +300,24 @@ void ReaderPage::buildList(const QList<Ayah>& all)
     connect(m_list, &AyahList::tileTapped, this, &ReaderPage::openActions);
     connect(m_list, &AyahList::tileLongPressed, this, &ReaderPage::toggleBookmark);
     m_scaffold->body()->addWidget(m_list, 1);
-    // TODO: bookmarks (bookmarkedRefsProvider), text settings (quranTextSettingsProvider: ruled, font,
-    // size, spacing), translations (shownTranslationProvider) and the recited verse (recitationProvider)
-    // feed the list here once they land.
+    // TODO: bookmarks (bookmarkedRefsProvider) and translations (shownTranslationProvider) feed the
+    // list here once they land.
+    m_list->setRecitedAyah(recitedAyah(m_scope.read(recitationProvider)), false);
+    // Only changes are followed: the verse recited at opening is highlighted, not scrolled to.
+    m_scope.listen(
+        recitationProvider,
+        [this](const RecitationState&, const RecitationState& next) {
+            if (m_list)
+                m_list->setRecitedAyah(recitedAyah(next));
+        },
+        m_list);
+}
+
+std::optional<int> ReaderPage::recitedAyah(const RecitationState& state) const
+{
+    if (state.status == RecitationStatus::idle || state.surah != m_surah)
+        return std::nullopt;
+    return state.ayah;
 }
 
 void ReaderPage::showEvent(QShowEvent* event)

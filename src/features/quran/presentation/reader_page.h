@@ -20,6 +20,7 @@ class NotFoundPage;
 class RouteArgs;
 class Scope;
 class ReaderScaffold;
+struct RecitationState;
 
 // A reader's title: titleMedium, aligned to the start, scaled down (never up)
 // to fit the width it is given.
@@ -113,6 +114,8 @@ private:
     void openActions(const Ayah& ayah);
     void toggleBookmark(const Ayah& ayah);
     void savePosition(AyahRef ref);
+    // The verse of this surah being recited, or none.
+    std::optional<int> recitedAyah(const RecitationState& state) const;
 
     Scope& m_scope;
     int m_surah;

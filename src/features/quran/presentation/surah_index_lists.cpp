@@ -407,8 +407,7 @@ void SurahList::buildRows(const QList<Surah>& surahs)
     }
     for (int i = 0; i < surahs.size(); ++i) {
         const Surah& surah = surahs.at(i);
-        // TODO: the subtitle becomes surahMeta once the verse labels land.
-        m_rows.at(i)->setTexts(digitsOf(this, surah.number), surahName(this, surah), QString(),
+        m_rows.at(i)->setTexts(digitsOf(this, surah.number), surahName(this, surah), surahMeta(this, surah),
                                english ? surah.nameArabic : QString());
     }
 }
