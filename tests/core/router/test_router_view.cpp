@@ -1,4 +1,5 @@
 #include "app.h"
+#include "core/prefs/preference_store.h"
 #include "core/router/navigator.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
@@ -6,9 +7,9 @@
 #include "core/shell/home_shell.h"
 #include "core/shell/not_found_page.h"
 #include "core/shell/placeholder_page.h"
-#include "features/quran/presentation/reader_page.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
+#include "features/quran/presentation/reader_page.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -21,7 +22,9 @@ using namespace velu;
 namespace {
 
 struct Fixture {
-    Scope scope;
+    // Real pages (the readers) read the preference store.
+    QTemporaryDir dir;
+    Scope scope{{sharedPreferencesProvider.overrideWithValue(PreferenceStore::open(dir.filePath("prefs.json")))}};
     std::shared_ptr<Router> router = std::make_shared<Router>(appRouteTable());
     QWidget root;
     RouterView* view = nullptr;
