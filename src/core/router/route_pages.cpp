@@ -23,7 +23,7 @@
 namespace velu {
 namespace {
 
-PageBuilder placeholder(const QString& name, PlaceholderScaffold::Title title)
+PageBuilder placeholder(const QString& name, PageFrame::Title title)
 {
     return [name, title](Scope&, const RouteArgs& args, QWidget* parent) -> QWidget* {
         return new PlaceholderPage(name, title, args, parent);

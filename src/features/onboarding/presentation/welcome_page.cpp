@@ -11,9 +11,9 @@
 #include "core/ui/mosque_skyline.h"
 #include "core/ui/themed_label.h"
 #include "features/onboarding/application/onboarding.h"
-#include "features/settings/presentation/settings_icons.h"
-#include "features/settings/presentation/settings_page.h"
-#include "features/settings/presentation/settings_widgets.h"
+#include "core/l10n/language_of.h"
+#include "core/router/locations.h"
+#include "core/ui/theme_swatch.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>
@@ -122,7 +122,7 @@ void WelcomeOption::paintEvent(QPaintEvent*)
     painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
     if (m_selected) {
         const QRectF mark(rtl ? 16 : width() - 16 - 24, (height() - 24) / 2.0, 24, 24);
-        paintIcon(painter, mark, settings_icons::checkCircle, 24, palette.primary);
+        paintIcon(painter, mark, icons::checkCircle, 24, palette.primary);
     }
     if (hasFocus()) {
         painter.setPen(QPen(palette.primary, 2, Qt::DotLine));
@@ -291,7 +291,7 @@ QWidget* WelcomePage::buildPage(int page)
     } else {
         m_city = makeFilledButton(QString(), content);
         m_city->setObjectName(QStringLiteral("welcome-city"));
-        connect(m_city, &QPushButton::clicked, this, [this] { finish(QStringLiteral("/prayer/place")); });
+        connect(m_city, &QPushButton::clicked, this, [this] { finish(location::prayerPlace()); });
         column->addWidget(m_city, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);
@@ -316,7 +316,7 @@ void WelcomePage::retranslate()
     for (int i = 0; i < m_themes.size(); ++i)
         m_themes[i]->setText(themeName(l10n, kThemeOrder[i]));
     m_city->setText(l10n.welcomeCityButton());
-    m_city->setIcon(glyphIcon(settings_icons::locationOn, 20, paletteOf(this).onPrimary));
+    m_city->setIcon(iconOf(icons::locationOn, 20, paletteOf(this).onPrimary));
     m_next->setText(m_index == kPages - 1 ? l10n.welcomeStart() : l10n.welcomeNext());
 }
 
@@ -336,7 +336,7 @@ void WelcomePage::recolour()
     for (MosqueSkyline* skyline : m_skylines)
         skyline->setColours(withAlpha(palette.primary, 0.2), palette.background);
     if (m_city)
-        m_city->setIcon(glyphIcon(settings_icons::locationOn, 20, palette.onPrimary));
+        m_city->setIcon(iconOf(icons::locationOn, 20, palette.onPrimary));
 }
 
 void WelcomePage::next()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/location/location_result.h"
-#include "core/shell/placeholder_scaffold.h"
+#include "core/ui/page_frame.h"
 #include "core/state/state.h"
 
 #include <qcorotask.h>
@@ -21,7 +21,7 @@ class NoticeBox;
 // position button. While shown it keeps the live position stream and the
 // compass running, follows every live fix and taps once on turning into the
 // qibla. Does not own the scope.
-class QiblaPage : public PlaceholderScaffold {
+class QiblaPage : public PageFrame {
     Q_OBJECT
 public:
     explicit QiblaPage(Scope& scope, QWidget* parent = nullptr);

@@ -43,7 +43,7 @@ QCoro::Task<void> chooseChime(Scope* scope, bool on)
 }  // namespace
 
 CounterSettingsPage::CounterSettingsPage(Scope& scope, QWidget* parent)
-    : SettingsPage(scope, &AppLocalizations::counterTitle, QStringLiteral("page-counter"), parent)
+    : ListPage(scope, &AppLocalizations::counterTitle, QStringLiteral("page-counter"), parent)
 {
     rebuild();
     scope.listen(counterSettingsProvider, [this](const CounterSettings&, const CounterSettings&) { showSettings(); }, this);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -12,19 +13,23 @@ namespace velu {
 
 class AppLocalizations;
 
-// A page that shows a top bar with its title, and a back control when a page
-// lies below it in its navigator. The title follows the interface language
-// when given as a message of the catalogue.
-class PlaceholderScaffold : public QWidget {
+// The frame of a screen: a top bar with the back control (shown when a page
+// lies below it in its navigator), the title and the page's own actions at the
+// end edge, over the body. The title follows the interface language when given
+// as a message of the catalogue. Every routed screen derives from it.
+class PageFrame : public QWidget {
     Q_OBJECT
 public:
     using Title = std::function<QString(const AppLocalizations&)>;
 
-    explicit PlaceholderScaffold(const QString& title, QWidget* parent = nullptr);
-    explicit PlaceholderScaffold(Title title, QWidget* parent = nullptr);
-    ~PlaceholderScaffold() override;
+    explicit PageFrame(const QString& title, QWidget* parent = nullptr);
+    explicit PageFrame(Title title, QWidget* parent = nullptr);
+    ~PageFrame() override;
 
     QString title() const;
+    // Puts `action` (a RoundIconButton, say) at the end of the top bar, after
+    // the ones added before; the frame takes ownership.
+    void addTopBarAction(QWidget* action);
 
 protected:
     // The area under the top bar, for what a page adds.
@@ -41,6 +46,7 @@ private:
 
     Title m_title;
     QLabel* m_titleLabel = nullptr;
+    QHBoxLayout* m_barRow = nullptr;
     QToolButton* m_back = nullptr;
     QVBoxLayout* m_body = nullptr;
 };
