@@ -95,10 +95,18 @@ void HomePage::changeEvent(QEvent* event)
 
 void HomePage::refresh()
 {
-    m_header->refresh();
-    m_quick->refresh();
-    m_quran->refresh();
-    m_zikr->refresh();
+    // One section failing leaves the others current; each keeps its last state.
+    const auto guarded = [](const char* section, const std::function<void()>& refresh) {
+        try {
+            refresh();
+        } catch (...) {
+            reportUncaughtError(std::current_exception(), QStringLiteral("home ") + QLatin1String(section));
+        }
+    };
+    guarded("header", [this] { m_header->refresh(); });
+    guarded("quick access", [this] { m_quick->refresh(); });
+    guarded("Quran card", [this] { m_quran->refresh(); });
+    guarded("zikr", [this] { m_zikr->refresh(); });
 }
 
 }  // namespace velu

@@ -14,6 +14,7 @@
 #include "core/l10n/language_of.h"
 #include "core/router/locations.h"
 #include "core/ui/theme_swatch.h"
+#include "core/ui/setting_change.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>
@@ -49,9 +50,18 @@ QCoro::Task<void> finishFirstRun(Scope* scope, QString to)
 {
     const AliveToken alive = scope->aliveToken();
     const std::shared_ptr<Router> router = scope->read(routerProvider);
-    co_await scope->notifier(onboardedProvider).finish();
+    // The flag is published before its write, so the first run ends even when
+    // the write fails; the failure is shown after the navigation.
+    std::exception_ptr failure;
+    try {
+        co_await scope->notifier(onboardedProvider).finish();
+    } catch (const PreferenceWriteError&) {
+        failure = std::current_exception();
+    }
     if (alive)
         router->go(to);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -267,11 +277,12 @@ QWidget* WelcomePage::buildPage(int page)
         for (const QString& code : kLanguageCodes) {
             auto* option = new WelcomeOption(QString(), std::nullopt, content);
             option->setObjectName(QStringLiteral("welcome-lang-") + (code.isEmpty() ? QStringLiteral("device") : code));
-            connect(option, &QAbstractButton::clicked, this, [s, code] {
+            connect(option, &QAbstractButton::clicked, this, [this, s, code] {
                 std::optional<AppLocale> locale;
                 if (!code.isEmpty())
                     locale = code;
-                spawn(s->notifier(localeControllerProvider).set(locale), QStringLiteral("welcome language"));
+                spawnSettingChange(this, s->notifier(localeControllerProvider).set(locale),
+                                   QStringLiteral("welcome language"));
             });
             m_languages.append(option);
             column->addWidget(option);
@@ -281,8 +292,8 @@ QWidget* WelcomePage::buildPage(int page)
         for (const ThemeChoice choice : kThemeOrder) {
             auto* option = new WelcomeOption(QString(), choice, content);
             option->setObjectName(QStringLiteral("welcome-theme-") + themeChoiceName(choice));
-            connect(option, &QAbstractButton::clicked, this, [s, choice] {
-                spawn(s->notifier(themeChoiceProvider).set(choice), QStringLiteral("welcome theme"));
+            connect(option, &QAbstractButton::clicked, this, [this, s, choice] {
+                spawnSettingChange(this, s->notifier(themeChoiceProvider).set(choice), QStringLiteral("welcome theme"));
             });
             m_themes.append(option);
             column->addWidget(option);
@@ -350,7 +361,7 @@ void WelcomePage::next()
 
 void WelcomePage::finish(const QString& to)
 {
-    spawn(finishFirstRun(&m_scope, to), QStringLiteral("first run"));
+    spawnSettingChange(this, finishFirstRun(&m_scope, to), QStringLiteral("first run"));
 }
 
 void WelcomePage::showPage(int index, bool animate)

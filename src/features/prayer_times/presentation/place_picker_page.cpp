@@ -6,6 +6,7 @@
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
+#include "core/ui/setting_change.h"
 #include "features/prayer_times/application/cities_provider.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "l10n/gen/app_localizations.h"
@@ -89,7 +90,9 @@ PlacePickerPage::PlacePickerPage(Scope& scope, QWidget* parent)
     m_locationButton->setObjectName(QStringLiteral("use-location"));
     m_locationButton->setProperty("veluRole", QStringLiteral("outlined"));
     m_locationButton->setIconSize(QSize(20, 20));
-    connect(m_locationButton, &QPushButton::clicked, this, [this] { spawn(useMyLocation(), "PlacePickerPage"); });
+    connect(m_locationButton, &QPushButton::clicked, this, [this] {
+        spawnSettingChange(this, useMyLocation(), QStringLiteral("place from location"));
+    });
     body->addWidget(m_locationButton);
 
     m_noticeRow = new QWidget(this);
@@ -200,7 +203,9 @@ void PlacePickerPage::showResults()
         keys.insert(key);
         button->setObjectName(key);
         const Place place = row.toPlace(false);
-        connect(button, &QAbstractButton::clicked, this, [this, place] { spawn(save(place), "PlacePickerPage"); });
+        connect(button, &QAbstractButton::clicked, this, [this, place] {
+            spawnSettingChange(this, save(place), QStringLiteral("place choice"));
+        });
         m_resultsLayout->insertWidget(m_resultsLayout->count() - 1, button);
         ++position;
     }

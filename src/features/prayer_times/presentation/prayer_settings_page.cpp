@@ -12,6 +12,7 @@
 #include "features/prayer_times/presentation/prayer_formats.h"
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
+#include "core/ui/setting_change.h"
 #include "core/l10n/language_of.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -304,7 +305,8 @@ QWidget* PrayerSettingsPage::buildOffsetRow(Prayer prayer, QWidget* parent)
 
 void PrayerSettingsPage::save(PrayerSettings settings)
 {
-    spawn(m_scope.notifier(prayerSettingsProvider).set(std::move(settings)), QStringLiteral("prayer settings"));
+    spawnSettingChange(this, m_scope.notifier(prayerSettingsProvider).set(std::move(settings)),
+                       QStringLiteral("prayer settings"));
 }
 
 void PrayerSettingsPage::retranslate()

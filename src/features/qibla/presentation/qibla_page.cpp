@@ -183,7 +183,7 @@ QiblaPage::QiblaPage(Scope& scope, QWidget* parent)
     bodyLayout()->setContentsMargins(0, 0, 0, 0);
     bodyLayout()->addWidget(m_stack, 1);
 
-    auto update = [this](const auto&, const auto&) { scheduleRefresh(); };
+    auto update = [this](const auto&, const auto&) { m_refresh.request(); };
     m_targetSub = m_scope.listen(qiblaTargetProvider, update, this);
     m_compassSub = m_scope.listen(compassProvider, update, this);
     m_aligned = m_scope.read(qiblaAlignedProvider);
@@ -213,19 +213,14 @@ void QiblaPage::onAligned(bool aligned)
     if (turnedIn) {
         spawn(m_scope.read(hapticsProvider)->play(HapticKind::tap), QStringLiteral("qibla alignment tap"));
     }
-    scheduleRefresh();
+    m_refresh.request();
 }
 
-void QiblaPage::scheduleRefresh()
+void QiblaPage::showRefreshError()
 {
-    if (m_refreshPending) {
-        return;
-    }
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
+    m_stack->setCurrentWidget(m_compass);
+    m_notice->setVisible(true);
+    m_notice->text()->setText(AppLocalizations::of(this).screenError());
 }
 
 QWidget* QiblaPage::buildNoPlace()
@@ -360,7 +355,7 @@ void QiblaPage::retranslate()
 {
     PageFrame::retranslate();
     if (m_stack) {
-        refresh();
+        m_refresh.runNow();
     }
 }
 
@@ -368,7 +363,7 @@ void QiblaPage::changeEvent(QEvent* event)
 {
     PageFrame::changeEvent(event);
     if (m_stack && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)) {
-        refresh();
+        m_refresh.runNow();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/location/location_result.h"
 #include "core/ui/page_frame.h"
 #include "core/state/state.h"
+#include "core/ui/coalesced_refresh.h"
 
 #include <qcorotask.h>
 
@@ -40,10 +41,9 @@ private:
     QWidget* buildCompass();
     QWidget* buildDistance();
     QPushButton* buildGpsButton(QWidget* parent);
-    // Refreshes once the providers settle: listeners are called while a
-    // provider is still building, when reading it again would be circular.
-    void scheduleRefresh();
     void refresh();
+    // A refresh that failed: the notice tells it; the rest keeps its last state.
+    void showRefreshError();
     void onAligned(bool aligned);
 
     Scope& m_scope;
@@ -52,7 +52,7 @@ private:
     Subscription m_alignedSub;
     Subscription m_liveSub;
     bool m_aligned = false;
-    bool m_refreshPending = false;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }, [this](std::exception_ptr) { showRefreshError(); }};
 
     QStackedWidget* m_stack = nullptr;
     QWidget* m_noPlace = nullptr;

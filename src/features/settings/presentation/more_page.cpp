@@ -21,6 +21,7 @@
 #include "core/l10n/language_of.h"
 #include "core/ui/icons.h"
 #include "core/ui/theme_swatch.h"
+#include "core/ui/setting_change.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -169,8 +170,9 @@ void MorePage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
     m_occasions = new SwitchRow(l10n.moreOccasions(), l10n.moreOccasionsSubtitle());
     m_occasions->setObjectName(QStringLiteral("more-occasions"));
     m_occasions->setIcon(icons::eventNote);
-    connect(m_occasions, &QAbstractButton::toggled, this, [s](bool on) {
-        spawn(s->notifier(occasionRemindersProvider).set(on), QStringLiteral("occasion reminders switch"));
+    connect(m_occasions, &QAbstractButton::toggled, this, [this, s](bool on) {
+        spawnSettingChange(this, s->notifier(occasionRemindersProvider).set(on),
+                           QStringLiteral("occasion reminders switch"));
     });
     app.append(m_occasions);
     m_theme = makeRow({QStringLiteral("more-theme"), icons::palette, l10n.moreTheme(), {}, [self] {
@@ -262,8 +264,8 @@ QCoro::Task<void> MorePage::pickTheme()
         auto* row = new ThemeRadioRow(choice, themeName(l10n, choice), content);
         row->setObjectName(QStringLiteral("theme-") + themeChoiceName(choice));
         row->setChecked(choice == current);
-        connect(row, &QAbstractButton::clicked, row, [s, choice, &sheet] {
-            spawn(s->notifier(themeChoiceProvider).set(choice), QStringLiteral("theme choice"));
+        connect(row, &QAbstractButton::clicked, row, [this, s, choice, &sheet] {
+            spawnSettingChange(this, s->notifier(themeChoiceProvider).set(choice), QStringLiteral("theme choice"));
             if (sheet)
                 sheet->close(int(choice));
         });
@@ -289,11 +291,12 @@ QCoro::Task<void> MorePage::pickLanguage()
         auto* row = new RadioRow(code.isEmpty() ? l10n.languageDevice() : ownLanguageName(code), {}, content);
         row->setObjectName(code.isEmpty() ? QStringLiteral("lang-device") : QStringLiteral("lang-") + code);
         row->setChecked(code.isEmpty() ? !saved : saved == code);
-        connect(row, &QAbstractButton::clicked, row, [s, code, &sheet] {
+        connect(row, &QAbstractButton::clicked, row, [this, s, code, &sheet] {
             std::optional<AppLocale> locale;
             if (!code.isEmpty())
                 locale = code;
-            spawn(s->notifier(localeControllerProvider).set(locale), QStringLiteral("language choice"));
+            spawnSettingChange(this, s->notifier(localeControllerProvider).set(locale),
+                               QStringLiteral("language choice"));
             if (sheet)
                 sheet->close(0);
         });
