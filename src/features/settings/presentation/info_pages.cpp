@@ -10,6 +10,7 @@
 #include "core/ui/themed_label.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
+#include "features/quran/presentation/quran_source_note.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -153,7 +154,7 @@ QList<CreditSection> creditSections(const AppLocalizations& l10n)
         QStringLiteral("Material Icons, Google. SIL Open Font License 1.1."),
     };
     return {
-        {l10n.creditsQuranHeading(), {l10n.creditsQuranText(), l10n.creditsQuranMeta()}},
+        {l10n.creditsQuranHeading(), quranTextCredits(l10n)},
         {l10n.creditsTranslationsHeading(), {l10n.creditsTranslations(serviceName())}},
         {l10n.creditsRecitationHeading(), {l10n.creditsRecitation(serviceName())}},
         {l10n.creditsFontsHeading(), fonts},
