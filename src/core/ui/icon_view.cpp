@@ -30,7 +30,8 @@ void IconView::setGlyph(char16_t glyph, PaletteRole role)
 void IconView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintIcon(painter, QRectF(rect()), m_glyph, width(), paletteOf(this).color(m_role));
+    paintIcon(painter, QRectF(rect()), mirroredGlyph(m_glyph, layoutDirection()), width(),
+              paletteOf(this).color(m_role));
 }
 
 }  // namespace velu

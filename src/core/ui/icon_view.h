@@ -8,7 +8,8 @@ namespace velu {
 
 // One glyph of the icon table (core/ui/icons.h) in a size × size box, drawn
 // in a palette role so it follows the theme. Decorative and transparent to the
-// mouse unless given an accessible name.
+// mouse. Chevrons and arrows point the same way in reading order in both
+// directions (mirroredGlyph).
 class IconView : public QWidget {
     Q_OBJECT
 public:

@@ -46,6 +46,24 @@ char16_t iconGlyph(const QString& name)
     return glyphs.value(name, 0);
 }
 
+char16_t mirroredGlyph(char16_t glyph, Qt::LayoutDirection direction)
+{
+    if (direction != Qt::RightToLeft)
+        return glyph;
+    switch (glyph) {
+    case icons::chevronRight:
+        return icons::chevronLeft;
+    case icons::chevronLeft:
+        return icons::chevronRight;
+    case icons::arrowBack:
+        return icons::arrowForward;
+    case icons::arrowForward:
+        return icons::arrowBack;
+    default:
+        return glyph;
+    }
+}
+
 void paintIcon(QPainter& painter, const QRectF& box, char16_t glyph, qreal size, const QColor& color, IconForm form)
 {
     QFont font(form == IconForm::rounded ? kIconsRoundFamily : kIconsOutlinedFamily);

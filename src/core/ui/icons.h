@@ -80,6 +80,12 @@ inline constexpr char16_t cloudOff = 0xE2C1;
 inline constexpr char16_t recordVoiceOver = 0xE91F;
 inline constexpr char16_t openInNew = 0xE89E;
 inline constexpr char16_t arrowBack = 0xE5C4;
+inline constexpr char16_t arrowForward = 0xE5C8;
+inline constexpr char16_t moreVert = 0xE5D4;
+inline constexpr char16_t numbers = 0xEAC7;
+inline constexpr char16_t playCircleFilled = 0xE1C4;
+inline constexpr char16_t bookmarkAdd = 0xE598;
+inline constexpr char16_t bookmarkRemove = 0xE59A;
 inline constexpr char16_t nightlight = 0xF03D;
 inline constexpr char16_t celebration = 0xEA65;
 inline constexpr char16_t calendarMonth = 0xEBCC;
@@ -90,6 +96,10 @@ enum class IconForm { outlined, rounded };
 // The codepoint of a glyph by its name in the icon set ("menu_book"), for the
 // names in the list above; 0 for others.
 char16_t iconGlyph(const QString& name);
+
+// The glyph as drawn in `direction`: the chevrons and arrows that point to
+// the end or the start edge turn round in right to left; others stay.
+char16_t mirroredGlyph(char16_t glyph, Qt::LayoutDirection direction);
 
 // Paints one icon glyph centred in `box` at `size` logical pixels.
 void paintIcon(QPainter& painter, const QRectF& box, char16_t glyph, qreal size, const QColor& color,

@@ -98,6 +98,13 @@ void PageFrame::addTopBarAction(QWidget* action)
     m_barRow->addWidget(action);
 }
 
+void PageFrame::setTitleWidget(QWidget* widget)
+{
+    widget->setParent(m_barRow->parentWidget());
+    m_titleLabel->hide();
+    m_barRow->insertWidget(m_barRow->indexOf(m_titleLabel) + 1, widget, 1);
+}
+
 QString PageFrame::title() const
 {
     return m_titleLabel->text();

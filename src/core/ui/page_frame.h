@@ -30,6 +30,9 @@ public:
     // Puts `action` (a RoundIconButton, say) at the end of the top bar, after
     // the ones added before; the frame takes ownership.
     void addTopBarAction(QWidget* action);
+    // Puts `widget` (a search field, a title of its own) in the title's place,
+    // stretched between the back control and the actions; the title is hidden.
+    void setTitleWidget(QWidget* widget);
 
 protected:
     // The area under the top bar, for what a page adds.

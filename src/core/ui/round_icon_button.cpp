@@ -38,7 +38,7 @@ void RoundIconButton::paintEvent(QPaintEvent*)
         p.setBrush(wash);
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
-    paintIcon(p, rect(), m_glyph, 24, palette.color(m_role));
+    paintIcon(p, rect(), mirroredGlyph(m_glyph, layoutDirection()), 24, palette.color(m_role));
 }
 
 }  // namespace velu

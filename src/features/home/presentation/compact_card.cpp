@@ -5,7 +5,6 @@
 #include "core/ui/icons.h"
 #include "core/ui/themed_label.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -49,16 +48,6 @@ void CompactCard::setTexts(const QString& title, const QString& subtitle)
     m_title->setText(title);
     m_subtitle->setText(subtitle);
     setAccessibleName(title + QStringLiteral(", ") + subtitle);
-}
-
-void CompactCard::changeEvent(QEvent* event)
-{
-    SoftCard::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange) {
-        // The chevron points to the end side.
-        m_chevron->setGlyph(layoutDirection() == Qt::RightToLeft ? icons::chevronLeft : icons::chevronRight,
-                            PaletteRole::inkMuted);
-    }
 }
 
 }  // namespace velu

@@ -20,9 +20,6 @@ public:
     QWidget* extra() const { return m_extra; }
     QVBoxLayout* extraLayout() const { return m_extraLayout; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     ThemedLabel* m_title;
     ThemedLabel* m_subtitle;

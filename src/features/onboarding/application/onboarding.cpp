@@ -1,6 +1,7 @@
 #include "features/onboarding/application/onboarding.h"
 
 #include "core/router/location.h"
+#include "core/router/locations.h"
 #include "features/prayer_times/application/place_controller.h"
 
 
@@ -35,11 +36,11 @@ std::optional<QString> firstRunRedirect(const QString& location, bool needed)
 {
     const auto parsed = Location::parse(location);
     const QString path = parsed ? parsed->path() : location.section(QLatin1Char('?'), 0, 0);
-    const QString welcome = QStringLiteral("/welcome");
-    if (needed && path != welcome && !path.startsWith(QStringLiteral("/prayer/place")))
+    const QString welcome = location::welcome();
+    if (needed && path != welcome && !path.startsWith(location::prayerPlace()))
         return welcome;
     if (!needed && path == welcome)
-        return QStringLiteral("/");
+        return location::home();
     return std::nullopt;
 }
 
