@@ -19,10 +19,6 @@
 #include <QVBoxLayout>
 
 namespace velu {
-namespace {
-
-
-}  // namespace
 
 BookmarksPage::BookmarksPage(Scope& scope, QWidget* parent)
     : PageFrame([](const AppLocalizations& l10n) { return l10n.bookmarksTitle(); }, parent), m_scope(scope)
