@@ -12,8 +12,7 @@
 #include "features/quran/data/quran_repository.h"
 #include "features/quran/domain/bismillah.h"
 #include "features/quran/presentation/search_page.h"
-#include "support/env.h"
-#include "support/run_task.h"
+#include "quran_screen_setup.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,17 +40,9 @@ class SearchPageTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        QVERIFY(registerAppFonts());
-        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
-        setAssetRoot(test::sourcePath(QString()));
-        m_dir = std::make_unique<QTemporaryDir>();
-        setStandardFolders(StandardFolders::under(m_dir->path()));
-        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
-        test::runTask(m_prefs->setBool(QStringLiteral("onboarded"), true));
-        m_scope = std::make_unique<Scope>(std::vector<Override>{sharedPreferencesProvider.overrideWithValue(m_prefs)});
-        m_scope->read(routerProvider)->go(QStringLiteral("/quran/search"));
+        QVERIFY(test::setUpQuranScreens());
+        m_env = std::make_unique<test::QuranScope>(QStringLiteral("/quran/search"));
+        m_scope = m_env->scope.get();
     }
 
     void init()
@@ -62,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
     }
     void cleanup() { m_page.reset(); }
-    void cleanupTestCase() { m_scope.reset(); }
+    void cleanupTestCase() { m_env.reset(); }
 
     // The field is focused and right to left; blank queries show the six suggestions.
     void suggestionsForBlankQuery()
@@ -133,9 +124,8 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    PreferenceStorePtr m_prefs;
-    std::unique_ptr<Scope> m_scope;
+    std::unique_ptr<test::QuranScope> m_env;
+    Scope* m_scope = nullptr;
     std::unique_ptr<SearchPage> m_page;
 };
 
