@@ -29,6 +29,14 @@ Database::Options connectionOptions(const AppDatabase::Settings& settings, const
     };
     o.temporaryFolder = standardFolders().temporary;
     o.connection.mode = OpenMode::ReadWrite;
+    // SQLite's lower() folds ASCII only; translation search folds both sides with this
+    // (Unicode case folding: capitals of every script, and final sigma as sigma).
+    o.connection.functions.append(ScalarFunction{
+        QStringLiteral("unicode_fold"), 1, true, [](const QList<SqlValue>& arguments) -> SqlValue {
+            if (const auto* text = std::get_if<QString>(&arguments.at(0)))
+                return text->toCaseFolded();
+            return arguments.at(0);
+        }});
     o.connection.settleSchema = [migration](SqliteConnection& connection) {
         settleSchema(connection, AppDatabase::schemaVersion, migration);
     };
