@@ -104,9 +104,11 @@ void TranslationsPage::rebuild()
     int scroll = 0;
     if (m_list) {
         scroll = m_list->verticalScrollBar()->value();
-        // The old list may hold the sender of what led here: it goes later.
+        // The old list may hold the sender of what led here: it leaves the tree
+        // now (so nothing finds its rows) and is deleted later.
         m_list->hide();
-        m_list->setObjectName(QString());
+        bodyLayout()->removeWidget(m_list);
+        m_list->setParent(nullptr);
         m_list->deleteLater();
     }
     m_tiles.clear();

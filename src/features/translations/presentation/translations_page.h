@@ -4,8 +4,8 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QScrollArea>
 
-class QScrollArea;
 class QVBoxLayout;
 
 namespace velu {
