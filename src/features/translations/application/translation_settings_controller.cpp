@@ -1,7 +1,7 @@
 #include "features/translations/application/translation_settings_controller.h"
 
-#include "core/haptics/counter_settings.h"
 #include "core/prefs/preference_store.h"
+#include "core/prefs/stored_value.h"
 
 namespace velu {
 
@@ -9,12 +9,6 @@ namespace {
 const QString kPack = QStringLiteral("translation_pack");
 const QString kMode = QStringLiteral("translation_mode");
 const QString kShown = QStringLiteral("translation_on");
-
-void requireWritten(bool written, const QString& key)
-{
-    if (!written)
-        throw PreferenceWriteError("could not save " + key.toStdString());
-}
 }  // namespace
 
 TranslationSettings TranslationSettingsController::build()

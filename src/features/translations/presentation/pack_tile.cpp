@@ -5,6 +5,7 @@
 #include "core/theme/palette_theme.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
+#include "core/ui/round_icon_button.h"
 #include "core/ui/themed_label.h"
 #include "features/translations/presentation/progress_ring.h"
 #include "l10n/gen/app_localizations.h"
@@ -21,35 +22,6 @@
 namespace velu {
 
 namespace {
-
-// A round icon button painted from the palette.
-class IconButton : public QAbstractButton {
-public:
-    IconButton(char16_t glyph, QWidget* parent) : QAbstractButton(parent), m_glyph(glyph)
-    {
-        setCursor(Qt::PointingHandCursor);
-        setFixedSize(44, 44);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const VeluPalette palette = paletteOf(this);
-        if (isDown() || underMouse() || hasFocus()) {
-            QColor wash = palette.primary;
-            wash.setAlphaF(0.1);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(wash);
-            painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
-        }
-        paintIcon(painter, rect(), m_glyph, 24, palette.primary);
-    }
-
-private:
-    char16_t m_glyph;
-};
 
 // The installed mark: a check in `tertiary`, "Installed" for accessibility.
 class InstalledMark : public QWidget {
@@ -121,7 +93,7 @@ void PackTile::build()
         connect(m_update, &QPushButton::clicked, this, [this] { Q_EMIT installRequested(*m_info); });
         row->addWidget(m_update, 0, Qt::AlignVCenter);
     } else if (!m_installed) {
-        m_download = new IconButton(icons::download, this);
+        m_download = new RoundIconButton(icons::download, PaletteRole::primary, this);
         m_download->setObjectName(QStringLiteral("pack-download-") + key());
         connect(m_download, &QAbstractButton::clicked, this, [this] { Q_EMIT installRequested(*m_info); });
         row->addWidget(m_download, 0, Qt::AlignVCenter);

@@ -4,7 +4,9 @@
 #include "core/state/state.h"
 #include "core/ui/chip.h"
 #include "core/ui/empty_state.h"
+#include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/section_title.h"
 #include "core/ui/themed_dialog.h"
 #include "core/ui/themed_label.h"
@@ -27,8 +29,6 @@
 namespace velu {
 
 namespace {
-
-constexpr char16_t kCloudOff = 0xE2C1;
 
 struct ModeOption {
     TranslationMode mode;
@@ -67,18 +67,18 @@ QWidget* modeChoice(Scope* scope, TranslationMode current, const AppLocalization
 }  // namespace
 
 TranslationsPage::TranslationsPage(Scope& scope, QWidget* parent)
-    : PlaceholderScaffold(&AppLocalizations::translationsTitle, parent), m_scope(&scope)
+    : PageFrame(&AppLocalizations::translationsTitle, parent), m_scope(&scope), m_refresh(this, [this] { rebuild(); })
 {
     setObjectName(QStringLiteral("page-translations"));
     bodyLayout()->setContentsMargins(0, 0, 0, 0);
-    auto onChange = [this](const auto&, const auto&) { scheduleRebuild(); };
+    auto onChange = [this](const auto&, const auto&) { m_refresh.request(); };
     scope.listen(manifestProvider, onChange, this);
     scope.listen(installedPacksProvider, onChange, this);
     scope.listen(translationSettingsProvider, onChange, this);
     scope.listen(packOpsProvider, [this](const PackOps& before, const PackOps& after) {
         // Progress only moves a ring; a key that starts or ends changes the list.
         if (before.keys() != after.keys())
-            scheduleRebuild();
+            m_refresh.request();
         else
             showOperations();
     }, this);
@@ -86,17 +86,6 @@ TranslationsPage::TranslationsPage(Scope& scope, QWidget* parent)
 }
 
 TranslationsPage::~TranslationsPage() = default;
-
-void TranslationsPage::scheduleRebuild()
-{
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildPending = false;
-        rebuild();
-    });
-}
 
 void TranslationsPage::rebuild()
 {
@@ -112,23 +101,14 @@ void TranslationsPage::rebuild()
         m_list->deleteLater();
     }
     m_tiles.clear();
-    m_list = new QScrollArea(this);
-    m_list->setObjectName(QStringLiteral("translations-list"));
-    m_list->setWidgetResizable(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("translations-content"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
+    QVBoxLayout* column = nullptr;
+    m_list = makeScrollList(this, QStringLiteral("translations-list"), 16, &column);
     try {
         fill(column);
     } catch (...) {
         reportUncaughtError(std::current_exception(), QStringLiteral("translations page"));
     }
     column->addStretch(1);
-    m_list->setWidget(content);
     bodyLayout()->addWidget(m_list, 1);
     m_list->verticalScrollBar()->setValue(scroll);
     showOperations();
@@ -176,7 +156,7 @@ void TranslationsPage::fill(QVBoxLayout* column)
         retry->setObjectName(QStringLiteral("manifest-retry"));
         connect(retry, &QPushButton::clicked, this, [scope] { scope->invalidate(manifestProvider); });
         auto* offline = new EmptyState(l10n.translationsOfflineTitle(), l10n.translationsOfflineText(),
-                                       EmptyState::Options{kCloudOff, retry, nullptr, true}, host);
+                                       EmptyState::Options{icons::cloudOff, retry, nullptr, true}, host);
         offline->setObjectName(QStringLiteral("translations-offline"));
         column->addWidget(offline);
     } else if (!packs) {
@@ -262,16 +242,17 @@ void TranslationsPage::confirmDelete(const QString& key, const QString& title)
 
 void TranslationsPage::retranslate()
 {
-    PlaceholderScaffold::retranslate();
+    PageFrame::retranslate();
     if (m_built)
         rebuild();
 }
 
 void TranslationsPage::changeEvent(QEvent* event)
 {
-    PlaceholderScaffold::changeEvent(event);
+    PageFrame::changeEvent(event);
+    // Texts that carry direction marks are built for one direction.
     if (event->type() == QEvent::LayoutDirectionChange && m_built)
-        scheduleRebuild();
+        m_refresh.request();
 }
 
 }  // namespace velu

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/shell/placeholder_scaffold.h"
+#include "core/ui/coalesced_refresh.h"
+#include "core/ui/page_frame.h"
 
 #include <QHash>
 #include <QPointer>
@@ -18,7 +19,7 @@ class Scope;
 // installed one, grouped by language, with download, update and delete. Holds
 // no state of its own: it is rebuilt from the manifest, the installed packs,
 // the settings and the pack operations (whose progress only updates its tile).
-class TranslationsPage : public PlaceholderScaffold {
+class TranslationsPage : public PageFrame {
     Q_OBJECT
 public:
     explicit TranslationsPage(Scope& scope, QWidget* parent = nullptr);
@@ -32,8 +33,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // Coalesces the changes of one turn of the event loop into one rebuild.
-    void scheduleRebuild();
     void rebuild();
     void fill(QVBoxLayout* column);
     void showOperations();
@@ -42,7 +41,8 @@ private:
     Scope* m_scope;
     QPointer<QScrollArea> m_list;
     QHash<QString, PackTile*> m_tiles;
-    bool m_rebuildPending = false;
+    // Coalesces the changes of one turn of the event loop into one rebuild.
+    CoalescedRefresh m_refresh;
     bool m_built = false;
 };
 
