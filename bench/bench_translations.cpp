@@ -121,11 +121,31 @@ void BM_installDecodedPack(benchmark::State& state)
 }
 BENCHMARK(BM_installDecodedPack)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A pack whose gzip file is about 3 MB: long verses of varied words.
+// Words of generated letters: text that compresses about as real prose does.
+QString variedText(quint32& seed, int words)
+{
+    QString text;
+    for (int w = 0; w < words; ++w) {
+        seed = seed * 1664525u + 1013904223u;
+        if (w)
+            text += u' ';
+        const int length = 2 + int((seed >> 28) % 8);
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            text += QChar(u'a' + char16_t((seed >> 24) % 26));
+        }
+    }
+    return text;
+}
+
+// A pack whose gzip file is about 3 MB.
 void BM_decodeGzipPack(benchmark::State& state)
 {
-    const velu::TranslationPack pack = makePack(QStringLiteral("en.big"), 150);
-    const QByteArray file = gzip(packJson(pack), 1);
+    velu::TranslationPack pack{QStringLiteral("en.big"), QStringLiteral("1"), {}};
+    quint32 seed = 11;
+    for (int n = 1; n <= velu::TranslationPack::kRows; ++n)
+        pack.rows.append({n, variedText(seed, 110), n % 9 == 0 ? variedText(seed, 20) : QString()});
+    const QByteArray file = gzip(packJson(pack), 6);
     state.counters["gzipMB"] = double(file.size()) / 1e6;
     for (auto _ : state) {
         const velu::TranslationPack decoded = QCoro::waitFor(velu::decodePackOffThread(file));

@@ -1,6 +1,8 @@
 #include "data/db/app_database.h"
 
 #include "core/platform/standard_folders.h"
+#include "data/db/fast_instr.h"
+#include "data/db/unicode_fold.h"
 
 #include <QDir>
 
@@ -29,15 +31,11 @@ Database::Options connectionOptions(const AppDatabase::Settings& settings, const
     };
     o.temporaryFolder = standardFolders().temporary;
     o.connection.mode = OpenMode::ReadWrite;
-    // SQLite's lower() folds ASCII only; translation search folds both sides with this
-    // (Unicode case folding: capitals of every script, and final sigma as sigma).
-    o.connection.functions.append(ScalarFunction{
-        QStringLiteral("unicode_fold"), 1, true, [](const QList<SqlValue>& arguments) -> SqlValue {
-            if (const auto* text = std::get_if<QString>(&arguments.at(0)))
-                return text->toCaseFolded();
-            return arguments.at(0);
-        }});
     o.connection.settleSchema = [migration](SqliteConnection& connection) {
+        // The translation search folds the texts as it folds the query; it
+        // scans a pack's verses with instr.
+        useUnicodeFold(connection);
+        useFastInstr(connection);
         settleSchema(connection, AppDatabase::schemaVersion, migration);
     };
     return o;

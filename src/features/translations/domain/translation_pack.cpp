@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <zlib.h>
 
@@ -51,10 +52,36 @@ QString decodeUtf8Strict(const QByteArray& bytes, const char* what)
     return text;
 }
 
-TranslationPack decodePack(const QString& text)
+namespace {
+
+// UTF-8 that QStringDecoder accepts without error, checked piece by piece
+// into one small buffer, so a large file is not copied as a whole. Pieces end
+// before a lead byte, so each is whole and a stateless decoder also refuses a
+// sequence cut off at the end of the file.
+void requireUtf8(const QByteArray& bytes, const char* what)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    constexpr qsizetype kPiece = 64 * 1024;
+    QVarLengthArray<QChar, 1> buffer(kPiece + 4);
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    while (at < size) {
+        qsizetype end = std::min(at + kPiece, size);
+        while (end < size && end > at && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+            --end;
+        if (end == at)
+            end = std::min(at + kPiece, size);
+        decoder.appendToBuffer(buffer.data(), QByteArrayView(bytes).sliced(at, end - at));
+        if (decoder.hasError())
+            throw PackFormatError(std::string(what) + ": not UTF-8");
+        at = end;
+    }
+}
+
+TranslationPack decodePackJson(const QByteArray& json)
 {
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         throw PackFormatError("pack: not an object");
     const QJsonObject object = document.object();
@@ -80,9 +107,20 @@ TranslationPack decodePack(const QString& text)
     return pack;
 }
 
+}  // namespace
+
+TranslationPack decodePack(const QString& text)
+{
+    return decodePackJson(text.toUtf8());
+}
+
 TranslationPack decodePackFile(const QByteArray& gzipped)
 {
-    return decodePack(decodeUtf8Strict(gunzip(gzipped), "pack"));
+    // Checked as strict UTF-8, then parsed from the same bytes: the text is
+    // never held as a whole a second time.
+    const QByteArray json = gunzip(gzipped);
+    requireUtf8(json, "pack");
+    return decodePackJson(json);
 }
 
 }  // namespace velu
