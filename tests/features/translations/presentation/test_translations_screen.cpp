@@ -198,6 +198,15 @@ private Q_SLOTS:
         toggle.click();
         QTRY_VERIFY(toggle.isSelected());
         screenshot(app, QStringLiteral("translations-installed-en-light"));
+
+        // What a reader shows: the active pack's entries of a verse range, in blocks.
+        const InstalledPackRow active = *app.scope().read(activePackProvider);
+        const auto& range = translationRangeProvider(TranslationRange{active.key, 1, 7});
+        app.scope().listen(range, [](const auto&, const auto&) {}, &toggle);
+        QTRY_VERIFY(app.scope().read(range).hasValue());
+        TranslationBlock block(active, AyahRef{1, 2}, app.scope().read(range).value().value(2), app.page());
+        QVERIFY(block.entry().text.startsWith(QStringLiteral("Слава Богу")));
+        QCOMPARE(block.notesButton()->objectName(), QStringLiteral("notes-1-2"));
     }
 
     // The update button and its end; the withdrawn pack stays listed; delete through the dialog.
