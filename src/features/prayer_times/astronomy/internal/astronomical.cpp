@@ -127,7 +127,10 @@ double correctedHourAngle(double m0, double h0, const Coordinates& coordinates, 
 {
     const double lw = -coordinates.longitude;
     const double phi = coordinates.latitude;
-    const double cosArg = (sinD(h0) - sinD(phi) * sinD(declination)) / (cosD(phi) * cosD(declination));
+    // Each sine and cosine once: this runs for every prayer of every day shown.
+    const double sinPhi = sinD(phi);
+    const double cosPhi = cosD(phi);
+    const double cosArg = (sinD(h0) - sinPhi * sinD(declination)) / (cosPhi * cosD(declination));
     if (!(cosArg >= -1.0 && cosArg <= 1.0))
         return std::nan("");
     const double H0 = std::acos(cosArg) * kDeg;
@@ -136,8 +139,10 @@ double correctedHourAngle(double m0, double h0, const Coordinates& coordinates, 
     const double alpha = unwindAngle(interpolateAngles(rightAscension, previousRightAscension, nextRightAscension, m));
     const double delta = interpolate(declination, previousDeclination, nextDeclination, m);
     const double H = theta - lw - alpha;
-    const double h = altitudeOfCelestialBody(phi, delta, H);
-    const double dm = (h - h0) / (360 * cosD(delta) * cosD(phi) * sinD(H));
+    const double cosDelta = cosD(delta);
+    // altitudeOfCelestialBody(phi, delta, H), term for term.
+    const double h = std::asin(sinPhi * sinD(delta) + cosPhi * cosDelta * cosD(H)) * kDeg;
+    const double dm = (h - h0) / (360 * cosDelta * cosPhi * sinD(H));
     return (m + dm) * 24;
 }
 
