@@ -610,7 +610,7 @@ private:
 // One zikr of the chips row, with today's status when it has one.
 class ZikrChip : public SoftCard {
 public:
-    ZikrChip(Scope& scope, const ZikrBrief& zikr, QWidget* parent) : SoftCard(nullptr, false, parent), m_scope(scope), m_zikr(zikr)
+    ZikrChip(Scope& scope, const Zikr& zikr, QWidget* parent) : SoftCard(nullptr, false, parent), m_scope(scope), m_zikr(zikr)
     {
         setObjectName(QStringLiteral("home-zikr-%1").arg(zikr.id));
         setFixedWidth(196);
@@ -663,7 +663,7 @@ private:
     }
 
     Scope& m_scope;
-    ZikrBrief m_zikr;
+    Zikr m_zikr;
     Subscription m_sub;
 };
 
@@ -700,8 +700,8 @@ public:
     void refresh()
     {
         const AppLocalizations& l10n = AppLocalizations::of(m_list);
-        const AsyncValue<QList<ZikrBrief>>& zikrsValue = m_scope.read(zikrsProvider);
-        const QList<ZikrBrief> zikrs = zikrsValue.hasValue() ? zikrsValue.value() : QList<ZikrBrief>{};
+        const AsyncValue<QList<Zikr>>& zikrsValue = m_scope.read(zikrsProvider);
+        const QList<Zikr> zikrs = zikrsValue.hasValue() ? zikrsValue.value() : QList<Zikr>{};
         const bool any = !zikrs.isEmpty();
         if (!m_title || any != m_titleHasAction || l10n.localeName() != m_titleLanguage) {
             delete m_title;
@@ -743,7 +743,7 @@ public:
                 auto* row = new QHBoxLayout(strip);
                 row->setContentsMargins(0, 8, 0, 8);
                 row->setSpacing(12);
-                for (const ZikrBrief& zikr : zikrs) {
+                for (const Zikr& zikr : zikrs) {
                     row->addWidget(new ZikrChip(m_scope, zikr, strip));
                 }
                 row->addStretch(1);
@@ -767,7 +767,7 @@ private:
     CompactCard* m_card;
     ThemedLabel* m_doneText;
     QWidget* m_chips = nullptr;
-    QList<ZikrBrief> m_chipsOf;
+    QList<Zikr> m_chipsOf;
 };
 
 HomePage::HomePage(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(scope)
