@@ -1,5 +1,6 @@
 #include "core/router/route_pages.h"
 
+#include "core/router/locations.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/shell/not_found_page.h"
@@ -13,6 +14,10 @@
 #include "features/prayer_times/presentation/prayer_page.h"
 #include "features/prayer_times/presentation/prayer_settings_page.h"
 #include "features/qibla/presentation/qibla_page.h"
+#include "features/quran/presentation/bookmarks_page.h"
+#include "features/quran/presentation/reader_page.h"
+#include "features/quran/presentation/search_page.h"
+#include "features/quran/presentation/surah_index_page.h"
 #include "features/settings/presentation/counter_settings_page.h"
 #include "features/settings/presentation/info_pages.h"
 #include "features/settings/presentation/more_page.h"
@@ -23,7 +28,7 @@
 namespace velu {
 namespace {
 
-PageBuilder placeholder(const QString& name, PlaceholderScaffold::Title title)
+PageBuilder placeholder(const QString& name, PageFrame::Title title)
 {
     return [name, title](Scope&, const RouteArgs& args, QWidget* parent) -> QWidget* {
         return new PlaceholderPage(name, title, args, parent);
@@ -58,7 +63,7 @@ QCoro::Task<std::optional<QString>> juzRedirect(Scope* scope, AliveToken alive, 
     try {
         const std::shared_ptr<QuranRepository> repository = scope->read(quranRepositoryProvider);
         const int page = co_await repository->firstPageOfJuz(int(*juz));
-        next = QStringLiteral("/quran/page/") + QString::number(page);
+        next = location::quranPage(page);
     } catch (const std::exception& e) {
         qCWarning(lcJuzRedirect) << "no first page for juz" << *juz << ":" << e.what();
     }
@@ -83,17 +88,17 @@ const PageBuilders& appPageBuilders()
         {route::placePicker, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
              return new PlacePickerPage(scope, parent);
          }},
-        {route::surahIndex, placeholder(route::surahIndex, &L::navQuran)},
-        {route::bookmarks, placeholder(route::bookmarks, &L::placeholderBookmarks)},
-        {route::search, placeholder(route::search, &L::placeholderSearch)},
+        {route::surahIndex, page<SurahIndexPage>},
+        {route::bookmarks, page<BookmarksPage>},
+        {route::search, page<SearchPage>},
         {route::plans, placeholder(route::plans, &L::placeholderPlans)},
         {route::planNew, placeholder(route::planNew, &L::placeholderPlanEditor)},
         {route::planEditor, placeholder(route::planEditor, &L::placeholderPlanEditor)},
         {route::pageReader, placeholder(route::pageReader, &L::placeholderPageReader)},
         // The juz route only redirects to its first page; left standing it has nothing to show.
         {route::juz, notFound},
-        {route::reader, placeholder(route::reader, &L::placeholderReader)},
-        {route::readerAyah, placeholder(route::readerAyah, &L::placeholderReader)},
+        {route::reader, ReaderPage::fromRoute},
+        {route::readerAyah, ReaderPage::fromRoute},
         {route::ayahShare, placeholder(route::ayahShare, &L::placeholderAyahShare)},
         {route::duas, placeholder(route::duas, &L::navDuas)},
         {route::duaNew, placeholder(route::duaNew, &L::placeholderDuaEditor)},

@@ -8,10 +8,11 @@ namespace velu {
 
 enum class RecitationStatus { idle, loading, playing, paused, error };
 
-// What the single recitation is doing, and for which surah.
+// What the single recitation is doing, and for which surah and ayah.
 struct RecitationState {
     RecitationStatus status = RecitationStatus::idle;
     std::optional<int> surah;
+    std::optional<int> ayah;
     friend bool operator==(const RecitationState&, const RecitationState&) = default;
 };
 
