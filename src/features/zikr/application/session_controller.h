@@ -21,7 +21,7 @@ struct SessionView {
 // for a missing zikr or one without items. UI thread only.
 class SessionController : public AsyncNotifier<std::optional<SessionView>> {
 public:
-    explicit SessionController(qint64 id) : m_id(id) {}
+    explicit SessionController(qint64 id = 0) : m_id(id) {}
 
     qint64 id() const { return m_id; }
 
