@@ -13,6 +13,7 @@
 #include "features/prayer_times/presentation/prayer_page.h"
 #include "features/prayer_times/presentation/prayer_settings_page.h"
 #include "features/qibla/presentation/qibla_page.h"
+#include "features/quran/presentation/mushaf/page_reader.h"
 #include "features/settings/presentation/counter_settings_page.h"
 #include "features/settings/presentation/info_pages.h"
 #include "features/settings/presentation/more_page.h"
@@ -89,7 +90,7 @@ const PageBuilders& appPageBuilders()
         {route::plans, placeholder(route::plans, &L::placeholderPlans)},
         {route::planNew, placeholder(route::planNew, &L::placeholderPlanEditor)},
         {route::planEditor, placeholder(route::planEditor, &L::placeholderPlanEditor)},
-        {route::pageReader, placeholder(route::pageReader, &L::placeholderPageReader)},
+        {route::pageReader, PageReader::fromRoute},
         // The juz route only redirects to its first page; left standing it has nothing to show.
         {route::juz, notFound},
         {route::reader, placeholder(route::reader, &L::placeholderReader)},

@@ -1,0 +1,247 @@
+#include "features/quran/presentation/mushaf/page_reader.h"
+
+#include "core/router/route_args.h"
+#include "core/router/router.h"
+#include "core/router/router_provider.h"
+#include "core/shell/placeholder_scaffold.h"
+#include "core/sounds/chimes.h"
+#include "core/theme/palette_theme.h"
+#include "core/ui/themed_label.h"
+#include "features/quran/application/quran_providers.h"
+#include "features/quran/application/quran_text_settings_controller.h"
+#include "features/quran/presentation/language_of.h"
+#include "features/quran/presentation/mushaf/mushaf_page.h"
+#include "features/quran/presentation/mushaf/slide_pager.h"
+#include "features/quran/presentation/page_turn/page_turn_view.h"
+#include "features/quran/presentation/quran_text_scope.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QMenu>
+#include <QToolButton>
+
+namespace velu {
+
+// The reader's frame: the shared top bar, its title replaced by the reader's.
+class MushafScaffold : public PlaceholderScaffold {
+public:
+    explicit MushafScaffold(QWidget* parent)
+        : PlaceholderScaffold(QString(), parent)
+    {
+        if (auto* label = findChild<QWidget*>(QStringLiteral("titleLabel")))
+            label->hide();
+        bodyLayout()->setContentsMargins(0, 0, 0, 0);
+        bodyLayout()->setSpacing(0);
+    }
+    QVBoxLayout* body() const { return bodyLayout(); }
+    QBoxLayout* bar() const
+    {
+        auto* bar = findChild<QWidget*>(QStringLiteral("topBar"));
+        return bar ? qobject_cast<QBoxLayout*>(bar->layout()) : nullptr;
+    }
+};
+
+PageReader::PageReader(Scope& scope, int page, QWidget* parent)
+    : QWidget(parent)
+    , m_scope(scope)
+    , m_openedPage(page)
+    , m_current(page)
+{
+    setObjectName(QStringLiteral("page-mushaf"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // Parented first: the frame reads the interface language as it is built.
+    m_scaffold = new MushafScaffold(this);
+    outer->addWidget(new ReadingSurface(scope, m_scaffold, this));
+
+    if (QBoxLayout* bar = m_scaffold->bar()) {
+        m_title = new ThemedLabel(QString(), TextStyle::titleMedium, PaletteRole::ink, m_scaffold);
+        m_title->setObjectName(QStringLiteral("reader-title"));
+        bar->insertWidget(1, m_title, 1);
+        m_menuButton = new QToolButton(m_scaffold);
+        m_menuButton->setObjectName(QStringLiteral("reader-more"));
+        m_menuButton->setText(QStringLiteral("⋮"));
+        m_menu = new QMenu(m_menuButton);
+        m_menuButton->setMenu(m_menu);
+        m_menuButton->setPopupMode(QToolButton::InstantPopup);
+        bar->addWidget(m_menuButton);
+    }
+
+    m_bodyHolder = new QWidget(m_scaffold);
+    m_bodyHolder->setObjectName(QStringLiteral("mushafBody"));
+    m_bodyLayout = new QVBoxLayout(m_bodyHolder);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold->body()->addWidget(m_bodyHolder, 1);
+
+    m_scope.listen(
+        quranTextSettingsProvider,
+        [this](const QuranTextSettings& before, const QuranTextSettings& after) {
+            if (before.pageTurn != after.pageTurn)
+                showBody();
+        },
+        this);
+    m_scope.listen(surahsProvider, [this](const auto&, const auto&) { requestRefresh(); }, this);
+    showBody();
+    watchPages();
+    refresh();
+}
+
+PageReader::~PageReader()
+{
+    // TODO: QuranActivityTracker::readStop(this) once the reading-time tracker lands.
+}
+
+QWidget* PageReader::fromRoute(Scope& scope, const RouteArgs& args, QWidget* parent)
+{
+    const std::optional<std::int64_t> page = args.integer(QStringLiteral("page"));
+    return new PageReader(scope, int(page.value_or(1)), parent);
+}
+
+void PageReader::setPage(int page)
+{
+    if (page == m_openedPage || page == m_current || page < 1 || page > kPageCount)
+        return;
+    m_openedPage = page;
+    m_current = page;
+    if (m_paper)
+        m_paper->setPage(page);
+    if (m_slide)
+        m_slide->jumpTo(page - 1);
+    watchPages();
+    refresh();
+}
+
+std::optional<Ayah> PageReader::firstVerse() const
+{
+    const AsyncValue<QList<Ayah>>& ayat = m_scope.read(pageAyatProvider(m_current));
+    if (!ayat.hasValue() || ayat.value().isEmpty())
+        return std::nullopt;
+    return ayat.value().first();
+}
+
+void PageReader::showBody()
+{
+    const QuranTextSettings settings = m_scope.read(quranTextSettingsProvider);
+    const bool paper = settings.pageTurn == QuranPageTurn::paper;
+    if ((paper && m_paper) || (!paper && m_slide))
+        return;
+    delete m_paper;
+    m_paper = nullptr;
+    delete m_slide;
+    m_slide = nullptr;
+    Scope* scope = &m_scope;
+    if (paper) {
+        m_paper = new PageTurnView(
+            m_current, kPageCount,
+            [this, scope](int page, QWidget* parent) -> QWidget* {
+                // The back of a leaf takes the application's paper, outside
+                // the reading surface; pages are built as a turn starts, so
+                // a theme change reaches the next turn.
+                if (m_paper)
+                    m_paper->setPaperColor(paletteOf(this).background);
+                return new MushafPage(*scope, page, parent);
+            },
+            m_bodyHolder);
+        m_paper->setObjectName(QStringLiteral("mushaf-pages"));
+        m_paper->setPaperColor(paletteOf(this).background);
+        m_paper->setOnTurn([this] { turnSound(); });
+        m_paper->setOnPageChanged([this](int page) { pageShown(page); });
+        m_bodyLayout->addWidget(m_paper);
+    } else {
+        // Opens at the page being read, wherever the paper turns left it.
+        m_slide = new SlidePager(
+            m_current - 1, kPageCount,
+            [scope](int index, QWidget* parent) -> QWidget* { return new MushafPage(*scope, index + 1, parent); },
+            m_bodyHolder);
+        m_slide->setObjectName(QStringLiteral("mushaf-pages"));
+        m_slide->setOnSettled([this](int index) { pageShown(index + 1); });
+        m_bodyLayout->addWidget(m_slide);
+    }
+}
+
+void PageReader::turnSound()
+{
+    if (!m_scope.read(quranTextSettingsProvider).pageSound)
+        return;
+    spawn(m_scope.read(chimesProvider)->play(ChimeKind::page), QStringLiteral("page chime"));
+}
+
+void PageReader::pageShown(int page)
+{
+    if (page == m_current)
+        return;
+    m_current = page;
+    watchPages();
+    refresh();
+}
+
+void PageReader::watchPages()
+{
+    if (m_watchedPage == m_current)
+        return;
+    // Listening keeps the page and its neighbours loaded; the old ones go.
+    std::vector<Subscription> old = std::move(m_pageSubs);
+    m_pageSubs.clear();
+    for (int page : {m_current, m_current - 1, m_current + 1}) {
+        if (page < 1 || page > kPageCount)
+            continue;
+        m_pageSubs.push_back(m_scope.listen(
+            pageAyatProvider(page), [this](const auto&, const auto&) { requestRefresh(); }, this));
+    }
+    for (Subscription& s : old)
+        s.cancel();
+    m_watchedPage = m_current;
+}
+
+void PageReader::requestRefresh()
+{
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshQueued = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void PageReader::refresh()
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    if (m_title)
+        m_title->setText(l10n.mushafPageTitle(digitsOf(this, m_current)));
+    const std::optional<Ayah> first = firstVerse();
+    if (m_menu) {
+        m_menu->clear();
+        QAction* goTo = m_menu->addAction(l10n.mushafReadBySurah());
+        goTo->setObjectName(QStringLiteral("reader-switch"));
+        goTo->setEnabled(first.has_value());
+        connect(goTo, &QAction::triggered, this, [this] { readBySurah(); });
+    }
+    if (first && m_lastTicked != m_current) {
+        m_lastTicked = m_current;
+        // TODO: QuranActivityTracker::readTick(this, surah) once the reading-time tracker lands.
+        Q_EMIT readingTicked(first->ref.surah);
+    }
+}
+
+void PageReader::readBySurah()
+{
+    const std::optional<Ayah> first = firstVerse();
+    if (!first)
+        return;
+    m_scope.read(routerProvider)
+        ->go(QStringLiteral("/quran/%1/%2").arg(first->ref.surah).arg(first->ref.ayah));
+}
+
+void PageReader::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        requestRefresh();
+    QWidget::changeEvent(event);
+}
+
+}  // namespace velu
