@@ -13,6 +13,7 @@
 #include "features/quran/domain/surah_filter.h"
 #include "features/quran/presentation/language_of.h"
 #include "features/quran/presentation/quran_load_state.h"
+#include "features/quran/presentation/quran_source_note.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QAction>
@@ -349,7 +350,7 @@ void SurahList::retranslate()
     m_clear->setText(l10n.quranFilterClear());
     m_continueTitle->setText(l10n.quranContinueReading());
     m_noMatch->setText(l10n.quranNoSurahMatches());
-    m_sourceNote->setText(l10n.quranSourceNote());
+    m_sourceNote->setText(quranSourceNote(l10n));
     if (!m_surahs.isEmpty())
         buildRows(m_surahs);
     refresh();

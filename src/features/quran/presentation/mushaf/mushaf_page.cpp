@@ -181,7 +181,7 @@ MushafPage::~MushafPage() = default;
 bool MushafPage::event(QEvent* event)
 {
     const auto type = event->type();
-    if (type == QuranTextScope::changeEventType() || type == QEvent::LocaleChange) {
+    if (type == QuranTextScope::changeEventType() || (type == QEvent::LocaleChange && languageOf(this) != m_language)) {
         requestRebuild();
     } else if (type == QEvent::ParentChange && QuranTextScope::of(this).frame != m_framed) {
         requestRebuild();
@@ -229,6 +229,7 @@ void MushafPage::rebuild()
     const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
     const QuranTextSettings settings = QuranTextScope::of(this);
     m_framed = settings.frame;
+    m_language = languageOf(this);
 
     delete m_content;
     m_content = nullptr;
@@ -238,6 +239,7 @@ void MushafPage::rebuild()
     if (!m_loaded) {
         m_content = quranLoadState({ayat, surahs}, this);
         layout()->addWidget(m_content);
+        m_content->show();
         update();
         return;
     }
@@ -269,6 +271,8 @@ void MushafPage::rebuild()
         column->setContentsMargins(g, 16, g, 16);
         m_content = pageList(runs, this);
         layout()->addWidget(m_content);
+        // Shown now, not on the layout's next turn: a page turn may grab it at once.
+        m_content->show();
         update();
         return;
     }
@@ -286,6 +290,7 @@ void MushafPage::rebuild()
     page->addWidget(pageList(runs, m_content), 1);
     page->addWidget(new PageMedallion(m_page, m_content), 0, Qt::AlignHCenter);
     layout()->addWidget(m_content);
+    m_content->show();
     m_frame = new MushafFrame(this);
     m_frame->setGeometry(rect().adjusted(8, 8, -8, -8));
     m_frame->raise();

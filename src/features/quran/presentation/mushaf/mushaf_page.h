@@ -75,6 +75,7 @@ private:
     bool m_framed = true;
     bool m_loaded = false;
     bool m_rebuildQueued = false;
+    QString m_language;
     QWidget* m_content = nullptr;
     QWidget* m_frame = nullptr;
 };

@@ -14,14 +14,19 @@
 #include "features/quran/presentation/mushaf/slide_pager.h"
 #include "features/quran/presentation/page_turn/page_turn_view.h"
 #include "features/quran/presentation/quran_text_scope.h"
+#include "features/quran/presentation/reader_page.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QMenu>
-#include <QToolButton>
 
 namespace velu {
+namespace {
+
+// The outlined "view agenda" glyph of the icon font.
+constexpr char16_t kViewAgenda = 0xE8E9;
+
+}  // namespace
 
 // The reader's frame: the shared top bar, its title replaced by the reader's.
 class MushafScaffold : public PlaceholderScaffold {
@@ -56,16 +61,12 @@ PageReader::PageReader(Scope& scope, int page, QWidget* parent)
     outer->addWidget(new ReadingSurface(scope, m_scaffold, this));
 
     if (QBoxLayout* bar = m_scaffold->bar()) {
-        m_title = new ThemedLabel(QString(), TextStyle::titleMedium, PaletteRole::ink, m_scaffold);
-        m_title->setObjectName(QStringLiteral("reader-title"));
+        m_title = new ReaderTitle(QString(), m_scaffold);
         bar->insertWidget(1, m_title, 1);
-        m_menuButton = new QToolButton(m_scaffold);
-        m_menuButton->setObjectName(QStringLiteral("reader-more"));
-        m_menuButton->setText(QStringLiteral("⋮"));
-        m_menu = new QMenu(m_menuButton);
-        m_menuButton->setMenu(m_menu);
-        m_menuButton->setPopupMode(QToolButton::InstantPopup);
-        bar->addWidget(m_menuButton);
+        // TODO: ListenButton, TranslationToggle and QuranTextButton go before the menu once they land.
+        m_menu = new ReaderMenu(
+            1, [this] { return AppLocalizations::of(this).mushafReadBySurah(); }, kViewAgenda, {}, m_scaffold);
+        bar->addWidget(m_menu);
     }
 
     m_bodyHolder = new QWidget(m_scaffold);
@@ -215,11 +216,8 @@ void PageReader::refresh()
         m_title->setText(l10n.mushafPageTitle(digitsOf(this, m_current)));
     const std::optional<Ayah> first = firstVerse();
     if (m_menu) {
-        m_menu->clear();
-        QAction* goTo = m_menu->addAction(l10n.mushafReadBySurah());
-        goTo->setObjectName(QStringLiteral("reader-switch"));
-        goTo->setEnabled(first.has_value());
-        connect(goTo, &QAction::triggered, this, [this] { readBySurah(); });
+        m_menu->setSurah(first ? first->ref.surah : 1);
+        m_menu->setSwitch(first ? std::function<void()>([this] { readBySurah(); }) : std::function<void()>());
     }
     if (first && m_lastTicked != m_current) {
         m_lastTicked = m_current;

@@ -7,14 +7,13 @@
 
 #include <optional>
 
-class QLabel;
-class QMenu;
-class QToolButton;
 class QVBoxLayout;
 
 namespace velu {
 
 class PageTurnView;
+class ReaderMenu;
+class ReaderTitle;
 class RouteArgs;
 class SlidePager;
 class MushafScaffold;
@@ -43,6 +42,8 @@ public:
     // The body in force (one of the two is null).
     PageTurnView* paperView() const { return m_paper; }
     SlidePager* slideView() const { return m_slide; }
+    ReaderTitle* title() const { return m_title; }
+    ReaderMenu* menu() const { return m_menu; }
     // The first verse of the current page, once loaded.
     std::optional<Ayah> firstVerse() const;
 
@@ -71,9 +72,8 @@ private:
     std::vector<Subscription> m_pageSubs;
     int m_watchedPage = 0;
     MushafScaffold* m_scaffold = nullptr;
-    QLabel* m_title = nullptr;
-    QToolButton* m_menuButton = nullptr;
-    QMenu* m_menu = nullptr;
+    ReaderTitle* m_title = nullptr;
+    ReaderMenu* m_menu = nullptr;
     QWidget* m_bodyHolder = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
     PageTurnView* m_paper = nullptr;
