@@ -25,7 +25,7 @@ constexpr char16_t kBookmarkRemove = 0xE59A;
 }  // namespace
 
 BookmarksPage::BookmarksPage(Scope& scope, QWidget* parent)
-    : PlaceholderScaffold([](const AppLocalizations& l10n) { return l10n.bookmarksTitle(); }, parent), m_scope(scope)
+    : PageFrame([](const AppLocalizations& l10n) { return l10n.bookmarksTitle(); }, parent), m_scope(scope)
 {
     setObjectName(QStringLiteral("bookmarks-page"));
     const auto update = [this](const auto&, const auto&) { rebuild(); };
@@ -39,7 +39,7 @@ BookmarksPage::~BookmarksPage() = default;
 
 void BookmarksPage::retranslate()
 {
-    PlaceholderScaffold::retranslate();
+    PageFrame::retranslate();
     if (m_built)
         rebuild();
 }
