@@ -3,10 +3,9 @@
 #include "core/router/route_args.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
-#include "core/shell/placeholder_scaffold.h"
 #include "core/sounds/chimes.h"
 #include "core/theme/palette_theme.h"
-#include "core/ui/themed_label.h"
+#include "core/ui/page_frame.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/quran_text_settings_controller.h"
 #include "features/quran/presentation/language_of.h"
@@ -14,6 +13,7 @@
 #include "features/quran/presentation/mushaf/slide_pager.h"
 #include "features/quran/presentation/page_turn/page_turn_view.h"
 #include "features/quran/presentation/quran_text_scope.h"
+#include "features/quran/presentation/quran_text_sheet.h"
 #include "features/quran/presentation/reader_page.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -28,23 +28,17 @@ constexpr char16_t kViewAgenda = 0xE8E9;
 
 }  // namespace
 
-// The reader's frame: the shared top bar, its title replaced by the reader's.
-class MushafScaffold : public PlaceholderScaffold {
+// The reader's frame: the shared top bar with the reader's own title, over
+// a body without margins.
+class MushafScaffold : public PageFrame {
 public:
     explicit MushafScaffold(QWidget* parent)
-        : PlaceholderScaffold(QString(), parent)
+        : PageFrame(QString(), parent)
     {
-        if (auto* label = findChild<QWidget*>(QStringLiteral("titleLabel")))
-            label->hide();
         bodyLayout()->setContentsMargins(0, 0, 0, 0);
         bodyLayout()->setSpacing(0);
     }
     QVBoxLayout* body() const { return bodyLayout(); }
-    QBoxLayout* bar() const
-    {
-        auto* bar = findChild<QWidget*>(QStringLiteral("topBar"));
-        return bar ? qobject_cast<QBoxLayout*>(bar->layout()) : nullptr;
-    }
 };
 
 PageReader::PageReader(Scope& scope, int page, QWidget* parent)
@@ -60,14 +54,13 @@ PageReader::PageReader(Scope& scope, int page, QWidget* parent)
     m_scaffold = new MushafScaffold(this);
     outer->addWidget(new ReadingSurface(scope, m_scaffold, this));
 
-    if (QBoxLayout* bar = m_scaffold->bar()) {
-        m_title = new ReaderTitle(QString(), m_scaffold);
-        bar->insertWidget(1, m_title, 1);
-        // TODO: ListenButton, TranslationToggle and QuranTextButton go before the menu once they land.
-        m_menu = new ReaderMenu(
-            1, [this] { return AppLocalizations::of(this).mushafReadBySurah(); }, kViewAgenda, {}, m_scaffold);
-        bar->addWidget(m_menu);
-    }
+    m_title = new ReaderTitle(QString(), m_scaffold);
+    m_scaffold->setTitleWidget(m_title);
+    // TODO: ListenButton for the first verse and TranslationToggle go first once they land.
+    m_scaffold->addTopBarAction(new QuranTextButton(m_scaffold));
+    m_menu = new ReaderMenu(
+        1, [this] { return AppLocalizations::of(this).mushafReadBySurah(); }, kViewAgenda, {}, m_scaffold);
+    m_scaffold->addTopBarAction(m_menu);
 
     m_bodyHolder = new QWidget(m_scaffold);
     m_bodyHolder->setObjectName(QStringLiteral("mushafBody"));
