@@ -74,8 +74,17 @@ QSize SearchResultRow::sizeHint() const
 
 QStringList SearchResultRow::subtitleLines(int width) const
 {
+    if (m_linesWidth == width)
+        return m_lines;
     const QFont font = subtitleFont();
-    QTextLayout layout(m_subtitle, font);
+    const QFontMetricsF metrics(font);
+    // Only the start of a long verse can reach the two lines: shaping a
+    // generous prefix (three lines of the narrowest letters) keeps a
+    // keystroke from shaping whole verses.
+    const qreal narrow = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('i')) * 0.5);
+    const qsizetype prefix = qsizetype(std::ceil(3.0 * width / narrow)) + 8;
+    const QString head = m_subtitle.left(prefix);
+    QTextLayout layout(head, font);
     QTextOption option;
     option.setTextDirection(m_rtl ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -89,13 +98,15 @@ QStringList SearchResultRow::subtitleLines(int width) const
             secondStart = line.textStart();
             break;
         }
-        lines << m_subtitle.mid(line.textStart(), line.textLength()).trimmed();
+        lines << head.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
     if (secondStart >= 0) {
         // The second line takes the rest, cut with an ellipsis.
-        lines << QFontMetricsF(font).elidedText(m_subtitle.mid(secondStart).trimmed(), Qt::ElideRight, width);
+        lines << metrics.elidedText(head.mid(secondStart).trimmed(), Qt::ElideRight, width);
     }
+    m_linesWidth = width;
+    m_lines = lines;
     return lines;
 }
 

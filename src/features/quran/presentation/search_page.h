@@ -46,6 +46,8 @@ private:
     QString m_subtitle;
     bool m_quran;
     bool m_rtl;
+    mutable int m_linesWidth = -1;
+    mutable QStringList m_lines;
 };
 
 // "/quran/search": a focused right-to-left field in the top bar; every change

@@ -9,6 +9,7 @@
 #include "core/theme/palette_theme.h"
 #include "core/ui/lazy_list_view.h"
 #include "features/quran/application/quran_providers.h"
+#include "features/quran/application/reading_progress.h"
 #include "features/quran/domain/bismillah.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/reader_page.h"
@@ -199,6 +200,36 @@ private Q_SLOTS:
         QVERIFY(!m_page->findChild<AyahTile*>(QStringLiteral("playing-2-7")));
         list->setRecitedAyah(std::nullopt);
         QVERIFY(!m_page->findChild<AyahTile*>(QStringLiteral("playing-2-250")));
+    }
+
+    // A long press adds the bookmark and shows the mark; a second one removes it.
+    void longPressTogglesBookmark()
+    {
+        open(2, 5);
+        AyahTile* tile = m_page->list()->tile(6);
+        QVERIFY(tile);
+        auto* mark = tile->findChild<QWidget*>(QStringLiteral("bookmarked-2-6"));
+        QVERIFY(mark && mark->isHidden());
+        for (bool expected : {true, false}) {
+            QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(40, 20));
+            QTRY_COMPARE(m_scope->read(bookmarkedRefsProvider).contains(AyahRef{2, 6}), expected);
+            QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(40, 20));
+            QTRY_COMPARE(!mark->isHidden(), expected);
+        }
+        // A short tap opens the actions instead of touching the bookmark.
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 20));
+        QTRY_VERIFY(m_page->window()->findChild<QWidget*>(QStringLiteral("ayah-actions")));
+        QVERIFY(!m_scope->read(bookmarkedRefsProvider).contains(AyahRef{2, 6}));
+    }
+
+    // The saved position reaches the reading-progress stream the home card shows.
+    void positionReachesProgress()
+    {
+        auto sub = m_scope->listen(readingProgressProvider, [](const auto&, const auto&) {});
+        auto spy = open(2, 200);
+        QTRY_VERIFY(spy->count() > 0);
+        QTRY_COMPARE(m_scope->read(readingProgressProvider).valueOr(std::nullopt), std::optional<AyahRef>(AyahRef{2, 200}));
+        sub.cancel();
     }
 
 private:
