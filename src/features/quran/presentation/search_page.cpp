@@ -14,6 +14,7 @@
 #include "features/quran/domain/bismillah.h"
 #include "features/quran/presentation/language_of.h"
 #include "features/quran/presentation/quran_load_state.h"
+#include "features/quran/presentation/quran_text_style.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QFontMetricsF>
@@ -33,7 +34,6 @@ namespace {
 constexpr qreal kSide = 16;
 constexpr qreal kVertical = 12;
 constexpr qreal kQuranSize = 20;
-constexpr qreal kQuranLineHeight = 2.0;
 
 }  // namespace
 
@@ -41,6 +41,8 @@ SearchResultRow::SearchResultRow(const QString& title, const QString& subtitle, 
                                  QWidget* parent)
     : QAbstractButton(parent), m_title(title), m_subtitle(subtitle), m_quran(quranText), m_rtl(rightToLeft)
 {
+    if (m_quran)
+        m_style = quranTextStyle(this);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -55,15 +57,13 @@ QFont SearchResultRow::subtitleFont() const
 {
     if (!m_quran)
         return textFont(TextStyle::bodyMedium);
-    // TODO: the Quran text style (quranTextStyle at size 20) once the verse text helpers land.
-    QFont font(QStringLiteral("AmiriQuran"));
-    font.setPixelSize(int(kQuranSize));
-    return font;
+    // The reader's Quran text style (font family of the settings), at 20.
+    return quranFont(m_style.family, kQuranSize);
 }
 
 qreal SearchResultRow::subtitleLineHeight() const
 {
-    return m_quran ? kQuranSize * kQuranLineHeight : QFontMetricsF(subtitleFont()).height() * 1.3;
+    return m_quran ? kQuranSize * m_style.lineHeight : QFontMetricsF(subtitleFont()).height() * 1.3;
 }
 
 QSize SearchResultRow::sizeHint() const

@@ -13,8 +13,7 @@
 #include "features/quran/domain/bismillah.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/reader_page.h"
-#include "support/env.h"
-#include "support/run_task.h"
+#include "quran_screen_setup.h"
 
 #include <QAction>
 #include <QMenu>
@@ -33,22 +32,14 @@ class ReaderPageTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        QVERIFY(registerAppFonts());
-        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
-        setAssetRoot(test::sourcePath(QString()));
+        QVERIFY(test::setUpQuranScreens());
         qRegisterMetaType<AyahRef>();
-        m_dir = std::make_unique<QTemporaryDir>();
-        setStandardFolders(StandardFolders::under(m_dir->path()));
-        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
-        test::runTask(m_prefs->setBool(QStringLiteral("onboarded"), true));
-        m_scope = std::make_unique<Scope>(std::vector<Override>{sharedPreferencesProvider.overrideWithValue(m_prefs)});
-        m_scope->read(routerProvider)->go(QStringLiteral("/quran"));
+        m_env = std::make_unique<test::QuranScope>(QStringLiteral("/quran"));
+        m_scope = m_env->scope.get();
     }
 
     void cleanup() { m_page.reset(); }
-    void cleanupTestCase() { m_scope.reset(); }
+    void cleanupTestCase() { m_env.reset(); }
 
     // 2:255 opens at the top edge, nothing far above it is built, and the
     // position becomes 2:255 after the first frame.
@@ -247,9 +238,8 @@ private:
         return spy;
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    PreferenceStorePtr m_prefs;
-    std::unique_ptr<Scope> m_scope;
+    std::unique_ptr<test::QuranScope> m_env;
+    Scope* m_scope = nullptr;
     std::unique_ptr<ReaderPage> m_page;
 };
 
