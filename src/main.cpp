@@ -4,9 +4,13 @@
 #include "core/notifications/notification_facility.h"
 #include "core/prefs/preference_store.h"
 #include "core/router/router_view.h"
+#include "core/state/state.h"
 #include "core/theme/fonts.h"
+#include "features/audio/data/audio_cache.h"
 
 #include <QApplication>
+
+#include <qcorotimer.h>
 
 // The application entry, called by the engine once its QApplication exists.
 // The arguments the host forwards are not read. Returns the root widget, which
@@ -18,6 +22,12 @@ extern "C" Q_DECL_EXPORT void* velu_main(int argc, const char* const* argv)
     velu::registerAppFonts();
     velu::registerVeluLicenses();
     velu::initBackgroundAudio();
+    // Expired recitation audio goes at every start; nothing waits for it or sees it
+    // fail. It begins on the event loop's first turn, so start-up goes on at once.
+    velu::spawn([](std::shared_ptr<velu::AudioCache> cache) -> QCoro::Task<void> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await cache->purgeExpired();
+    }(std::make_shared<velu::AudioCache>()), QStringLiteral("AudioCache.purgeExpired"));
     // The notification facility's native library; a failure only goes to the debug output.
     velu::NotificationFacility::instance().registerPlugin();
     auto prefs = velu::PreferenceStore::openDefault();

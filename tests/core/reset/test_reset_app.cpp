@@ -93,6 +93,21 @@ private:
     bool m_fail;
 };
 
+class LoggingAudioCache : public AudioCache {
+public:
+    explicit LoggingAudioCache(bool fail) : m_fail(fail) {}
+    QCoro::Task<void> clearAll() override
+    {
+        note("audio");
+        if (m_fail)
+            throw std::runtime_error("disk error");
+        co_await AudioCache::clearAll();
+    }
+
+private:
+    bool m_fail;
+};
+
 void makeFolder(const QString& path)
 {
     QDir().mkpath(path);
@@ -125,8 +140,8 @@ class ResetAppTest : public QObject {
             appRestartProvider.overrideWithValue(RestartCallback([] { note("restart"); })),
             recitationProvider.overrideWith([] { return std::make_shared<FakeRecitation>(); }),
             planPlayerProvider.overrideWith([] { return std::make_shared<FakePlanPlayer>(); }),
-            audioCacheProvider.overrideWith([this, store](Ref&) -> std::shared_ptr<AudioCache> {
-                return std::make_shared<LoggingStore<AudioCache>>(support() + "/audio", "audio", store("audio"));
+            audioCacheProvider.overrideWith([store](Ref&) -> std::shared_ptr<AudioCache> {
+                return std::make_shared<LoggingAudioCache>(store("audio"));
             }),
             zikrImageStoreProvider.overrideWith([this, store](Ref&) -> std::shared_ptr<ZikrImageStore> {
                 return std::make_shared<LoggingStore<ZikrImageStore>>(docs() + "/zikr_images", "zikrImages",
@@ -186,7 +201,7 @@ private Q_SLOTS:
 
     void stepsInOrderAndEverythingErased()
     {
-        recitationAtStart = {RecitationStatus::playing, 2};
+        recitationAtStart = {.status = RecitationStatus::playing, .surah = 2};
         planAtStart = {PlanPlayerStatus::downloading, QStringLiteral("p1")};
         mount();
         seed();
@@ -221,7 +236,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(bool, surah);
         QFETCH(bool, stopped);
-        recitationAtStart = {RecitationStatus(status), surah ? std::optional<int>(1) : std::nullopt};
+        recitationAtStart = {.status = RecitationStatus(status), .surah = surah ? std::optional<int>(1) : std::nullopt};
         mount();
         awaitTask(resetApp(*m_scope));
         QCOMPARE(m_journal.contains("stopRecitation"), stopped);
