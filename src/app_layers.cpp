@@ -1,12 +1,19 @@
 #include "app_layers.h"
 
 #include "features/prayer_times/presentation/prayer_scheduler_binding.h"
+#include "features/quran/presentation/quran_text_scope.h"
+
+#include <QLayout>
 
 namespace velu {
 
 QWidget* buildAppLayers(Scope& scope, QWidget* routedContent, QWidget* parent)
 {
-    return new PrayerSchedulerBinding(scope, routedContent, parent);
+    // Outermost first: the Quran text settings, then the re-planning binding.
+    auto* textScope = makeAppQuranTextScope(scope, nullptr, parent);
+    auto* binding = new PrayerSchedulerBinding(scope, routedContent, textScope);
+    textScope->layout()->addWidget(binding);
+    return textScope;
 }
 
 }  // namespace velu

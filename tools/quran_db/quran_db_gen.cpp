@@ -1,12 +1,17 @@
-// Builds assets/db/quran.db from the two pinned npm packages and checks it.
+// Builds assets/db/quran.db from the pinned sources in tools/quran_db/sources
+// and checks it.
 //
-//   quran_db_gen --packages DIR --out FILE [--font FILE]...
-//   quran_db_gen --check-fonts DB --font FILE...
+//   quran_db_gen --sources DIR --out FILE
+//   quran_db_gen --sources DIR --compare FILE
 //
-// DIR is the node_modules folder holding quran-json and quran-meta (see
-// build_quran_db.sh). The search column is folded by the application's own
-// normalizeArabic, and the division tables are checked against the ones the
-// application ships, so data and code cannot drift apart.
+// The verse text is the Tanzil Uthmani text, copied line for line. The search
+// column is the Tanzil simple-clean line and the Uthmani line, each folded by
+// the application's own normalizeArabic, so a typed word and a word copied
+// from the page both match. The divisions come from quran-meta and are checked
+// against Tanzil's metadata and against the tables the application ships, so
+// data and code cannot drift apart. --compare builds into a temporary file and
+// fails unless it equals FILE byte for byte. How the text shapes in the Quran
+// fonts is checked by tests/data/quran_db/test_quran_asset.cpp.
 
 #include "core/text/normalize_arabic.h"
 #include "data/quran_db/quran_schema.h"
@@ -18,14 +23,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QRawFont>
+#include <QCoreApplication>
 #include <QRegularExpression>
-#include <QTextLayout>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -53,14 +53,19 @@ struct Input
     const char* path;
     const char* sha256;
 };
-constexpr Input kQuranJson{"quran-json/dist/quran.json",
-                           "d8a8adff387f60ce3ff7dbe3238dd9b27120bfe29d8fcb07ad2e89cad37cefd4"};
-constexpr Input kHafsLists{"quran-meta/src/lists/HafsLists.ts",
+constexpr Input kUthmani{"tanzil/quran-uthmani.txt",
+                         "01b6fdcf8cbf531343b602c600b005b370b3b58579d57f9d07efe00e924f5653"};
+constexpr Input kSimpleClean{"tanzil/quran-simple-clean.txt",
+                             "a8324d4aba8814c03f98623de678eb2758199e128d3ad87b477a4efaec1a0247"};
+constexpr Input kTanzilMeta{"tanzil/quran-data.js",
+                            "4e6ef95731235bc5fbc5ab24090f0cf4c0c7910c380de337fc3678108d1c2af1"};
+constexpr Input kHafsLists{"quran-meta/HafsLists.ts",
                            "49ddb293c92c8fb8d15ffe7ca09f5dd4bfedb8eb58c777e826525d867557d616"};
-constexpr Input kSurahNamesEn{"quran-meta/src/i18n/surah.en.ts",
+constexpr Input kSurahNamesEn{"quran-meta/surah.en.ts",
                               "07a25b0250376e6f03cc4d666078d7d53714aaf16a3ec5779ece5803b19a6882"};
 
 constexpr char16_t kQuarterMark = 0x06DE;
+constexpr char16_t kSajdaMark = 0x06E9;
 
 [[noreturn]] void fail(const QString& message)
 {
@@ -73,17 +78,43 @@ void check(bool ok, const QString& message)
         fail(message);
 }
 
-QByteArray readInput(const QDir& packages, const Input& input)
+QByteArray readInput(const QDir& sources, const Input& input)
 {
-    QFile file(packages.filePath(QString::fromLatin1(input.path)));
+    QFile file(sources.filePath(QString::fromLatin1(input.path)));
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
     const QByteArray bytes = file.readAll();
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-    check(digest == input.sha256,
-          QStringLiteral("%1 has SHA-256 %2, expected %3 (wrong package version?)")
-              .arg(file.fileName(), QString::fromLatin1(digest), QString::fromLatin1(input.sha256)));
+    check(digest == input.sha256, QStringLiteral("%1 has SHA-256 %2, expected %3")
+                                      .arg(file.fileName(), QString::fromLatin1(digest), QString::fromLatin1(input.sha256)));
     return bytes;
+}
+
+// The verse lines of a Tanzil text file, "surah|ayah|text", in file order; the
+// copyright block after them (lines starting with "#") and blank lines are not
+// verses. Each line must name the next verse of the surah list.
+QStringList tanzilVerses(const QByteArray& bytes, const QList<int>& ayahCounts, const QString& name)
+{
+    QStringList out;
+    out.reserve(kVerses);
+    int surah = 1;
+    int ayah = 0;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        if (raw.isEmpty() || raw.startsWith('#'))
+            continue;
+        const QString line = QString::fromUtf8(raw);
+        const QStringList parts = line.split(u'|');
+        check(parts.size() == 3, QStringLiteral("%1: malformed line %2").arg(name, line.left(40)));
+        if (++ayah > ayahCounts.value(surah - 1)) {
+            ++surah;
+            ayah = 1;
+        }
+        check(parts[0] == QString::number(surah) && parts[1] == QString::number(ayah),
+              QStringLiteral("%1: %2:%3 where %4:%5 was expected").arg(name, parts[0], parts[1]).arg(surah).arg(ayah));
+        out.append(parts[2]);
+    }
+    check(out.size() == kVerses, QStringLiteral("%1 holds %2 verses").arg(name).arg(out.size()));
+    return out;
 }
 
 // The numbers of `export const <name> ... = [ ... ] as const` in a TypeScript list.
@@ -97,6 +128,30 @@ QList<int> tsNumberList(const QString& ts, const QString& name)
     static const QRegularExpression number(QStringLiteral("-?\\d+"));
     for (auto it = number.globalMatch(match.captured(1)); it.hasNext();)
         out.append(it.next().captured().toInt());
+    return out;
+}
+
+// The body of `QuranData.<name> = [ ... ];` in Tanzil's metadata, comments removed.
+QString jsBlock(const QString& js, const QString& name)
+{
+    const QRegularExpression re(QStringLiteral("QuranData\\.%1 = \\[(.*?)\\n\\];").arg(name),
+                                QRegularExpression::DotMatchesEverythingOption);
+    const auto match = re.match(js);
+    check(match.hasMatch(), QStringLiteral("QuranData.%1 not found").arg(name));
+    static const QRegularExpression comment(QStringLiteral("//[^\\n]*"));
+    return match.captured(1).remove(comment);
+}
+
+// The [surah, ayah] pairs of a Tanzil list, without the closing [115, 1].
+QList<velu::AyahRef> jsRefList(const QString& js, const QString& name)
+{
+    static const QRegularExpression pair(QStringLiteral("\\[(\\d+), (\\d+)"));
+    QList<velu::AyahRef> out;
+    for (auto it = pair.globalMatch(jsBlock(js, name)); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1).toInt() <= kSurahs)
+            out.append({m.captured(1).toInt(), m.captured(2).toInt()});
+    }
     return out;
 }
 
@@ -136,7 +191,77 @@ QList<SurahInfo> parseSurahs(const QString& lists, const QString& namesEn)
         out[i].nameEnglish = m.captured(2);
     }
     check(i == kSurahs, QStringLiteral("%1 English surah names").arg(i));
+
+    // Surah 42 is al-Shura, with a final undotted ya; the list writes a dotted one.
+    const QString shura = QString::fromUtf16(u"\u0627\u0644\u0634\u0651\u064F\u0648\u0631\u064A");
+    check(out[41].nameArabic == shura, QStringLiteral("surah 42 is no longer misspelt in the list; review the patch"));
+    out[41].nameArabic = QString::fromUtf16(u"\u0627\u0644\u0634\u0651\u064F\u0648\u0631\u0649");
     return out;
+}
+
+// A name without its vowel marks and with one alef for the hamza-carrying
+// alefs (the two lists write the hamza differently), but keeping ى and ي apart.
+QString bareName(QString name)
+{
+    static const QRegularExpression marks(QStringLiteral("[\\x{064B}-\\x{065F}\\x{0670}\\x{0640}]"));
+    name.remove(marks);
+    for (const char16_t alef : {u'\u0623', u'\u0625', u'\u0622', u'\u0671'})
+        name.replace(QChar(alef), QChar(u'\u0627'));
+    return name;
+}
+
+// Tanzil's metadata is the second source: every surah field and every
+// division must agree with it, the quarter at 15:49 excepted.
+void checkAgainstTanzil(const QString& js, const QList<SurahInfo>& surahs, const QList<int>& pageList,
+                        const QList<int>& juzList, const QList<int>& quarterList, const QList<int>& rukuList,
+                        const QList<int>& sajdaList, const QList<velu::AyahRef>& refOfId)
+{
+    static const QRegularExpression sura(QStringLiteral(
+        "\\[(\\d+), (\\d+), (\\d+), (\\d+), '([^']*)', \"([^\"]*)\", '([^']*)', '(Meccan|Medinan)'\\]"));
+    int s = 0;
+    for (auto it = sura.globalMatch(jsBlock(js, QStringLiteral("Sura"))); it.hasNext(); ++s) {
+        const auto m = it.next();
+        check(s < kSurahs, QStringLiteral("Tanzil lists more than 114 surahs"));
+        const SurahInfo& mine = surahs[s];
+        const QString where = QStringLiteral("surah %1 differs from Tanzil's metadata: ").arg(s + 1);
+        check(m.captured(1).toInt() + 1 == mine.firstAyahId, where + QStringLiteral("first verse"));
+        check(m.captured(2).toInt() == mine.ayahCount, where + QStringLiteral("verse count"));
+        check(bareName(m.captured(5)) == bareName(mine.nameArabic),
+              where + QStringLiteral("Arabic name %1, Tanzil %2").arg(mine.nameArabic, m.captured(5)));
+        check(m.captured(6) == mine.nameTranslit, where + QStringLiteral("transliterated name"));
+        check(m.captured(7) == mine.nameEnglish, where + QStringLiteral("English name"));
+        check((m.captured(8) == u"Meccan") == mine.meccan, where + QStringLiteral("revelation"));
+    }
+    check(s == kSurahs, QStringLiteral("Tanzil lists %1 surahs").arg(s));
+
+    // A quran-meta list holds verse ids between a leading 0 and a closing 6237.
+    const auto refs = [&](const QList<int>& ids) {
+        QList<velu::AyahRef> out;
+        for (int i = 1; i + 1 < ids.size(); ++i)
+            out.append(refOfId[ids[i]]);
+        return out;
+    };
+    const auto same = [](const QList<velu::AyahRef>& mine, const QList<velu::AyahRef>& tanzil, const QString& name) {
+        check(mine.size() == tanzil.size(),
+              QStringLiteral("%1: %2 entries, Tanzil %3").arg(name).arg(mine.size()).arg(tanzil.size()));
+        for (int i = 0; i < mine.size(); ++i)
+            check(mine[i] == tanzil[i], QStringLiteral("%1 %2 starts at %3, Tanzil %4")
+                                            .arg(name)
+                                            .arg(i + 1)
+                                            .arg(mine[i].toString(), tanzil[i].toString()));
+    };
+    same(refs(pageList), jsRefList(js, QStringLiteral("Page")), QStringLiteral("page"));
+    same(refs(juzList), jsRefList(js, QStringLiteral("Juz")), QStringLiteral("juz"));
+    same(refs(rukuList), jsRefList(js, QStringLiteral("Ruku")), QStringLiteral("ruku"));
+    QList<velu::AyahRef> tanzilQuarters = jsRefList(js, QStringLiteral("HizbQaurter"));
+    const qsizetype at1550 = tanzilQuarters.indexOf(velu::AyahRef{15, 50});
+    check(at1550 > 0, QStringLiteral("Tanzil no longer starts a quarter at 15:50; review the patch"));
+    tanzilQuarters[at1550] = {15, 49};
+    same(refs(quarterList), tanzilQuarters, QStringLiteral("quarter"));
+    QList<velu::AyahRef> sajdas;
+    for (const int id : sajdaList)
+        sajdas.append(refOfId[id]);
+    same(sajdas, jsRefList(js, QStringLiteral("Sajda")), QStringLiteral("sajda"));
 }
 
 struct Verse
@@ -151,17 +276,6 @@ struct Verse
     int quarter = 0;
     bool sajda = false;
 };
-
-// Open tanween: the text writes it with U+0657, U+065E and U+0656, which the
-// Quran fonts do not all draw in that role; the Arabic Extended-A open
-// fathatan, dammatan and kasratan are what they expect.
-QString withOpenTanween(QString text)
-{
-    text.replace(QChar(0x0657), QChar(0x08F0));
-    text.replace(QChar(0x065E), QChar(0x08F1));
-    text.replace(QChar(0x0656), QChar(0x08F2));
-    return text;
-}
 
 // Index (1-based) of the division that holds each verse, from a list of the
 // first verse id of each division (index 0 is a padding 0, the last entry one
@@ -180,8 +294,8 @@ QList<int> divisionOfVerse(const QList<int>& starts, int divisions, const QStrin
 }
 
 template<size_t N>
-void checkTable(const std::array<DivisionStart, N>& table, const QList<int>& starts,
-                const QList<Verse>& verses, const QString& name)
+void checkTable(const std::array<DivisionStart, N>& table, const QList<int>& starts, const QList<Verse>& verses,
+                const QString& name)
 {
     for (size_t i = 0; i < N; ++i) {
         const Verse& v = verses[starts[int(i) + 1] - 1];
@@ -195,51 +309,57 @@ void checkTable(const std::array<DivisionStart, N>& table, const QList<int>& sta
     }
 }
 
-QList<Verse> buildVerses(const QJsonArray& chapters, const QList<SurahInfo>& surahs, const QString& lists,
-                         QList<int>& quarterList)
+struct Sources
 {
-    check(chapters.size() == kSurahs, QStringLiteral("%1 chapters in the text").arg(chapters.size()));
+    QByteArray uthmani;
+    QByteArray simpleClean;
+    QString tanzilMeta;
+    QString lists;
+    QString namesEn;
+};
+
+Sources readSources(const QDir& dir)
+{
+    return {readInput(dir, kUthmani), readInput(dir, kSimpleClean), QString::fromUtf8(readInput(dir, kTanzilMeta)),
+            QString::fromUtf8(readInput(dir, kHafsLists)), QString::fromUtf8(readInput(dir, kSurahNamesEn))};
+}
+
+QList<Verse> buildVerses(const Sources& sources, const QList<SurahInfo>& surahs, QList<int>& quarterList)
+{
+    QList<int> ayahCounts;
+    for (int s = 0; s < kSurahs; ++s) {
+        check(surahs[s].firstAyahId == (s == 0 ? 1 : surahs[s - 1].firstAyahId + surahs[s - 1].ayahCount),
+              QStringLiteral("surah %1: wrong first id").arg(s + 1));
+        ayahCounts.append(surahs[s].ayahCount);
+    }
+    const QStringList uthmani = tanzilVerses(sources.uthmani, ayahCounts, QStringLiteral("quran-uthmani.txt"));
+    const QStringList simple = tanzilVerses(sources.simpleClean, ayahCounts, QStringLiteral("quran-simple-clean.txt"));
+
     QList<Verse> verses;
+    QList<velu::AyahRef> refOfId{{0, 0}};
     verses.reserve(kVerses);
     for (int s = 1; s <= kSurahs; ++s) {
-        const QJsonObject chapter = chapters[s - 1].toObject();
-        const QJsonArray texts = chapter[u"verses"].toArray();
-        check(chapter[u"id"].toInt() == s, QStringLiteral("chapter %1 out of order").arg(s));
-        check(texts.size() == surahs[s - 1].ayahCount,
-              QStringLiteral("surah %1: %2 verses in the text, %3 in the list")
-                  .arg(s)
-                  .arg(texts.size())
-                  .arg(surahs[s - 1].ayahCount));
-        check(surahs[s - 1].firstAyahId == verses.size() + 1, QStringLiteral("surah %1: wrong first id").arg(s));
-        for (int a = 1; a <= texts.size(); ++a) {
-            const QJsonObject verse = texts[a - 1].toObject();
-            check(verse[u"id"].toInt() == a, QStringLiteral("verse %1:%2 out of order").arg(s).arg(a));
+        for (int a = 1; a <= ayahCounts[s - 1]; ++a) {
             Verse v;
             v.id = int(verses.size()) + 1;
             v.surah = s;
             v.ayah = a;
-            v.text = verse[u"text"].toString();
+            v.text = uthmani[v.id - 1];
+            // The bismillah Tanzil puts in front of verse 1 is not part of the
+            // verse: a search never lists a verse for words it does not hold.
+            // The line break parts the two forms; no folded query holds one.
+            const QString own = velu::splitBismillah(a, s, v.text).rest;
+            v.search = velu::normalizeArabic(simple[v.id - 1]) + u'\n' + velu::normalizeArabic(own);
             verses.append(v);
+            refOfId.append({s, a});
         }
     }
-    check(verses.size() == kVerses, QStringLiteral("%1 verses").arg(verses.size()));
 
-    // The text keeps the bismillah apart from verse 1; the readers expect it
-    // in front of verse 1 of every surah but 1 (where it is the verse) and 9.
-    const QString bismillah = verses[0].text;
-    check(bismillah.count(u' ') == 3, QStringLiteral("1:1 is not the four-word bismillah"));
-    for (int s = 2; s <= kSurahs; ++s) {
-        if (s == 9)
-            continue;
-        Verse& first = verses[surahs[s - 1].firstAyahId - 1];
-        check(!first.text.startsWith(bismillah), QStringLiteral("%1:1 already carries the bismillah").arg(s));
-        first.text = bismillah + u' ' + first.text;
-    }
-
-    const QList<int> pageOf = divisionOfVerse(tsNumberList(lists, QStringLiteral("PageList")), kPages, "page");
-    const QList<int> juzList = tsNumberList(lists, QStringLiteral("JuzList"));
+    const QList<int> pageList = tsNumberList(sources.lists, QStringLiteral("PageList"));
+    const QList<int> pageOf = divisionOfVerse(pageList, kPages, "page");
+    const QList<int> juzList = tsNumberList(sources.lists, QStringLiteral("JuzList"));
     const QList<int> juzOf = divisionOfVerse(juzList, kJuz, "juz");
-    quarterList = tsNumberList(lists, QStringLiteral("HizbQuarterList"));
+    quarterList = tsNumberList(sources.lists, QStringLiteral("HizbQuarterList"));
     // The list starts a quarter at 15:50; the text (and the printed mushaf)
     // carries the quarter mark at 15:49.
     const int wrong = surahs[14].firstAyahId + 50 - 1;
@@ -247,30 +367,23 @@ QList<Verse> buildVerses(const QJsonArray& chapters, const QList<SurahInfo>& sur
     check(wrongAt > 0, QStringLiteral("the quarter at 15:50 is gone from the list; review the patch"));
     quarterList[wrongAt] = wrong - 1;
     const QList<int> quarterOf = divisionOfVerse(quarterList, kQuarters, "quarter");
-    const QList<int> sajdas = tsNumberList(lists, QStringLiteral("SajdaList"));
+    const QList<int> rukuList = tsNumberList(sources.lists, QStringLiteral("RukuList"));
+    check(rukuList.size() == kRukus + 2, QStringLiteral("%1 ruku entries").arg(rukuList.size()));
+    const QList<int> sajdas = tsNumberList(sources.lists, QStringLiteral("SajdaList"));
     check(sajdas.size() == kSajdas, QStringLiteral("%1 sajda verses").arg(sajdas.size()));
     const std::set<int> sajdaIds(sajdas.begin(), sajdas.end());
+    checkAgainstTanzil(sources.tanzilMeta, surahs, pageList, juzList, quarterList, rukuList, sajdas, refOfId);
 
     for (Verse& v : verses) {
         v.page = pageOf[v.id];
         v.juz = juzOf[v.id];
         v.quarter = quarterOf[v.id];
         v.sajda = sajdaIds.count(v.id) > 0;
-        // Fold the verse itself, without the bismillah the readers split off,
-        // so a search never lists a verse for words it does not show. The
-        // open tanween marks fold away like the marks they replace.
-        const QString own = velu::splitBismillah(v.ayah, v.surah, v.text).rest;
-        v.search = velu::normalizeArabic(own);
-        v.text = withOpenTanween(v.text);
-        check(velu::normalizeArabic(velu::splitBismillah(v.ayah, v.surah, v.text).rest)
-                      .remove(QRegularExpression(QStringLiteral("[\\x{08F0}-\\x{08F2}]")))
-                  == v.search,
-              QStringLiteral("%1:%2 folds differently after the tanween mapping").arg(v.surah).arg(v.ayah));
     }
 
     checkTable(velu::juzStarts, juzList, verses, "juz");
     checkTable(velu::quarterStarts, quarterList, verses, "quarter");
-    checkTable(velu::rukuStarts, tsNumberList(lists, QStringLiteral("RukuList")), verses, "ruku");
+    checkTable(velu::rukuStarts, rukuList, verses, "ruku");
     return verses;
 }
 
@@ -283,19 +396,9 @@ void checkVerses(const QList<Verse>& verses, const QList<int>& quarterList)
         check(perPage[p] > 0, QStringLiteral("page %1 holds no verse").arg(p));
     check(int(perPage.size()) == kPages, QStringLiteral("pages outside 1..604"));
 
-    // The juz column against the application's juz table.
-    for (const Verse& v : verses) {
-        int juz = 0;
-        for (const DivisionStart& start : velu::juzStarts) {
-            if (start.ref() <= velu::AyahRef{v.surah, v.ayah})
-                ++juz;
-        }
-        check(v.juz == juz, QStringLiteral("%1:%2 is in juz %3, the table says %4").arg(v.surah).arg(v.ayah).arg(v.juz).arg(juz));
-    }
-
     // Every quarter starts where the text has the quarter mark, except at the
     // beginning of a surah, where the headpiece stands instead; no mark stands
-    // anywhere else.
+    // anywhere else. The sajda sign stands in the sajda verses only.
     const std::set<int> quarterStartIds(quarterList.begin() + 1, quarterList.end() - 1);
     for (const Verse& v : verses) {
         const bool marked = v.text.contains(QChar(kQuarterMark));
@@ -305,13 +408,18 @@ void checkVerses(const QList<Verse>& verses, const QList<int>& quarterList)
                   QStringLiteral("quarter mark at %1:%2, which starts no quarter").arg(v.surah).arg(v.ayah));
         else if (starts)
             check(v.ayah == 1, QStringLiteral("quarter starts at %1:%2 without the mark").arg(v.surah).arg(v.ayah));
+        check(v.text.contains(QChar(kSajdaMark)) == v.sajda,
+              QStringLiteral("%1:%2: the sajda sign and the sajda list disagree").arg(v.surah).arg(v.ayah));
     }
 
+    // Verse 1 of every surah but 1 and 9 begins with the bismillah; Tanzil
+    // writes it with an assimilating shadda in 95:1 and 97:1, the same words.
+    const QString bismillah = velu::normalizeArabic(verses[0].text);
     for (const Verse& v : verses) {
         if (v.ayah != 1 || v.surah == 1 || v.surah == 9)
             continue;
         const auto split = velu::splitBismillah(v.ayah, v.surah, v.text);
-        check(split.bismillah == verses[0].text,
+        check(split.bismillah && velu::normalizeArabic(*split.bismillah) == bismillah,
               QStringLiteral("%1:1 does not begin with the bismillah").arg(v.surah));
     }
 }
@@ -381,7 +489,21 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-void writeDatabase(const QString& out, const QList<SurahInfo>& surahs, const QList<Verse>& verses)
+// Tanzil's notice, the block after the verses, which its terms ask every file
+// holding the text to carry.
+QString tanzilNotice(const QByteArray& uthmani)
+{
+    QStringList lines;
+    for (const QByteArray& raw : uthmani.split('\n')) {
+        if (raw.startsWith('#'))
+            lines.append(QString::fromUtf8(raw));
+    }
+    check(lines.join(u'\n').contains(u"Tanzil Quran Text (Uthmani, Version 1.1)"), "Tanzil's notice is missing");
+    return lines.join(u'\n');
+}
+
+void writeDatabase(const QString& out, const Sources& sources, const QList<SurahInfo>& surahs,
+                   const QList<Verse>& verses)
 {
     QDir().mkpath(QFileInfo(out).absolutePath());
     const QString tmp = out + QStringLiteral(".tmp");
@@ -409,13 +531,19 @@ void writeDatabase(const QString& out, const QList<SurahInfo>& surahs, const QLi
 
         db.insert(QStringLiteral("INSERT INTO quran_meta VALUES (?, ?)"),
                   {
-                      {QStringLiteral("text_source"), QStringLiteral("quran-json 3.1.2, dist/quran.json (CC BY-SA 4.0)")},
+                      {QStringLiteral("text_source"),
+                       QStringLiteral("Tanzil Quran Text (Uthmani, Version 1.1), Tanzil Project, https://tanzil.net, "
+                                      "CC BY 3.0, copied verbatim")},
+                      {QStringLiteral("search_source"),
+                       QStringLiteral("Tanzil Quran Text (Simple Clean, Version 1.1) folded by normalizeArabic, a "
+                                      "line break, then the Uthmani text without its bismillah, folded the same way")},
                       {QStringLiteral("divisions_source"),
-                       QStringLiteral("quran-meta 6.0.17, src/lists/HafsLists.ts and src/i18n/surah.en.ts (MIT)")},
+                       QStringLiteral("quran-meta 6.0.17 (Quran-Center, MIT), src/lists/HafsLists.ts and "
+                                      "src/i18n/surah.en.ts, checked against Tanzil Quran Metadata 1.0 (CC BY 3.0)")},
                       {QStringLiteral("changes"),
-                       QStringLiteral("bismillah put in front of verse 1 of surahs 2-8 and 10-114; open tanween "
-                                      "U+0657 U+065E U+0656 written as U+08F0 U+08F1 U+08F2; hizb quarter at 15:50 "
-                                      "moved to 15:49")},
+                       QStringLiteral("none to the text; hizb quarter at 15:50 moved to 15:49, where the text "
+                                      "carries the quarter mark; surah 42's Arabic name written with U+0649")},
+                      {QStringLiteral("text_notice"), tanzilNotice(sources.uthmani)},
                       {QStringLiteral("verses"), QString::number(kVerses)},
                   });
 
@@ -443,82 +571,56 @@ void writeDatabase(const QString& out, const QList<SurahInfo>& surahs, const QLi
     check(QFile::rename(tmp, out), QStringLiteral("cannot rename %1 to %2").arg(tmp, out));
 }
 
-// Lays out every verse in each font with font merging off, so a character the
-// font lacks comes out as glyph 0 instead of being drawn by another font.
-int checkFonts(const QString& dbPath, const QStringList& fontFiles)
+void build(const QDir& sourcesDir, const QString& out)
 {
-    Sqlite db(dbPath);
-    const auto rows = db.select(QStringLiteral("SELECT surah, ayah, text_uthmani FROM ayat ORDER BY id"));
-    check(rows.size() == kVerses, QStringLiteral("%1 verses in %2").arg(rows.size()).arg(dbPath));
-    int failures = 0;
-    for (const QString& path : fontFiles) {
-        const int id = QFontDatabase::addApplicationFont(path);
-        check(id >= 0, QStringLiteral("cannot load font %1").arg(path));
-        const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
-        QFont font(family, 28);
-        font.setStyleStrategy(QFont::NoFontMerging);
-        int missing = 0;
-        for (const auto& row : rows) {
-            QTextLayout layout(row[2], font);
-            layout.setCacheEnabled(true);
-            QTextOption option;
-            option.setTextDirection(Qt::RightToLeft);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            while (layout.createLine().isValid()) {
-            }
-            layout.endLayout();
-            bool bad = false;
-            for (const QGlyphRun& run : layout.glyphRuns()) {
-                if (run.rawFont().familyName() != family || run.glyphIndexes().contains(0))
-                    bad = true;
-            }
-            if (bad) {
-                if (++missing <= 5)
-                    std::fprintf(stderr, "%s: missing glyph in %s:%s\n", qPrintable(family), qPrintable(row[0]),
-                                 qPrintable(row[1]));
-            }
-        }
-        std::printf("%-20s %d of %d verses with a missing glyph\n", qPrintable(family), missing, kVerses);
-        failures += missing;
-    }
-    return failures == 0 ? 0 : 1;
+    const Sources sources = readSources(sourcesDir);
+    const QList<SurahInfo> surahs = parseSurahs(sources.lists, sources.namesEn);
+    QList<int> quarterList;
+    const QList<Verse> verses = buildVerses(sources, surahs, quarterList);
+    checkVerses(verses, quarterList);
+    writeDatabase(out, sources, surahs, verses);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    return file.readAll();
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("packages"), QStringLiteral("node_modules folder with the sources"), "dir"});
+    parser.addOption({QStringLiteral("sources"), QStringLiteral("folder of the pinned sources"), "dir"});
     parser.addOption({QStringLiteral("out"), QStringLiteral("database to write"), "file"});
-    parser.addOption({QStringLiteral("check-fonts"), QStringLiteral("only check this database's text"), "db"});
-    parser.addOption({QStringLiteral("font"), QStringLiteral("a Quran font to check the text in"), "file"});
+    parser.addOption({QStringLiteral("compare"), QStringLiteral("build and compare with this database"), "file"});
     parser.process(app);
 
     try {
-        QString db = parser.value(QStringLiteral("check-fonts"));
-        if (db.isEmpty()) {
-            check(parser.isSet(QStringLiteral("packages")) && parser.isSet(QStringLiteral("out")),
-                  QStringLiteral("--packages and --out are required"));
-            const QDir packages(parser.value(QStringLiteral("packages")));
-            const auto json = QJsonDocument::fromJson(readInput(packages, kQuranJson));
-            const QString lists = QString::fromUtf8(readInput(packages, kHafsLists));
-            const QString namesEn = QString::fromUtf8(readInput(packages, kSurahNamesEn));
-            const QList<SurahInfo> surahs = parseSurahs(lists, namesEn);
-            QList<int> quarterList;
-            const QList<Verse> verses = buildVerses(json.array(), surahs, lists, quarterList);
-            checkVerses(verses, quarterList);
-            db = parser.value(QStringLiteral("out"));
-            writeDatabase(db, surahs, verses);
-            std::printf("wrote %s\n", qPrintable(db));
+        check(parser.isSet(QStringLiteral("sources")), QStringLiteral("--sources is required"));
+        const QDir sources(parser.value(QStringLiteral("sources")));
+        if (parser.isSet(QStringLiteral("compare"))) {
+            QTemporaryDir dir;
+            check(dir.isValid(), QStringLiteral("no temporary folder"));
+            const QString built = dir.filePath(QStringLiteral("quran.db"));
+            build(sources, built);
+            const QString committed = parser.value(QStringLiteral("compare"));
+            check(fileBytes(built) == fileBytes(committed),
+                  QStringLiteral("%1 differs from what its sources build; run tools/quran_db/build_quran_db.sh")
+                      .arg(committed));
+            std::printf("%s is what its sources build\n", qPrintable(committed));
+            return 0;
         }
-        const QStringList fonts = parser.values(QStringLiteral("font"));
-        return fonts.isEmpty() ? 0 : checkFonts(db, fonts);
+        check(parser.isSet(QStringLiteral("out")), QStringLiteral("--out or --compare is required"));
+        const QString out = parser.value(QStringLiteral("out"));
+        build(sources, out);
+        std::printf("wrote %s\n", qPrintable(out));
+        return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quran_db_gen: %s\n", e.what());
         return 1;

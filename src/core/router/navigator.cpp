@@ -83,8 +83,9 @@ QWidget* Navigator::topPage() const
 
 bool Navigator::hasPageBelow(const QWidget* page) const
 {
+    // A page may show a frame of its own inside it (the reader's not-found state).
     for (size_t i = 0; i < m_pages.size(); ++i) {
-        if (m_pages[i].second == page)
+        if (m_pages[i].second == page || (m_pages[i].second && m_pages[i].second->isAncestorOf(page)))
             return i > 0;
     }
     return false;

@@ -13,6 +13,9 @@
 #include "features/prayer_times/presentation/prayer_page.h"
 #include "features/prayer_times/presentation/prayer_settings_page.h"
 #include "features/qibla/presentation/qibla_page.h"
+#include "features/quran/presentation/reader_page.h"
+#include "features/quran/presentation/search_page.h"
+#include "features/quran/presentation/surah_index_page.h"
 #include "features/settings/presentation/counter_settings_page.h"
 #include "features/settings/presentation/info_pages.h"
 #include "features/settings/presentation/more_page.h"
@@ -83,17 +86,17 @@ const PageBuilders& appPageBuilders()
         {route::placePicker, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
              return new PlacePickerPage(scope, parent);
          }},
-        {route::surahIndex, placeholder(route::surahIndex, &L::navQuran)},
+        {route::surahIndex, page<SurahIndexPage>},
         {route::bookmarks, placeholder(route::bookmarks, &L::placeholderBookmarks)},
-        {route::search, placeholder(route::search, &L::placeholderSearch)},
+        {route::search, page<SearchPage>},
         {route::plans, placeholder(route::plans, &L::placeholderPlans)},
         {route::planNew, placeholder(route::planNew, &L::placeholderPlanEditor)},
         {route::planEditor, placeholder(route::planEditor, &L::placeholderPlanEditor)},
         {route::pageReader, placeholder(route::pageReader, &L::placeholderPageReader)},
         // The juz route only redirects to its first page; left standing it has nothing to show.
         {route::juz, notFound},
-        {route::reader, placeholder(route::reader, &L::placeholderReader)},
-        {route::readerAyah, placeholder(route::readerAyah, &L::placeholderReader)},
+        {route::reader, ReaderPage::fromRoute},
+        {route::readerAyah, ReaderPage::fromRoute},
         {route::ayahShare, placeholder(route::ayahShare, &L::placeholderAyahShare)},
         {route::duas, placeholder(route::duas, &L::navDuas)},
         {route::duaNew, placeholder(route::duaNew, &L::placeholderDuaEditor)},

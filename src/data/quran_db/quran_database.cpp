@@ -1,6 +1,7 @@
 #include "data/quran_db/quran_database.h"
 
 #include "core/platform/standard_folders.h"
+#include "data/db/fast_instr.h"
 #include "data/quran_db/quran_install.h"
 #include "data/quran_db/quran_schema.h"
 
@@ -44,7 +45,11 @@ QCoro::Task<QString> bundledQuranPath()
 
 QuranDatabase::QuranDatabase(Database::Options connection)
 {
-    connection.connection.settleSchema = settleQuranSchema;
+    connection.connection.settleSchema = [](SqliteConnection& c) {
+        // The search scans every verse's search text with instr.
+        useFastInstr(c);
+        settleQuranSchema(c);
+    };
     m_db = std::make_unique<Database>(std::move(connection));
 }
 

@@ -14,6 +14,9 @@
 #endif
 
 namespace velu {
+
+const QString kQuranCopyName = QStringLiteral("quran-" VELU_QURAN_ASSET_DIGEST "-s1.db");
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcQuranDb, "velu.quran_db")

@@ -6,9 +6,11 @@
 
 namespace velu {
 
-// The installed copy's name. A changed asset must ship under a new name: an
-// existing copy is never compared with the asset.
-inline const QString kQuranCopyName = QStringLiteral("quran-9a9349338381-s1.db");
+// The installed copy's name: "quran-", the first 12 hex digits of the asset's
+// SHA-256, "-s1.db". An existing copy is never compared with the asset, so the
+// name follows its content: a changed asset installs under a new name and the
+// copy of the old one is deleted as an earlier copy.
+extern const QString kQuranCopyName;
 inline const QString kQuranAsset = QStringLiteral("assets/db/quran.db");
 
 // The installation could not finish; the copy's set-up fails with it.

@@ -1,4 +1,5 @@
 #include "app.h"
+#include "core/prefs/preference_store.h"
 #include "core/router/navigator.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
@@ -8,6 +9,7 @@
 #include "core/shell/placeholder_page.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
+#include "features/quran/presentation/reader_page.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -20,7 +22,9 @@ using namespace velu;
 namespace {
 
 struct Fixture {
-    Scope scope;
+    // Real pages (the readers) read the preference store.
+    QTemporaryDir dir;
+    Scope scope{{sharedPreferencesProvider.overrideWithValue(PreferenceStore::open(dir.filePath("prefs.json")))}};
     std::shared_ptr<Router> router = std::make_shared<Router>(appRouteTable());
     QWidget root;
     RouterView* view = nullptr;
@@ -89,12 +93,11 @@ private Q_SLOTS:
         QCOMPARE(f.page()->objectName(), QStringLiteral("page-prayer"));
 
         f.router->go(QStringLiteral("/quran/2/5?to=7"));
-        auto* reader = qobject_cast<PlaceholderPage*>(f.page());
+        auto* reader = qobject_cast<ReaderPage*>(f.page());
         QVERIFY(reader);
-        QCOMPARE(reader->route(), route::readerAyah);
-        QCOMPARE(reader->args().integer(QStringLiteral("surah")), std::optional<std::int64_t>(2));
-        QCOMPARE(reader->args().integer(QStringLiteral("ayah")), std::optional<std::int64_t>(5));
-        QCOMPARE(reader->args().integer(QStringLiteral("to")), std::optional<std::int64_t>(7));
+        QCOMPARE(reader->surah(), 2);
+        QCOMPARE(reader->ayah(), std::optional<int>(5));
+        QCOMPARE(reader->to(), std::optional<int>(7));
 
         f.router->go(QStringLiteral("/duas/share/q:2:201-201"));
         auto* share = qobject_cast<PlaceholderPage*>(f.page());

@@ -2,6 +2,7 @@
 #include "data/quran_db/quran_install.h"
 #include "support/env.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -55,6 +56,26 @@ private Q_SLOTS:
         writeFile(m_target, "kept as it is");
         QCOMPARE(ensureQuranCopy(m_folder), m_target);
         QCOMPARE(readAll(m_target), QByteArray("kept as it is"));
+    }
+
+    // The name follows the asset's content, so a changed asset never meets a copy of the old one.
+    void copyNameFollowsTheAssetsContent()
+    {
+        const QByteArray digest =
+            QCryptographicHash::hash(readAll(assetPath(kQuranAsset)), QCryptographicHash::Sha256).toHex();
+        QCOMPARE(kQuranCopyName, QStringLiteral("quran-%1-s1.db").arg(QString::fromLatin1(digest.left(12))));
+    }
+
+    // An installation of the earlier text (its copy under the name it shipped with) gets the
+    // current asset, and the old copy goes.
+    void copyOfTheEarlierTextIsReplaced()
+    {
+        QVERIFY(QDir().mkpath(m_folder));
+        const QString old = m_folder + QStringLiteral("/quran-9a9349338381-s1.db");
+        writeFile(old, "the earlier text");
+        QCOMPARE(ensureQuranCopy(m_folder), m_target);
+        QVERIFY(!QFile::exists(old));
+        QCOMPARE(readAll(m_target), readAll(assetPath(kQuranAsset)));
     }
 
     // Only files named like an earlier copy go; temporary files, other names and folders stay.

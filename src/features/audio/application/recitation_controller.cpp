@@ -44,8 +44,13 @@ RecitationState RecitationController::build()
     ref().onDispose([this] { m_subscriptions.reset(); });
 
     RecitationState initial;
-    const auto saved = ref().read(sharedPreferencesProvider)->getInt(kReciterKey);
-    initial.reciterId = saved ? int(*saved) : kDefaultReciter;
+    initial.reciterId = kDefaultReciter;
+    try {
+        if (const auto saved = ref().read(sharedPreferencesProvider)->getInt(kReciterKey))
+            initial.reciterId = int(*saved);
+    } catch (const std::logic_error&) {
+        // A scope without a preference store (a screen test) recites with the default.
+    }
     return initial;
 }
 

@@ -1,6 +1,7 @@
 #include "features/quran/presentation/language_of.h"
 
 #include "core/text/digits.h"
+#include "l10n/gen/app_localizations.h"
 
 #include <QLocale>
 #include <QWidget>
@@ -28,6 +29,13 @@ QString digitsOf(const QWidget* widget, std::int64_t n)
 QString surahName(const QWidget* widget, const Surah& surah)
 {
     return languageOf(widget) == QLatin1String("en") ? surah.nameTranslit : surah.nameArabic;
+}
+
+QString surahMeta(const QWidget* widget, const Surah& surah)
+{
+    const AppLocalizations& l10n = AppLocalizations::of(widget);
+    const QString word = surah.revelation == Revelation::medinan ? l10n.readingMedinan() : l10n.readingMeccan();
+    return l10n.readingSurahMeta(word, l10n.readingAyahCount(surah.ayahCount, digitsOf(widget, surah.ayahCount)));
 }
 
 }  // namespace velu

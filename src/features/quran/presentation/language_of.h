@@ -18,4 +18,8 @@ QString digitsOf(const QWidget* widget, std::int64_t n);
 // The transliterated name in English, else the Arabic name.
 QString surahName(const QWidget* widget, const Surah& surah);
 
+// "Meccan, 7 ayat" / "مكية، ٧ آيات" / "مکی، ۷ آیات": the revelation word and
+// the verse count under the interface language's plural rules.
+QString surahMeta(const QWidget* widget, const Surah& surah);
+
 }  // namespace velu

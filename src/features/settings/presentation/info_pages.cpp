@@ -8,6 +8,7 @@
 #include "core/ui/section_title.h"
 #include "core/ui/soft_card.h"
 #include "core/ui/themed_label.h"
+#include "features/quran/presentation/quran_source_note.h"
 #include "features/settings/presentation/settings_icons.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
@@ -152,7 +153,7 @@ QList<CreditSection> creditSections(const AppLocalizations& l10n)
         QStringLiteral("Material Icons, Google. SIL Open Font License 1.1."),
     };
     return {
-        {l10n.creditsQuranHeading(), {l10n.creditsQuranText(), l10n.creditsQuranMeta()}},
+        {l10n.creditsQuranHeading(), quranTextCredits(l10n)},
         {l10n.creditsTranslationsHeading(), {l10n.creditsTranslations(serviceName())}},
         {l10n.creditsRecitationHeading(), {l10n.creditsRecitation(serviceName())}},
         {l10n.creditsFontsHeading(), fonts},

@@ -14,6 +14,7 @@
 #include "features/prayer_times/application/prayer_settings_controller.h"
 #include "features/prayer_times/presentation/exact_alarms_dialog.h"
 #include "features/prayer_times/presentation/prayer_scheduler_binding.h"
+#include "features/quran/presentation/quran_text_scope.h"
 #include "features/zikr/application/device_zone.h"
 #include "features/zikr/application/zikr_defaults.h"
 #include "features/zikr/application/zikr_scheduler.h"
@@ -318,7 +319,9 @@ void TestPrayerSchedulerBinding::layersWrapTheRoutedContent()
 {
     auto* routed = new QWidget;
     QWidget* layers = buildAppLayers(*m_scope, routed, m_window.get());
-    auto* binding = qobject_cast<PrayerSchedulerBinding*>(layers);
+    // Outermost the Quran text settings, innermost the re-planning binding.
+    QVERIFY(qobject_cast<QuranTextScope*>(layers));
+    auto* binding = layers->findChild<PrayerSchedulerBinding*>();
     QVERIFY(binding);
     QCOMPARE(binding->child(), routed);
     QCOMPARE(routed->parentWidget(), binding);

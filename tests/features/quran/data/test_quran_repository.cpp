@@ -8,10 +8,13 @@
 #include "features/quran/domain/invalid_quran_ref.h"
 #include "support/env.h"
 #include "support/run_task.h"
+#include "support/tanzil_text.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -177,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(refsOf(hits), (QList<AyahRef>{{112, 2}}));
         const QString vowelled = QString::fromUtf16(u"\u0671\u0644\u0635\u0651\u064E\u0645\u064E\u062F\u064F");
         QCOMPARE(refsOf(test::runTask(m_repository->search(vowelled))), refsOf(hits));
-        // Open tanween is folded away like the marks it replaces: 2:2 "هدى".
+        // The imla'i form of 2:2: "هدى للمتقين".
         const QString huda = QString::fromUtf16(u"\u0647\u062F\u064A \u0644\u0644\u0645\u062A\u0642\u064A\u0646");
         QCOMPARE(refsOf(test::runTask(m_repository->search(huda))).value(0), (AyahRef{2, 2}));
     }
@@ -204,6 +207,64 @@ private Q_SLOTS:
             QVERIFY2(a.ref.ayah != 1 || a.ref.surah == 1, qPrintable(a.ref.toString()));
     }
 
+    // What people type: the usual spelling, with or without hamza and diacritics. Every verse
+    // whose simple (imla'i) text holds the word matches, and the search gives the first 50
+    // matches in verse order.
+    void typedQueriesFindTheirVerses_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("word");  // as the simple text writes it
+        const auto row = [](const char* name, const char16_t* query, const char16_t* word) {
+            QTest::newRow(name) << QString::fromUtf16(query) << QString::fromUtf16(word);
+        };
+        row("salah", u"الصلاة", u"الصلاة");
+        row("salah vowelled", u"الصَّلَاةَ", u"الصلاة");
+        row("zakah", u"الزكاة", u"الزكاة");
+        row("zakah vowelled", u"الزَّكَاةَ", u"الزكاة");
+        row("kitab", u"الكتاب", u"الكتاب");
+        row("kitab vowelled", u"الْكِتَابِ", u"الكتاب");
+        row("quran", u"القرآن", u"القرآن");
+        row("quran without madda", u"القران", u"القرآن");
+        row("quran vowelled", u"الْقُرْآنَ", u"القرآن");
+        row("samawat", u"السماوات", u"السماوات");
+        row("samawat vowelled", u"السَّمَاوَاتِ", u"السماوات");
+        row("alamin", u"العالمين", u"العالمين");
+        row("alamin vowelled", u"الْعَالَمِينَ", u"العالمين");
+        row("ibrahim", u"إبراهيم", u"إبراهيم");
+        row("ibrahim without hamza", u"ابراهيم", u"إبراهيم");
+        row("ibrahim vowelled", u"إِبْرَاهِيمَ", u"إبراهيم");
+        row("shaytan", u"الشيطان", u"الشيطان");
+        row("shaytan vowelled", u"الشَّيْطَانُ", u"الشيطان");
+        row("ya ayyuha", u"يا أيها الذين آمنوا", u"يا أيها الذين آمنوا");
+        row("ya ayyuha without hamza", u"يا ايها الذين امنوا", u"يا أيها الذين آمنوا");
+        row("ya ayyuha vowelled", u"يَا أَيُّهَا الَّذِينَ آمَنُوا", u"يا أيها الذين آمنوا");
+        row("ayat", u"آيات", u"آيات");
+        row("ayat without madda", u"ايات", u"آيات");
+        row("ayat vowelled", u"آيَاتٍ", u"آيات");
+        row("fa-iddara'tum", u"فادارأتم", u"فادارأتم");
+    }
+    void typedQueriesFindTheirVerses()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, word);
+        QList<int> expected;
+        const QList<test::TanzilVerse> simple = test::tanzilVerses(QStringLiteral("quran-simple-clean.txt"));
+        QCOMPARE(simple.size(), 6236);
+        for (int i = 0; i < simple.size(); ++i) {
+            if (simple[i].text.contains(word))
+                expected.append(i + 1);
+        }
+        QVERIFY(!expected.isEmpty());
+
+        const QList<int> matched = allMatches(normalizeArabic(query));
+        for (const int id : expected)
+            QVERIFY2(matched.contains(id), qPrintable(simple[id - 1].ref.toString()));
+        QList<int> found;
+        for (const Ayah& a : test::runTask(m_repository->search(query)))
+            found.append(a.id);
+        QCOMPARE(found, matched.mid(0, 50));
+    }
+
     // The providers publish the repository's lists.
     void providers()
     {
@@ -219,6 +280,26 @@ private Q_SLOTS:
     }
 
 private:
+    // Every verse id the search predicate matches, without the limit, read from the asset.
+    static QList<int> allMatches(const QString& folded)
+    {
+        sqlite3* db = nullptr;
+        QList<int> out;
+        if (sqlite3_open_v2(QFile::encodeName(assetPath(kQuranAsset)).constData(), &db, SQLITE_OPEN_READONLY,
+                            nullptr)
+            != SQLITE_OK)
+            return out;
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT id FROM ayat WHERE instr(text_search, ?) > 0 ORDER BY id", -1, &stmt, nullptr);
+        const QByteArray utf8 = folded.toUtf8();
+        sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            out.append(sqlite3_column_int(stmt, 0));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return out;
+    }
+
     QTemporaryDir m_root;
     std::unique_ptr<Scope> m_scope;
     std::shared_ptr<QuranRepository> m_repository;

@@ -1,0 +1,408 @@
+#include "features/quran/presentation/reader_page.h"
+
+#include "core/haptics/haptics.h"
+#include "core/router/route_args.h"
+#include "core/router/router.h"
+#include "core/router/router_provider.h"
+#include "core/shell/not_found_page.h"
+#include "core/shell/placeholder_scaffold.h"
+#include "core/state/state.h"
+#include "core/theme/palette_theme.h"
+#include "core/theme/text_styles.h"
+#include "core/ui/bottom_sheet.h"
+#include "core/ui/icons.h"
+#include "core/ui/list_rows.h"
+#include "features/audio/application/recitation_controller.h"
+#include "features/quran/application/quran_providers.h"
+#include "features/quran/presentation/ayah_list.h"
+#include "features/quran/presentation/language_of.h"
+#include "features/quran/presentation/quran_load_state.h"
+#include "features/quran/presentation/quran_text_scope.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace velu {
+namespace {
+
+// Material glyphs the reader names that the shared table lacks.
+constexpr char16_t kMoreVert = 0xE5D4;
+constexpr char16_t kNumbers = 0xEAC7;
+constexpr char16_t kPlayCircle = 0xE1C4;
+constexpr char16_t kBookmarkAdd = 0xE598;
+constexpr char16_t kBookmarkRemove = 0xE59A;
+
+enum SheetChoice { kPlay = 0, kBookmark = 1, kShare = 2 };
+
+QIcon glyphIcon(char16_t glyph, const QColor& color, int size = 20)
+{
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintIcon(painter, QRectF(0, 0, size, size), glyph, size, color);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+// The reader's frame: the shared top bar with the reader's own title.
+class ReaderScaffold : public PlaceholderScaffold {
+public:
+    explicit ReaderScaffold(QWidget* parent) : PlaceholderScaffold(QString(), parent) {}
+    QVBoxLayout* body() const { return bodyLayout(); }
+    QBoxLayout* bar() const
+    {
+        auto* bar = findChild<QWidget*>(QStringLiteral("topBar"));
+        return bar ? qobject_cast<QBoxLayout*>(bar->layout()) : nullptr;
+    }
+};
+
+// ---------------------------------------------------------------------------
+
+ReaderTitle::ReaderTitle(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
+{
+    setObjectName(QStringLiteral("reader-title"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+ReaderTitle::~ReaderTitle() = default;
+
+void ReaderTitle::setText(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+qreal ReaderTitle::scale() const
+{
+    const qreal natural = QFontMetricsF(textFont(TextStyle::titleMedium)).horizontalAdvance(m_text);
+    return natural <= width() || natural <= 0 ? 1.0 : width() / natural;
+}
+
+QSize ReaderTitle::sizeHint() const
+{
+    const QFontMetricsF metrics(textFont(TextStyle::titleMedium));
+    return {int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.height()))};
+}
+
+QSize ReaderTitle::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
+void ReaderTitle::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const qreal s = scale();
+    QFont font = textFont(TextStyle::titleMedium);
+    font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * s))));
+    p.setFont(font);
+    p.setPen(paletteOf(this).ink);
+    p.drawText(rect(), QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft) | Qt::AlignVCenter, m_text);
+}
+
+// ---------------------------------------------------------------------------
+
+ReaderMenu::ReaderMenu(int surah, std::function<QString()> label, char16_t icon, std::function<void()> onSwitch,
+                       QWidget* parent)
+    : QAbstractButton(parent), m_surah(surah), m_label(std::move(label)), m_icon(icon),
+      m_onSwitch(std::move(onSwitch)), m_menu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("reader-more"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        refreshEntries();
+        m_menu->popup(mapToGlobal(QPoint(isRightToLeft() ? 0 : width(), height())));
+    });
+    refreshEntries();
+}
+
+ReaderMenu::~ReaderMenu() = default;
+
+void ReaderMenu::setSwitch(std::function<void()> onSwitch)
+{
+    m_onSwitch = std::move(onSwitch);
+    refreshEntries();
+}
+
+void ReaderMenu::refreshEntries()
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    setToolTip(l10n.readerMore());
+    setAccessibleName(l10n.readerMore());
+    m_menu->clear();
+    const QColor ink = paletteOf(this).ink;
+    QAction* goTo = m_menu->addAction(glyphIcon(kNumbers, ink), l10n.readerGoTo());
+    goTo->setObjectName(QStringLiteral("reader-goto"));
+    // TODO: opens showJumpSheet(this, m_surah) once the go-to sheet lands.
+    QAction* other = m_menu->addAction(glyphIcon(m_icon, ink), m_label ? m_label() : QString());
+    other->setObjectName(QStringLiteral("reader-switch"));
+    other->setEnabled(bool(m_onSwitch));
+    connect(other, &QAction::triggered, this, [this] {
+        if (m_onSwitch)
+            m_onSwitch();
+    });
+}
+
+void ReaderMenu::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const VeluPalette palette = paletteOf(this);
+    if (underMouse() || hasFocus() || isDown()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(palette.highlight);
+        p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+    }
+    paintIcon(p, rect(), kMoreVert, 24, palette.ink);
+}
+
+// ---------------------------------------------------------------------------
+
+ReaderPage::ReaderPage(Scope& scope, int surah, std::optional<int> ayah, std::optional<int> to, QWidget* parent)
+    : QWidget(parent), m_scope(scope), m_surah(surah), m_ayah(ayah), m_to(to)
+{
+    setObjectName(QStringLiteral("page-reader"));
+    m_stack = new QStackedLayout(this);
+    // Built inside this page, so it has the page's language from the start.
+    m_scaffold = new ReaderScaffold(this);
+    // The reading mode's palette covers the bar, the list and the bottom bar.
+    m_stack->addWidget(new ReadingSurface(scope, m_scaffold, this));
+    if (auto* bar = m_scaffold->bar()) {
+        if (auto* label = m_scaffold->findChild<QWidget*>(QStringLiteral("titleLabel")))
+            label->hide();
+        m_title = new ReaderTitle(QString(), m_scaffold);
+        bar->insertWidget(1, m_title, 1);
+        // TODO: ListenButton(surah, ayah), TranslationToggle and QuranTextButton go here once they land.
+        m_menu = new ReaderMenu(
+            surah, [this] { return AppLocalizations::of(this).readerMushafPages(); }, icons::menuBook,
+            [this] { switchToMushaf(); }, m_scaffold);
+        bar->addWidget(m_menu);
+    }
+    m_scaffold->body()->setContentsMargins(0, 0, 0, 0);
+    // TODO: RecitationBar below the list once it lands.
+
+    auto changed = [this](const auto&, const auto&) { requestRefresh(); };
+    m_scope.listen(surahsProvider, changed, this);
+    m_scope.listen(surahAyatProvider(surah), changed, this);
+    refresh();
+}
+
+ReaderPage::~ReaderPage()
+{
+    // TODO: QuranActivityTracker::readStop(this) once the Quran time tracker lands.
+}
+
+QWidget* ReaderPage::fromRoute(Scope& scope, const RouteArgs& args, QWidget* parent)
+{
+    const auto surah = args.integer(QStringLiteral("surah"));
+    if (!surah)
+        return new NotFoundPage(parent);
+    const auto ayah = args.integer(QStringLiteral("ayah"));
+    const auto to = args.integer(QStringLiteral("to"));
+    // Out-of-int values can only be out of range: keep them out of range.
+    auto narrow = [](std::optional<std::int64_t> v) -> std::optional<int> {
+        if (!v)
+            return std::nullopt;
+        return int(std::clamp<std::int64_t>(*v, -1, 100000));
+    };
+    return new ReaderPage(scope, int(*surah), narrow(ayah), narrow(to), parent);
+}
+
+void ReaderPage::requestRefresh()
+{
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_refreshQueued = false;
+        refresh();
+    }, Qt::QueuedConnection);
+}
+
+void ReaderPage::refresh()
+{
+    const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
+    const AsyncValue<QList<Ayah>>& ayat = m_scope.read(surahAyatProvider(m_surah));
+    if (!surahs.hasValue() || !ayat.hasValue()) {
+        if (!m_loadState) {
+            m_loadState = quranLoadState({surahs, ayat}, m_scaffold);
+            m_scaffold->body()->addWidget(m_loadState, 1);
+        } else if (!surahs.hasError() && !ayat.hasError()) {
+            return;
+        } else {
+            delete m_loadState;
+            m_loadState = quranLoadState({surahs, ayat}, m_scaffold);
+            m_scaffold->body()->addWidget(m_loadState, 1);
+        }
+        return;
+    }
+    if (m_surah < 1 || m_surah > surahs.value().size()) {
+        m_notFound = true;
+    } else {
+        const Surah& surah = surahs.value().at(m_surah - 1);
+        const int start = m_ayah.value_or(1);
+        const int end = m_to.value_or(surah.ayahCount);
+        m_notFound = start < 1 || start > surah.ayahCount || end < start || end > surah.ayahCount;
+        if (m_title)
+            m_title->setText(surahName(this, surah));
+    }
+    if (m_notFound) {
+        if (!m_notFoundPage) {
+            m_notFoundPage = new NotFoundPage(this);
+            m_stack->addWidget(m_notFoundPage);
+        }
+        m_stack->setCurrentWidget(m_notFoundPage);
+        return;
+    }
+    if (m_loadState) {
+        delete m_loadState;
+        m_loadState = nullptr;
+    }
+    if (!m_list && m_shown)
+        buildList(ayat.value());
+}
+
+void ReaderPage::buildList(const QList<Ayah>& all)
+{
+    const Surah& surah = m_scope.read(surahsProvider).value().at(m_surah - 1);
+    const int start = m_ayah.value_or(1);
+    QList<Ayah> shown;
+    int initialIndex = 0;
+    if (m_to) {
+        for (const Ayah& a : all) {
+            if (a.ref.ayah >= start && a.ref.ayah <= *m_to)
+                shown.push_back(a);
+        }
+    } else {
+        shown = all;
+        initialIndex = start - 1;
+    }
+    if (shown.isEmpty())
+        return;
+    initialIndex = std::clamp(initialIndex, 0, int(shown.size()) - 1);
+    m_initialPage = shown.at(initialIndex).page;
+    m_list = new AyahList(surah, shown, initialIndex, m_scaffold);
+    m_list->setSaveHook([this](AyahRef ref) { savePosition(ref); });
+    connect(m_list, &AyahList::tileTapped, this, &ReaderPage::openActions);
+    connect(m_list, &AyahList::tileLongPressed, this, &ReaderPage::toggleBookmark);
+    m_scaffold->body()->addWidget(m_list, 1);
+    // TODO: bookmarks (bookmarkedRefsProvider) and translations (shownTranslationProvider) feed the
+    // list here once they land.
+    m_list->setRecitedAyah(recitedAyah(m_scope.read(recitationProvider)), false);
+    // Only changes are followed: the verse recited at opening is highlighted, not scrolled to.
+    m_scope.listen(
+        recitationProvider,
+        [this](const RecitationState&, const RecitationState& next) {
+            if (m_list)
+                m_list->setRecitedAyah(recitedAyah(next));
+        },
+        m_list);
+}
+
+std::optional<int> ReaderPage::recitedAyah(const RecitationState& state) const
+{
+    if (state.status == RecitationStatus::idle || state.surah != m_surah)
+        return std::nullopt;
+    return state.ayah;
+}
+
+void ReaderPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        refresh();
+    }
+}
+
+void ReaderPage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange && m_title) {
+        const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
+        if (surahs.hasValue() && m_surah >= 1 && m_surah <= surahs.value().size())
+            m_title->setText(surahName(this, surahs.value().at(m_surah - 1)));
+    }
+    QWidget::changeEvent(event);
+}
+
+void ReaderPage::switchToMushaf()
+{
+    if (m_initialPage < 1)
+        return;
+    // Replaces the reader: go, not push.
+    m_scope.read(routerProvider)->go(QStringLiteral("/quran/page/") + QString::number(m_initialPage));
+}
+
+void ReaderPage::savePosition(AyahRef ref)
+{
+    Q_EMIT positionSaved(ref);
+    // TODO: readTick(this, ref.surah) and ReadingProgressRepository::save(ref), neither awaited, once the
+    // reading-progress repository and the Quran time tracker land.
+}
+
+void ReaderPage::toggleBookmark(const Ayah& ayah)
+{
+    spawn(m_scope.read(hapticsProvider)->play(HapticKind::tap), QStringLiteral("reader bookmark haptic"));
+    Q_UNUSED(ayah);
+    // TODO: BookmarksRepository add/remove of ayah.ref, awaited, once the bookmarks repository lands.
+}
+
+void ReaderPage::openActions(const Ayah& ayah)
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const bool bookmarked = m_list && m_list->tile(ayah.ref.ayah) && m_list->tile(ayah.ref.ayah)->isBookmarked();
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("ayah-actions"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 8, 0, 16);
+    column->setSpacing(0);
+    auto* play = new ListRow(l10n.readerPlayFromHere(), QString(), content);
+    play->setObjectName(QStringLiteral("ayah-play"));
+    play->setIcon(kPlayCircle);
+    auto* mark = new ListRow(bookmarked ? l10n.readerRemoveBookmark() : l10n.readerBookmark(), QString(), content);
+    mark->setObjectName(QStringLiteral("ayah-bookmark"));
+    mark->setIcon(bookmarked ? kBookmarkRemove : kBookmarkAdd);
+    auto* share = new ListRow(l10n.readerShareImage(), QString(), content);
+    share->setObjectName(QStringLiteral("ayah-share"));
+    share->setIcon(icons::share);
+    for (auto* row : {play, mark, share})
+        column->addWidget(row);
+    BottomSheet* sheet = BottomSheet::show(this, content);
+    connect(play, &QAbstractButton::clicked, sheet, [sheet] { sheet->close(kPlay); });
+    connect(mark, &QAbstractButton::clicked, sheet, [sheet] { sheet->close(kBookmark); });
+    connect(share, &QAbstractButton::clicked, sheet, [sheet] { sheet->close(kShare); });
+    QPointer<ReaderPage> self(this);
+    connect(sheet, &ModalOverlay::finished, this, [self, ayah](int result) {
+        if (!self)
+            return;
+        switch (result) {
+        case kPlay:
+            // TODO: seekToAyah when surah's audio is loaded and recited, else playSurah(surah, ayah),
+            // once the single recitation lands.
+            break;
+        case kBookmark: self->toggleBookmark(ayah); break;
+        case kShare:
+            if (self->isVisible())
+                self->m_scope.read(routerProvider)
+                    ->push(QStringLiteral("/quran/%1/%2/share").arg(ayah.ref.surah).arg(ayah.ref.ayah));
+            break;
+        default: break;
+        }
+    });
+}
+
+}  // namespace velu

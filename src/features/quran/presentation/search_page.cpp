@@ -1,0 +1,317 @@
+#include "features/quran/presentation/search_page.h"
+
+#include "core/router/router.h"
+#include "core/router/router_provider.h"
+#include "core/theme/palette_theme.h"
+#include "core/theme/text_styles.h"
+#include "core/ui/chip.h"
+#include "core/ui/empty_state.h"
+#include "core/ui/icons.h"
+#include "core/ui/lazy_list_view.h"
+#include "core/ui/themed_label.h"
+#include "features/quran/application/quran_providers.h"
+#include "features/quran/domain/bismillah.h"
+#include "features/quran/presentation/language_of.h"
+#include "features/quran/presentation/quran_load_state.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace velu {
+namespace {
+
+constexpr qreal kSide = 16;
+constexpr qreal kVertical = 12;
+constexpr qreal kQuranSize = 20;
+constexpr qreal kQuranLineHeight = 2.0;
+
+}  // namespace
+
+SearchResultRow::SearchResultRow(const QString& title, const QString& subtitle, bool quranText, bool rightToLeft,
+                                 QWidget* parent)
+    : QAbstractButton(parent), m_title(title), m_subtitle(subtitle), m_quran(quranText), m_rtl(rightToLeft)
+{
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setText(title);
+    setAccessibleName(title);
+    setAccessibleDescription(subtitle);
+}
+
+SearchResultRow::~SearchResultRow() = default;
+
+QFont SearchResultRow::subtitleFont() const
+{
+    if (!m_quran)
+        return textFont(TextStyle::bodyMedium);
+    // TODO: the Quran text style (quranTextStyle at size 20) once the verse text helpers land.
+    QFont font(QStringLiteral("AmiriQuran"));
+    font.setPixelSize(int(kQuranSize));
+    return font;
+}
+
+qreal SearchResultRow::subtitleLineHeight() const
+{
+    return m_quran ? kQuranSize * kQuranLineHeight : QFontMetricsF(subtitleFont()).height() * 1.3;
+}
+
+QSize SearchResultRow::sizeHint() const
+{
+    const qreal title = QFontMetricsF(textFont(TextStyle::labelLarge)).height();
+    return {320, int(std::ceil(kVertical + title + 4 + 2 * subtitleLineHeight() + kVertical + 1))};
+}
+
+QStringList SearchResultRow::subtitleLines(int width) const
+{
+    const QFont font = subtitleFont();
+    QTextLayout layout(m_subtitle, font);
+    QTextOption option;
+    option.setTextDirection(m_rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    int secondStart = -1;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        if (lines.size() == 1) {
+            secondStart = line.textStart();
+            break;
+        }
+        lines << m_subtitle.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (secondStart >= 0) {
+        // The second line takes the rest, cut with an ellipsis.
+        lines << QFontMetricsF(font).elidedText(m_subtitle.mid(secondStart).trimmed(), Qt::ElideRight, width);
+    }
+    return lines;
+}
+
+void SearchResultRow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const VeluPalette palette = paletteOf(this);
+    if (isDown() || underMouse() || hasFocus())
+        p.fillRect(rect(), withAlpha(palette.highlight, isDown() ? 0.6 : 0.35));
+    const qreal width = std::max<qreal>(1, this->width() - 2 * kSide);
+    const QFont titleFont = textFont(TextStyle::labelLarge);
+    const qreal titleH = QFontMetricsF(titleFont).height();
+    p.setFont(titleFont);
+    p.setPen(palette.ink);
+    p.drawText(QRectF(kSide, kVertical, width, titleH),
+               QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft) | Qt::AlignVCenter, m_title);
+    p.setFont(subtitleFont());
+    p.setPen(m_quran ? palette.ink : palette.inkMuted);
+    const qreal lineH = subtitleLineHeight();
+    qreal y = kVertical + titleH + 4;
+    QTextOption option(Qt::AlignAbsolute | (m_rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    option.setTextDirection(m_rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    for (const QString& line : subtitleLines(int(width))) {
+        p.drawText(QRectF(kSide, y, width, lineH), line, option);
+        y += lineH;
+    }
+    p.fillRect(QRectF(0, height() - 1, this->width(), 1), palette.line);
+}
+
+// ---------------------------------------------------------------------------
+
+const QStringList& SearchPage::suggestions()
+{
+    static const QStringList words{
+        QStringLiteral("الرحمن"), QStringLiteral("رحمة"), QStringLiteral("صبر"),
+        QStringLiteral("نور"),    QStringLiteral("توبة"), QStringLiteral("جنة"),
+    };
+    return words;
+}
+
+SearchPage::SearchPage(Scope& scope, QWidget* parent) : PlaceholderScaffold(QString(), parent), m_scope(scope)
+{
+    setObjectName(QStringLiteral("page-search"));
+    auto* bar = findChild<QWidget*>(QStringLiteral("topBar"));
+    if (auto* label = findChild<QWidget*>(QStringLiteral("titleLabel")))
+        label->hide();
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("search-field"));
+    m_field->setFrame(false);
+    m_field->setLayoutDirection(Qt::RightToLeft);
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
+    m_field->setFont(textFont(TextStyle::bodyLarge));
+    if (bar && bar->layout())
+        static_cast<QBoxLayout*>(bar->layout())->insertWidget(1, m_field, 1);
+    connect(m_field, &QLineEdit::textChanged, this, &SearchPage::setQuery);
+
+    QVBoxLayout* body = bodyLayout();
+    body->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    body->addWidget(m_stack, 1);
+
+    auto* chips = new QWidget;
+    chips->setObjectName(QStringLiteral("search-suggestions"));
+    chips->setLayoutDirection(Qt::RightToLeft);
+    auto* chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->setSpacing(8);
+    chipRow->addStretch(1);
+    for (const QString& word : suggestions()) {
+        auto* chip = new Chip(word, chips);
+        chip->setCheckable(false);
+        chip->setObjectName(QStringLiteral("suggest-") + word);
+        connect(chip, &QPushButton::clicked, this, [this, word] {
+            m_field->setText(word);
+            m_field->setFocus();
+        });
+        chipRow->addWidget(chip);
+    }
+    chipRow->addStretch(1);
+    m_empty = new EmptyState(QString(), QString(), EmptyState::Options{icons::search, nullptr, chips, false}, m_stack);
+    m_empty->setObjectName(QStringLiteral("search-empty"));
+    m_stack->addWidget(m_empty);
+
+    m_resultsPane = new QWidget(m_stack);
+    auto* column = new QVBoxLayout(m_resultsPane);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_noResults = new ThemedLabel(QString(), TextStyle::bodyMedium, PaletteRole::inkMuted, m_resultsPane);
+    m_noResults->setObjectName(QStringLiteral("search-no-results"));
+    m_noResults->setAlignment(Qt::AlignCenter);
+    m_noResults->setWordWrap(true);
+    m_noResults->setContentsMargins(24, 24, 24, 24);
+    column->addWidget(m_noResults);
+    m_results = new LazyListView(m_resultsPane);
+    m_results->setObjectName(QStringLiteral("search-results"));
+    column->addWidget(m_results, 1);
+    m_stack->addWidget(m_resultsPane);
+
+    m_scope.listen(surahsProvider, [this](const auto&, const auto&) { showResults(); }, this);
+    retranslate();
+    setQuery(QString());
+}
+
+SearchPage::~SearchPage()
+{
+    if (m_arabicSub)
+        m_arabicSub->cancel();
+}
+
+void SearchPage::retranslate()
+{
+    PlaceholderScaffold::retranslate();
+    if (!m_field)
+        return;
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    m_field->setPlaceholderText(l10n.quranSearchHint());
+    if (auto* title = m_empty->findChild<QLabel*>(QStringLiteral("emptyStateTitle")))
+        title->setText(l10n.quranSearchEmptyTitle());
+    if (auto* message = m_empty->findChild<QLabel*>(QStringLiteral("emptyStateMessage")))
+        message->setText(l10n.quranSearchEmptyMessage());
+    m_noResults->setText(l10n.quranSearchNoResults());
+    showResults();
+}
+
+void SearchPage::showEvent(QShowEvent* event)
+{
+    PlaceholderScaffold::showEvent(event);
+    if (!m_focused) {
+        m_focused = true;
+        m_field->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void SearchPage::setQuery(const QString& query)
+{
+    if (m_field->text() != query) {
+        m_field->setText(query);  // comes back here through textChanged
+        return;
+    }
+    m_query = query;
+    watchQuery();
+    showResults();
+}
+
+void SearchPage::watchQuery()
+{
+    // Only the current query is listened to: an answer to an earlier one is dropped.
+    if (m_arabicSub) {
+        m_arabicSub->cancel();
+        m_arabicSub.reset();
+    }
+    if (m_query.trimmed().isEmpty())
+        return;
+    const QString query = m_query;
+    m_arabicSub = m_scope.listen(
+        searchResultsProvider(query),
+        [this, query](const auto&, const auto&) {
+            if (query == m_query)
+                showResults();
+        },
+        this);
+    // TODO: listen to translationSearchProvider(query) and activePackProvider once the packs land.
+}
+
+void SearchPage::showResults()
+{
+    if (!m_stack)
+        return;
+    if (m_query.trimmed().isEmpty()) {
+        m_resultRefs.clear();
+        m_stack->setCurrentWidget(m_empty);
+        return;
+    }
+    m_stack->setCurrentWidget(m_resultsPane);
+    const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
+    const AsyncValue<QList<Ayah>>& arabic = m_scope.read(searchResultsProvider(m_query));
+    delete m_loadState;
+    m_loadState = nullptr;
+    if (!surahs.hasValue() || !arabic.hasValue() || arabic.isLoading()) {
+        m_noResults->hide();
+        m_results->setItems(0, {});
+        m_loadState = quranLoadState({arabic, surahs}, m_resultsPane);
+        m_resultsPane->layout()->addWidget(m_loadState);
+        return;
+    }
+    struct Row {
+        Ayah ayah;
+        std::optional<QString> translation;
+    };
+    std::vector<Row> rows;
+    QSet<int> listed;
+    for (const Ayah& a : arabic.value()) {
+        rows.push_back({a, std::nullopt});
+        listed.insert(a.id);
+    }
+    // TODO: then every translation hit whose verse id is not in `listed`, with its text.
+    m_resultRefs.clear();
+    for (const Row& r : rows)
+        m_resultRefs.push_back(r.ayah.ref);
+    m_noResults->setVisible(rows.empty());
+    const QList<Surah> all = surahs.value();
+    m_results->setItems(int(rows.size()), [this, rows, all](int index, QWidget* parent) -> QWidget* {
+        const Row& row = rows.at(index);
+        const AyahRef ref = row.ayah.ref;
+        const QString title = (ref.surah >= 1 && ref.surah <= all.size() ? surahName(this, all.at(ref.surah - 1))
+                                                                         : QString())
+                              + QLatin1Char(' ') + digitsOf(this, ref.ayah);
+        const bool quran = !row.translation;
+        const QString subtitle = quran ? splitBismillah(ref.ayah, ref.surah, row.ayah.text).rest : *row.translation;
+        auto* widget = new SearchResultRow(title, subtitle, quran, quran, parent);
+        widget->setObjectName(QStringLiteral("result-%1-%2").arg(ref.surah).arg(ref.ayah));
+        connect(widget, &QAbstractButton::clicked, this, [this, ref] {
+            m_scope.read(routerProvider)->go(QStringLiteral("/quran/%1/%2").arg(ref.surah).arg(ref.ayah));
+        });
+        return widget;
+    });
+    Q_EMIT resultsShown();
+}
+
+}  // namespace velu

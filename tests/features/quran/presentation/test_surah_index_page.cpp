@@ -1,0 +1,199 @@
+#include "core/platform/assets.h"
+#include "core/platform/standard_folders.h"
+#include "core/prefs/preference_store.h"
+#include "core/router/router.h"
+#include "core/router/router_provider.h"
+#include "core/state/state.h"
+#include "core/theme/fonts.h"
+#include "core/theme/palette_theme.h"
+#include "core/ui/lazy_list_view.h"
+#include "core/ui/soft_card.h"
+#include "features/quran/application/quran_providers.h"
+#include "features/quran/application/reading_progress.h"
+#include "features/quran/presentation/surah_index_lists.h"
+#include "features/quran/presentation/surah_index_page.h"
+#include "support/env.h"
+#include "support/run_task.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velu;
+
+namespace {
+
+template <class T = QWidget>
+T* child(QWidget* root, const QString& name)
+{
+    T* found = root->findChild<T*>(name);
+    if (!found)
+        qWarning("no child named %s", qPrintable(name));
+    return found;
+}
+
+}  // namespace
+
+class SurahIndexPageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        QVERIFY(registerAppFonts());
+        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+        setAssetRoot(test::sourcePath(QString()));
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        setStandardFolders(StandardFolders::under(m_dir->path()));
+        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
+        test::runTask(m_prefs->setBool(QStringLiteral("onboarded"), true));
+        std::vector<Override> overrides{sharedPreferencesProvider.overrideWithValue(m_prefs)};
+        if (m_position) {
+            const AyahRef at = *m_position;
+            overrides.push_back(readingProgressProvider.overrideWith(
+                [at](Ref&, StreamSink<std::optional<AyahRef>>& sink) { sink.add(at); }));
+        }
+        m_scope = std::make_unique<Scope>(std::move(overrides));
+        m_scope->read(routerProvider)->go(QStringLiteral("/quran"));
+        m_page = std::make_unique<SurahIndexPage>(*m_scope);
+        m_page->resize(600, 800);
+        m_page->show();
+        QTRY_VERIFY(m_scope->read(surahsProvider).hasValue());
+        QTRY_COMPARE(m_page->surahList()->shownSurahs().size(), 114);
+    }
+
+    void cleanup()
+    {
+        m_page.reset();
+        m_scope.reset();
+        m_position.reset();
+    }
+
+    // Every keystroke filters the rows; a number in any digit set picks one surah.
+    void filterByKeystroke()
+    {
+        auto* field = child<QLineEdit>(m_page.get(), "surah-filter");
+        QTest::keyClicks(field, "36");
+        QCOMPARE(m_page->surahList()->shownSurahs(), QList<int>{36});
+        field->setText(QStringLiteral("٣٦"));
+        QCOMPARE(m_page->surahList()->shownSurahs(), QList<int>{36});
+        field->setText(QStringLiteral("baq"));
+        QCOMPARE(m_page->surahList()->shownSurahs(), QList<int>{2});
+        QVERIFY(child(m_page.get(), "surah-no-match")->isHidden());
+        field->setText(QStringLiteral("115"));
+        QVERIFY(m_page->surahList()->shownSurahs().isEmpty());
+        QVERIFY(!child(m_page.get(), "surah-no-match")->isHidden());
+        field->setText(QStringLiteral("البقرة"));
+        QCOMPARE(m_page->surahList()->shownSurahs(), QList<int>{2});
+    }
+
+    // Tapping a row opens the reader at the surah's start.
+    void rowOpensReader()
+    {
+        QTest::mouseClick(child<IndexRow>(m_page.get(), "surah-36"), Qt::LeftButton);
+        QTRY_COMPARE(m_scope->read(routerProvider)->location(), QStringLiteral("/quran/36"));
+    }
+
+    // English rows carry the Arabic name at the end; other languages do not.
+    void rowTexts()
+    {
+        auto* row = child<IndexRow>(m_page.get(), "surah-2");
+        QCOMPARE(row->title(), QStringLiteral("Al-Baqara"));
+        QCOMPARE(row->trailingArabic(), QStringLiteral("البَقَرَة"));
+        m_page->setLocale(QLocale(QLocale::Arabic));
+        QTRY_COMPARE(row->title(), QStringLiteral("البَقَرَة"));
+        QCOMPARE(row->badge(), QStringLiteral("٢"));
+        QVERIFY(row->trailingArabic().isEmpty());
+    }
+
+    void continueCard_data()
+    {
+        QTest::addColumn<bool>("withPosition");
+        QTest::newRow("no position") << false;
+        QTest::newRow("position") << true;
+    }
+
+    // The continue card shows the reading position only while the field is empty.
+    void continueCard()
+    {
+        QFETCH(bool, withPosition);
+        if (withPosition) {
+            cleanup();
+            m_position = AyahRef{2, 255};
+            init();
+        }
+        auto* card = child<SoftCard>(m_page.get(), "quran-continue");
+        QTRY_COMPARE(!card->isHidden(), withPosition);
+        if (!withPosition)
+            return;
+        QCOMPARE(child<QLabel>(m_page.get(), "quran-continue-where")->text(), QStringLiteral("Al-Baqara 255"));
+        auto* field = child<QLineEdit>(m_page.get(), "surah-filter");
+        field->setText(QStringLiteral("  "));
+        QVERIFY(card->isHidden());
+        QCOMPARE(m_page->surahList()->shownSurahs().size(), 114);
+        field->clear();
+        QVERIFY(!card->isHidden());
+        QTest::mouseClick(card, Qt::LeftButton);
+        QTRY_COMPARE(m_scope->read(routerProvider)->location(), QStringLiteral("/quran/2/255"));
+    }
+
+    // Ruku rows restart their count in each surah.
+    void rukuNumbering()
+    {
+        QCOMPARE(rukuInSurah(0), 1);  // 1:1
+        QCOMPARE(rukuInSurah(1), 1);  // 2:1
+        QCOMPARE(rukuInSurah(2), 2);  // 2:8
+        QCOMPARE(rukuInSurah(40), 40); // 2:284, the last of surah 2
+        QCOMPARE(rukuInSurah(41), 1);  // 3:1
+        QCOMPARE(rukuInSurah(555), 1);
+        m_page->setCurrentTab(SurahIndexPage::ruku);
+        auto* ruku = m_page->findChild<LazyListView*>("ruku-list");
+        QVERIFY(ruku);
+        QCOMPARE(ruku->count(), 556);
+        QTRY_VERIFY(m_page->findChild<IndexRow*>("ruku-3"));
+        auto* row = m_page->findChild<IndexRow*>("ruku-3");
+        QCOMPARE(row->title(), QStringLiteral("Al-Baqara · Ruku 2"));
+        QCOMPARE(row->subtitle(), QStringLiteral("Starts at Al-Baqara 8"));
+    }
+
+    void divisionTaps_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("juz") << int(SurahIndexPage::juz) << "juz-2" << "/quran/page/22";
+        QTest::newRow("hizb") << int(SurahIndexPage::hizb) << "hizb-2" << "/quran/2/75";
+        QTest::newRow("ruku") << int(SurahIndexPage::ruku) << "ruku-2" << "/quran/2/1";
+    }
+
+    // Juz rows lead to the juz's first page; hizb and ruku rows to the reader at their start.
+    void divisionTaps()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, row);
+        QFETCH(QString, location);
+        m_page->setCurrentTab(tab);
+        QTRY_VERIFY(m_page->findChild<IndexRow*>(row));
+        auto* button = m_page->findChild<IndexRow*>(row);
+        QTRY_VERIFY(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(m_scope->read(routerProvider)->location(), location);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    PreferenceStorePtr m_prefs;
+    std::unique_ptr<Scope> m_scope;
+    std::unique_ptr<SurahIndexPage> m_page;
+    std::optional<AyahRef> m_position;
+};
+
+QTEST_MAIN(SurahIndexPageTest)
+#include "test_surah_index_page.moc"
