@@ -12,6 +12,16 @@
 
 #include <qcorotimer.h>
 
+namespace {
+// Begins on the event loop's first turn, so start-up goes on at once. (A named
+// function: GCC 12 emits a coroutine lambda in an extern "C" function twice.)
+QCoro::Task<void> purgeExpiredAudio(std::shared_ptr<velu::AudioCache> cache)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await cache->purgeExpired();
+}
+}  // namespace
+
 // The application entry, called by the engine once its QApplication exists.
 // The arguments the host forwards are not read. Returns the root widget, which
 // the engine places in its view.
@@ -22,12 +32,8 @@ extern "C" Q_DECL_EXPORT void* velu_main(int argc, const char* const* argv)
     velu::registerAppFonts();
     velu::registerVeluLicenses();
     velu::initBackgroundAudio();
-    // Expired recitation audio goes at every start; nothing waits for it or sees it
-    // fail. It begins on the event loop's first turn, so start-up goes on at once.
-    velu::spawn([](std::shared_ptr<velu::AudioCache> cache) -> QCoro::Task<void> {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        co_await cache->purgeExpired();
-    }(std::make_shared<velu::AudioCache>()), QStringLiteral("AudioCache.purgeExpired"));
+    // Expired recitation audio goes at every start; nothing waits for it or sees it fail.
+    velu::spawn(purgeExpiredAudio(std::make_shared<velu::AudioCache>()), QStringLiteral("AudioCache.purgeExpired"));
     // The notification facility's native library; a failure only goes to the debug output.
     velu::NotificationFacility::instance().registerPlugin();
     auto prefs = velu::PreferenceStore::openDefault();

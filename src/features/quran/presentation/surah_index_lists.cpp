@@ -1,5 +1,7 @@
 #include "features/quran/presentation/surah_index_lists.h"
 
+#include "features/quran/presentation/quran_source_note.h"
+
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/chip.h"
@@ -349,7 +351,7 @@ void SurahList::retranslate()
     m_clear->setText(l10n.quranFilterClear());
     m_continueTitle->setText(l10n.quranContinueReading());
     m_noMatch->setText(l10n.quranNoSurahMatches());
-    m_sourceNote->setText(l10n.quranSourceNote());
+    m_sourceNote->setText(quranSourceNote(l10n));
     if (!m_surahs.isEmpty())
         buildRows(m_surahs);
     refresh();
