@@ -11,7 +11,9 @@
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/reading_progress.h"
 #include "features/quran/presentation/surah_index_lists.h"
+#include "features/quran/presentation/quran_source_note.h"
 #include "features/quran/presentation/surah_index_page.h"
+#include "l10n/gen/app_localizations.h"
 #include "support/env.h"
 #include "support/run_task.h"
 
@@ -90,6 +92,9 @@ private Q_SLOTS:
         field->setText(QStringLiteral("115"));
         QVERIFY(m_page->surahList()->shownSurahs().isEmpty());
         QVERIFY(!child(m_page.get(), "surah-no-match")->isHidden());
+        // The source note stays at the end whatever the filter.
+        QCOMPARE(child<QLabel>(m_page.get(), "quran-source-note")->text(),
+                 quranSourceNote(AppLocalizations::of(m_page.get())));
         field->setText(QStringLiteral("البقرة"));
         QCOMPARE(m_page->surahList()->shownSurahs(), QList<int>{2});
     }
