@@ -1,7 +1,5 @@
 #include "features/quran/presentation/surah_index_lists.h"
 
-#include "features/quran/presentation/quran_source_note.h"
-
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/chip.h"
