@@ -13,6 +13,7 @@
 #include "features/prayer_times/presentation/prayer_page.h"
 #include "features/prayer_times/presentation/prayer_settings_page.h"
 #include "features/qibla/presentation/qibla_page.h"
+#include "features/quran/presentation/bookmarks_page.h"
 #include "features/quran/presentation/reader_page.h"
 #include "features/quran/presentation/search_page.h"
 #include "features/quran/presentation/surah_index_page.h"
@@ -87,7 +88,7 @@ const PageBuilders& appPageBuilders()
              return new PlacePickerPage(scope, parent);
          }},
         {route::surahIndex, page<SurahIndexPage>},
-        {route::bookmarks, placeholder(route::bookmarks, &L::placeholderBookmarks)},
+        {route::bookmarks, page<BookmarksPage>},
         {route::search, page<SearchPage>},
         {route::plans, placeholder(route::plans, &L::placeholderPlans)},
         {route::planNew, placeholder(route::planNew, &L::placeholderPlanEditor)},

@@ -2,6 +2,7 @@
 
 #include "core/theme/palette_theme.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -43,6 +44,14 @@ BottomSheet::BottomSheet(QWidget* host, QWidget* content) : ModalOverlay(host, "
     column->addWidget(new DragHandle(panel()));
     if (content)
         column->addWidget(content);
+    panel()->installEventFilter(this);
+}
+
+bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == panel() && event->type() == QEvent::LayoutRequest)
+        placePanel(progress());
+    return ModalOverlay::eventFilter(watched, event);
 }
 
 void BottomSheet::placePanel(qreal progress)

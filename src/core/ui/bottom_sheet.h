@@ -22,6 +22,9 @@ public:
 
 protected:
     void placePanel(qreal progress) override;
+    // Follows the content: a sheet whose content grows or shrinks (data that
+    // arrives, an error line that appears) is placed again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     BottomSheet(QWidget* host, QWidget* content);

@@ -1,16 +1,64 @@
 #pragma once
 
 #include "core/state/state.h"
-#include "features/quran/domain/ayah_ref.h"
+#include "features/quran/data/bookmarks_repository.h"
+
+#include <QSet>
 
 #include <optional>
 
 namespace velu {
 
-// The last read verse from the reading_progress table, or none. The reader
-// feeds it; until the reader exists nothing is recorded, so it gives none.
+// Both repositories write the system clock's time in UTC.
+inline const Provider<std::shared_ptr<BookmarksRepository>> bookmarksRepositoryProvider{
+    "bookmarksRepositoryProvider", [](Ref& ref) {
+        return std::make_shared<BookmarksRepository>(ref.watch(appDatabaseProvider),
+                                                     [] { return QDateTime::currentDateTimeUtc(); });
+    }};
+
+inline const Provider<std::shared_ptr<ReadingProgressRepository>> readingProgressRepositoryProvider{
+    "readingProgressRepositoryProvider", [](Ref& ref) {
+        return std::make_shared<ReadingProgressRepository>(ref.watch(appDatabaseProvider),
+                                                           [] { return QDateTime::currentDateTimeUtc(); });
+    }};
+
+namespace detail {
+template <class T, class Watch>
+void follow(Ref& ref, const StreamSink<T>& sink, Watch start)
+{
+    auto watch = std::make_shared<QueryWatch>(
+        start([sink](const T& value) { sink.add(value); }, [sink](std::exception_ptr e) { sink.addError(e); }));
+    ref.onDispose([watch] { watch->cancel(); });
+}
+}  // namespace detail
+
+// Every bookmark, newest first, again after every change of the table.
+inline const StreamProvider<QList<Bookmark>> bookmarksProvider{
+    "bookmarksProvider", [](Ref& ref, StreamSink<QList<Bookmark>>& sink) {
+        const auto repository = ref.watch(bookmarksRepositoryProvider);
+        detail::follow<QList<Bookmark>>(ref, sink, [repository](auto onData, auto onError) {
+            return repository->watchAll(std::move(onData), std::move(onError));
+        });
+    }};
+
+// The bookmarked verses; empty while the list loads or after it failed.
+inline const Provider<QSet<AyahRef>> bookmarkedRefsProvider{"bookmarkedRefsProvider", [](Ref& ref) {
+    QSet<AyahRef> refs;
+    const AsyncValue<QList<Bookmark>>& list = ref.watch(bookmarksProvider);
+    if (list.isData()) {
+        for (const Bookmark& b : list.value())
+            refs.insert(b.ref);
+    }
+    return refs;
+}};
+
+// The last read verse, or none before the reader first saved one.
 inline const StreamProvider<std::optional<AyahRef>> readingProgressProvider{
-    "readingProgressProvider",
-    [](Ref&, StreamSink<std::optional<AyahRef>>& sink) { sink.add(std::nullopt); }};
+    "readingProgressProvider", [](Ref& ref, StreamSink<std::optional<AyahRef>>& sink) {
+        const auto repository = ref.watch(readingProgressRepositoryProvider);
+        detail::follow<std::optional<AyahRef>>(ref, sink, [repository](auto onData, auto onError) {
+            return repository->watch(std::move(onData), std::move(onError));
+        });
+    }};
 
 }  // namespace velu

@@ -1,19 +1,36 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
+#include "features/quran/presentation/quran_icon_button.h"
 
-#include <functional>
+#include <QCoro/QCoroTask>
 
 class QWidget;
 
 namespace velu {
 
-// The Quran text settings sheet. The reader installs how it opens; until then
-// there is no sheet and the call completes at once.
-using QuranTextSheetOpener = std::function<QCoro::Task<void>(QWidget* context)>;
-void setQuranTextSheetOpener(QuranTextSheetOpener opener);
+class Scope;
 
-// Completes when the sheet has closed.
+// Opens the Quran text settings sheet over `context`'s window, as tall as its
+// content up to 70 % of the window; completes when it closes. The sheet holds
+// nothing of its own: every control shows the two providers' state.
 QCoro::Task<void> showQuranTextSheet(QWidget* context);
+
+// The sheet's content for a scope (what showQuranTextSheet puts in the sheet).
+QWidget* buildQuranTextSheet(Scope& scope, QWidget* parent = nullptr);
+
+// The reader toolbars' button: the text-fields icon, tooltip "Text size and
+// font"; opens the sheet.
+class QuranTextButton : public QuranIconButton {
+    Q_OBJECT
+public:
+    explicit QuranTextButton(QWidget* parent = nullptr);
+    ~QuranTextButton() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+};
 
 }  // namespace velu

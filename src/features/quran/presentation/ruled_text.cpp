@@ -31,7 +31,10 @@ RuledTextLayout::RuledTextLayout(const QuranSpan& span, Qt::Alignment align)
 {
     QTextOption option;
     option.setTextDirection(Qt::RightToLeft);
-    option.setAlignment(align);
+    // QTextLayout does not mirror a leading alignment for right-to-left text
+    // (Qt::AlignLeading is Qt::AlignLeft); the start of verse text is the right.
+    const Qt::Alignment horizontal = align & Qt::AlignHorizontal_Mask;
+    option.setAlignment(horizontal == Qt::AlignLeading ? Qt::AlignRight | Qt::AlignAbsolute : align);
     option.setWrapMode(QTextOption::WordWrap);
     option.setUseDesignMetrics(true);
     m_layout->setTextOption(option);

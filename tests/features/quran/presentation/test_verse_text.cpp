@@ -169,6 +169,36 @@ private Q_SLOTS:
             QCOMPARE(image.pixel(1, int(y)), QColor(Qt::white).rgb());
     }
 
+    // Verse text starts at the right edge, whatever the interface direction.
+    void startIsTheRightEdge_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::newRow("ltr") << int(Qt::LeftToRight);
+        QTest::newRow("rtl") << int(Qt::RightToLeft);
+    }
+    void startIsTheRightEdge()
+    {
+        QFETCH(int, direction);
+        QWidget host;
+        host.setLayoutDirection(Qt::LayoutDirection(direction));
+        RuledText text(QuranSpan{QuranTextStyle{"AmiriQuran", 28, 2.0, Qt::black}, {InlineSpan{kLine}}}, false,
+                       Qt::AlignLeading, &host);
+        text.resize(700, text.heightForWidth(700));
+        QImage image(text.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        text.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        int leftmost = image.width();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128) {
+                    leftmost = qMin(leftmost, x);
+                    break;
+                }
+            }
+        }
+        QVERIFY2(leftmost > 350, qPrintable(QString::number(leftmost)));
+    }
+
     // The marker's mark and digits are one run of one font, so the font can
     // enclose the number; also when the verse is in another family.
     void markerIsOneRunOfAmiriQuran_data()

@@ -1,0 +1,289 @@
+// The reading screens mounted in the whole application: the text-settings
+// sheet from the More page, the go-to sheet and the bookmarks page.
+#include "core/router/router.h"
+#include "core/text/digits.h"
+#include "core/theme/fonts.h"
+#include "core/ui/bottom_sheet.h"
+#include "core/ui/empty_state.h"
+#include "core/ui/segmented_buttons.h"
+#include "features/quran/application/quran_text_settings_controller.h"
+#include "features/quran/application/reading_progress.h"
+#include "features/quran/domain/ayah_marker.h"
+#include "features/quran/presentation/bookmarks_page.h"
+#include "features/quran/presentation/jump_sheet.h"
+#include "features/quran/presentation/quran_text_scope.h"
+#include "features/quran/presentation/quran_text_sheet.h"
+#include "features/quran/presentation/ruled_text.h"
+#include "support/await_task.h"
+#include "support/mounted_app.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velu;
+using test::awaitTask;
+
+namespace {
+
+struct App : test::MountedApp {
+    explicit App(const QString& at, const QString& locale = QStringLiteral("en"),
+                 const std::function<void(PreferenceStore&)>& more = {})
+        : MountedApp([&](PreferenceStore& p) {
+              QCoro::waitFor(p.setBool("onboarded", true));
+              QCoro::waitFor(p.setString("locale", locale));
+              if (more)
+                  more(p);
+          })
+    {
+        view()->router().go(at);
+    }
+    QuranTextScope* textScope() const { return root->findChild<QuranTextScope*>(); }
+    template <class T = QWidget>
+    T* need(const QString& key) const
+    {
+        T* w = root->findChild<T*>(key);
+        if (!w)
+            qFatal("no widget named %s", qPrintable(key));
+        return w;
+    }
+};
+
+}  // namespace
+
+class ReadingScreensTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(registerAppFonts()); }
+
+    // More's row opens the sheet; each control reaches the scope's text at once
+    // and the choices are there again after a restart.
+    void sheetFromMoreReachesTheText()
+    {
+        App app("/more");
+        app.need<QAbstractButton>("more-quran-text")->click();
+        QTRY_VERIFY(app.root->findChild<BottomSheet*>());
+        auto* probe = new AyahText(QStringLiteral("ٱلْحَمْدُ لِلَّهِ"), ayahMarker(2), app.page());
+        QCOMPARE(probe->span().style.fontSize, 28.0);
+
+        app.need<QAbstractButton>("quran-size-up")->click();
+        QCOMPARE(app.textScope()->settings().size, 30.0);
+        QCOMPARE(probe->span().style.fontSize, 30.0);
+        QCOMPARE(app.need<QLabel>("quran-size")->text(), QStringLiteral("30"));
+
+        app.need<QAbstractButton>("quran-font-lateef")->click();
+        QCOMPARE(probe->span().style.family, QStringLiteral("Lateef"));
+        app.need<QAbstractButton>("quran-ruled")->click();
+        QVERIFY(!probe->isRuled());
+        app.need<QAbstractButton>("quran-spacing-relaxed")->click();
+        QCOMPARE(probe->span().style.lineHeight, 2.4);
+        app.need<QAbstractButton>("quran-frame")->click();
+        app.need<QAbstractButton>("quran-turn-slide")->click();
+        app.need<QAbstractButton>("quran-page-sound")->click();
+        app.need<QAbstractButton>("reading-night")->click();
+        QCOMPARE(app.scope().read(readingModeProvider), ReadingMode::night);
+        QVERIFY(app.need<QAbstractButton>("reading-night")->isChecked());
+
+        const QuranTextSettings chosen{QuranFont::lateef, 30, false, QuranLineSpacing::relaxed, false,
+                                       QuranPageTurn::slide, false};
+        QCOMPARE(app.scope().read(quranTextSettingsProvider), chosen);
+        app.need<QAbstractButton>("quran-sheet-done")->click();
+        QTRY_VERIFY(!app.root->findChild<BottomSheet*>());
+
+        // A restart builds a new scope from the store.
+        QTRY_COMPARE(app.prefs->getString("reading_mode"), std::optional<QString>("night"));
+        app.scope().read(appRestartProvider)();
+        QTRY_COMPARE(app.textScope()->settings(), chosen);
+        QCOMPARE(app.scope().read(readingModeProvider), ReadingMode::night);
+    }
+
+    // The size buttons stop at the ends; the sheet never takes more than 70 % of the window.
+    void sizeButtonsStopAtTheEnds_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<bool>("up");
+        QTest::newRow("22") << 22 << false << true;
+        QTest::newRow("30") << 30 << true << true;
+        QTest::newRow("44") << 44 << true << false;
+    }
+    void sizeButtonsStopAtTheEnds()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, down);
+        QFETCH(bool, up);
+        App app("/more", "ar", [stored](PreferenceStore& p) { QCoro::waitFor(p.setInt("quran_font_size", stored)); });
+        spawn(showQuranTextSheet(app.page()), "test");
+        QTRY_VERIFY(app.root->findChild<BottomSheet*>());
+        QCOMPARE(app.need<QAbstractButton>("quran-size-down")->isEnabled(), down);
+        QCOMPARE(app.need<QAbstractButton>("quran-size-up")->isEnabled(), up);
+        QCOMPARE(app.need<QLabel>("quran-size")->text(), localizedDigits(stored, "ar"));
+        auto* panel = app.root->findChild<BottomSheet*>()->panel();
+        QTRY_VERIFY(panel->height() > 100);
+        QVERIFY(panel->height() <= int(panel->window()->height() * 0.7) + 1);
+    }
+
+    void goToAyah_data()
+    {
+        QTest::addColumn<int>("surah");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("error");
+        const QString range108 = "Enter an ayah from 1 to 3";
+        QTest::newRow("108:4") << 108 << "4" << "" << range108;
+        QTest::newRow("Arabic-Indic three") << 108 << "٣" << "/quran/108/3" << "";
+        QTest::newRow("empty") << 108 << "" << "" << range108;
+        QTest::newRow("zero") << 108 << "0" << "" << range108;
+        QTest::newRow("minus") << 108 << "-1" << "" << range108;
+        QTest::newRow("colon") << 108 << "108:2" << "" << range108;
+        QTest::newRow("fraction") << 108 << "1.5" << "" << range108;
+        QTest::newRow("spaces") << 2 << "  255 " << "/quran/2/255" << "";
+        QTest::newRow("extended digits") << 2 << "۲۸۶" << "/quran/2/286" << "";
+    }
+    // A valid ayah closes the sheet and opens the verse; anything else shows the range.
+    void goToAyah()
+    {
+        QFETCH(int, surah);
+        QFETCH(QString, typed);
+        QFETCH(QString, location);
+        QFETCH(QString, error);
+        App app("/quran");
+        spawn(showJumpSheet(app.page(), surah), "test");
+        QTRY_VERIFY(app.root->findChild<QLineEdit*>("jump-ayah"));
+        app.need<QLineEdit>("jump-ayah")->setText(typed);
+        app.need<QAbstractButton>("jump-go")->click();
+        if (location.isEmpty()) {
+            QCOMPARE(app.need<QLabel>("jump-ayah-error")->text(), error);
+            QVERIFY(app.root->findChild<BottomSheet*>());
+            // The sheet grew to show the error under its field.
+            auto* panel = app.root->findChild<BottomSheet*>()->panel();
+            QTRY_VERIFY(panel->geometry().contains(
+                app.need<QLabel>("jump-ayah-error")->mapTo(panel->parentWidget(), QPoint(1, 1))));
+            QTRY_VERIFY(panel->height() >= panel->sizeHint().height());
+            QCOMPARE(app.location(), QStringLiteral("/quran"));
+        } else {
+            QTRY_COMPARE(app.location(), location);
+            QTRY_VERIFY(!app.root->findChild<BottomSheet*>());
+        }
+    }
+
+    void goToPage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("0") << "0" << "";
+        QTest::newRow("605") << "605" << "";
+        QTest::newRow("letters") << "ten" << "";
+        QTest::newRow("604 extended") << "۶۰۴" << "/quran/page/604";
+        QTest::newRow("1") << "1" << "/quran/page/1";
+    }
+    void goToPage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, location);
+        App app("/quran");
+        spawn(showJumpSheet(app.page(), 1), "test");
+        QTRY_VERIFY(app.root->findChild<QLineEdit*>("jump-page"));
+        app.need<QLineEdit>("jump-page")->setText(typed);
+        QTest::keyClick(app.need<QLineEdit>("jump-page"), Qt::Key_Return);
+        if (location.isEmpty()) {
+            QCOMPARE(app.need<QLabel>("jump-page-error")->text(), QStringLiteral("Enter a page from 1 to 604"));
+        } else {
+            QTRY_COMPARE(app.location(), location);
+        }
+    }
+
+    // Another surah clears the ayah error and keeps the typed text; messages take the interface digits.
+    void surahChangeClearsTheAyahError()
+    {
+        App app("/quran", "ar");
+        spawn(showJumpSheet(app.page(), 108), "test");
+        QTRY_VERIFY(app.root->findChild<QLineEdit*>("jump-ayah"));
+        app.need<QLineEdit>("jump-ayah")->setText("4");
+        app.need<QAbstractButton>("jump-go")->click();
+        QCOMPARE(app.need<QLabel>("jump-ayah-error")->text(), QStringLiteral("أدخل رقم آية من ١ إلى ٣"));
+        app.need<QLineEdit>("jump-page")->setText("605");
+        app.need<QAbstractButton>("jump-page-go")->click();
+        QCOMPARE(app.need<QLabel>("jump-page-error")->text(), QStringLiteral("أدخل رقم صفحة من ١ إلى ٦٠٤"));
+
+        auto* box = app.need<QComboBox>("jump-surah");
+        QVERIFY(box->itemText(0).startsWith(QStringLiteral("١. ال")));
+        box->setCurrentIndex(1);
+        Q_EMIT box->activated(1);
+        QCOMPARE(app.need<QLabel>("jump-ayah-error")->text(), QString());
+        QVERIFY(!app.need<QLabel>("jump-page-error")->text().isEmpty());
+        QCOMPARE(app.need<QLineEdit>("jump-ayah")->text(), QStringLiteral("4"));
+        app.need<QAbstractButton>("jump-go")->click();
+        QTRY_COMPARE(app.location(), QStringLiteral("/quran/2/4"));
+    }
+
+    // Empty at first; a bookmark appears, opens its verse, and goes with its button.
+    void bookmarksPageFollowsTheTable()
+    {
+        App app("/quran/bookmarks");
+        QTRY_VERIFY(app.root->findChild<BookmarksPage*>());
+        QTRY_VERIFY(app.root->findChild<EmptyState*>("bookmarks-empty"));
+        const auto repository = app.scope().read(bookmarksRepositoryProvider);
+        awaitTask(repository->add({108, 3}));
+        awaitTask(repository->add({2, 255}));
+        QTRY_VERIFY(app.root->findChild<QAbstractButton*>("bookmark-2-255"));
+        QCOMPARE(app.need<QAbstractButton>("bookmark-108-3")->text(), QStringLiteral("Al-Kawthar 3"));
+        QTRY_VERIFY(app.need<QAbstractButton>("bookmark-108-3")->isVisible());
+
+        app.need<QAbstractButton>("bookmark-108-3-remove")->click();
+        QTRY_VERIFY(!app.root->findChild<QAbstractButton*>("bookmark-108-3"));
+        app.need<QAbstractButton>("bookmark-2-255-remove")->click();
+        QTRY_VERIFY(app.root->findChild<EmptyState*>("bookmarks-empty"));
+
+        awaitTask(repository->add({36, 1}));
+        QTRY_VERIFY(app.root->findChild<QAbstractButton*>("bookmark-36-1"));
+        app.need<QAbstractButton>("bookmark-36-1")->click();
+        QTRY_COMPARE(app.location(), QStringLiteral("/quran/36/1"));
+    }
+
+    // Pictures of the three screens in every language, light and dark: into
+    // $VELU_SHOTS_DIR when set, else a temporary folder.
+    void shots()
+    {
+        QTemporaryDir temporary;
+        const QString dir = qEnvironmentVariable("VELU_SHOTS_DIR", temporary.path());
+        for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
+            for (const QString& theme : {QStringLiteral("beige"), QStringLiteral("dark")}) {
+                const auto seed = [theme](PreferenceStore& p) { QCoro::waitFor(p.setString("theme", theme)); };
+                {
+                    App app("/more", lang, seed);
+                    spawn(showQuranTextSheet(app.page()), "shot");
+                    QTRY_VERIFY(app.root->findChild<BottomSheet*>());
+                    QTRY_VERIFY(app.root->findChild<QAbstractButton*>("quran-font-lateef")->height() > 80);
+                    QVERIFY(app.root->grab().save(QStringLiteral("%1/text-sheet-%2-%3.png").arg(dir, lang, theme)));
+                }
+                {
+                    App app("/quran", lang, seed);
+                    spawn(showJumpSheet(app.page(), 108), "shot");
+                    QTRY_VERIFY(app.root->findChild<QLineEdit*>("jump-ayah"));
+                    app.need<QLineEdit>("jump-ayah")->setText("4");
+                    app.need<QAbstractButton>("jump-go")->click();
+                    QTRY_VERIFY(app.need<QWidget>("jump-ayah-error")->isVisible());
+                    QVERIFY(app.root->grab().save(QStringLiteral("%1/jump-sheet-%2-%3.png").arg(dir, lang, theme)));
+                }
+                {
+                    App app("/quran/bookmarks", lang, seed);
+                    QTRY_VERIFY(app.root->findChild<EmptyState*>("bookmarks-empty"));
+                    QVERIFY(app.root->grab().save(QStringLiteral("%1/bookmarks-empty-%2-%3.png").arg(dir, lang, theme)));
+                    const auto repository = app.scope().read(bookmarksRepositoryProvider);
+                    awaitTask(repository->add({108, 3}));
+                    awaitTask(repository->add({2, 255}));
+                    QTRY_VERIFY(app.root->findChild<QAbstractButton*>("bookmark-108-3"));
+                    QTRY_VERIFY(app.need<QWidget>("bookmark-108-3")->isVisible());
+                    QVERIFY(app.root->grab().save(QStringLiteral("%1/bookmarks-%2-%3.png").arg(dir, lang, theme)));
+                }
+            }
+        }
+    }
+};
+
+QTEST_MAIN(ReadingScreensTest)
+#include "test_reading_screens.moc"
