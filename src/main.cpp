@@ -9,10 +9,15 @@
 #include "features/audio/data/audio_cache.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
+
+#include <exception>
 
 #include <qcorotimer.h>
 
 namespace {
+Q_LOGGING_CATEGORY(lcEntry, "velu.main")
+
 // Begins on the event loop's first turn, so start-up goes on at once. (A named
 // function: GCC 12 emits a coroutine lambda in an extern "C" function twice.)
 QCoro::Task<void> purgeExpiredAudio(std::shared_ptr<velu::AudioCache> cache)
@@ -24,19 +29,27 @@ QCoro::Task<void> purgeExpiredAudio(std::shared_ptr<velu::AudioCache> cache)
 
 // The application entry, called by the engine once its QApplication exists.
 // The arguments the host forwards are not read. Returns the root widget, which
-// the engine places in its view.
+// the engine places in its view, or null when start-up failed: an exception
+// must not cross the C interface into the engine, which reports the null root.
 extern "C" Q_DECL_EXPORT void* velu_main(int argc, const char* const* argv)
 {
     Q_UNUSED(argc);
     Q_UNUSED(argv);
-    velu::registerAppFonts();
-    velu::registerVeluLicenses();
-    velu::initBackgroundAudio();
-    // Expired recitation audio goes at every start; nothing waits for it or sees it fail.
-    velu::spawn(purgeExpiredAudio(std::make_shared<velu::AudioCache>()), QStringLiteral("AudioCache.purgeExpired"));
-    // The notification facility's native library; a failure only goes to the debug output.
-    velu::NotificationFacility::instance().registerPlugin();
-    auto prefs = velu::PreferenceStore::openDefault();
-    velu::installRouterView();
-    return velu::mountRoot(prefs);
+    try {
+        velu::registerAppFonts();
+        velu::registerVeluLicenses();
+        velu::initBackgroundAudio();
+        // Expired recitation audio goes at every start; nothing waits for it or sees it fail.
+        velu::spawn(purgeExpiredAudio(std::make_shared<velu::AudioCache>()), QStringLiteral("AudioCache.purgeExpired"));
+        // The notification facility's native library; a failure only goes to the debug output.
+        velu::NotificationFacility::instance().registerPlugin();
+        auto prefs = velu::PreferenceStore::openDefault();
+        velu::installRouterView();
+        return velu::mountRoot(prefs);
+    } catch (const std::exception& e) {
+        qCCritical(lcEntry) << "start-up failed:" << e.what();
+    } catch (...) {
+        qCCritical(lcEntry) << "start-up failed";
+    }
+    return nullptr;
 }

@@ -45,14 +45,6 @@ CounterSettings CounterSettingsController::build()
     return s;
 }
 
-namespace {
-void requireWritten(bool written, const QString& key)
-{
-    if (!written)
-        throw PreferenceWriteError("could not save " + key.toStdString());
-}
-}  // namespace
-
 QCoro::Task<void> CounterSettingsController::setStrength(HapticStrength strength)
 {
     auto guard = keepAlive();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/prefs/stored_value.h"
 #include "core/state/state.h"
 
 #include <QString>
@@ -43,11 +44,5 @@ public:
 };
 
 inline const NotifierProvider<CounterSettingsController> counterSettingsProvider{"counterSettingsProvider"};
-
-// A failed preference write.
-class PreferenceWriteError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 }  // namespace velu

@@ -1,11 +1,9 @@
 #include "core/l10n/locale_controller.h"
 
-#include "core/prefs/preference_store.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace velu {
 namespace {
-const QString kLocaleKey = QStringLiteral("locale");
 
 QString languagePart(const QString& code)
 {
@@ -92,30 +90,15 @@ QString translationLanguage(const QString& code, const AppLocale& interfaceLangu
     return QString::fromUtf16(text);
 }
 
-std::optional<AppLocale> LocaleController::build()
+LocaleSpec::Value LocaleSpec::decode(const std::optional<QString>& stored)
 {
-    const auto& prefs = ref().watch(sharedPreferencesProvider);
-    const auto stored = prefs->getString(kLocaleKey);
     if (!stored)
         return std::nullopt;
-    // Only the exact codes count; "fr" written by hand follows the device.
     for (const QString& l : supportedLocales()) {
         if (*stored == l)
             return l;
     }
     return std::nullopt;
-}
-
-QCoro::Task<void> LocaleController::set(std::optional<AppLocale> locale)
-{
-    auto guard = keepAlive();
-    auto prefs = ref().read(sharedPreferencesProvider);
-    if (locale)
-        co_await prefs->setString(kLocaleKey, *locale);
-    else
-        co_await prefs->remove(kLocaleKey);
-    if (mounted())
-        setState(locale);
 }
 
 }  // namespace velu

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/prefs/stored_value.h"
 #include "core/state/state.h"
 
 #include <QLocale>
@@ -30,13 +31,20 @@ QString translationLanguage(const QString& code, const AppLocale& interfaceLangu
 inline const Provider<QStringList> deviceLanguagesProvider{"deviceLanguagesProvider",
                                                            [](Ref&) { return QLocale::system().uiLanguages(); }};
 
-// The saved interface language ("locale"), or none to follow the device.
-class LocaleController : public Notifier<std::optional<AppLocale>> {
-public:
-    std::optional<AppLocale> build() override;
-    // Writes first, then publishes.
-    QCoro::Task<void> set(std::optional<AppLocale> locale);
+struct LocaleSpec {
+    using Value = std::optional<AppLocale>;
+    using Stored = QString;
+    static QString key() { return QStringLiteral("locale"); }
+    // Only the exact codes count; "fr" written by hand follows the device.
+    static Value decode(const std::optional<QString>& stored);
+    // None removes the key: the device's language is followed again.
+    static std::optional<QString> encode(const Value& locale) { return locale; }
+    static constexpr WriteOrder order = WriteOrder::writeThenPublish;
 };
+
+// The saved interface language ("locale"), or none to follow the device.
+// Writes first, then publishes.
+class LocaleController : public StoredValue<LocaleSpec> {};
 
 inline const NotifierProvider<LocaleController> localeControllerProvider{"localeControllerProvider"};
 

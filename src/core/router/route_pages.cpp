@@ -1,5 +1,6 @@
 #include "core/router/route_pages.h"
 
+#include "core/router/locations.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/shell/not_found_page.h"
@@ -27,7 +28,7 @@
 namespace velu {
 namespace {
 
-PageBuilder placeholder(const QString& name, PlaceholderScaffold::Title title)
+PageBuilder placeholder(const QString& name, PageFrame::Title title)
 {
     return [name, title](Scope&, const RouteArgs& args, QWidget* parent) -> QWidget* {
         return new PlaceholderPage(name, title, args, parent);
@@ -62,7 +63,7 @@ QCoro::Task<std::optional<QString>> juzRedirect(Scope* scope, AliveToken alive, 
     try {
         const std::shared_ptr<QuranRepository> repository = scope->read(quranRepositoryProvider);
         const int page = co_await repository->firstPageOfJuz(int(*juz));
-        next = QStringLiteral("/quran/page/") + QString::number(page);
+        next = location::quranPage(page);
     } catch (const std::exception& e) {
         qCWarning(lcJuzRedirect) << "no first page for juz" << *juz << ":" << e.what();
     }

@@ -6,7 +6,7 @@
 
 namespace velu {
 
-NotFoundPage::NotFoundPage(QWidget* parent) : PlaceholderScaffold(Title(&AppLocalizations::pageNotFound), parent)
+NotFoundPage::NotFoundPage(QWidget* parent) : PageFrame(Title(&AppLocalizations::pageNotFound), parent)
 {
     setObjectName(QStringLiteral("notFoundPage"));
     bodyLayout()->addStretch(1);

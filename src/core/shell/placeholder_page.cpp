@@ -9,7 +9,7 @@
 namespace velu {
 
 PlaceholderPage::PlaceholderPage(QString route, Title title, RouteArgs args, QWidget* parent)
-    : PlaceholderScaffold(std::move(title), parent), m_route(std::move(route)), m_args(std::move(args))
+    : PageFrame(std::move(title), parent), m_route(std::move(route)), m_args(std::move(args))
 {
     m_argsLabel = new QLabel(this);
     m_argsLabel->setObjectName(QStringLiteral("argsLabel"));
@@ -23,7 +23,7 @@ PlaceholderPage::~PlaceholderPage() = default;
 
 void PlaceholderPage::retranslate()
 {
-    PlaceholderScaffold::retranslate();
+    PageFrame::retranslate();
     if (!m_argsLabel)
         return;
     const QString language = AppLocalizations::of(this).localeName();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/router/route_args.h"
-#include "core/shell/placeholder_scaffold.h"
+#include "core/ui/page_frame.h"
 
 class QLabel;
 
@@ -9,7 +9,7 @@ namespace velu {
 
 // Stands in for a screen that is not built yet: its title and the parameters
 // the router hands it, so every route can be followed end to end.
-class PlaceholderPage : public PlaceholderScaffold {
+class PlaceholderPage : public PageFrame {
     Q_OBJECT
 public:
     PlaceholderPage(QString route, Title title, RouteArgs args, QWidget* parent = nullptr);

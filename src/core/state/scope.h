@@ -92,8 +92,13 @@ public:
             // Owner-bound: the listener goes when the owner does.
             QObject::connect(owner, &QObject::destroyed, owner, [cancel] { cancel(); }, Qt::DirectConnection);
         }
-        if (fireImmediately && m_value)
-            listener->callback(*m_value, *m_value);
+        if (fireImmediately && m_value) {
+            try {
+                listener->callback(*m_value, *m_value);
+            } catch (...) {
+                reportUncaughtError(std::current_exception(), QStringLiteral("listener of ") + provider().name());
+            }
+        }
         return Subscription(cancel);
     }
 

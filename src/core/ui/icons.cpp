@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHash>
 #include <QPainter>
+#include <QPixmap>
 
 namespace velu {
 
@@ -45,6 +46,24 @@ char16_t iconGlyph(const QString& name)
     return glyphs.value(name, 0);
 }
 
+char16_t mirroredGlyph(char16_t glyph, Qt::LayoutDirection direction)
+{
+    if (direction != Qt::RightToLeft)
+        return glyph;
+    switch (glyph) {
+    case icons::chevronRight:
+        return icons::chevronLeft;
+    case icons::chevronLeft:
+        return icons::chevronRight;
+    case icons::arrowBack:
+        return icons::arrowForward;
+    case icons::arrowForward:
+        return icons::arrowBack;
+    default:
+        return glyph;
+    }
+}
+
 void paintIcon(QPainter& painter, const QRectF& box, char16_t glyph, qreal size, const QColor& color, IconForm form)
 {
     QFont font(form == IconForm::rounded ? kIconsRoundFamily : kIconsOutlinedFamily);
@@ -55,6 +74,18 @@ void paintIcon(QPainter& painter, const QRectF& box, char16_t glyph, qreal size,
     painter.setPen(color);
     painter.drawText(box, Qt::AlignCenter, QString(QChar(glyph)));
     painter.restore();
+}
+
+QIcon iconOf(char16_t glyph, int size, const QColor& color, int box)
+{
+    const int side = box > 0 ? box : size;
+    QPixmap pixmap(side * 2, side * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintIcon(painter, QRectF(0, 0, side, side), glyph, size, color);
+    painter.end();
+    return QIcon(pixmap);
 }
 
 }  // namespace velu

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QRectF>
 #include <QString>
 
@@ -8,7 +9,8 @@ class QPainter;
 
 namespace velu {
 
-// Glyphs of the standard icon set by their codepoints in the bundled icon fonts.
+// The one table of the standard icon set's glyphs, by their codepoints in the
+// bundled icon fonts; a screen that needs another glyph adds it here.
 namespace icons {
 inline constexpr char16_t home = 0xE88A;
 inline constexpr char16_t menuBook = 0xEA19;
@@ -40,6 +42,53 @@ inline constexpr char16_t playArrow = 0xE037;
 inline constexpr char16_t pause = 0xE034;
 inline constexpr char16_t download = 0xF090;
 inline constexpr char16_t translate = 0xE8E2;
+inline constexpr char16_t locationOn = 0xE0C8;
+inline constexpr char16_t myLocation = 0xE55C;
+inline constexpr char16_t gpsFixed = 0xE1B3;
+inline constexpr char16_t tune = 0xE429;
+inline constexpr char16_t bellActive = 0xE7F7;
+inline constexpr char16_t bellOff = 0xE7F6;
+inline constexpr char16_t twilight = 0xE1C6;
+inline constexpr char16_t sunny = 0xE430;
+inline constexpr char16_t brightSun = 0xE1AC;
+inline constexpr char16_t sunCloud = 0xE3DD;
+inline constexpr char16_t halfDisc = 0xE3A9;
+inline constexpr char16_t night = 0xEA46;
+inline constexpr char16_t soundWave = 0xE1B8;
+inline constexpr char16_t vibration = 0xE62D;
+inline constexpr char16_t remove = 0xE15B;
+inline constexpr char16_t playlistPlay = 0xE05F;
+inline constexpr char16_t bookmarks = 0xE98B;
+inline constexpr char16_t checkCircle = 0xE86C;
+inline constexpr char16_t playCircle = 0xE038;
+inline constexpr char16_t accessTime = 0xE192;
+inline constexpr char16_t autorenew = 0xE863;
+inline constexpr char16_t textFields = 0xE262;
+inline constexpr char16_t eventNote = 0xE616;
+inline constexpr char16_t description = 0xE873;
+inline constexpr char16_t privacyTip = 0xF0DC;
+inline constexpr char16_t help = 0xE887;
+inline constexpr char16_t favoriteBorder = 0xE87E;
+inline constexpr char16_t publicGlobe = 0xE80B;
+inline constexpr char16_t mail = 0xE158;
+inline constexpr char16_t gavel = 0xE90E;
+inline constexpr char16_t restart = 0xF053;
+inline constexpr char16_t warningAmber = 0xF083;
+inline constexpr char16_t verified = 0xEF76;
+inline constexpr char16_t block = 0xE14B;
+inline constexpr char16_t cloudOff = 0xE2C1;
+inline constexpr char16_t recordVoiceOver = 0xE91F;
+inline constexpr char16_t openInNew = 0xE89E;
+inline constexpr char16_t arrowBack = 0xE5C4;
+inline constexpr char16_t arrowForward = 0xE5C8;
+inline constexpr char16_t moreVert = 0xE5D4;
+inline constexpr char16_t numbers = 0xEAC7;
+inline constexpr char16_t playCircleFilled = 0xE1C4;
+inline constexpr char16_t bookmarkAdd = 0xE598;
+inline constexpr char16_t bookmarkRemove = 0xE59A;
+inline constexpr char16_t nightlight = 0xF03D;
+inline constexpr char16_t celebration = 0xEA65;
+inline constexpr char16_t calendarMonth = 0xEBCC;
 }  // namespace icons
 
 enum class IconForm { outlined, rounded };
@@ -48,8 +97,16 @@ enum class IconForm { outlined, rounded };
 // names in the list above; 0 for others.
 char16_t iconGlyph(const QString& name);
 
+// The glyph as drawn in `direction`: the chevrons and arrows that point to
+// the end or the start edge turn round in right to left; others stay.
+char16_t mirroredGlyph(char16_t glyph, Qt::LayoutDirection direction);
+
 // Paints one icon glyph centred in `box` at `size` logical pixels.
 void paintIcon(QPainter& painter, const QRectF& box, char16_t glyph, qreal size, const QColor& color,
                IconForm form = IconForm::outlined);
+
+// A glyph as a button or line-edit icon: `glyph` at `size` in a `box` × `box`
+// pixmap (box 0: the size), drawn in `color` at twice the resolution.
+QIcon iconOf(char16_t glyph, int size, const QColor& color, int box = 0);
 
 }  // namespace velu

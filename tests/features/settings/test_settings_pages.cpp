@@ -25,6 +25,7 @@
 #include "features/settings/presentation/license_page.h"
 #include "features/settings/presentation/more_page.h"
 #include "features/settings/presentation/reset_dialog.h"
+#include "core/ui/theme_swatch.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/notification_server.h"
@@ -379,7 +380,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, title);
         App app(location);
-        auto* page = qobject_cast<SettingsPage*>(app.page());
+        auto* page = qobject_cast<ListPage*>(app.page());
         QVERIFY(page);
         QCOMPARE(page->title(), title);
         QVERIFY(app.root->findChild<QScrollArea*>(key));

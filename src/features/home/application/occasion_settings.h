@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/state.h"
+#include "core/prefs/stored_value.h"
 
 #include <QDate>
 #include <QString>
@@ -9,21 +9,33 @@
 
 namespace velu {
 
-// The occasion-reminder switch, "occasion_reminders"; on unless stored off.
-class OccasionRemindersController : public Notifier<bool> {
-public:
-    bool build() override;
-    // Publishes first, then writes.
-    QCoro::Task<void> set(bool value);
+struct OccasionRemindersSpec {
+    using Value = bool;
+    using Stored = bool;
+    static QString key() { return QStringLiteral("occasion_reminders"); }
+    static Value decode(const std::optional<bool>& stored) { return stored.value_or(true); }
+    static std::optional<bool> encode(const Value& on) { return on; }
+    static constexpr WriteOrder order = WriteOrder::publishThenWrite;
 };
+
+// The occasion-reminder switch, "occasion_reminders"; on unless stored off.
+class OccasionRemindersController : public StoredValue<OccasionRemindersSpec> {};
 
 inline const NotifierProvider<OccasionRemindersController> occasionRemindersProvider{"occasionRemindersProvider"};
 
+struct OccasionDismissedSpec {
+    using Value = std::optional<QString>;
+    using Stored = QString;
+    static QString key() { return QStringLiteral("occasion_dismissed"); }
+    static Value decode(const std::optional<QString>& stored) { return stored; }
+    static std::optional<QString> encode(const Value& day) { return day; }
+    static constexpr WriteOrder order = WriteOrder::publishThenWrite;
+};
+
 // The day on which the occasion banner was hidden, "occasion_dismissed", as a
 // day key; one day only, overwritten by the next dismissal.
-class OccasionDismissedController : public Notifier<std::optional<QString>> {
+class OccasionDismissedController : public StoredValue<OccasionDismissedSpec> {
 public:
-    std::optional<QString> build() override;
     // Publishes the day's key first, then writes it.
     QCoro::Task<void> dismiss(QDate date);
 };

@@ -1,5 +1,6 @@
 #include "features/home/domain/occasion.h"
 
+#include "core/router/locations.h"
 #include "core/text/digits.h"
 #include "features/prayer_times/domain/hijri.h"
 #include "l10n/gen/app_localizations.h"
@@ -73,11 +74,11 @@ QString occasionRoute(Occasion occasion, const QDate& date)
 {
     switch (occasion) {
     case Occasion::friday:
-        return QStringLiteral("/quran/18");
+        return location::reader(18);
     case Occasion::ramadan:
-        return QStringLiteral("/quran/juz/%1").arg(std::clamp(ramadanDay(date).value_or(1), 1, 30));
+        return location::juz(std::clamp(ramadanDay(date).value_or(1), 1, 30));
     default:
-        return QStringLiteral("/duas");
+        return location::duas();
     }
 }
 

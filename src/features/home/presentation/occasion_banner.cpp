@@ -8,6 +8,7 @@
 #include "core/ui/icons.h"
 #include "core/ui/soft_card.h"
 #include "core/ui/themed_label.h"
+#include "core/ui/setting_change.h"
 #include "features/home/application/occasion_settings.h"
 #include "features/home/domain/occasion.h"
 #include "features/prayer_times/application/clock_provider.h"
@@ -181,7 +182,8 @@ void OccasionBanner::paintEvent(QPaintEvent* event)
 
 void OccasionBanner::dismiss()
 {
-    spawn(m_scope.notifier(occasionDismissedProvider).dismiss(m_today), QStringLiteral("occasion dismissal"));
+    spawnSettingChange(this, m_scope.notifier(occasionDismissedProvider).dismiss(m_today),
+                       QStringLiteral("occasion dismissal"));
 }
 
 void OccasionBanner::open()

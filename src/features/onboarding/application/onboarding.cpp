@@ -1,31 +1,11 @@
 #include "features/onboarding/application/onboarding.h"
 
-#include "core/prefs/preference_store.h"
 #include "core/router/location.h"
+#include "core/router/locations.h"
 #include "features/prayer_times/application/place_controller.h"
 
-#include <QLoggingCategory>
 
 namespace velu {
-
-namespace {
-const QString kOnboardedKey = QStringLiteral("onboarded");
-Q_LOGGING_CATEGORY(lcOnboarding, "velu.onboarding")
-}  // namespace
-
-bool OnboardedController::build()
-{
-    return ref().read(sharedPreferencesProvider)->getBool(kOnboardedKey).value_or(false);
-}
-
-QCoro::Task<void> OnboardedController::finish()
-{
-    auto guard = keepAlive();
-    const auto prefs = ref().read(sharedPreferencesProvider);
-    setState(true);
-    if (!co_await prefs->setBool(kOnboardedKey, true))
-        qCWarning(lcOnboarding) << "the onboarded flag was not stored; the first-run pages return next launch";
-}
 
 const Provider<bool> needsOnboardingProvider{"needsOnboardingProvider", [](Ref& ref) {
                                                  if (ref.watch(onboardedProvider))
@@ -56,11 +36,11 @@ std::optional<QString> firstRunRedirect(const QString& location, bool needed)
 {
     const auto parsed = Location::parse(location);
     const QString path = parsed ? parsed->path() : location.section(QLatin1Char('?'), 0, 0);
-    const QString welcome = QStringLiteral("/welcome");
-    if (needed && path != welcome && !path.startsWith(QStringLiteral("/prayer/place")))
+    const QString welcome = location::welcome();
+    if (needed && path != welcome && !path.startsWith(location::prayerPlace()))
         return welcome;
     if (!needed && path == welcome)
-        return QStringLiteral("/");
+        return location::home();
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/prefs/stored_value.h"
 #include "core/state/state.h"
 
 #include <QObject>
@@ -10,13 +11,22 @@
 
 namespace velu {
 
+struct OnboardedSpec {
+    using Value = bool;
+    using Stored = bool;
+    static QString key() { return QStringLiteral("onboarded"); }
+    static Value decode(const std::optional<bool>& stored) { return stored.value_or(false); }
+    static std::optional<bool> encode(const Value& done) { return done; }
+    static constexpr WriteOrder order = WriteOrder::publishThenWrite;
+};
+
 // The "onboarded" flag: true once the first-run pages were passed.
-class OnboardedController : public Notifier<bool> {
+class OnboardedController : public StoredValue<OnboardedSpec> {
 public:
-    bool build() override;
-    // Publishes true, then stores it and waits. A failed write does not raise:
-    // the flag stays true for this run and the pages come back next launch.
-    QCoro::Task<void> finish();
+    // Publishes true, then stores it and waits. A failed write throws
+    // PreferenceWriteError: the flag stays true for this run and the pages
+    // come back next launch.
+    QCoro::Task<void> finish() { return set(true); }
 };
 
 inline const NotifierProvider<OnboardedController> onboardedProvider{"onboardedProvider"};

@@ -11,9 +11,10 @@
 #include "core/ui/mosque_skyline.h"
 #include "core/ui/themed_label.h"
 #include "features/onboarding/application/onboarding.h"
-#include "features/settings/presentation/settings_icons.h"
-#include "features/settings/presentation/settings_page.h"
-#include "features/settings/presentation/settings_widgets.h"
+#include "core/l10n/language_of.h"
+#include "core/router/locations.h"
+#include "core/ui/theme_swatch.h"
+#include "core/ui/setting_change.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>
@@ -49,9 +50,18 @@ QCoro::Task<void> finishFirstRun(Scope* scope, QString to)
 {
     const AliveToken alive = scope->aliveToken();
     const std::shared_ptr<Router> router = scope->read(routerProvider);
-    co_await scope->notifier(onboardedProvider).finish();
+    // The flag is published before its write, so the first run ends even when
+    // the write fails; the failure is shown after the navigation.
+    std::exception_ptr failure;
+    try {
+        co_await scope->notifier(onboardedProvider).finish();
+    } catch (const PreferenceWriteError&) {
+        failure = std::current_exception();
+    }
     if (alive)
         router->go(to);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -122,7 +132,7 @@ void WelcomeOption::paintEvent(QPaintEvent*)
     painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
     if (m_selected) {
         const QRectF mark(rtl ? 16 : width() - 16 - 24, (height() - 24) / 2.0, 24, 24);
-        paintIcon(painter, mark, settings_icons::checkCircle, 24, palette.primary);
+        paintIcon(painter, mark, icons::checkCircle, 24, palette.primary);
     }
     if (hasFocus()) {
         painter.setPen(QPen(palette.primary, 2, Qt::DotLine));
@@ -267,11 +277,12 @@ QWidget* WelcomePage::buildPage(int page)
         for (const QString& code : kLanguageCodes) {
             auto* option = new WelcomeOption(QString(), std::nullopt, content);
             option->setObjectName(QStringLiteral("welcome-lang-") + (code.isEmpty() ? QStringLiteral("device") : code));
-            connect(option, &QAbstractButton::clicked, this, [s, code] {
+            connect(option, &QAbstractButton::clicked, this, [this, s, code] {
                 std::optional<AppLocale> locale;
                 if (!code.isEmpty())
                     locale = code;
-                spawn(s->notifier(localeControllerProvider).set(locale), QStringLiteral("welcome language"));
+                spawnSettingChange(this, s->notifier(localeControllerProvider).set(locale),
+                                   QStringLiteral("welcome language"));
             });
             m_languages.append(option);
             column->addWidget(option);
@@ -281,8 +292,8 @@ QWidget* WelcomePage::buildPage(int page)
         for (const ThemeChoice choice : kThemeOrder) {
             auto* option = new WelcomeOption(QString(), choice, content);
             option->setObjectName(QStringLiteral("welcome-theme-") + themeChoiceName(choice));
-            connect(option, &QAbstractButton::clicked, this, [s, choice] {
-                spawn(s->notifier(themeChoiceProvider).set(choice), QStringLiteral("welcome theme"));
+            connect(option, &QAbstractButton::clicked, this, [this, s, choice] {
+                spawnSettingChange(this, s->notifier(themeChoiceProvider).set(choice), QStringLiteral("welcome theme"));
             });
             m_themes.append(option);
             column->addWidget(option);
@@ -291,7 +302,7 @@ QWidget* WelcomePage::buildPage(int page)
     } else {
         m_city = makeFilledButton(QString(), content);
         m_city->setObjectName(QStringLiteral("welcome-city"));
-        connect(m_city, &QPushButton::clicked, this, [this] { finish(QStringLiteral("/prayer/place")); });
+        connect(m_city, &QPushButton::clicked, this, [this] { finish(location::prayerPlace()); });
         column->addWidget(m_city, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);
@@ -316,7 +327,7 @@ void WelcomePage::retranslate()
     for (int i = 0; i < m_themes.size(); ++i)
         m_themes[i]->setText(themeName(l10n, kThemeOrder[i]));
     m_city->setText(l10n.welcomeCityButton());
-    m_city->setIcon(glyphIcon(settings_icons::locationOn, 20, paletteOf(this).onPrimary));
+    m_city->setIcon(iconOf(icons::locationOn, 20, paletteOf(this).onPrimary));
     m_next->setText(m_index == kPages - 1 ? l10n.welcomeStart() : l10n.welcomeNext());
 }
 
@@ -336,7 +347,7 @@ void WelcomePage::recolour()
     for (MosqueSkyline* skyline : m_skylines)
         skyline->setColours(withAlpha(palette.primary, 0.2), palette.background);
     if (m_city)
-        m_city->setIcon(glyphIcon(settings_icons::locationOn, 20, palette.onPrimary));
+        m_city->setIcon(iconOf(icons::locationOn, 20, palette.onPrimary));
 }
 
 void WelcomePage::next()
@@ -350,7 +361,7 @@ void WelcomePage::next()
 
 void WelcomePage::finish(const QString& to)
 {
-    spawn(finishFirstRun(&m_scope, to), QStringLiteral("first run"));
+    spawnSettingChange(this, finishFirstRun(&m_scope, to), QStringLiteral("first run"));
 }
 
 void WelcomePage::showPage(int index, bool animate)

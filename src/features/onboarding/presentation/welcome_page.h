@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/router/locations.h"
 #include "core/theme/theme_choice.h"
 
 #include <QAbstractButton>
@@ -71,7 +72,7 @@ public:
     // The main button: the next page, or finishing on the last.
     void next();
     // Ends the first run and goes to `to`.
-    void finish(const QString& to = QStringLiteral("/"));
+    void finish(const QString& to = location::home());
 
 protected:
     void changeEvent(QEvent* event) override;

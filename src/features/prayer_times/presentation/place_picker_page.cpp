@@ -1,10 +1,12 @@
 #include "features/prayer_times/presentation/place_picker_page.h"
 
 #include "core/location/location_service.h"
+#include "core/router/locations.h"
 #include "core/router/router_provider.h"
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
+#include "core/ui/setting_change.h"
 #include "features/prayer_times/application/cities_provider.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "l10n/gen/app_localizations.h"
@@ -27,19 +29,6 @@ namespace velu {
 namespace {
 
 Q_LOGGING_CATEGORY(lcPlacePicker, "app.prayer.place")
-
-// Material "my_location", not among the shared glyphs.
-constexpr char16_t kMyLocation = 0xE55C;
-
-QIcon glyphIcon(char16_t glyph, const QColor& color, int size = 20)
-{
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintIcon(painter, QRectF(0, 0, size, size), glyph, size, color);
-    return QIcon(pixmap);
-}
 
 // One result: the city's name (or its Arabic name) over its country, as a plain
 // list row (not a pill button) that highlights under the pointer.
@@ -90,7 +79,7 @@ protected:
 }  // namespace
 
 PlacePickerPage::PlacePickerPage(Scope& scope, QWidget* parent)
-    : PlaceholderScaffold(Title([](const AppLocalizations& l10n) { return l10n.placePickerTitle(); }), parent)
+    : PageFrame(Title([](const AppLocalizations& l10n) { return l10n.placePickerTitle(); }), parent)
     , m_scope(&scope)
 {
     setObjectName(QStringLiteral("page-place"));
@@ -101,7 +90,9 @@ PlacePickerPage::PlacePickerPage(Scope& scope, QWidget* parent)
     m_locationButton->setObjectName(QStringLiteral("use-location"));
     m_locationButton->setProperty("veluRole", QStringLiteral("outlined"));
     m_locationButton->setIconSize(QSize(20, 20));
-    connect(m_locationButton, &QPushButton::clicked, this, [this] { spawn(useMyLocation(), "PlacePickerPage"); });
+    connect(m_locationButton, &QPushButton::clicked, this, [this] {
+        spawnSettingChange(this, useMyLocation(), QStringLiteral("place from location"));
+    });
     body->addWidget(m_locationButton);
 
     m_noticeRow = new QWidget(this);
@@ -121,7 +112,7 @@ PlacePickerPage::PlacePickerPage(Scope& scope, QWidget* parent)
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("place-search"));
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(glyphIcon(icons::search, paletteOf(this).inkMuted), QLineEdit::LeadingPosition);
+    m_search->addAction(iconOf(icons::search, 20, paletteOf(this).inkMuted), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, &PlacePickerPage::setQuery);
     body->addWidget(m_search);
 
@@ -152,15 +143,15 @@ QString PlacePickerPage::language() const
 
 void PlacePickerPage::retranslate()
 {
-    PlaceholderScaffold::retranslate();
+    PageFrame::retranslate();
     if (!m_locationButton)
         return;
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const VeluPalette palette = paletteOf(this);
     m_locationButton->setText(l10n.placeUseMyLocation());
-    m_locationButton->setIcon(glyphIcon(kMyLocation, palette.primary));
+    m_locationButton->setIcon(iconOf(icons::myLocation, 20, palette.primary));
     m_search->setPlaceholderText(l10n.placeSearchHint());
-    m_noticeIcon->setPixmap(glyphIcon(icons::info, palette.inkMuted).pixmap(20, 20));
+    m_noticeIcon->setPixmap(iconOf(icons::info, 20, palette.inkMuted).pixmap(20, 20));
     updateNotice();
     showResults();
 }
@@ -212,7 +203,9 @@ void PlacePickerPage::showResults()
         keys.insert(key);
         button->setObjectName(key);
         const Place place = row.toPlace(false);
-        connect(button, &QAbstractButton::clicked, this, [this, place] { spawn(save(place), "PlacePickerPage"); });
+        connect(button, &QAbstractButton::clicked, this, [this, place] {
+            spawnSettingChange(this, save(place), QStringLiteral("place choice"));
+        });
         m_resultsLayout->insertWidget(m_resultsLayout->count() - 1, button);
         ++position;
     }
@@ -271,7 +264,7 @@ QCoro::Task<void> PlacePickerPage::save(Place place)
     if (!self || !scopeAlive)
         co_return;
     Q_EMIT placeSaved();
-    scope->read(routerProvider)->go(QStringLiteral("/prayer"));
+    scope->read(routerProvider)->go(location::prayer());
 }
 
 }  // namespace velu

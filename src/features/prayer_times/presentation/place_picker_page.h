@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/placeholder_scaffold.h"
+#include "core/ui/page_frame.h"
 #include "features/prayer_times/domain/city_search.h"
 
 #include <QPointer>
@@ -21,7 +21,7 @@ struct Place;
 // The city chooser ("/prayer/place"): "Use my location" or a search over the city
 // table. Choosing saves the place and goes to "/prayer". Reads the scope it is
 // given; does not own it.
-class PlacePickerPage : public PlaceholderScaffold {
+class PlacePickerPage : public PageFrame {
     Q_OBJECT
 public:
     explicit PlacePickerPage(Scope& scope, QWidget* parent = nullptr);

@@ -1,10 +1,17 @@
 #include "features/prayer_times/presentation/prayer_page.h"
 
+#include "core/router/locations.h"
 #include "core/router/router_provider.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/icon_view.h"
+#include "core/ui/icons.h"
+#include "core/ui/pill_button.h"
+#include "core/ui/pill_label.h"
+#include "core/ui/round_icon_button.h"
 #include "core/ui/snack_bar.h"
 #include "core/ui/soft_card.h"
 #include "core/ui/themed_label.h"
+#include "core/ui/wrap_row.h"
 #include "core/text/digits.h"
 #include "features/prayer_times/application/prayer_alerts.h"
 #include "features/prayer_times/application/prayer_name.h"
@@ -13,8 +20,8 @@
 #include "features/prayer_times/presentation/day_cycle_view.h"
 #include "features/prayer_times/presentation/exact_alarms_dialog.h"
 #include "features/prayer_times/presentation/prayer_formats.h"
-#include "features/prayer_times/presentation/prayer_widgets.h"
-#include "features/quran/presentation/language_of.h"
+#include "features/prayer_times/presentation/choose_place_prompt.h"
+#include "core/l10n/language_of.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QHBoxLayout>
@@ -36,14 +43,14 @@ namespace {
 char16_t prayerGlyph(Prayer prayer)
 {
     switch (prayer) {
-    case Prayer::fajr: return prayerIcons::twilight;
-    case Prayer::sunrise: return prayerIcons::sunny;
-    case Prayer::dhuhr: return prayerIcons::brightSun;
-    case Prayer::asr: return prayerIcons::sunCloud;
-    case Prayer::maghrib: return prayerIcons::halfDisc;
-    case Prayer::isha: return prayerIcons::night;
+    case Prayer::fajr: return icons::twilight;
+    case Prayer::sunrise: return icons::sunny;
+    case Prayer::dhuhr: return icons::brightSun;
+    case Prayer::asr: return icons::sunCloud;
+    case Prayer::maghrib: return icons::halfDisc;
+    case Prayer::isha: return icons::night;
     }
-    return prayerIcons::sunny;
+    return icons::sunny;
 }
 
 }  // namespace
@@ -100,12 +107,12 @@ public:
         auto* row = new QHBoxLayout(m_band);
         row->setContentsMargins(12, 4, 4, 4);
         row->setSpacing(12);
-        m_icon = new PrayerIcon(prayerGlyph(prayer), 22, &VeluPalette::inkMuted, this);
+        m_icon = new IconView(prayerGlyph(prayer), 22, PaletteRole::inkMuted, this);
         row->addWidget(m_icon);
         m_name = new ThemedLabel(QString(), TextStyle::bodyLarge, PaletteRole::ink, this);
         m_name->setObjectName(QStringLiteral("rowName-") + key);
         row->addWidget(m_name);
-        m_now = new PillLabel(TextStyle::labelSmall, &VeluPalette::primary, &VeluPalette::onPrimary, this);
+        m_now = new PillLabel(TextStyle::labelSmall, PaletteRole::primary, PaletteRole::onPrimary, this);
         m_now->setObjectName(QStringLiteral("current-") + key);
         row->addWidget(m_now);
         row->addStretch(1);
@@ -117,7 +124,7 @@ public:
         auto* slotLayout = new QHBoxLayout(slot);
         slotLayout->setContentsMargins(0, 0, 0, 0);
         if (prayer != Prayer::sunrise) {
-            m_bell = new RoundIconButton(prayerIcons::bellOff, &VeluPalette::inkMuted, slot);
+            m_bell = new RoundIconButton(icons::bellOff, PaletteRole::inkMuted, slot);
             m_bell->setObjectName(QStringLiteral("bell-") + key);
             connect(m_bell, &QAbstractButton::clicked, this, [toggle] { toggle(); });
             slotLayout->addWidget(m_bell, 0, Qt::AlignCenter);
@@ -128,7 +135,7 @@ public:
     void show(const QString& name, const QString& time, bool next, bool current, bool alertOn)
     {
         const AppLocalizations& l10n = AppLocalizations::of(this);
-        const RoleColour iconRole = next || current ? &VeluPalette::primary : &VeluPalette::inkMuted;
+        const PaletteRole iconRole = next || current ? PaletteRole::primary : PaletteRole::inkMuted;
         m_icon->setGlyph(prayerGlyph(m_prayer), iconRole);
         m_name->setText(name);
         QFont font = textFont(TextStyle::bodyLarge);
@@ -139,8 +146,8 @@ public:
         m_now->setText(l10n.prayerNow());
         m_now->setVisible(current);
         if (m_bell) {
-            m_bell->setGlyph(alertOn ? prayerIcons::bellActive : prayerIcons::bellOff,
-                             alertOn ? &VeluPalette::primary : &VeluPalette::inkMuted);
+            m_bell->setGlyph(alertOn ? icons::bellActive : icons::bellOff,
+                             alertOn ? PaletteRole::primary : PaletteRole::inkMuted);
             const QString tip = alertOn ? l10n.prayerBellTurnOff(name) : l10n.prayerBellTurnOn(name);
             m_bell->setToolTip(tip);
             m_bell->setAccessibleName(tip);
@@ -156,7 +163,7 @@ public:
 private:
     Prayer m_prayer;
     RowBand* m_band = nullptr;
-    PrayerIcon* m_icon = nullptr;
+    IconView* m_icon = nullptr;
     ThemedLabel* m_name = nullptr;
     PillLabel* m_now = nullptr;
     ThemedLabel* m_time = nullptr;
@@ -164,20 +171,18 @@ private:
 };
 
 PrayerPage::PrayerPage(Scope& scope, QWidget* parent)
-    : PlaceholderScaffold([](const AppLocalizations& l10n) { return l10n.prayerScreenTitle(); }, parent),
+    : PageFrame([](const AppLocalizations& l10n) { return l10n.prayerScreenTitle(); }, parent),
       m_scope(scope)
 {
     setObjectName(QStringLiteral("page-prayer"));
-    auto* settings = new RoundIconButton(prayerIcons::tune, &VeluPalette::ink, this);
+    auto* settings = new RoundIconButton(icons::tune, PaletteRole::ink, this);
     settings->setObjectName(QStringLiteral("prayer-settings"));
     connect(settings, &QAbstractButton::clicked, this,
-            [this] { m_scope.read(routerProvider)->push(QStringLiteral("/prayer/settings")); });
-    if (auto* bar = findChild<QWidget*>(QStringLiteral("topBar")); bar && bar->layout()) {
-        bar->layout()->addWidget(settings);
-    }
+            [this] { m_scope.read(routerProvider)->push(location::prayerSettings()); });
+    addTopBarAction(settings);
 
     m_stack = new QStackedWidget(this);
-    m_prompt = new ChoosePlacePrompt([this] { m_scope.read(routerProvider)->push(QStringLiteral("/prayer/place")); },
+    m_prompt = new ChoosePlacePrompt([this] { m_scope.read(routerProvider)->push(location::prayerPlace()); },
                                      m_stack);
     m_content = buildContent();
     m_error = new QLabel(m_stack);
@@ -211,10 +216,10 @@ QWidget* PrayerPage::buildContent()
     column->setContentsMargins(16, 8, 16, 32);
     column->setSpacing(0);
 
-    m_placeChip = new PlaceChip(false, inner);
+    m_placeChip = new PillButton(icons::locationOn, false, inner);
     m_placeChip->setObjectName(QStringLiteral("prayer-place"));
     connect(m_placeChip, &QAbstractButton::clicked, this,
-            [this] { m_scope.read(routerProvider)->push(QStringLiteral("/prayer/place")); });
+            [this] { m_scope.read(routerProvider)->push(location::prayerPlace()); });
     column->addWidget(m_placeChip, 0, Qt::AlignLeading);
     column->addSpacing(4);
     m_dateLine = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::inkMuted, inner);
@@ -229,7 +234,7 @@ QWidget* PrayerPage::buildContent()
     auto* summaryRow = new QHBoxLayout(summary);
     summaryRow->setContentsMargins(0, 0, 0, 0);
     summaryRow->setSpacing(8);
-    m_summaryIcon = new PrayerIcon(prayerIcons::bellOff, 18, &VeluPalette::inkMuted, summary);
+    m_summaryIcon = new IconView(icons::bellOff, 18, PaletteRole::inkMuted, summary);
     summaryRow->addWidget(m_summaryIcon);
     m_summaryText = new ThemedLabel(QString(), TextStyle::bodyMedium, PaletteRole::ink, summary);
     m_summaryText->setObjectName(QStringLiteral("prayerAlertsSummaryText"));
@@ -288,7 +293,7 @@ QWidget* PrayerPage::buildContent()
 
 void PrayerPage::retranslate()
 {
-    PlaceholderScaffold::retranslate();
+    PageFrame::retranslate();
     if (auto* settings = findChild<RoundIconButton*>(QStringLiteral("prayer-settings"))) {
         const QString tip = AppLocalizations::of(this).prayerSettingsTooltip();
         settings->setToolTip(tip);
@@ -322,13 +327,13 @@ void PrayerPage::showView(const PrayerView& view)
     const QString language = languageOf(this);
     const PrayerAlertsState& alerts = m_scope.read(prayerAlertsProvider);
 
-    m_placeChip->setName(placeName(this, view.place));
+    m_placeChip->setLabel(placeName(this, view.place));
     m_dateLine->setText(formatHijri(this, view.today.date) + QStringLiteral("  \u00B7  ")
                                                  + formatFullDate(this, view.today.date.date()));
 
     const int enabled = int(alerts.enabled.size());
-    m_summaryIcon->setGlyph(enabled == 0 ? prayerIcons::bellOff : prayerIcons::bellActive,
-                            enabled == 0 ? &VeluPalette::inkMuted : &VeluPalette::primary);
+    m_summaryIcon->setGlyph(enabled == 0 ? icons::bellOff : icons::bellActive,
+                            enabled == 0 ? PaletteRole::inkMuted : PaletteRole::primary);
     m_summaryText->setText(l10n.prayerAlertsSummary(enabled, localizedDigits(enabled, language)));
 
     m_nextLabel->setText(l10n.prayerNextLabel());

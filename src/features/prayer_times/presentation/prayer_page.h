@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/shell/placeholder_scaffold.h"
+#include "core/ui/page_frame.h"
 #include "core/state/state.h"
-#include "features/prayer_times/presentation/prayer_widgets.h"
+#include "core/ui/coalesced_refresh.h"
 #include "features/prayer_times/domain/prayer.h"
 
 #include <qcorotask.h>
@@ -15,8 +15,8 @@ class QStackedWidget;
 namespace velu {
 
 class DayCycleView;
-class PrayerIcon;
-class PlaceChip;
+class IconView;
+class PillButton;
 class PrayerRow;
 class SoftCard;
 class ThemedLabel;
@@ -26,7 +26,7 @@ struct PrayerView;
 // alerts are on, the next prayer with its countdown and the day-cycle dial,
 // and today's six times with a bell per prayer. Without a place it shows the
 // place prompt. Holds no state of its own; does not own the scope.
-class PrayerPage : public PlaceholderScaffold {
+class PrayerPage : public PageFrame {
     Q_OBJECT
 public:
     explicit PrayerPage(Scope& scope, QWidget* parent = nullptr);
@@ -53,9 +53,9 @@ private:
     QWidget* m_prompt = nullptr;
     QWidget* m_content = nullptr;
     QLabel* m_error = nullptr;
-    PlaceChip* m_placeChip = nullptr;
+    PillButton* m_placeChip = nullptr;
     ThemedLabel* m_dateLine = nullptr;
-    PrayerIcon* m_summaryIcon = nullptr;
+    IconView* m_summaryIcon = nullptr;
     ThemedLabel* m_summaryText = nullptr;
     ThemedLabel* m_nextLabel = nullptr;
     ThemedLabel* m_nextName = nullptr;

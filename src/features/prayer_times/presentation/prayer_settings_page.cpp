@@ -10,8 +10,10 @@
 #include "features/prayer_times/application/prayer_name.h"
 #include "features/prayer_times/application/prayer_settings_controller.h"
 #include "features/prayer_times/presentation/prayer_formats.h"
-#include "features/prayer_times/presentation/prayer_widgets.h"
-#include "features/quran/presentation/language_of.h"
+#include "core/ui/icons.h"
+#include "core/ui/round_icon_button.h"
+#include "core/ui/setting_change.h"
+#include "core/l10n/language_of.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QComboBox>
@@ -31,8 +33,8 @@ namespace {
 
 const std::array<QString, 4> kSoundValues = {QStringLiteral("tune"), QStringLiteral("beep"),
                                              QStringLiteral("vibrate"), QStringLiteral("silent")};
-const std::array<char16_t, 4> kSoundIcons = {prayerIcons::bellActive, prayerIcons::soundWave,
-                                             prayerIcons::vibration, prayerIcons::bellOff};
+const std::array<char16_t, 4> kSoundIcons = {icons::bellActive, icons::soundWave,
+                                             icons::vibration, icons::bellOff};
 
 QString methodName(const AppLocalizations& l10n, CalcMethod method)
 {
@@ -132,7 +134,7 @@ QCoro::Task<void> chooseAlertSound(Scope& scope, QString value)
 }
 
 PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
-    : PlaceholderScaffold([](const AppLocalizations& l10n) { return l10n.prayerSettingsTitle(); }, parent),
+    : PageFrame([](const AppLocalizations& l10n) { return l10n.prayerSettingsTitle(); }, parent),
       m_scope(scope)
 {
     setObjectName(QStringLiteral("page-prayer-settings"));
@@ -283,13 +285,13 @@ QWidget* PrayerSettingsPage::buildOffsetRow(Prayer prayer, QWidget* parent)
     row->setSpacing(4);
     m_offsetNames[i] = new ThemedLabel(QString(), TextStyle::bodyLarge, PaletteRole::ink, rowWidget);
     row->addWidget(m_offsetNames[i], 1);
-    m_minus[i] = new RoundIconButton(prayerIcons::remove, &VeluPalette::primary, rowWidget);
+    m_minus[i] = new RoundIconButton(icons::remove, PaletteRole::primary, rowWidget);
     m_minus[i]->setObjectName(QStringLiteral("offset-minus-") + key);
     m_offsetValues[i] = new ThemedLabel(QString(), TextStyle::labelLarge, PaletteRole::ink, rowWidget);
     m_offsetValues[i]->setObjectName(QStringLiteral("offset-value-") + key);
     m_offsetValues[i]->setAlignment(Qt::AlignCenter);
     m_offsetValues[i]->setMinimumWidth(64);
-    m_plus[i] = new RoundIconButton(prayerIcons::add, &VeluPalette::primary, rowWidget);
+    m_plus[i] = new RoundIconButton(icons::add, PaletteRole::primary, rowWidget);
     m_plus[i]->setObjectName(QStringLiteral("offset-plus-") + key);
     connect(m_minus[i], &QAbstractButton::clicked, this,
             [this, prayer] { save(steppedOffset(m_scope.read(prayerSettingsProvider), prayer, -1)); });
@@ -303,12 +305,13 @@ QWidget* PrayerSettingsPage::buildOffsetRow(Prayer prayer, QWidget* parent)
 
 void PrayerSettingsPage::save(PrayerSettings settings)
 {
-    spawn(m_scope.notifier(prayerSettingsProvider).set(std::move(settings)), QStringLiteral("prayer settings"));
+    spawnSettingChange(this, m_scope.notifier(prayerSettingsProvider).set(std::move(settings)),
+                       QStringLiteral("prayer settings"));
 }
 
 void PrayerSettingsPage::retranslate()
 {
-    PlaceholderScaffold::retranslate();
+    PageFrame::retranslate();
     if (!m_method) {
         return;
     }

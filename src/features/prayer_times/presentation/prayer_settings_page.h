@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/shell/placeholder_scaffold.h"
+#include "core/ui/page_frame.h"
 #include "core/state/state.h"
-#include "features/prayer_times/presentation/prayer_widgets.h"
+#include "core/ui/coalesced_refresh.h"
 #include "features/prayer_times/domain/prayer.h"
 #include "features/prayer_times/domain/prayer_settings.h"
 
@@ -36,7 +36,7 @@ QCoro::Task<void> chooseAlertSound(Scope& scope, QString value);
 // The prayer settings screen ("/prayer/settings"): method, Asr method,
 // high-latitude rule, per-prayer offsets and how alerts sound. Every change is
 // saved at once. Does not own the scope.
-class PrayerSettingsPage : public PlaceholderScaffold {
+class PrayerSettingsPage : public PageFrame {
     Q_OBJECT
 public:
     explicit PrayerSettingsPage(Scope& scope, QWidget* parent = nullptr);

@@ -2,10 +2,12 @@
 
 #include "core/haptics/haptics.h"
 #include "core/platform/assets.h"
+#include "core/router/locations.h"
 #include "core/router/router_provider.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/decorative.h"
+#include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/motion.h"
 #include "core/ui/snack_bar.h"
@@ -35,43 +37,6 @@
 namespace velu {
 
 namespace {
-
-// Icons of the bundled set that icons.h does not name.
-constexpr char16_t kMyLocation = 0xE55C;
-constexpr char16_t kGpsFixed = 0xE1B3;
-
-using Role = QColor VeluPalette::*;
-
-// One icon glyph in a palette role, painted at its size.
-class RoleIcon : public QWidget {
-public:
-    RoleIcon(char16_t glyph, int size, Role role, QWidget* parent) : QWidget(parent), m_glyph(glyph), m_role(role)
-    {
-        setFixedSize(size, size);
-        markDecorative(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        paintIcon(p, rect(), m_glyph, width(), paletteOf(this).*m_role);
-    }
-
-private:
-    char16_t m_glyph;
-    Role m_role;
-};
-
-QIcon roleIcon(char16_t glyph, const QColor& colour)
-{
-    QPixmap pixmap(QSize(48, 48));
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    paintIcon(p, QRectF(0, 0, 24, 24), glyph, 20, colour);
-    return QIcon(pixmap);
-}
 
 QLabel* label(const QString& name, TextStyle style, QWidget* parent)
 {
@@ -127,7 +92,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(12);
-        row->addWidget(new RoleIcon(icons::info, 20, &VeluPalette::primary, this), 0, Qt::AlignTop);
+        row->addWidget(new IconView(icons::info, 20, PaletteRole::primary, this), 0, Qt::AlignTop);
         m_text = label(QStringLiteral("qiblaNoticeText"), TextStyle::bodyMedium, this);
         row->addWidget(m_text, 1, Qt::AlignTop);
     }
@@ -206,7 +171,7 @@ private:
 };
 
 QiblaPage::QiblaPage(Scope& scope, QWidget* parent)
-    : PlaceholderScaffold(Title([](const AppLocalizations& l) { return l.qiblaTitle(); }), parent)
+    : PageFrame(Title([](const AppLocalizations& l) { return l.qiblaTitle(); }), parent)
     , m_scope(scope)
 {
     setObjectName(QStringLiteral("page-qibla"));
@@ -218,7 +183,7 @@ QiblaPage::QiblaPage(Scope& scope, QWidget* parent)
     bodyLayout()->setContentsMargins(0, 0, 0, 0);
     bodyLayout()->addWidget(m_stack, 1);
 
-    auto update = [this](const auto&, const auto&) { scheduleRefresh(); };
+    auto update = [this](const auto&, const auto&) { m_refresh.request(); };
     m_targetSub = m_scope.listen(qiblaTargetProvider, update, this);
     m_compassSub = m_scope.listen(compassProvider, update, this);
     m_aligned = m_scope.read(qiblaAlignedProvider);
@@ -248,19 +213,14 @@ void QiblaPage::onAligned(bool aligned)
     if (turnedIn) {
         spawn(m_scope.read(hapticsProvider)->play(HapticKind::tap), QStringLiteral("qibla alignment tap"));
     }
-    scheduleRefresh();
+    m_refresh.request();
 }
 
-void QiblaPage::scheduleRefresh()
+void QiblaPage::showRefreshError()
 {
-    if (m_refreshPending) {
-        return;
-    }
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
+    m_stack->setCurrentWidget(m_compass);
+    m_notice->setVisible(true);
+    m_notice->text()->setText(AppLocalizations::of(this).screenError());
 }
 
 QWidget* QiblaPage::buildNoPlace()
@@ -271,12 +231,12 @@ QWidget* QiblaPage::buildNoPlace()
     column->setContentsMargins(16, 32, 16, 16);
     column->setSpacing(16);
     column->addStretch(1);
-    column->addWidget(new RoleIcon(icons::explore, 48, &VeluPalette::accent, page), 0, Qt::AlignHCenter);
+    column->addWidget(new IconView(icons::explore, 48, PaletteRole::accent, page), 0, Qt::AlignHCenter);
     m_chooseCity = new QPushButton(page);
     m_chooseCity->setObjectName(QStringLiteral("qiblaChooseCityButton"));
     m_chooseCity->setProperty("veluRole", QStringLiteral("filled"));
     connect(m_chooseCity, &QPushButton::clicked, this,
-            [this] { m_scope.read(routerProvider)->push(QStringLiteral("/prayer/place")); });
+            [this] { m_scope.read(routerProvider)->push(location::prayerPlace()); });
     column->addWidget(m_chooseCity, 0, Qt::AlignHCenter);
     column->addWidget(buildGpsButton(page), 0, Qt::AlignHCenter);
     column->addStretch(2);
@@ -382,7 +342,7 @@ QWidget* QiblaPage::buildDistance()
     auto* liveLine = new QHBoxLayout(m_liveRow);
     liveLine->setContentsMargins(0, 0, 0, 0);
     liveLine->setSpacing(6);
-    liveLine->addWidget(new RoleIcon(kGpsFixed, 16, &VeluPalette::tertiary, m_liveRow), 0, Qt::AlignVCenter);
+    liveLine->addWidget(new IconView(icons::gpsFixed, 16, PaletteRole::tertiary, m_liveRow), 0, Qt::AlignVCenter);
     m_liveText = label(QStringLiteral("qiblaLiveText"), TextStyle::bodySmall, m_liveRow);
     liveLine->addWidget(m_liveText, 1);
     column->addWidget(m_liveRow);
@@ -393,17 +353,17 @@ QWidget* QiblaPage::buildDistance()
 
 void QiblaPage::retranslate()
 {
-    PlaceholderScaffold::retranslate();
+    PageFrame::retranslate();
     if (m_stack) {
-        refresh();
+        m_refresh.runNow();
     }
 }
 
 void QiblaPage::changeEvent(QEvent* event)
 {
-    PlaceholderScaffold::changeEvent(event);
+    PageFrame::changeEvent(event);
     if (m_stack && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)) {
-        refresh();
+        m_refresh.runNow();
     }
 }
 
@@ -416,7 +376,7 @@ void QiblaPage::refresh()
     m_chooseCity->setText(l10n.qiblaChooseCity());
     for (QPushButton* button : std::as_const(m_gpsButtons)) {
         button->setText(l10n.qiblaUseGps());
-        button->setIcon(roleIcon(kMyLocation, palette.primary));
+        button->setIcon(iconOf(icons::myLocation, 20, palette.primary, 24));
     }
 
     const std::optional<QiblaTarget>& target = m_scope.read(qiblaTargetProvider);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/location/location_result.h"
-#include "core/shell/placeholder_scaffold.h"
+#include "core/ui/page_frame.h"
 #include "core/state/state.h"
+#include "core/ui/coalesced_refresh.h"
 
 #include <qcorotask.h>
 
@@ -21,7 +22,7 @@ class NoticeBox;
 // position button. While shown it keeps the live position stream and the
 // compass running, follows every live fix and taps once on turning into the
 // qibla. Does not own the scope.
-class QiblaPage : public PlaceholderScaffold {
+class QiblaPage : public PageFrame {
     Q_OBJECT
 public:
     explicit QiblaPage(Scope& scope, QWidget* parent = nullptr);
@@ -40,10 +41,9 @@ private:
     QWidget* buildCompass();
     QWidget* buildDistance();
     QPushButton* buildGpsButton(QWidget* parent);
-    // Refreshes once the providers settle: listeners are called while a
-    // provider is still building, when reading it again would be circular.
-    void scheduleRefresh();
     void refresh();
+    // A refresh that failed: the notice tells it; the rest keeps its last state.
+    void showRefreshError();
     void onAligned(bool aligned);
 
     Scope& m_scope;
@@ -52,7 +52,7 @@ private:
     Subscription m_alignedSub;
     Subscription m_liveSub;
     bool m_aligned = false;
-    bool m_refreshPending = false;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }, [this](std::exception_ptr) { showRefreshError(); }};
 
     QStackedWidget* m_stack = nullptr;
     QWidget* m_noPlace = nullptr;

@@ -1,7 +1,6 @@
 #include "features/quran/application/quran_text_settings_controller.h"
 
-#include "core/haptics/counter_settings.h"
-#include "core/prefs/preference_store.h"
+#include "core/prefs/stored_value.h"
 
 #include <cmath>
 
@@ -21,12 +20,6 @@ template <class E>
 E storedOr(const std::optional<QString>& stored, std::optional<E> (*byName)(const QString&), E fallback)
 {
     return stored ? byName(*stored).value_or(fallback) : fallback;
-}
-
-void requireWritten(bool written, const QString& key)
-{
-    if (!written)
-        throw PreferenceWriteError("could not save " + key.toStdString());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/l10n/language_of.h"
 #include "features/quran/domain/surah.h"
 
 #include <QString>
@@ -7,13 +8,6 @@
 class QWidget;
 
 namespace velu {
-
-// The language code of the locale at that point of the widget tree, with
-// deprecated codes replaced: one of "ar", "en", "ur" here.
-QString languageOf(const QWidget* widget);
-
-// n in the digits of the interface language at that point.
-QString digitsOf(const QWidget* widget, std::int64_t n);
 
 // The transliterated name in English, else the Arabic name.
 QString surahName(const QWidget* widget, const Surah& surah);

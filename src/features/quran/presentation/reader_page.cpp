@@ -1,17 +1,18 @@
 #include "features/quran/presentation/reader_page.h"
 
 #include "core/haptics/haptics.h"
+#include "core/router/locations.h"
 #include "core/router/route_args.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "core/shell/not_found_page.h"
-#include "core/shell/placeholder_scaffold.h"
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/page_frame.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/presentation/ayah_list.h"
@@ -34,36 +35,16 @@ namespace velu {
 namespace {
 
 // Material glyphs the reader names that the shared table lacks.
-constexpr char16_t kMoreVert = 0xE5D4;
-constexpr char16_t kNumbers = 0xEAC7;
-constexpr char16_t kPlayCircle = 0xE1C4;
-constexpr char16_t kBookmarkAdd = 0xE598;
-constexpr char16_t kBookmarkRemove = 0xE59A;
 
 enum SheetChoice { kPlay = 0, kBookmark = 1, kShare = 2 };
-
-QIcon glyphIcon(char16_t glyph, const QColor& color, int size = 20)
-{
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintIcon(painter, QRectF(0, 0, size, size), glyph, size, color);
-    return QIcon(pixmap);
-}
 
 }  // namespace
 
 // The reader's frame: the shared top bar with the reader's own title.
-class ReaderScaffold : public PlaceholderScaffold {
+class ReaderScaffold : public PageFrame {
 public:
-    explicit ReaderScaffold(QWidget* parent) : PlaceholderScaffold(QString(), parent) {}
+    explicit ReaderScaffold(QWidget* parent) : PageFrame(QString(), parent) {}
     QVBoxLayout* body() const { return bodyLayout(); }
-    QBoxLayout* bar() const
-    {
-        auto* bar = findChild<QWidget*>(QStringLiteral("topBar"));
-        return bar ? qobject_cast<QBoxLayout*>(bar->layout()) : nullptr;
-    }
 };
 
 // ---------------------------------------------------------------------------
@@ -145,10 +126,10 @@ void ReaderMenu::refreshEntries()
     setAccessibleName(l10n.readerMore());
     m_menu->clear();
     const QColor ink = paletteOf(this).ink;
-    QAction* goTo = m_menu->addAction(glyphIcon(kNumbers, ink), l10n.readerGoTo());
+    QAction* goTo = m_menu->addAction(iconOf(icons::numbers, 20, ink), l10n.readerGoTo());
     goTo->setObjectName(QStringLiteral("reader-goto"));
     // TODO: opens showJumpSheet(this, m_surah) once the go-to sheet lands.
-    QAction* other = m_menu->addAction(glyphIcon(m_icon, ink), m_label ? m_label() : QString());
+    QAction* other = m_menu->addAction(iconOf(m_icon, 20, ink), m_label ? m_label() : QString());
     other->setObjectName(QStringLiteral("reader-switch"));
     other->setEnabled(bool(m_onSwitch));
     connect(other, &QAction::triggered, this, [this] {
@@ -167,7 +148,7 @@ void ReaderMenu::paintEvent(QPaintEvent*)
         p.setBrush(palette.highlight);
         p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
     }
-    paintIcon(p, rect(), kMoreVert, 24, palette.ink);
+    paintIcon(p, rect(), icons::moreVert, 24, palette.ink);
 }
 
 // ---------------------------------------------------------------------------
@@ -181,16 +162,14 @@ ReaderPage::ReaderPage(Scope& scope, int surah, std::optional<int> ayah, std::op
     m_scaffold = new ReaderScaffold(this);
     // The reading mode's palette covers the bar, the list and the bottom bar.
     m_stack->addWidget(new ReadingSurface(scope, m_scaffold, this));
-    if (auto* bar = m_scaffold->bar()) {
-        if (auto* label = m_scaffold->findChild<QWidget*>(QStringLiteral("titleLabel")))
-            label->hide();
+    {
         m_title = new ReaderTitle(QString(), m_scaffold);
-        bar->insertWidget(1, m_title, 1);
+        m_scaffold->setTitleWidget(m_title);
         // TODO: ListenButton(surah, ayah), TranslationToggle and QuranTextButton go here once they land.
         m_menu = new ReaderMenu(
             surah, [this] { return AppLocalizations::of(this).readerMushafPages(); }, icons::menuBook,
             [this] { switchToMushaf(); }, m_scaffold);
-        bar->addWidget(m_menu);
+        m_scaffold->addTopBarAction(m_menu);
     }
     m_scaffold->body()->setContentsMargins(0, 0, 0, 0);
     // TODO: RecitationBar below the list once it lands.
@@ -344,7 +323,7 @@ void ReaderPage::switchToMushaf()
     if (m_initialPage < 1)
         return;
     // Replaces the reader: go, not push.
-    m_scope.read(routerProvider)->go(QStringLiteral("/quran/page/") + QString::number(m_initialPage));
+    m_scope.read(routerProvider)->go(location::quranPage(m_initialPage));
 }
 
 void ReaderPage::savePosition(AyahRef ref)
@@ -372,10 +351,10 @@ void ReaderPage::openActions(const Ayah& ayah)
     column->setSpacing(0);
     auto* play = new ListRow(l10n.readerPlayFromHere(), QString(), content);
     play->setObjectName(QStringLiteral("ayah-play"));
-    play->setIcon(kPlayCircle);
+    play->setIcon(icons::playCircleFilled);
     auto* mark = new ListRow(bookmarked ? l10n.readerRemoveBookmark() : l10n.readerBookmark(), QString(), content);
     mark->setObjectName(QStringLiteral("ayah-bookmark"));
-    mark->setIcon(bookmarked ? kBookmarkRemove : kBookmarkAdd);
+    mark->setIcon(bookmarked ? icons::bookmarkRemove : icons::bookmarkAdd);
     auto* share = new ListRow(l10n.readerShareImage(), QString(), content);
     share->setObjectName(QStringLiteral("ayah-share"));
     share->setIcon(icons::share);
@@ -398,7 +377,7 @@ void ReaderPage::openActions(const Ayah& ayah)
         case kShare:
             if (self->isVisible())
                 self->m_scope.read(routerProvider)
-                    ->push(QStringLiteral("/quran/%1/%2/share").arg(ayah.ref.surah).arg(ayah.ref.ayah));
+                    ->push(location::ayahShare(ayah.ref.surah, ayah.ref.ayah));
             break;
         default: break;
         }

@@ -1,5 +1,6 @@
 #include "features/quran/presentation/search_page.h"
 
+#include "core/router/locations.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "core/theme/palette_theme.h"
@@ -136,20 +137,16 @@ const QStringList& SearchPage::suggestions()
     return words;
 }
 
-SearchPage::SearchPage(Scope& scope, QWidget* parent) : PlaceholderScaffold(QString(), parent), m_scope(scope)
+SearchPage::SearchPage(Scope& scope, QWidget* parent) : PageFrame(QString(), parent), m_scope(scope)
 {
     setObjectName(QStringLiteral("page-search"));
-    auto* bar = findChild<QWidget*>(QStringLiteral("topBar"));
-    if (auto* label = findChild<QWidget*>(QStringLiteral("titleLabel")))
-        label->hide();
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("search-field"));
     m_field->setFrame(false);
     m_field->setLayoutDirection(Qt::RightToLeft);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
     m_field->setFont(textFont(TextStyle::bodyLarge));
-    if (bar && bar->layout())
-        static_cast<QBoxLayout*>(bar->layout())->insertWidget(1, m_field, 1);
+    setTitleWidget(m_field);
     connect(m_field, &QLineEdit::textChanged, this, &SearchPage::setQuery);
 
     QVBoxLayout* body = bodyLayout();
@@ -206,7 +203,7 @@ SearchPage::~SearchPage()
 
 void SearchPage::retranslate()
 {
-    PlaceholderScaffold::retranslate();
+    PageFrame::retranslate();
     if (!m_field)
         return;
     const AppLocalizations& l10n = AppLocalizations::of(this);
@@ -221,7 +218,7 @@ void SearchPage::retranslate()
 
 void SearchPage::showEvent(QShowEvent* event)
 {
-    PlaceholderScaffold::showEvent(event);
+    PageFrame::showEvent(event);
     if (!m_focused) {
         m_focused = true;
         m_field->setFocus(Qt::OtherFocusReason);
@@ -307,7 +304,7 @@ void SearchPage::showResults()
         auto* widget = new SearchResultRow(title, subtitle, quran, quran, parent);
         widget->setObjectName(QStringLiteral("result-%1-%2").arg(ref.surah).arg(ref.ayah));
         connect(widget, &QAbstractButton::clicked, this, [this, ref] {
-            m_scope.read(routerProvider)->go(QStringLiteral("/quran/%1/%2").arg(ref.surah).arg(ref.ayah));
+            m_scope.read(routerProvider)->go(location::reader(ref.surah, ref.ayah));
         });
         return widget;
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/placeholder_scaffold.h"
+#include "core/ui/page_frame.h"
 #include "core/state/state.h"
 #include "features/quran/domain/ayah.h"
 
@@ -52,7 +52,7 @@ private:
 // of its text is a query at once. An empty query shows six suggestions;
 // otherwise the Arabic hits, then the translation hits not already listed.
 // Only the latest query's answers are shown. Reads the scope it is given.
-class SearchPage : public PlaceholderScaffold {
+class SearchPage : public PageFrame {
     Q_OBJECT
 public:
     explicit SearchPage(Scope& scope, QWidget* parent = nullptr);

@@ -3,6 +3,8 @@
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/chip.h"
+#include "core/router/locations.h"
+#include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/lazy_list_view.h"
 #include "core/ui/soft_card.h"
@@ -33,40 +35,6 @@ namespace {
 constexpr int kRowHeight = 72;
 constexpr int kBadge = 40;
 constexpr qreal kSide = 16;
-
-QIcon glyphIcon(char16_t glyph, const QColor& color, int size = 20)
-{
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintIcon(painter, QRectF(0, 0, size, size), glyph, size, color);
-    return QIcon(pixmap);
-}
-
-// A glyph in a palette role, for the continue card.
-class GlyphLabel : public QWidget {
-public:
-    GlyphLabel(char16_t glyph, PaletteRole role, QWidget* parent) : QWidget(parent), m_glyph(glyph), m_role(role)
-    {
-        setFixedSize(24, 24);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        char16_t glyph = m_glyph;
-        // The chevron points towards the end edge.
-        if (glyph == icons::chevronRight && isRightToLeft())
-            glyph = icons::chevronLeft;
-        paintIcon(p, rect(), glyph, 24, paletteOf(this).color(m_role));
-    }
-
-private:
-    char16_t m_glyph;
-    PaletteRole m_role;
-};
 
 QFont amiriFont(qreal pixelSize)
 {
@@ -251,8 +219,8 @@ SurahList::SurahList(Scope& scope, std::function<void(const QString&)> go, QWidg
 
     m_field = new QLineEdit(content);
     m_field->setObjectName(QStringLiteral("surah-filter"));
-    m_field->addAction(glyphIcon(icons::search, paletteOf(this).inkMuted), QLineEdit::LeadingPosition);
-    m_clear = m_field->addAction(glyphIcon(icons::close, paletteOf(this).inkMuted), QLineEdit::TrailingPosition);
+    m_field->addAction(iconOf(icons::search, 20, paletteOf(this).inkMuted), QLineEdit::LeadingPosition);
+    m_clear = m_field->addAction(iconOf(icons::close, 20, paletteOf(this).inkMuted), QLineEdit::TrailingPosition);
     m_clear->setObjectName(QStringLiteral("surah-filter-clear"));
     m_clear->setVisible(false);
     connect(m_clear, &QAction::triggered, m_field, &QLineEdit::clear);
@@ -266,7 +234,7 @@ SurahList::SurahList(Scope& scope, std::function<void(const QString&)> go, QWidg
     auto* cardRow = new QHBoxLayout(cardBody);
     cardRow->setContentsMargins(0, 0, 0, 0);
     cardRow->setSpacing(12);
-    cardRow->addWidget(new GlyphLabel(icons::menuBook, PaletteRole::primary, cardBody));
+    cardRow->addWidget(new IconView(icons::menuBook, 24, PaletteRole::primary, cardBody));
     auto* cardText = new QVBoxLayout;
     cardText->setSpacing(2);
     m_continueTitle = new ThemedLabel(QString(), TextStyle::labelMedium, PaletteRole::inkMuted, cardBody);
@@ -275,12 +243,12 @@ SurahList::SurahList(Scope& scope, std::function<void(const QString&)> go, QWidg
     cardText->addWidget(m_continueTitle);
     cardText->addWidget(m_continueWhere);
     cardRow->addLayout(cardText, 1);
-    cardRow->addWidget(new GlyphLabel(icons::chevronRight, PaletteRole::inkMuted, cardBody));
+    cardRow->addWidget(new IconView(icons::chevronRight, 24, PaletteRole::inkMuted, cardBody));
     m_continue = new SoftCard(cardBody, true, content);
     m_continue->setObjectName(QStringLiteral("quran-continue"));
     m_continue->setTapAction([this] {
         if (m_position)
-            m_go(QStringLiteral("/quran/%1/%2").arg(m_position->surah).arg(m_position->ayah));
+            m_go(location::reader(m_position->surah, m_position->ayah));
     });
     m_continue->hide();
     auto* cardWrap = new QHBoxLayout;
@@ -402,7 +370,7 @@ void SurahList::buildRows(const QList<Surah>& surahs)
         auto* row = new IndexRow(m_rowsLayout->parentWidget());
         const int number = int(m_rows.size()) + 1;
         row->setObjectName(QStringLiteral("surah-") + QString::number(number));
-        connect(row, &QAbstractButton::clicked, this, [this, number] { m_go(QStringLiteral("/quran/") + QString::number(number)); });
+        connect(row, &QAbstractButton::clicked, this, [this, number] { m_go(location::reader(number)); });
         m_rowsLayout->addWidget(row);
         m_rows.push_back(row);
     }
@@ -420,7 +388,7 @@ void SurahList::applyFilter()
     m_clear->setVisible(!empty);
     m_continue->setVisible(empty && m_position.has_value());
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    auto open = [this](int number) { m_go(QStringLiteral("/quran/") + QString::number(number)); };
+    auto open = [this](int number) { m_go(location::reader(number)); };
     if (empty) {
         // TODO: the chip rows take recentlyReadProvider and mostReadProvider once they land.
         m_recent->setContent(l10n.quranLastRead(), m_recent->surahs(), m_surahs, open);
@@ -493,9 +461,9 @@ QString DivisionList::titleOf(int index) const
 QString DivisionList::locationOf(int index) const
 {
     if (m_kind == Kind::juz)
-        return QStringLiteral("/quran/juz/") + QString::number(index + 1);
+        return location::juz(index + 1);
     const DivisionStart start = starts()[index];
-    return QStringLiteral("/quran/%1/%2").arg(start.surah).arg(start.ayah);
+    return location::reader(start.surah, start.ayah);
 }
 
 void DivisionList::rebuild()

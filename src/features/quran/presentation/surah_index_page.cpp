@@ -1,12 +1,13 @@
 #include "features/quran/presentation/surah_index_page.h"
 
+#include "core/router/locations.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
-#include "features/prayer_times/presentation/prayer_widgets.h"
+#include "core/ui/round_icon_button.h"
 #include "features/quran/presentation/surah_index_lists.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -20,9 +21,6 @@
 
 namespace velu {
 namespace {
-
-// Material "pin" (numbers), not among the shared glyphs.
-constexpr char16_t kNumbers = 0xEAC7;
 
 // One tab of the index: its label, underlined in `primary` while current.
 class IndexTab : public QAbstractButton {
@@ -58,27 +56,25 @@ protected:
 }  // namespace
 
 SurahIndexPage::SurahIndexPage(Scope& scope, QWidget* parent)
-    : PlaceholderScaffold([](const AppLocalizations& l10n) { return l10n.quranIndexTitle(); }, parent)
+    : PageFrame([](const AppLocalizations& l10n) { return l10n.quranIndexTitle(); }, parent)
     , m_scope(scope)
 {
     setObjectName(QStringLiteral("page-quran"));
     const std::array<std::pair<const char*, char16_t>, 4> actions{{
-        {"quran-plans", prayerIcons::playlistPlay},
-        {"quran-bookmarks", prayerIcons::bookmarks},
+        {"quran-plans", icons::playlistPlay},
+        {"quran-bookmarks", icons::bookmarks},
         {"quran-search", icons::search},
-        {"quran-goto", kNumbers},
+        {"quran-goto", icons::numbers},
     }};
-    auto* bar = findChild<QWidget*>(QStringLiteral("topBar"));
     for (int i = 0; i < 4; ++i) {
-        auto* button = new RoundIconButton(actions[i].second, &VeluPalette::ink, this);
+        auto* button = new RoundIconButton(actions[i].second, PaletteRole::ink);
         button->setObjectName(QString::fromLatin1(actions[i].first));
-        if (bar && bar->layout())
-            bar->layout()->addWidget(button);
+        addTopBarAction(button);
         m_actions[i] = button;
     }
-    connect(m_actions[0], &QAbstractButton::clicked, this, [this] { go(QStringLiteral("/quran/plans")); });
-    connect(m_actions[1], &QAbstractButton::clicked, this, [this] { go(QStringLiteral("/quran/bookmarks")); });
-    connect(m_actions[2], &QAbstractButton::clicked, this, [this] { go(QStringLiteral("/quran/search")); });
+    connect(m_actions[0], &QAbstractButton::clicked, this, [this] { go(location::plans()); });
+    connect(m_actions[1], &QAbstractButton::clicked, this, [this] { go(location::quranBookmarks()); });
+    connect(m_actions[2], &QAbstractButton::clicked, this, [this] { go(location::quranSearch()); });
     // TODO: the go-to action opens showJumpSheet(this, 1) once the go-to sheet lands.
 
     QVBoxLayout* body = bodyLayout();
@@ -141,7 +137,7 @@ void SurahIndexPage::setCurrentTab(int tab)
 
 void SurahIndexPage::retranslate()
 {
-    PlaceholderScaffold::retranslate();
+    PageFrame::retranslate();
     if (!m_stack)
         return;
     const AppLocalizations& l10n = AppLocalizations::of(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/placeholder_scaffold.h"
+#include "core/ui/page_frame.h"
 
 #include <QPointer>
 
@@ -19,7 +19,7 @@ class DivisionList;
 // juz, hizb, ruku) and the actions to recitation plans, bookmarks, search and
 // the go-to sheet. The division tabs are built when first shown. Reads the
 // scope it is given; does not own it.
-class SurahIndexPage : public PlaceholderScaffold {
+class SurahIndexPage : public PageFrame {
     Q_OBJECT
 public:
     enum Tab { surahs, juz, hizb, ruku };

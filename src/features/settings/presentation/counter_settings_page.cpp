@@ -6,6 +6,7 @@
 #include "core/ui/list_rows.h"
 #include "core/ui/section_title.h"
 #include "core/ui/segmented_buttons.h"
+#include "core/ui/setting_change.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QAbstractButton>
@@ -43,7 +44,7 @@ QCoro::Task<void> chooseChime(Scope* scope, bool on)
 }  // namespace
 
 CounterSettingsPage::CounterSettingsPage(Scope& scope, QWidget* parent)
-    : SettingsPage(scope, &AppLocalizations::counterTitle, QStringLiteral("page-counter"), parent)
+    : ListPage(scope, &AppLocalizations::counterTitle, QStringLiteral("page-counter"), parent)
 {
     rebuild();
     scope.listen(counterSettingsProvider, [this](const CounterSettings&, const CounterSettings&) { showSettings(); }, this);
@@ -62,27 +63,31 @@ void CounterSettingsPage::fill(QVBoxLayout* column, const AppLocalizations& l10n
     for (int i = 0; i < 4; ++i)
         m_strength->segment(i)->setObjectName(QStringLiteral("strength-") + hapticStrengthName(kStrengths[i]));
     connect(m_strength, &SegmentedButtons::selected, this,
-            [s](int index) { spawn(chooseStrength(s, kStrengths[index]), QStringLiteral("counter strength")); });
+            [this, s](int index) {
+                spawnSettingChange(this, chooseStrength(s, kStrengths[index]), QStringLiteral("counter strength"));
+            });
     column->addWidget(m_strength);
     column->addSpacing(16);
 
     m_milestone = new SwitchRow(l10n.counterMilestone(), l10n.counterMilestoneSubtitle(), host);
     m_milestone->setObjectName(QStringLiteral("milestone-33"));
-    connect(m_milestone, &QAbstractButton::toggled, this, [s](bool on) {
-        spawn(s->notifier(counterSettingsProvider).setMilestone(on), QStringLiteral("counter milestone"));
+    connect(m_milestone, &QAbstractButton::toggled, this, [this, s](bool on) {
+        spawnSettingChange(this, s->notifier(counterSettingsProvider).setMilestone(on),
+                           QStringLiteral("counter milestone"));
     });
     column->addWidget(m_milestone);
 
     m_chime = new SwitchRow(l10n.counterChime(), l10n.counterChimeSubtitle(), host);
     m_chime->setObjectName(QStringLiteral("counter-chime"));
     connect(m_chime, &QAbstractButton::toggled, this,
-            [s](bool on) { spawn(chooseChime(s, on), QStringLiteral("counter chime")); });
+            [this, s](bool on) { spawnSettingChange(this, chooseChime(s, on), QStringLiteral("counter chime")); });
     column->addWidget(m_chime);
 
     m_keepAwake = new SwitchRow(l10n.counterKeepAwake(), {}, host);
     m_keepAwake->setObjectName(QStringLiteral("keep-awake"));
-    connect(m_keepAwake, &QAbstractButton::toggled, this, [s](bool on) {
-        spawn(s->notifier(counterSettingsProvider).setKeepAwake(on), QStringLiteral("counter keep awake"));
+    connect(m_keepAwake, &QAbstractButton::toggled, this, [this, s](bool on) {
+        spawnSettingChange(this, s->notifier(counterSettingsProvider).setKeepAwake(on),
+                           QStringLiteral("counter keep awake"));
     });
     column->addWidget(m_keepAwake);
     showSettings();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/state.h"
-#include "features/settings/presentation/settings_page.h"
+#include "core/ui/list_page.h"
 
 namespace velu {
 
@@ -9,7 +9,7 @@ class SegmentedButtons;
 class SwitchRow;
 
 // "/more/counter": how the zikr counter feels and sounds.
-class CounterSettingsPage : public SettingsPage {
+class CounterSettingsPage : public ListPage {
     Q_OBJECT
 public:
     explicit CounterSettingsPage(Scope& scope, QWidget* parent = nullptr);

@@ -8,8 +8,9 @@
 #include "core/ui/section_title.h"
 #include "core/ui/soft_card.h"
 #include "core/ui/themed_label.h"
+#include "core/ui/icon_view.h"
+#include "core/ui/icons.h"
 #include "features/quran/presentation/quran_source_note.h"
-#include "features/settings/presentation/settings_icons.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -38,7 +39,7 @@ QString serviceName()
 }  // namespace
 
 AboutPage::AboutPage(Scope& scope, QWidget* parent)
-    : SettingsPage(scope, &AppLocalizations::aboutTitle, QStringLiteral("page-about"), parent)
+    : ListPage(scope, &AppLocalizations::aboutTitle, QStringLiteral("page-about"), parent)
 {
     rebuild();
 }
@@ -78,10 +79,10 @@ void AboutPage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
         char16_t icon;
         QString text;
     } promises[] = {
-        {settings_icons::verified, l10n.aboutPromiseSources()},
-        {settings_icons::block, l10n.aboutPromiseNoAds()},
-        {settings_icons::cloudOff, l10n.aboutPromiseOffline()},
-        {settings_icons::recordVoiceOver, l10n.aboutPromiseHuman()},
+        {icons::verified, l10n.aboutPromiseSources()},
+        {icons::block, l10n.aboutPromiseNoAds()},
+        {icons::cloudOff, l10n.aboutPromiseOffline()},
+        {icons::recordVoiceOver, l10n.aboutPromiseHuman()},
     };
     int index = 0;
     for (const auto& promise : promises) {
@@ -101,11 +102,11 @@ void AboutPage::changeEvent(QEvent* event)
     // The card's fill is a colour, not a role: follow the theme by hand.
     if (m_card && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
         m_card->setFill(paletteOf(this).highlight);
-    SettingsPage::changeEvent(event);
+    ListPage::changeEvent(event);
 }
 
 TermsPage::TermsPage(Scope& scope, QWidget* parent)
-    : SettingsPage(scope, &AppLocalizations::termsTitle, QStringLiteral("page-terms"), parent)
+    : ListPage(scope, &AppLocalizations::termsTitle, QStringLiteral("page-terms"), parent)
 {
     rebuild();
 }
@@ -128,7 +129,7 @@ void TermsPage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
     const auto addLink = [&](const QString& key, const QString& label, QUrl url) {
         QPushButton* button = makeOutlinedButton(label, links);
         button->setObjectName(key);
-        button->setIcon(glyphIcon(settings_icons::openInNew, 18, paletteOf(this).primary));
+        button->setIcon(iconOf(icons::openInNew, 18, paletteOf(this).primary));
         connect(button, &QPushButton::clicked, button, [s, url] { s->read(linkOpenerProvider)->open(url); });
         row->addWidget(button);
     };
@@ -164,7 +165,7 @@ QList<CreditSection> creditSections(const AppLocalizations& l10n)
 }
 
 CreditsPage::CreditsPage(Scope& scope, QWidget* parent)
-    : SettingsPage(scope, &AppLocalizations::creditsTitle, QStringLiteral("page-credits"), parent)
+    : ListPage(scope, &AppLocalizations::creditsTitle, QStringLiteral("page-credits"), parent)
 {
     rebuild();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/presentation/settings_page.h"
+#include "core/ui/list_page.h"
 
 #include <QList>
 #include <QStringList>
@@ -10,7 +10,7 @@ namespace velu {
 class SoftCard;
 
 // "/more/about": the brand card and the four promises.
-class AboutPage : public SettingsPage {
+class AboutPage : public ListPage {
     Q_OBJECT
 public:
     explicit AboutPage(Scope& scope, QWidget* parent = nullptr);
@@ -24,7 +24,7 @@ private:
 };
 
 // "/more/terms": the terms in six sections and the two links to the full texts.
-class TermsPage : public SettingsPage {
+class TermsPage : public ListPage {
     Q_OBJECT
 public:
     explicit TermsPage(Scope& scope, QWidget* parent = nullptr);
@@ -45,7 +45,7 @@ struct CreditSection {
 QList<CreditSection> creditSections(const AppLocalizations& l10n);
 
 // "/more/credits".
-class CreditsPage : public SettingsPage {
+class CreditsPage : public ListPage {
     Q_OBJECT
 public:
     explicit CreditsPage(Scope& scope, QWidget* parent = nullptr);

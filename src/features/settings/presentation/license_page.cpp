@@ -3,8 +3,8 @@
 #include "core/app/licenses.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
-#include "features/settings/presentation/settings_page.h"
-#include "features/settings/presentation/settings_icons.h"
+#include "core/ui/scroll_list.h"
+#include "core/ui/icons.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -51,7 +51,7 @@ LicensePage::LicensePage(QWidget* host) : QWidget(host->window()), m_window(host
     back->setObjectName(QStringLiteral("backButton"));
     back->setAutoRaise(true);
     back->setAccessibleName(l10n.navBack());
-    back->setIcon(glyphIcon(settings_icons::arrowBack, 24, paletteOf(window).ink));
+    back->setIcon(iconOf(icons::arrowBack, 24, paletteOf(window).ink));
     back->setIconSize(QSize(24, 24));
     connect(back, &QToolButton::clicked, this, &QWidget::close);
     row->addWidget(back);

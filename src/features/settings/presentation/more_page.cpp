@@ -3,11 +3,13 @@
 #include "core/l10n/locale_controller.h"
 #include "core/platform/link_opener.h"
 #include "core/reset/reset_app.h"
+#include "core/router/locations.h"
 #include "core/router/router_provider.h"
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/theme_controller.h"
 #include "core/ui/bottom_sheet.h"
+#include "core/ui/icon_view.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/notice_line.h"
 #include "core/ui/section_title.h"
@@ -16,7 +18,10 @@
 #include "features/quran/presentation/quran_text_sheet.h"
 #include "features/settings/presentation/license_page.h"
 #include "features/settings/presentation/reset_dialog.h"
-#include "features/settings/presentation/settings_icons.h"
+#include "core/l10n/language_of.h"
+#include "core/ui/icons.h"
+#include "core/ui/theme_swatch.h"
+#include "core/ui/setting_change.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -102,7 +107,7 @@ ListRow* makeRow(const RowSpec& shape)
 }  // namespace
 
 MorePage::MorePage(Scope& scope, QWidget* parent)
-    : SettingsPage(scope, &AppLocalizations::moreTitle, QStringLiteral("more-list"), parent)
+    : ListPage(scope, &AppLocalizations::moreTitle, QStringLiteral("more-list"), parent)
 {
     setObjectName(QStringLiteral("page-more"));
     rebuild();
@@ -144,36 +149,37 @@ void MorePage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
     };
 
     section(l10n.moreSectionPrayer(),
-            rows({{QStringLiteral("more-prayer"), settings_icons::accessTime, l10n.morePrayer(), {}, to("/prayer")},
-                  {QStringLiteral("more-qibla"), settings_icons::explore, l10n.moreQibla(), {}, to("/qibla")},
-                  {QStringLiteral("more-tawaf"), settings_icons::autorenew, l10n.moreTawaf(), {}, to("/tawaf")}}));
+            rows({{QStringLiteral("more-prayer"), icons::accessTime, l10n.morePrayer(), {}, to(location::prayer())},
+                  {QStringLiteral("more-qibla"), icons::explore, l10n.moreQibla(), {}, to(location::qibla())},
+                  {QStringLiteral("more-tawaf"), icons::autorenew, l10n.moreTawaf(), {}, to(location::tawaf())}}));
 
     section(l10n.moreSectionQuran(),
-            rows({{QStringLiteral("more-translations"), settings_icons::translate, l10n.moreTranslations(),
-                   l10n.moreTranslationsSubtitle(), to("/more/translations")},
-                  {QStringLiteral("more-quran-text"), settings_icons::textFields, l10n.moreQuranText(), {},
+            rows({{QStringLiteral("more-translations"), icons::translate, l10n.moreTranslations(),
+                   l10n.moreTranslationsSubtitle(), to(location::translations())},
+                  {QStringLiteral("more-quran-text"), icons::textFields, l10n.moreQuranText(), {},
                    [self] {
                        if (self)
                            spawn(showQuranTextSheet(self), QStringLiteral("Quran text sheet"));
                    }},
-                  {QStringLiteral("more-plans"), settings_icons::playlistPlay, l10n.morePlans(), {}, to("/quran/plans")},
-                  {QStringLiteral("more-bookmarks"), settings_icons::bookmarks, l10n.moreBookmarks(), {},
-                   to("/quran/bookmarks")}}));
+                  {QStringLiteral("more-plans"), icons::playlistPlay, l10n.morePlans(), {}, to(location::plans())},
+                  {QStringLiteral("more-bookmarks"), icons::bookmarks, l10n.moreBookmarks(), {},
+                   to(location::quranBookmarks())}}));
 
-    QList<QWidget*> app = rows({{QStringLiteral("more-counter"), settings_icons::vibration, l10n.moreCounter(), {},
-                                 to("/more/counter")}});
+    QList<QWidget*> app = rows({{QStringLiteral("more-counter"), icons::vibration, l10n.moreCounter(), {},
+                                 to(location::counterSettings())}});
     m_occasions = new SwitchRow(l10n.moreOccasions(), l10n.moreOccasionsSubtitle());
     m_occasions->setObjectName(QStringLiteral("more-occasions"));
-    m_occasions->setIcon(settings_icons::eventNote);
-    connect(m_occasions, &QAbstractButton::toggled, this, [s](bool on) {
-        spawn(s->notifier(occasionRemindersProvider).set(on), QStringLiteral("occasion reminders switch"));
+    m_occasions->setIcon(icons::eventNote);
+    connect(m_occasions, &QAbstractButton::toggled, this, [this, s](bool on) {
+        spawnSettingChange(this, s->notifier(occasionRemindersProvider).set(on),
+                           QStringLiteral("occasion reminders switch"));
     });
     app.append(m_occasions);
-    m_theme = makeRow({QStringLiteral("more-theme"), settings_icons::palette, l10n.moreTheme(), {}, [self] {
+    m_theme = makeRow({QStringLiteral("more-theme"), icons::palette, l10n.moreTheme(), {}, [self] {
                            if (self)
                                spawn(self->pickTheme(), QStringLiteral("theme sheet"));
                        }});
-    m_language = makeRow({QStringLiteral("more-language"), settings_icons::language, l10n.moreLanguage(), {}, [self] {
+    m_language = makeRow({QStringLiteral("more-language"), icons::language, l10n.moreLanguage(), {}, [self] {
                               if (self)
                                   spawn(self->pickLanguage(), QStringLiteral("language sheet"));
                           }});
@@ -183,23 +189,23 @@ void MorePage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
 
     const QUrl mail = supportEmail();
     section(l10n.moreSectionAbout(),
-            rows({{QStringLiteral("more-about"), settings_icons::info, l10n.moreAbout(), {}, to("/more/about")},
-                  {QStringLiteral("more-terms"), settings_icons::description, l10n.moreTerms(), {}, to("/more/terms")},
-                  {QStringLiteral("more-privacy"), settings_icons::privacyTip, l10n.morePrivacy(), {},
+            rows({{QStringLiteral("more-about"), icons::info, l10n.moreAbout(), {}, to(location::about())},
+                  {QStringLiteral("more-terms"), icons::description, l10n.moreTerms(), {}, to(location::terms())},
+                  {QStringLiteral("more-privacy"), icons::privacyTip, l10n.morePrivacy(), {},
                    open(privacyPolicyUrl())},
-                  {QStringLiteral("more-support"), settings_icons::help, l10n.moreSupport(), {}, open(supportUrl())},
-                  {QStringLiteral("more-credits"), settings_icons::favoriteBorder, l10n.moreCredits(), {},
-                   to("/more/credits")},
-                  {QStringLiteral("more-website"), settings_icons::publicGlobe, l10n.moreWebsite(),
+                  {QStringLiteral("more-support"), icons::help, l10n.moreSupport(), {}, open(supportUrl())},
+                  {QStringLiteral("more-credits"), icons::favoriteBorder, l10n.moreCredits(), {},
+                   to(location::credits())},
+                  {QStringLiteral("more-website"), icons::publicGlobe, l10n.moreWebsite(),
                    websiteUrl().host(), open(websiteUrl())},
-                  {QStringLiteral("more-email"), settings_icons::mail, l10n.moreEmail(), mail.path(), open(mail)},
-                  {QStringLiteral("more-licenses"), settings_icons::gavel, l10n.moreLicenses(), {}, [self] {
+                  {QStringLiteral("more-email"), icons::mail, l10n.moreEmail(), mail.path(), open(mail)},
+                  {QStringLiteral("more-licenses"), icons::gavel, l10n.moreLicenses(), {}, [self] {
                        if (self)
                            LicensePage::show(self);
                    }}}));
 
     column->addSpacing(8);
-    m_reset = makeRow({QStringLiteral("more-reset"), settings_icons::restart, l10n.moreReset(),
+    m_reset = makeRow({QStringLiteral("more-reset"), icons::restart, l10n.moreReset(),
                        l10n.moreResetSubtitle(), [self] {
                            if (self)
                                spawn(self->confirmReset(), QStringLiteral("reset"));
@@ -239,7 +245,7 @@ void MorePage::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
         styleDestructive();
-    SettingsPage::changeEvent(event);
+    ListPage::changeEvent(event);
 }
 
 QCoro::Task<void> MorePage::pickTheme()
@@ -258,8 +264,8 @@ QCoro::Task<void> MorePage::pickTheme()
         auto* row = new ThemeRadioRow(choice, themeName(l10n, choice), content);
         row->setObjectName(QStringLiteral("theme-") + themeChoiceName(choice));
         row->setChecked(choice == current);
-        connect(row, &QAbstractButton::clicked, row, [s, choice, &sheet] {
-            spawn(s->notifier(themeChoiceProvider).set(choice), QStringLiteral("theme choice"));
+        connect(row, &QAbstractButton::clicked, row, [this, s, choice, &sheet] {
+            spawnSettingChange(this, s->notifier(themeChoiceProvider).set(choice), QStringLiteral("theme choice"));
             if (sheet)
                 sheet->close(int(choice));
         });
@@ -285,11 +291,12 @@ QCoro::Task<void> MorePage::pickLanguage()
         auto* row = new RadioRow(code.isEmpty() ? l10n.languageDevice() : ownLanguageName(code), {}, content);
         row->setObjectName(code.isEmpty() ? QStringLiteral("lang-device") : QStringLiteral("lang-") + code);
         row->setChecked(code.isEmpty() ? !saved : saved == code);
-        connect(row, &QAbstractButton::clicked, row, [s, code, &sheet] {
+        connect(row, &QAbstractButton::clicked, row, [this, s, code, &sheet] {
             std::optional<AppLocale> locale;
             if (!code.isEmpty())
                 locale = code;
-            spawn(s->notifier(localeControllerProvider).set(locale), QStringLiteral("language choice"));
+            spawnSettingChange(this, s->notifier(localeControllerProvider).set(locale),
+                               QStringLiteral("language choice"));
             if (sheet)
                 sheet->close(0);
         });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/presentation/settings_page.h"
+#include "core/ui/list_page.h"
 
 #include <QCoro/QCoroTask>
 
@@ -12,7 +12,7 @@ class SwitchRow;
 
 // "/more": the ways into the features without a tab, the application-wide
 // settings, the information pages and links, and the erase-everything reset.
-class MorePage : public SettingsPage {
+class MorePage : public ListPage {
     Q_OBJECT
 public:
     explicit MorePage(Scope& scope, QWidget* parent = nullptr);

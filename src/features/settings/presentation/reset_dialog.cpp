@@ -4,7 +4,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/themed_label.h"
-#include "features/settings/presentation/settings_icons.h"
+#include "core/ui/icons.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -32,7 +32,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        paintIcon(painter, QRectF(rect()), settings_icons::warningAmber, 36, paletteOf(this).error, IconForm::rounded);
+        paintIcon(painter, QRectF(rect()), icons::warningAmber, 36, paletteOf(this).error, IconForm::rounded);
     }
 };
 

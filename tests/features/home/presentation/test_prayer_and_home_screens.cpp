@@ -11,6 +11,7 @@
 #include "core/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "features/home/presentation/home_page.h"
+#include "features/home/presentation/quick_access.h"
 #include "features/home/presentation/star_mark.h"
 #include "features/prayer_times/application/clock_provider.h"
 #include "features/prayer_times/application/prayer_alerts.h"
@@ -20,7 +21,9 @@
 #include "features/prayer_times/presentation/prayer_formats.h"
 #include "features/prayer_times/presentation/prayer_page.h"
 #include "features/prayer_times/presentation/prayer_settings_page.h"
-#include "features/prayer_times/presentation/prayer_widgets.h"
+#include "core/ui/pill_button.h"
+#include "core/ui/pill_label.h"
+#include "core/ui/soft_card.h"
 #include "features/tawaf/domain/haram.h"
 #include "support/fake_location.h"
 #include "support/fake_notifications.h"
@@ -120,7 +123,7 @@ private Q_SLOTS:
         open("/prayer", kLondon, "en");
         QWidget* page = currentPage();
         QCOMPARE(page->objectName(), QStringLiteral("page-prayer"));
-        QCOMPARE(child<PlaceChip>(page, "prayer-place")->name(), QStringLiteral("London"));
+        QCOMPARE(child<PillButton>(page, "prayer-place")->label(), QStringLiteral("London"));
         QCOMPARE(textOf(page, "prayerNextName"), QStringLiteral("Asr"));
         QVERIFY(textOf(page, "prayerCountdown").startsWith(QStringLiteral("in ")));
         QCOMPARE(textOf(page, "prayerAlertsSummaryText"), QStringLiteral("Prayer alerts are off"));
@@ -263,8 +266,8 @@ private Q_SLOTS:
         QCOMPARE(page->objectName(), QStringLiteral("page-home"));
         QCOMPARE(textOf(page, "home-next-name"), QStringLiteral("Asr"));
         QVERIFY(child<PillLabel>(page, "home-countdown")->text().startsWith(QStringLiteral("in ")));
-        QCOMPARE(child<PlaceChip>(page, "home-place")->name(), QStringLiteral("London"));
-        QVERIFY(child<PlaceChip>(page, "home-place")->width() <= 140);
+        QCOMPARE(child<PillButton>(page, "home-place")->label(), QStringLiteral("London"));
+        QVERIFY(child<PillButton>(page, "home-place")->width() <= 140);
         QVERIFY(child(page, "home-card-qibla")->accessibleName().endsWith(QStringLiteral("°")));
         QCOMPARE(textOf(page, "home-card-quran-title"), QStringLiteral("Read the Quran"));
         QCOMPARE(textOf(page, "home-card-zikr-subtitle"), QStringLiteral("Build and count your daily zikr"));
@@ -281,7 +284,7 @@ private Q_SLOTS:
         QVERIFY(child(page, "home-choose-city")->isVisible());
         QVERIFY(!page->findChild<QWidget*>("home-next-name")->isVisible());
         QVERIFY(!child<SoftCard>(page, "home-next-prayer")->isTappable());
-        QCOMPARE(child<PlaceChip>(page, "home-place")->name(), QString());
+        QCOMPARE(child<PillButton>(page, "home-place")->label(), QString());
         QCOMPARE(child(page, "home-place")->accessibleName(), QStringLiteral("Choose your city"));
         QCOMPARE(child(page, "home-card-qibla")->accessibleName(), QStringLiteral("Qibla"));
         QCOMPARE(child(page, "home-card-tawaf")->accessibleName(), QStringLiteral("Tawaf"));

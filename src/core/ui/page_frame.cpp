@@ -1,4 +1,4 @@
-#include "core/shell/placeholder_scaffold.h"
+#include "core/ui/page_frame.h"
 
 #include "core/router/navigator.h"
 #include "core/theme/palette_theme.h"
@@ -47,19 +47,19 @@ protected:
 
 }  // namespace
 
-PlaceholderScaffold::PlaceholderScaffold(const QString& title, QWidget* parent)
-    : PlaceholderScaffold(Title([title](const AppLocalizations&) { return title; }), parent)
+PageFrame::PageFrame(const QString& title, QWidget* parent)
+    : PageFrame(Title([title](const AppLocalizations&) { return title; }), parent)
 {
 }
 
-PlaceholderScaffold::PlaceholderScaffold(Title title, QWidget* parent) : QWidget(parent), m_title(std::move(title))
+PageFrame::PageFrame(Title title, QWidget* parent) : QWidget(parent), m_title(std::move(title))
 {
     build();
 }
 
-PlaceholderScaffold::~PlaceholderScaffold() = default;
+PageFrame::~PageFrame() = default;
 
-void PlaceholderScaffold::build()
+void PageFrame::build()
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -69,6 +69,7 @@ void PlaceholderScaffold::build()
     bar->setObjectName(QStringLiteral("topBar"));
     bar->setMinimumHeight(56);
     auto* row = new QHBoxLayout(bar);
+    m_barRow = row;
     row->setContentsMargins(8, 4, 16, 4);
     row->setSpacing(8);
     m_back = new BackButton(bar);
@@ -91,12 +92,25 @@ void PlaceholderScaffold::build()
     retranslate();
 }
 
-QString PlaceholderScaffold::title() const
+void PageFrame::addTopBarAction(QWidget* action)
+{
+    action->setParent(m_barRow->parentWidget());
+    m_barRow->addWidget(action);
+}
+
+void PageFrame::setTitleWidget(QWidget* widget)
+{
+    widget->setParent(m_barRow->parentWidget());
+    m_titleLabel->hide();
+    m_barRow->insertWidget(m_barRow->indexOf(m_titleLabel) + 1, widget, 1);
+}
+
+QString PageFrame::title() const
 {
     return m_titleLabel->text();
 }
 
-void PlaceholderScaffold::retranslate()
+void PageFrame::retranslate()
 {
     const auto& l10n = AppLocalizations::of(this);
     m_titleLabel->setText(m_title(l10n));
@@ -104,7 +118,7 @@ void PlaceholderScaffold::retranslate()
     m_back->setAccessibleName(l10n.navBack());
 }
 
-void PlaceholderScaffold::changeEvent(QEvent* event)
+void PageFrame::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)
         retranslate();
@@ -113,13 +127,13 @@ void PlaceholderScaffold::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void PlaceholderScaffold::showEvent(QShowEvent* event)
+void PageFrame::showEvent(QShowEvent* event)
 {
     updateBack();
     QWidget::showEvent(event);
 }
 
-void PlaceholderScaffold::updateBack()
+void PageFrame::updateBack()
 {
     const auto* navigator = Navigator::of(this);
     m_back->setVisible(navigator && navigator->hasPageBelow(this));

@@ -1,0 +1,16 @@
+#include "core/prefs/stored_value.h"
+
+namespace velu {
+
+PreferenceWriteError::PreferenceWriteError(const QString& key)
+    : std::runtime_error("could not save " + key.toStdString()), m_key(key)
+{
+}
+
+void requireWritten(bool written, const QString& key)
+{
+    if (!written)
+        throw PreferenceWriteError(key);
+}
+
+}  // namespace velu

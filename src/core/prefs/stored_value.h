@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/prefs/preference_store.h"
+#include "core/state/state.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+namespace velu {
+
+// A preference write that did not reach the disk. Setters throw it to the
+// caller that started the change, which shows it where it happened
+// (spawnSettingChange in core/ui/setting_change.h does that for a page).
+class PreferenceWriteError : public std::runtime_error {
+public:
+    explicit PreferenceWriteError(const QString& key);
+    QString key() const { return m_key; }
+
+private:
+    QString m_key;
+};
+
+// Throws PreferenceWriteError for `key` unless `written`.
+void requireWritten(bool written, const QString& key);
+
+// Whether a setter shows the new value before its write (the screen answers at
+// once; a failed write leaves the value shown) or after it (nothing is shown
+// that is not on disk).
+enum class WriteOrder { publishThenWrite, writeThenPublish };
+
+// How one kind of the store's values is read and written.
+template <class Stored>
+struct PreferenceKind;
+
+template <>
+struct PreferenceKind<QString> {
+    static std::optional<QString> read(const PreferenceStore& s, const QString& key) { return s.getString(key); }
+    static QCoro::Task<bool> write(PreferenceStore& s, const QString& key, const QString& v) { return s.setString(key, v); }
+};
+
+template <>
+struct PreferenceKind<bool> {
+    static std::optional<bool> read(const PreferenceStore& s, const QString& key) { return s.getBool(key); }
+    static QCoro::Task<bool> write(PreferenceStore& s, const QString& key, bool v) { return s.setBool(key, v); }
+};
+
+template <>
+struct PreferenceKind<qint64> {
+    static std::optional<qint64> read(const PreferenceStore& s, const QString& key) { return s.getInt(key); }
+    static QCoro::Task<bool> write(PreferenceStore& s, const QString& key, qint64 v) { return s.setInt(key, v); }
+};
+
+template <>
+struct PreferenceKind<QStringList> {
+    static std::optional<QStringList> read(const PreferenceStore& s, const QString& key) { return s.getStringList(key); }
+    static QCoro::Task<bool> write(PreferenceStore& s, const QString& key, const QStringList& v)
+    {
+        return s.setStringList(key, v);
+    }
+};
+
+// A value kept under one preference key, as the state of a notifier. `Spec`
+// says everything about it:
+//
+//   struct ThemeSpec {
+//       using Value = ThemeChoice;          // the state
+//       using Stored = QString;             // QString, bool, qint64 or QStringList
+//       static QString key();               // "theme"
+//       static Value decode(const std::optional<Stored>&);  // absent or unreadable: the default
+//       static std::optional<Stored> encode(const Value&);  // none: the key is removed
+//       static constexpr WriteOrder order = WriteOrder::writeThenPublish;
+//   };
+//   class ThemeController : public StoredValue<ThemeSpec> {};
+//
+// The value is read once per scope; it changes only through set().
+template <class Spec>
+class StoredValue : public Notifier<typename Spec::Value> {
+public:
+    using Value = typename Spec::Value;
+    using Stored = typename Spec::Stored;
+
+    Value build() override
+    {
+        return Spec::decode(PreferenceKind<Stored>::read(*this->ref().read(sharedPreferencesProvider), Spec::key()));
+    }
+
+    // Publishes and writes in the spec's order. A failed write throws
+    // PreferenceWriteError: after publishing, the value stays shown; before,
+    // nothing was published.
+    QCoro::Task<void> set(Value value)
+    {
+        auto guard = this->keepAlive();
+        const PreferenceStorePtr prefs = this->ref().read(sharedPreferencesProvider);
+        const QString key = Spec::key();
+        const std::optional<Stored> encoded = Spec::encode(value);
+        if constexpr (Spec::order == WriteOrder::publishThenWrite)
+            this->setState(value);
+        bool written = false;
+        if (encoded)
+            written = co_await PreferenceKind<Stored>::write(*prefs, key, *encoded);
+        else
+            written = co_await prefs->remove(key);
+        requireWritten(written, key);
+        if constexpr (Spec::order == WriteOrder::writeThenPublish) {
+            if (this->mounted())
+                this->setState(std::move(value));
+        }
+    }
+};
+
+}  // namespace velu

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+namespace velu {
+
+// Its children side by side with a spacing, in reading order, wrapping onto
+// further lines where the width runs out.
+class WrapRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit WrapRow(int spacing, QWidget* parent = nullptr);
+    ~WrapRow() override;
+    void addWidget(QWidget* widget);
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    int place(int width, bool apply);
+    int m_spacing;
+    QList<QWidget*> m_items;
+};
+
+}  // namespace velu

@@ -1,0 +1,79 @@
+#include "features/home/presentation/home_header.h"
+
+#include "core/router/locations.h"
+#include "core/theme/text_styles.h"
+#include "core/ui/icons.h"
+#include "core/ui/pill_button.h"
+#include "core/ui/themed_label.h"
+#include "features/home/presentation/home_links.h"
+#include "features/prayer_times/application/clock_provider.h"
+#include "features/prayer_times/application/place_controller.h"
+#include "features/prayer_times/presentation/prayer_formats.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velu {
+
+using home::push;
+
+HomeHeader::HomeHeader(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(scope)
+{
+    setObjectName(QStringLiteral("homeHeader"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* dates = new QVBoxLayout;
+    dates->setSpacing(2);
+    m_hijri = new ThemedLabel(QString(), TextStyle::titleMedium, PaletteRole::ink, this);
+    m_hijri->setObjectName(QStringLiteral("homeHijri"));
+    m_gregorian = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::inkMuted, this);
+    m_gregorian->setObjectName(QStringLiteral("homeGregorian"));
+    dates->addWidget(m_hijri);
+    dates->addWidget(m_gregorian);
+    row->addLayout(dates, 1);
+    m_chip = new PillButton(icons::locationOn, true, this);
+    m_chip->setObjectName(QStringLiteral("home-place"));
+    m_chip->setMaximumPillWidth(140);
+    connect(m_chip, &QAbstractButton::clicked, this, [this] { push(m_scope, location::prayerPlace()); });
+    row->addWidget(m_chip, 0, Qt::AlignTop);
+}
+
+HomeHeader::~HomeHeader() = default;
+
+void HomeHeader::refresh()
+{
+    const QDateTime now = m_scope.read(clockProvider)();
+    m_hijriText = formatHijri(this, now.toLocalTime());
+    fitHijri();
+    m_gregorian->setText(formatFullDate(this, now.toLocalTime().date()));
+    const std::optional<Place>& place = m_scope.read(placeProvider);
+    m_chip->setLabel(place ? placeName(this, *place) : QString());
+    if (!place) {
+        m_chip->setAccessibleName(AppLocalizations::of(this).homeChooseCity());
+    }
+}
+
+void HomeHeader::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHijri();
+}
+
+void HomeHeader::fitHijri()
+{
+    QFont font = textFont(TextStyle::titleMedium);
+    const int available = std::max(40, m_hijri->width());
+    const int natural = QFontMetrics(font).horizontalAdvance(m_hijriText);
+    if (natural > available && natural > 0) {
+        font.setPixelSize(std::max(10, font.pixelSize() * available / natural));
+    }
+    m_hijri->setFont(font);
+    m_hijri->setText(m_hijriText);
+}
+
+}  // namespace velu

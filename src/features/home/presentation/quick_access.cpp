@@ -1,0 +1,186 @@
+#include "features/home/presentation/quick_access.h"
+
+#include "core/router/locations.h"
+#include "core/l10n/language_of.h"
+#include "core/text/digits.h"
+#include "core/theme/palette_theme.h"
+#include "core/theme/text_styles.h"
+#include "core/ui/glyph_icon.h"
+#include "core/ui/icons.h"
+#include "features/home/presentation/home_links.h"
+#include "features/prayer_times/application/place_controller.h"
+#include "features/qibla/application/qibla_providers.h"
+#include "features/tawaf/application/tawaf_session.h"
+#include "features/tawaf/domain/haram.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
+#include <optional>
+
+namespace velu {
+
+using home::go;
+
+int quickTilesPerRow(double availableWidth)
+{
+    return availableWidth >= 560 ? 8 : 4;
+}
+
+// One quick-access tile: a tinted rounded square with a glyph or icon, the
+// label and an optional subtitle; one button.
+class QuickTile : public QAbstractButton {
+public:
+    QuickTile(const QString& key, std::optional<VeluGlyph> glyph, char16_t icon, QWidget* parent)
+        : QAbstractButton(parent), m_glyph(glyph), m_icon(icon)
+    {
+        setObjectName(key);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    void setTexts(const QString& label, const QString& subtitle)
+    {
+        m_label = label;
+        m_subtitle = subtitle;
+        setText(label);
+        setAccessibleName(subtitle.isEmpty() ? label : label + QStringLiteral(", ") + subtitle);
+        update();
+    }
+    QString subtitle() const { return m_subtitle; }
+    static int tileHeight()
+    {
+        return 56 + 8 + QFontMetrics(textFont(TextStyle::labelLarge)).height()
+               + QFontMetrics(textFont(TextStyle::labelSmall)).height() + 4;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const VeluPalette palette = paletteOf(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (isDown() || hasFocus()) {
+            QColor wash = palette.primary;
+            wash.setAlphaF(0.08);
+            p.setPen(Qt::NoPen);
+            p.setBrush(wash);
+            p.drawRoundedRect(QRectF(rect()), 8, 8);
+        }
+        const QRectF square((width() - 56) / 2.0, 0, 56, 56);
+        QColor border = palette.primary;
+        border.setAlphaF(0.08);
+        p.setPen(QPen(border, 1));
+        p.setBrush(palette.tint);
+        p.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
+        if (m_glyph) {
+            p.save();
+            p.translate(square.center() - QPointF(14, 14));
+            paintGlyph(p, *m_glyph, palette.primary, 28);
+            p.restore();
+        } else {
+            paintIcon(p, square, m_icon, 26, palette.primary);
+        }
+        const QFont labelFont = textFont(TextStyle::labelLarge);
+        const QFontMetrics labelMetrics(labelFont);
+        const QRectF labelBox(2, 64, width() - 4, labelMetrics.height());
+        p.setFont(labelFont);
+        p.setPen(palette.ink);
+        p.drawText(labelBox, Qt::AlignCenter, labelMetrics.elidedText(m_label, Qt::ElideRight, int(labelBox.width())));
+        if (!m_subtitle.isEmpty()) {
+            const QFont subFont = textFont(TextStyle::labelSmall);
+            const QFontMetrics subMetrics(subFont);
+            const QRectF subBox(2, labelBox.bottom(), width() - 4, subMetrics.height());
+            p.setFont(subFont);
+            p.setPen(palette.inkMuted);
+            p.drawText(subBox, Qt::AlignCenter, subMetrics.elidedText(m_subtitle, Qt::ElideRight, int(subBox.width())));
+        }
+    }
+
+private:
+    std::optional<VeluGlyph> m_glyph;
+    char16_t m_icon;
+    QString m_label;
+    QString m_subtitle;
+};
+
+QuickAccess::QuickAccess(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(scope)
+{
+    setObjectName(QStringLiteral("homeQuickAccess"));
+    struct Spec {
+        const char* key;
+        std::optional<VeluGlyph> glyph;
+        char16_t icon;
+        const char* to;
+    };
+    const Spec specs[] = {
+        {"home-quick-quran", VeluGlyph::quran, 0, "/quran"},
+        {"home-quick-duas", std::nullopt, icons::volunteerActivism, "/duas"},
+        {"home-quick-zikr", VeluGlyph::zikr, 0, "/zikr"},
+        {"home-quick-prayer", VeluGlyph::prayer, 0, "/prayer"},
+        {"home-card-qibla", std::nullopt, icons::explore, "/qibla"},
+        {"home-card-tawaf", VeluGlyph::tawaf, 0, "/tawaf"},
+        {"home-quick-plans", std::nullopt, icons::playlistPlay, "/quran/plans"},
+        {"home-quick-bookmarks", std::nullopt, icons::bookmarks, "/quran/bookmarks"},
+    };
+    for (const Spec& shape : specs) {
+        auto* tile = new QuickTile(QString::fromLatin1(shape.key), shape.glyph, shape.icon, this);
+        const QString to = QString::fromLatin1(shape.to);
+        connect(tile, &QAbstractButton::clicked, this, [this, to] { go(m_scope, to); });
+        m_tiles.append(tile);
+    }
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QuickAccess::~QuickAccess() = default;
+
+void QuickAccess::refresh()
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const QString language = languageOf(this);
+    const std::optional<QiblaTarget>& qibla = m_scope.read(qiblaTargetProvider);
+    const QString bearing =
+        qibla ? localizedGrouped(std::lround(qibla->bearingDeg), language) + QStringLiteral("°") : QString();
+    const int rounds = m_scope.read(tawafProvider).rounds;
+    const std::optional<Place>& place = m_scope.read(placeProvider);
+    QString tawaf;
+    if (rounds >= 1 && rounds <= 6) {
+        tawaf = l10n.homeTawafRounds(digitsOf(this, rounds), digitsOf(this, 7));
+    } else if (place && place->fromGps && isAtHaram(place->lat, place->lng)) {
+        tawaf = l10n.homeAtHaram();
+    }
+    const QString labels[] = {l10n.homeQuickQuran(), l10n.homeQuickDuas(),  l10n.homeQuickZikr(),
+                              l10n.homeQuickPrayer(), l10n.homeQuickQibla(), l10n.homeQuickTawaf(),
+                              l10n.homeQuickPlans(),  l10n.homeQuickBookmarks()};
+    for (int i = 0; i < m_tiles.size(); ++i) {
+        m_tiles[i]->setTexts(labels[i], i == 4 ? bearing : i == 5 ? tawaf : QString());
+    }
+}
+
+int QuickAccess::heightForWidth(int width) const
+{
+    const int rows = 8 / quickTilesPerRow(width);
+    return rows * QuickTile::tileHeight() + (rows - 1) * 12;
+}
+
+void QuickAccess::resizeEvent(QResizeEvent*)
+{
+    const int perRow = quickTilesPerRow(width());
+    const double tileWidth = double(width()) / perRow;
+    const int tileHeight = QuickTile::tileHeight();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (int i = 0; i < m_tiles.size(); ++i) {
+        const int row = i / perRow;
+        const int column = i % perRow;
+        const double x = rtl ? width() - (column + 1) * tileWidth : column * tileWidth;
+        m_tiles[i]->setGeometry(int(std::round(x)), row * (tileHeight + 12), int(std::round(tileWidth)), tileHeight);
+    }
+    const int wanted = heightForWidth(width());
+    if (height() != wanted) {
+        setFixedHeight(wanted);
+    }
+}
+
+}  // namespace velu

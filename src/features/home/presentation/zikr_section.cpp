@@ -1,0 +1,208 @@
+#include "features/home/presentation/zikr_section.h"
+
+#include "core/l10n/language_of.h"
+#include "core/router/locations.h"
+#include "core/theme/palette_theme.h"
+#include "core/theme/text_styles.h"
+#include "core/ui/coalesced_refresh.h"
+#include "core/ui/icon_view.h"
+#include "core/ui/icons.h"
+#include "core/ui/section_title.h"
+#include "core/ui/soft_card.h"
+#include "core/ui/themed_label.h"
+#include "features/home/presentation/compact_card.h"
+#include "features/home/presentation/home_links.h"
+#include "features/home/presentation/star_mark.h"
+#include "features/zikr/presentation/tasbih_ring.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace velu {
+
+namespace {
+
+using home::go;
+
+// The ring of a chip: (total − remaining) / total on a tint track.
+class ProgressRing : public QWidget {
+public:
+    ProgressRing(double fraction, bool done, QWidget* parent) : QWidget(parent), m_fraction(fraction), m_done(done)
+    {
+        setFixedSize(28, 28);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const VeluPalette palette = paletteOf(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
+        p.setPen(QPen(palette.tint, 2.5));
+        p.drawEllipse(box);
+        QPen arc(m_done ? palette.tertiary : palette.accent, 2.5);
+        arc.setCapStyle(Qt::RoundCap);
+        p.setPen(arc);
+        p.drawArc(box, 90 * 16, -int(std::round(m_fraction * 360 * 16)));
+    }
+
+private:
+    double m_fraction;
+    bool m_done;
+};
+
+// One zikr of the chips row, with today's status when it has one.
+class ZikrChip : public SoftCard {
+public:
+    ZikrChip(Scope& scope, const ZikrBrief& zikr, QWidget* parent) : SoftCard(nullptr, false, parent), m_scope(scope), m_zikr(zikr)
+    {
+        setObjectName(QStringLiteral("home-zikr-%1").arg(zikr.id));
+        setFixedWidth(196);
+        setPadding(QMargins(12, 8, 12, 8));
+        const qint64 id = zikr.id;
+        setTapAction([this, id] { go(m_scope, location::zikrSession(id)); });
+        m_sub = m_scope.listen(todayStatusProvider(zikr.id), [this](const auto&, const auto&) { m_rebuild.request(); },
+                               this);
+        rebuild();
+    }
+
+private:
+    void rebuild()
+    {
+        const AppLocalizations& l10n = AppLocalizations::of(this);
+        const AsyncValue<std::optional<ZikrTodayStatus>>& value = m_scope.read(todayStatusProvider(m_zikr.id));
+        const std::optional<ZikrTodayStatus> status = value.hasValue() ? value.value() : std::nullopt;
+        auto* body = new QWidget;
+        auto* row = new QHBoxLayout(body);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        if (status) {
+            const double fraction = status->total > 0 ? double(status->total - status->remaining) / status->total : 0;
+            row->addWidget(new ProgressRing(fraction, status->done, body));
+        } else {
+            row->addWidget(new StarMark(paletteOf(this).accent, 28, body));
+        }
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        auto* name = new ThemedLabel(m_zikr.name, TextStyle::labelLarge, PaletteRole::ink, body);
+        texts->addWidget(name);
+        if (status) {
+            const QString line = status->done ? l10n.homeDoneForToday()
+                                              : l10n.homeZikrRemaining(digitsOf(this, status->remaining),
+                                                                       digitsOf(this, status->total));
+            texts->addWidget(new ThemedLabel(line, TextStyle::labelSmall,
+                                             status->done ? PaletteRole::tertiary : PaletteRole::inkMuted, body));
+        }
+        row->addLayout(texts, 1);
+        auto* trailing = status && status->done
+                             ? new IconView(icons::checkCircle, 22, PaletteRole::tertiary, body)
+                             : new IconView(icons::playCircle, 22, PaletteRole::primary, body);
+        if (status && status->done) {
+            trailing->setAccessibleName(l10n.homeDoneForToday());
+        }
+        row->addWidget(trailing);
+        setChild(body);
+        setAccessibleName(m_zikr.name);
+    }
+
+    Scope& m_scope;
+    ZikrBrief m_zikr;
+    Subscription m_sub;
+    CoalescedRefresh m_rebuild{this, [this] { rebuild(); }};
+};
+
+}  // namespace
+
+ZikrSection::ZikrSection(Scope& scope, QWidget* list, QVBoxLayout* column) : QObject(list), m_scope(scope), m_list(list)
+{
+    setObjectName(QStringLiteral("homeZikrSection"));
+    m_column = new QVBoxLayout;
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    column->addLayout(m_column);
+    m_ring = new TasbihRing(0, 33, false);
+    m_ring->setFixedSize(64, 64);
+    m_card = new CompactCard(QStringLiteral("home-card-zikr"), m_ring, list);
+    m_card->setTapAction([this] { go(m_scope, location::zikr()); });
+    m_card->setParent(list);
+    auto* done = new QWidget(m_card->extra());
+    done->setObjectName(QStringLiteral("home-zikr-done"));
+    auto* doneRow = new QHBoxLayout(done);
+    doneRow->setContentsMargins(0, 0, 0, 0);
+    doneRow->setSpacing(4);
+    doneRow->addWidget(new IconView(icons::checkCircle, 16, PaletteRole::tertiary, done));
+    m_doneText = new ThemedLabel(QString(), TextStyle::labelMedium, PaletteRole::tertiary, done);
+    doneRow->addWidget(m_doneText, 1);
+    m_card->extraLayout()->addWidget(done);
+}
+
+ZikrSection::~ZikrSection() = default;
+
+void ZikrSection::refresh()
+{
+    const AppLocalizations& l10n = AppLocalizations::of(m_list);
+    const AsyncValue<QList<ZikrBrief>>& zikrsValue = m_scope.read(zikrsProvider);
+    const QList<ZikrBrief> zikrs = zikrsValue.hasValue() ? zikrsValue.value() : QList<ZikrBrief>{};
+    const bool any = !zikrs.isEmpty();
+    if (!m_title || any != m_titleHasAction || l10n.localeName() != m_titleLanguage) {
+        delete m_title;
+        m_title = any ? new SectionTitle(l10n.homeYourZikr(), l10n.homeSeeAll(),
+                                         [this] { go(m_scope, location::zikr()); }, m_list)
+                      : new SectionTitle(l10n.homeYourZikr(), m_list);
+        m_title->setObjectName(QStringLiteral("homeZikrTitle"));
+        m_column->insertWidget(0, m_title);
+        m_titleHasAction = any;
+        m_titleLanguage = l10n.localeName();
+    }
+    if (m_column->indexOf(m_card) < 0) {
+        m_column->addWidget(m_card);
+    }
+
+    const AsyncValue<std::optional<ZikrTodaySummary>>& summaryValue = m_scope.read(todaySummaryProvider);
+    const std::optional<ZikrTodaySummary> summary = summaryValue.hasValue() ? summaryValue.value() : std::nullopt;
+    const int count =
+        summary && summary->total > 0 ? int(std::lround(33.0 * summary->done / summary->total)) : 0;
+    const bool complete = summary && summary->done == summary->total;
+    m_ring->setProgress(count, 33, complete);
+    m_card->setTexts(l10n.homeZikrTitle(), summary ? l10n.homeZikrSummary(digitsOf(m_list, summary->done),
+                                                                         digitsOf(m_list, summary->total))
+                                                   : l10n.homeZikrEmpty());
+    m_doneText->setText(l10n.homeDoneForToday());
+    m_card->extra()->setVisible(complete);
+
+    if (zikrs != m_chipsOf) {
+        delete m_chips;
+        m_chips = nullptr;
+        m_chipsOf = zikrs;
+        if (any) {
+            auto* scroll = new QScrollArea(m_list);
+            scroll->setObjectName(QStringLiteral("homeZikrChips"));
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setWidgetResizable(true);
+            auto* strip = new QWidget(scroll);
+            auto* row = new QHBoxLayout(strip);
+            row->setContentsMargins(0, 8, 0, 8);
+            row->setSpacing(12);
+            for (const ZikrBrief& zikr : zikrs) {
+                row->addWidget(new ZikrChip(m_scope, zikr, strip));
+            }
+            row->addStretch(1);
+            scroll->setWidget(strip);
+            scroll->setFixedHeight(QFontMetrics(textFont(TextStyle::labelLarge)).height() * 44 / 20 + 32);
+            m_chips = scroll;
+            m_chips->setContentsMargins(0, 8, 0, 0);
+            m_column->addWidget(m_chips);
+        }
+    }
+}
+
+}  // namespace velu

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/state/state.h"
+#include "features/zikr/application/zikr_today.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QVBoxLayout;
+class QWidget;
+
+namespace velu {
+
+class CompactCard;
+class SectionTitle;
+class TasbihRing;
+class ThemedLabel;
+
+// "Your zikr", the zikr card with today's ring, and a chip per zikr.
+// Its widgets are children of the list itself, so the cards' shadows, painted
+// on their parent, are not clipped by a section box.
+class ZikrSection : public QObject {
+    Q_OBJECT
+public:
+    ZikrSection(Scope& scope, QWidget* list, QVBoxLayout* column);
+    ~ZikrSection() override;
+    void refresh();
+
+private:
+    Scope& m_scope;
+    QWidget* m_list;
+    QVBoxLayout* m_column;
+    SectionTitle* m_title = nullptr;
+    bool m_titleHasAction = false;
+    QString m_titleLanguage;
+    TasbihRing* m_ring;
+    CompactCard* m_card;
+    ThemedLabel* m_doneText;
+    QWidget* m_chips = nullptr;
+    QList<ZikrBrief> m_chipsOf;
+};
+
+}  // namespace velu

@@ -1,0 +1,184 @@
+#include "core/prefs/stored_value.h"
+#include "core/state/errors.h"
+#include "core/state/state.h"
+#include "core/theme/fonts.h"
+#include "core/theme/palette_theme.h"
+#include "core/ui/coalesced_refresh.h"
+#include "core/ui/page_frame.h"
+#include "core/ui/round_icon_button.h"
+#include "core/ui/icons.h"
+#include "core/ui/setting_change.h"
+#include "core/ui/snack_bar.h"
+#include "core/ui/wrap_row.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <qcorotimer.h>
+
+#include <chrono>
+#include <stdexcept>
+
+using namespace velu;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The page frame as a screen uses it.
+class SamplePage : public PageFrame {
+public:
+    explicit SamplePage(QWidget* parent = nullptr) : PageFrame(QStringLiteral("Sample"), parent) {}
+};
+
+QCoro::Task<void> failingWrite()
+{
+    co_await QCoro::sleepFor(1ms);
+    throw PreferenceWriteError(QStringLiteral("theme"));
+}
+
+// A 60 × 20 item of a row.
+class Box : public QWidget {
+public:
+    QSize sizeHint() const override { return {60, 20}; }
+};
+
+const Provider<int> numberProvider{"numberProvider", [](Ref&) { return 1; }};
+
+}  // namespace
+
+class PageKitTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en")));
+        QVERIFY(registerAppFonts());
+        applyApplicationTheme(buildPaletteTheme(VeluPalette::beige()));
+    }
+    void cleanup() { setUncaughtErrorHandler({}); }
+
+    // A top-bar action sits after the title, at the end edge in either direction.
+    void topBarActionAtTheEndEdge_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void topBarActionAtTheEndEdge()
+    {
+        QFETCH(bool, rtl);
+        SamplePage page;
+        page.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        auto* action = new RoundIconButton(icons::tune, PaletteRole::ink);
+        action->setObjectName(QStringLiteral("sampleAction"));
+        page.addTopBarAction(action);
+        page.resize(400, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* title = page.findChild<QLabel*>(QStringLiteral("titleLabel"));
+        QVERIFY(title);
+        QCOMPARE(action->parentWidget(), title->parentWidget());
+        QVERIFY(action->isVisible());
+        if (rtl)
+            QVERIFY(action->geometry().right() < title->geometry().left());
+        else
+            QVERIFY(action->geometry().left() > title->geometry().right());
+    }
+
+    // Requests before the next turn give one refresh.
+    void coalescesRequests()
+    {
+        QObject owner;
+        int runs = 0;
+        CoalescedRefresh refresh(&owner, [&runs] { ++runs; });
+        refresh.request();
+        refresh.request();
+        refresh.request();
+        QCOMPARE(runs, 0);
+        QTRY_COMPARE(runs, 1);
+        QVERIFY(!refresh.isPending());
+    }
+
+    // A refresh that throws from its timer reaches the error handler, not the event loop.
+    void failedRefreshBecomesTheErrorState()
+    {
+        QObject owner;
+        QString error;
+        CoalescedRefresh refresh(&owner, [] { throw std::runtime_error("no data"); },
+                                 [&error](std::exception_ptr e) { error = describeError(e); });
+        refresh.request();
+        QTRY_VERIFY(!error.isEmpty());
+        QVERIFY(error.contains(QStringLiteral("no data")));
+    }
+
+    // Without a handler the failure is reported once.
+    void failedRefreshIsReported()
+    {
+        QObject owner;
+        owner.setObjectName(QStringLiteral("sample"));
+        QStringList where;
+        setUncaughtErrorHandler([&where](std::exception_ptr, const QString& w) { where << w; });
+        CoalescedRefresh refresh(&owner, [] { throw std::runtime_error("no data"); });
+        refresh.request();
+        QTRY_COMPARE(where, QStringList{QStringLiteral("sample refresh")});
+    }
+
+    // A listener called at once on subscription does not let its exception out.
+    void immediateListenerIsGuarded()
+    {
+        Scope scope;
+        QStringList where;
+        setUncaughtErrorHandler([&where](std::exception_ptr, const QString& w) { where << w; });
+        auto sub = scope.listen(numberProvider, [](int, int) { throw std::runtime_error("listener"); }, nullptr, true);
+        QCOMPARE(where, QStringList{QStringLiteral("listener of numberProvider")});
+    }
+
+    // A failed preference write started from a page is shown on its window.
+    void failedSettingIsShown()
+    {
+        QWidget window;
+        window.resize(480, 600);
+        auto* page = new QWidget(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        spawnSettingChange(page, failingWrite(), QStringLiteral("sample setting"));
+        QTRY_VERIFY(SnackBar::current(&window));
+        QCOMPARE(SnackBar::current(&window)->text(), AppLocalizations::of(&window).settingNotSaved());
+    }
+
+    // The wrap row puts what does not fit on the next line, in reading order.
+    void wrapRowWraps_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void wrapRowWraps()
+    {
+        QFETCH(bool, rtl);
+        WrapRow row(8);
+        row.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        QList<QWidget*> items;
+        for (int i = 0; i < 3; ++i) {
+            auto* item = new Box;
+            row.addWidget(item);
+            item->show();
+            items << item;
+        }
+        QCOMPARE(row.heightForWidth(300), 20);
+        QCOMPARE(row.heightForWidth(140), 44);
+        row.resize(140, 44);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QCOMPARE(items[0]->y(), 0);
+        QCOMPARE(items[2]->y(), 24);
+        if (rtl)
+            QVERIFY(items[0]->x() > items[1]->x());
+        else
+            QVERIFY(items[0]->x() < items[1]->x());
+    }
+};
+
+QTEST_MAIN(PageKitTest)
+#include "test_page_kit.moc"
