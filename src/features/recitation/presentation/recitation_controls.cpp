@@ -127,7 +127,8 @@ public:
     {
         setObjectName(QStringLiteral("recitationReciterBlock"));
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
+        // Reached by keyboard; a click does not leave a focus ring behind.
+        setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(8, 2, 8, 2);
@@ -146,15 +147,21 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (!(isDown() || underMouse() || hasFocus()))
-            return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor wash = paletteOf(this).primary;
-        wash.setAlphaF(isDown() ? 0.12 : 0.06);
-        p.setPen(Qt::NoPen);
-        p.setBrush(wash);
-        p.drawRoundedRect(QRectF(rect()), 12, 12);
+        const VeluPalette palette = paletteOf(this);
+        if (isDown() || underMouse()) {
+            QColor wash = palette.primary;
+            wash.setAlphaF(isDown() ? 0.12 : 0.06);
+            p.setPen(Qt::NoPen);
+            p.setBrush(wash);
+            p.drawRoundedRect(QRectF(rect()), 12, 12);
+        }
+        if (hasFocus()) {
+            p.setPen(QPen(palette.accent, 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+        }
     }
 };
 
@@ -296,7 +303,12 @@ RecitationBar::RecitationBar(Scope& scope, QWidget* parent) : QWidget(parent), m
     connect(m_previous, &QAbstractButton::clicked, this, [controller] { run(controller().previous(), "RecitationBar.previous"); });
     connect(m_next, &QAbstractButton::clicked, this, [controller] { run(controller().next(), "RecitationBar.next"); });
     connect(m_toggle, &QAbstractButton::clicked, this, [controller] { run(controller().toggle(), "RecitationBar.toggle"); });
-    connect(m_retry, &QAbstractButton::clicked, this, [controller] { run(controller().toggle(), "RecitationBar.retry"); });
+    connect(m_retry, &QAbstractButton::clicked, this, [this, controller] {
+        // A reciter list that failed with the chapter is asked for again with it.
+        if (m_scope.contains(recitersProvider) && m_scope.read(recitersProvider).hasError())
+            m_scope.invalidate(recitersProvider);
+        run(controller().toggle(), "RecitationBar.retry");
+    });
     connect(m_stop, &QAbstractButton::clicked, this, [controller] { run(controller().stop(), "RecitationBar.stop"); });
     connect(m_errorStop, &QAbstractButton::clicked, this, [controller] { run(controller().stop(), "RecitationBar.stop"); });
 
@@ -392,9 +404,10 @@ void RecitationBar::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const VeluPalette palette = paletteOf(this);
-    const QRectF box = QRectF(contentsRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // The shadow on whole pixels (its nine-patch shows seams at half pixels), the outline on the half.
     for (const BoxShadow& shadow : softShadow(palette))
-        paintBoxShadow(p, box, kBarRadius, shadow);
+        paintBoxShadow(p, QRectF(contentsRect()), kBarRadius, shadow);
+    const QRectF box = QRectF(contentsRect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(palette.line, 1));
     p.setBrush(palette.card);
     p.drawRoundedRect(box, kBarRadius, kBarRadius);
@@ -499,12 +512,16 @@ QCoro::Task<std::optional<int>> showReciterPicker(QWidget* host, Scope& scope, i
     auto chosen = std::make_shared<std::optional<int>>();
     // Shared with the rows' callback, which may outlive this wait while the sheet fades out.
     auto sheet = std::make_shared<QPointer<BottomSheet>>();
-    auto* content = new ReciterSheet(scope, current, [chosen, sheet](int id) {
-        if (!*sheet || chosen->has_value())
-            return;
-        *chosen = id;
-        (*sheet)->close(1);
-    });
+    // Made inside the host first, so its texts take the host's language; the sheet then takes it over.
+    auto* content = new ReciterSheet(
+        scope, current,
+        [chosen, sheet](int id) {
+            if (!*sheet || chosen->has_value())
+                return;
+            *chosen = id;
+            (*sheet)->close(1);
+        },
+        host);
     *sheet = BottomSheet::show(host, content);
     QPointer<BottomSheet> open = *sheet;
     co_await qCoro(open.data(), &ModalOverlay::finished);
