@@ -85,6 +85,7 @@ inline constexpr char16_t moreVert = 0xE5D4;
 inline constexpr char16_t numbers = 0xEAC7;
 inline constexpr char16_t playCircleFilled = 0xE1C4;
 inline constexpr char16_t bookmarkAdd = 0xE598;
+inline constexpr char16_t bookmarkBorder = 0xE867;
 inline constexpr char16_t bookmarkRemove = 0xE59A;
 inline constexpr char16_t nightlight = 0xF03D;
 inline constexpr char16_t celebration = 0xEA65;

@@ -1,8 +1,10 @@
 #include "features/quran/presentation/bookmarks_page.h"
 
+#include "core/router/locations.h"
 #include "core/router/router_provider.h"
 #include "core/ui/chip.h"
 #include "core/ui/empty_state.h"
+#include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/reading_progress.h"
@@ -19,13 +21,11 @@
 namespace velu {
 namespace {
 
-constexpr char16_t kBookmarkBorder = 0xE867;
-constexpr char16_t kBookmarkRemove = 0xE59A;
 
 }  // namespace
 
 BookmarksPage::BookmarksPage(Scope& scope, QWidget* parent)
-    : PlaceholderScaffold([](const AppLocalizations& l10n) { return l10n.bookmarksTitle(); }, parent), m_scope(scope)
+    : PageFrame([](const AppLocalizations& l10n) { return l10n.bookmarksTitle(); }, parent), m_scope(scope)
 {
     setObjectName(QStringLiteral("bookmarks-page"));
     const auto update = [this](const auto&, const auto&) { rebuild(); };
@@ -39,7 +39,7 @@ BookmarksPage::~BookmarksPage() = default;
 
 void BookmarksPage::retranslate()
 {
-    PlaceholderScaffold::retranslate();
+    PageFrame::retranslate();
     if (m_built)
         rebuild();
 }
@@ -58,7 +58,7 @@ void BookmarksPage::rebuild()
     const AppLocalizations& l10n = AppLocalizations::of(this);
     if (bookmarks.value().isEmpty()) {
         m_content = new EmptyState(l10n.bookmarksEmptyTitle(), l10n.bookmarksEmptyMessage(),
-                                   EmptyState::Options{.icon = kBookmarkBorder}, this);
+                                   EmptyState::Options{.icon = icons::bookmarkBorder}, this);
         m_content->setObjectName(QStringLiteral("bookmarks-empty"));
         bodyLayout()->addWidget(m_content);
         return;
@@ -92,11 +92,11 @@ void BookmarksPage::rebuild()
             // After the click has been handled: the page may be replaced.
             const auto router = scope->read(routerProvider);
             QTimer::singleShot(0, router.get(), [router, ref] {
-                router->go(QStringLiteral("/quran/%1/%2").arg(ref.surah).arg(ref.ayah));
+                router->go(location::reader(ref.surah, ref.ayah));
             });
         });
         line->addWidget(open, 1);
-        auto* remove = new QuranIconButton(kBookmarkRemove, row);
+        auto* remove = new QuranIconButton(icons::bookmarkRemove, row);
         remove->setObjectName(key + QStringLiteral("-remove"));
         remove->setToolTip(l10n.bookmarksRemove());
         remove->setAccessibleName(l10n.bookmarksRemove());

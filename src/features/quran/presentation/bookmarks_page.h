@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/placeholder_scaffold.h"
+#include "core/ui/page_frame.h"
 #include "core/state/state.h"
 
 class QScrollArea;
@@ -9,7 +9,7 @@ namespace velu {
 
 // "/quran/bookmarks": the bookmarked verses, newest first. A row opens its
 // verse in the list reader; its button removes the bookmark at once.
-class BookmarksPage : public PlaceholderScaffold {
+class BookmarksPage : public PageFrame {
     Q_OBJECT
 public:
     explicit BookmarksPage(Scope& scope, QWidget* parent = nullptr);
