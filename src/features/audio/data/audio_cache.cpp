@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -168,31 +167,44 @@ std::optional<sys_time<microseconds>> AudioCache::parseSaved(const QString& text
     return utc;
 }
 
-QCoro::Task<std::optional<ChapterAudio>> AudioCache::get(int reciter, int surah)
+std::optional<nlohmann::json> AudioCache::liveRecord(const Files& f) const
 {
-    const Files f = files(reciter, surah);
     if (!QFileInfo::exists(f.mp3) || !QFileInfo::exists(f.json))
-        co_return std::nullopt;
+        return std::nullopt;
     try {
         QFile file(f.json);
         if (!file.open(QIODevice::ReadOnly))
-            co_return std::nullopt;
-        const json record = json::parse(file.readAll().toStdString());
+            return std::nullopt;
+        const QByteArray bytes = file.readAll();
+        json record = json::parse(bytes.constData(), bytes.constData() + bytes.size());
         if (!record.is_object())
-            co_return std::nullopt;
+            return std::nullopt;
         const auto saved = record.find("saved");
         if (saved == record.end() || !saved->is_string())
-            co_return std::nullopt;
+            return std::nullopt;
         const auto at = parseSaved(QString::fromStdString(saved->get<std::string>()));
         if (!at)
-            co_return std::nullopt;
+            return std::nullopt;
         const auto now = floor<microseconds>(m_clock());
         if (now - *at > kLifetime) {
             QFile::remove(f.mp3);
             QFile::remove(f.json);
-            co_return std::nullopt;
+            return std::nullopt;
         }
-        co_return readRecord(record, f.mp3);
+        return record;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<ChapterAudio>> AudioCache::get(int reciter, int surah)
+{
+    const Files f = files(reciter, surah);
+    const auto record = liveRecord(f);
+    if (!record)
+        co_return std::nullopt;
+    try {
+        co_return readRecord(*record, f.mp3);
     } catch (...) {
         co_return std::nullopt;
     }
@@ -271,21 +283,22 @@ QCoro::Task<void> AudioCache::purgeExpired()
     const QString folder = audioFolder();
     if (!QFileInfo(folder).isDir())
         co_return;
-    const QString root = QDir(folder).absolutePath();
+    // Only "<reciter>/<surah>.json" can name an entry: integer-named folders, then their records.
     QList<std::pair<int, int>> entries;
-    QDirIterator it(folder, {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        QDir parent = info.dir();
-        if (!parent.cdUp() || parent.absolutePath() != root)
+    const QDir audio(folder);
+    for (const QString& reciterName : audio.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const auto reciter = entryNumber(reciterName);
+        if (!reciter)
             continue;
-        const auto reciter = entryNumber(info.dir().dirName());
-        const auto surah = entryNumber(info.completeBaseName());
-        if (reciter && surah)
-            entries.append({*reciter, *surah});
+        const QDir records(audio.filePath(reciterName));
+        for (const QString& name : records.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+            if (const auto surah = entryNumber(name.chopped(5)))
+                entries.append({*reciter, *surah});
+        }
     }
+    // What get does for each, short of building the timeline: an expired entry goes.
     for (const auto& [reciter, surah] : entries)
-        co_await get(reciter, surah);
+        liveRecord(files(reciter, surah));
 }
 
 const Provider<std::shared_ptr<AudioCache>> audioCacheProvider{
