@@ -36,7 +36,8 @@ extern "C" Q_DECL_EXPORT void* velu_main(int argc, const char* const* argv)
     Q_UNUSED(argc);
     Q_UNUSED(argv);
     try {
-        velu::registerAppFonts();
+        // The reading fonts follow after the first frame (VeluApp).
+        velu::registerInterfaceFonts();
         velu::registerVeluLicenses();
         velu::initBackgroundAudio();
         // Expired recitation audio goes at every start; nothing waits for it or sees it fail.

@@ -31,14 +31,18 @@ void RoundIconButton::paintEvent(QPaintEvent*)
     const VeluPalette palette = paletteOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (isDown() || underMouse() || hasFocus()) {
+    if (isEnabled() && (isDown() || underMouse() || hasFocus())) {
         QColor wash = palette.primary;
         wash.setAlphaF(isDown() ? 0.16 : 0.08);
         p.setPen(Qt::NoPen);
         p.setBrush(wash);
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
-    paintIcon(p, rect(), mirroredGlyph(m_glyph, layoutDirection()), 24, palette.color(m_role));
+    // A disabled button shows its glyph faded, as the text of a disabled control.
+    QColor colour = isEnabled() ? palette.color(m_role) : palette.inkMuted;
+    if (!isEnabled())
+        colour.setAlphaF(0.38);
+    paintIcon(p, rect(), mirroredGlyph(m_glyph, layoutDirection()), 24, colour);
 }
 
 }  // namespace velu
