@@ -54,7 +54,11 @@ bool TestSoundServer::start()
     env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), root + QStringLiteral("/pulse"));
     env.insert(QStringLiteral("PULSE_STATE_PATH"), root + QStringLiteral("/state"));
     env.remove(QStringLiteral("PULSE_SERVER"));
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    // No session bus: daemons of parallel tests would fight over the bus name
+    // "org.PulseAudio1" (and one would end). Without DISPLAY, D-Bus cannot
+    // autolaunch a bus either.
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    env.remove(QStringLiteral("DISPLAY"));
     m_daemon.setProcessEnvironment(env);
     m_daemon.setProgram(daemon);
     // -n: no default configuration; --system is not needed even as root, the

@@ -31,13 +31,6 @@ namespace velu {
 
 namespace {
 
-// Glyphs of the icon font used only here.
-constexpr char16_t kHeadphones = 0xE310;
-constexpr char16_t kSkipPrevious = 0xE045;
-constexpr char16_t kSkipNext = 0xE044;
-constexpr char16_t kStop = 0xE047;
-constexpr char16_t kRefresh = 0xE5D5;
-
 constexpr qreal kBarRadius = 24;
 
 // A controller call from a click: it runs on, and its failure is reported, not thrown.
@@ -178,15 +171,14 @@ QString reciterName(const AsyncValue<QList<Reciter>>* reciters, int id)
 
 }  // namespace
 
-RecitationIconButton::RecitationIconButton(char16_t glyph, bool filled, QWidget* parent)
-    : QAbstractButton(parent), m_glyph(glyph), m_filled(filled)
+RecitationToggleButton::RecitationToggleButton(QWidget* parent) : QAbstractButton(parent), m_glyph(icons::playArrow)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(40, 40);
 }
 
-void RecitationIconButton::setGlyph(char16_t glyph)
+void RecitationToggleButton::setGlyph(char16_t glyph)
 {
     if (glyph != m_glyph) {
         m_glyph = glyph;
@@ -194,35 +186,25 @@ void RecitationIconButton::setGlyph(char16_t glyph)
     }
 }
 
-void RecitationIconButton::paintEvent(QPaintEvent*)
+void RecitationToggleButton::paintEvent(QPaintEvent*)
 {
     const VeluPalette palette = paletteOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF disc = QRectF(rect()).adjusted(1, 1, -1, -1);
-    QColor ink = palette.ink;
-    if (m_filled) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(isDown() ? palette.primary.darker(115) : palette.primary);
-        p.drawEllipse(disc);
-        ink = palette.onPrimary;
-    } else if (isDown() || underMouse() || hasFocus()) {
-        QColor wash = palette.primary;
-        wash.setAlphaF(isDown() ? 0.16 : 0.08);
-        p.setPen(Qt::NoPen);
-        p.setBrush(wash);
-        p.drawEllipse(disc);
-    }
-    if (m_filled && hasFocus()) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(isDown() ? palette.primary.darker(115) : palette.primary);
+    p.drawEllipse(disc);
+    if (hasFocus()) {
         p.setPen(QPen(palette.accent, 2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(disc.adjusted(1, 1, -1, -1));
     }
-    paintIcon(p, rect(), m_glyph, 24, ink);
+    paintIcon(p, rect(), m_glyph, 24, palette.onPrimary);
 }
 
 ListenButton::ListenButton(Scope& scope, int surah, std::optional<int> fromAyah, QWidget* parent)
-    : RecitationIconButton(kHeadphones, false, parent), m_scope(scope), m_surah(surah), m_fromAyah(fromAyah)
+    : RoundIconButton(icons::headphones, PaletteRole::ink, parent), m_scope(scope), m_surah(surah), m_fromAyah(fromAyah)
 {
     setObjectName(QStringLiteral("listenButton"));
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -239,7 +221,7 @@ void ListenButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)
         retranslate();
-    RecitationIconButton::changeEvent(event);
+    RoundIconButton::changeEvent(event);
 }
 
 void ListenButton::retranslate()
@@ -265,14 +247,14 @@ RecitationBar::RecitationBar(Scope& scope, QWidget* parent) : QWidget(parent), m
     auto* block = new ReciterBlock(m_playRow);
     m_reciterBlock = block;
     connect(block, &QAbstractButton::clicked, this, &RecitationBar::pickReciter);
-    m_previous = new RecitationIconButton(kSkipPrevious, false, m_playRow);
+    m_previous = new RoundIconButton(icons::skipPrevious, PaletteRole::ink, m_playRow);
     m_previous->setObjectName(QStringLiteral("recitationPrevious"));
-    m_toggle = new RecitationIconButton(icons::playArrow, true, m_playRow);
+    m_toggle = new RecitationToggleButton(m_playRow);
     m_toggle->setObjectName(QStringLiteral("recitationToggle"));
     m_spinner = new Spinner(m_playRow);
-    m_next = new RecitationIconButton(kSkipNext, false, m_playRow);
+    m_next = new RoundIconButton(icons::skipNext, PaletteRole::ink, m_playRow);
     m_next->setObjectName(QStringLiteral("recitationNext"));
-    m_stop = new RecitationIconButton(kStop, false, m_playRow);
+    m_stop = new RoundIconButton(icons::stop, PaletteRole::ink, m_playRow);
     m_stop->setObjectName(QStringLiteral("recitationStop"));
     row->addWidget(block, 1);
     row->addWidget(m_previous);
@@ -288,9 +270,9 @@ RecitationBar::RecitationBar(Scope& scope, QWidget* parent) : QWidget(parent), m
     m_errorLine = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::error, m_errorRow);
     m_errorLine->setObjectName(QStringLiteral("recitationError"));
     m_errorLine->setWordWrap(true);
-    m_retry = new RecitationIconButton(kRefresh, false, m_errorRow);
+    m_retry = new RoundIconButton(icons::refresh, PaletteRole::ink, m_errorRow);
     m_retry->setObjectName(QStringLiteral("recitationRetry"));
-    m_errorStop = new RecitationIconButton(icons::close, false, m_errorRow);
+    m_errorStop = new RoundIconButton(icons::close, PaletteRole::ink, m_errorRow);
     m_errorStop->setObjectName(QStringLiteral("recitationErrorStop"));
     errorRow->addWidget(m_errorLine, 1);
     errorRow->addWidget(m_retry);

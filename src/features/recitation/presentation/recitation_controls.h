@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/state.h"
+#include "core/ui/round_icon_button.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -16,12 +17,11 @@ namespace velu {
 
 class ThemedLabel;
 
-// A round painted icon button of the recitation controls (40 × 40); `filled`
-// gives the primary-coloured toggle.
-class RecitationIconButton : public QAbstractButton {
+// The filled, primary-coloured play / pause button of the bar (40 × 40).
+class RecitationToggleButton : public QAbstractButton {
     Q_OBJECT
 public:
-    RecitationIconButton(char16_t glyph, bool filled = false, QWidget* parent = nullptr);
+    explicit RecitationToggleButton(QWidget* parent = nullptr);
     void setGlyph(char16_t glyph);
     char16_t glyph() const { return m_glyph; }
     QSize sizeHint() const override { return {40, 40}; }
@@ -31,13 +31,12 @@ protected:
 
 private:
     char16_t m_glyph;
-    bool m_filled;
 };
 
 // The headphones button of the readers' app bars ("listenButton"): starts the
 // single recitation of `surah` from `fromAyah` (none: ayah 1); always enabled,
 // a press during a recitation starts over.
-class ListenButton : public RecitationIconButton {
+class ListenButton : public RoundIconButton {
     Q_OBJECT
 public:
     ListenButton(Scope& scope, int surah, std::optional<int> fromAyah = std::nullopt, QWidget* parent = nullptr);
@@ -81,16 +80,16 @@ private:
     QWidget* m_errorRow = nullptr;
     QWidget* m_playRow = nullptr;
     ThemedLabel* m_errorLine = nullptr;
-    RecitationIconButton* m_retry = nullptr;
-    RecitationIconButton* m_errorStop = nullptr;
+    RoundIconButton* m_retry = nullptr;
+    RoundIconButton* m_errorStop = nullptr;
     QAbstractButton* m_reciterBlock = nullptr;
     ThemedLabel* m_reciterName = nullptr;
     ThemedLabel* m_ayahLine = nullptr;
-    RecitationIconButton* m_previous = nullptr;
-    RecitationIconButton* m_toggle = nullptr;
+    RoundIconButton* m_previous = nullptr;
+    RecitationToggleButton* m_toggle = nullptr;
     QWidget* m_spinner = nullptr;
-    RecitationIconButton* m_next = nullptr;
-    RecitationIconButton* m_stop = nullptr;
+    RoundIconButton* m_next = nullptr;
+    RoundIconButton* m_stop = nullptr;
 };
 
 // Opens the reciter sheet over `host`'s window with `current` selected and
