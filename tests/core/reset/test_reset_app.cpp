@@ -79,7 +79,11 @@ public:
 template <class Base>
 class LoggingStore : public Base {
 public:
-    LoggingStore(QString folder, QString name, bool fail) : Base(std::move(folder)), m_name(std::move(name)), m_fail(fail) {}
+    template <class... Args>
+    LoggingStore(QString name, bool fail, Args&&... args)
+        : Base(std::forward<Args>(args)...), m_name(std::move(name)), m_fail(fail)
+    {
+    }
     QCoro::Task<void> clearAll() override
     {
         note(m_name);
@@ -90,21 +94,6 @@ public:
 
 private:
     QString m_name;
-    bool m_fail;
-};
-
-class LoggingAudioCache : public AudioCache {
-public:
-    explicit LoggingAudioCache(bool fail) : m_fail(fail) {}
-    QCoro::Task<void> clearAll() override
-    {
-        note("audio");
-        if (m_fail)
-            throw std::runtime_error("disk error");
-        co_await AudioCache::clearAll();
-    }
-
-private:
     bool m_fail;
 };
 
@@ -141,15 +130,15 @@ class ResetAppTest : public QObject {
             recitationProvider.overrideWith([] { return std::make_shared<FakeRecitation>(); }),
             planPlayerProvider.overrideWith([] { return std::make_shared<FakePlanPlayer>(); }),
             audioCacheProvider.overrideWith([store](Ref&) -> std::shared_ptr<AudioCache> {
-                return std::make_shared<LoggingAudioCache>(store("audio"));
+                return std::make_shared<LoggingStore<AudioCache>>("audio", store("audio"));
             }),
             zikrImageStoreProvider.overrideWith([this, store](Ref&) -> std::shared_ptr<ZikrImageStore> {
-                return std::make_shared<LoggingStore<ZikrImageStore>>(docs() + "/zikr_images", "zikrImages",
-                                                                      store("zikrImages"));
+                return std::make_shared<LoggingStore<ZikrImageStore>>(
+                    "zikrImages", store("zikrImages"), [this] { return docs(); }, QStringLiteral("zikr_images"));
             }),
-            duaImageStoreProvider.overrideWith([this, store](Ref&) -> std::shared_ptr<DuaImageStore> {
-                return std::make_shared<LoggingStore<DuaImageStore>>(docs() + "/dua_images", "duaImages",
-                                                                     store("duaImages"));
+            duaImageStoreProvider.overrideWith([this, store](Ref&) -> std::shared_ptr<ZikrImageStore> {
+                return std::make_shared<LoggingStore<ZikrImageStore>>(
+                    "duaImages", store("duaImages"), [this] { return docs(); }, QStringLiteral("dua_images"));
             }),
         });
     }
