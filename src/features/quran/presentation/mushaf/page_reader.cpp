@@ -16,6 +16,7 @@
 #include "features/quran/presentation/quran_text_scope.h"
 #include "features/quran/presentation/quran_text_sheet.h"
 #include "features/quran/presentation/reader_page.h"
+#include "features/recitation/presentation/recitation_controls.h"
 #include "features/translations/presentation/translation_toggle.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -59,7 +60,11 @@ PageReader::PageReader(Scope& scope, int page, QWidget* parent)
 
     m_title = new ReaderTitle(QString(), m_scaffold);
     m_scaffold->setTitleWidget(m_title);
-    // TODO: ListenButton for the first verse goes first once it lands.
+    // The listen button comes and goes with the page's verses; its place is kept.
+    m_listenHolder = new QWidget(m_scaffold);
+    auto* listenRow = new QHBoxLayout(m_listenHolder);
+    listenRow->setContentsMargins(0, 0, 0, 0);
+    m_scaffold->addTopBarAction(m_listenHolder);
     m_scaffold->addTopBarAction(new TranslationToggle(scope, m_scaffold));
     m_scaffold->addTopBarAction(new QuranTextButton(m_scaffold));
     m_menu = new ReaderMenu(
@@ -71,6 +76,7 @@ PageReader::PageReader(Scope& scope, int page, QWidget* parent)
     m_bodyLayout = new QVBoxLayout(m_bodyHolder);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_scaffold->body()->addWidget(m_bodyHolder, 1);
+    m_scaffold->body()->addWidget(new RecitationBar(scope, m_scaffold));
 
     m_scope.listen(
         quranTextSettingsProvider,
@@ -215,6 +221,17 @@ void PageReader::refresh()
     if (m_menu) {
         m_menu->setSurah(first ? first->ref.surah : 1);
         m_menu->setSwitch(first ? std::function<void()>([this] { readBySurah(); }) : std::function<void()>());
+    }
+    const std::optional<AyahRef> listenFrom = first ? std::optional<AyahRef>(first->ref) : std::nullopt;
+    if (listenFrom != m_listenFrom) {
+        m_listenFrom = listenFrom;
+        delete m_listen;
+        m_listen = nullptr;
+        if (listenFrom) {
+            m_listen = new ListenButton(m_scope, listenFrom->surah, listenFrom->ayah, m_listenHolder);
+            m_listenHolder->layout()->addWidget(m_listen);
+            m_listen->show();
+        }
     }
     if (first && m_lastTicked != m_current) {
         m_lastTicked = m_current;

@@ -12,6 +12,7 @@ class QVBoxLayout;
 
 namespace velu {
 
+class ListenButton;
 class PageTurnView;
 class QuranActivityTracker;
 class ReaderMenu;
@@ -46,6 +47,7 @@ public:
     SlidePager* slideView() const { return m_slide; }
     ReaderTitle* title() const { return m_title; }
     ReaderMenu* menu() const { return m_menu; }
+    ListenButton* listenButton() const { return m_listen; }
     // The first verse of the current page, once loaded.
     std::optional<Ayah> firstVerse() const;
 
@@ -78,6 +80,9 @@ private:
     MushafScaffold* m_scaffold = nullptr;
     ReaderTitle* m_title = nullptr;
     ReaderMenu* m_menu = nullptr;
+    QWidget* m_listenHolder = nullptr;
+    ListenButton* m_listen = nullptr;
+    std::optional<AyahRef> m_listenFrom;
     QWidget* m_bodyHolder = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
     PageTurnView* m_paper = nullptr;

@@ -11,6 +11,7 @@
 #include "features/quran/presentation/mushaf/slide_pager.h"
 #include "features/quran/presentation/page_turn/page_turn_view.h"
 #include "features/quran/presentation/reader_page.h"
+#include "features/recitation/presentation/recitation_controls.h"
 #include "features/quran/presentation/surah_ornaments.h"
 #include "support/env.h"
 #include "support/mounted_app.h"
@@ -271,6 +272,7 @@ void PageReaderTest::paperTurns()
     tapForward(paper);
     QTRY_COMPARE(reader->currentPage(), 50);
     QTRY_COMPARE(ticks.size(), 2);
+    QTRY_VERIFY(reader->listenButton() && reader->listenButton()->surah() == 3);
     QCOMPARE(ticks.at(1).at(0).toInt(), 3);
     QTRY_VERIFY(app->scope().read(pageAyatProvider(51)).hasValue());
     QTRY_COMPARE(recorder.kinds, chimes);
