@@ -1,5 +1,6 @@
 #include "features/duas/data/duas_repository.h"
 
+#include "data/db/watch_stream.h"
 #include "features/duas/domain/quranic_duas.h"
 
 #include <QJsonArray>
@@ -97,16 +98,6 @@ QCoro::Task<void> DuasRepository::toggleFavorite(QString key) const
     QCoro::Task<void> task = db->transaction(std::move(body));
     co_await std::move(task);
 }
-
-namespace {
-
-void keepWatch(Ref& ref, QueryWatch watch)
-{
-    auto kept = std::make_shared<QueryWatch>(std::move(watch));
-    ref.onDispose([kept] { kept->cancel(); });
-}
-
-}  // namespace
 
 const StreamProvider<QList<UserDuaRow>> userDuasProvider{
     "userDuasProvider", [](Ref& ref, StreamSink<QList<UserDuaRow>>& sink) {

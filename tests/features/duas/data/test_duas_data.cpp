@@ -7,6 +7,7 @@
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/domain/quranic_duas.h"
 #include "support/await_task.h"
+#include "support/fake_file_picker.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -20,18 +21,6 @@ using velu::test::awaitTask;
 using velu::test::failureOf;
 
 namespace {
-
-class AnsweringPicker : public FilePicker {
-public:
-    std::optional<QString> answer;
-    QStringList askedExtensions;
-    QCoro::Task<std::optional<QString>> pickImage() override { co_return answer; }
-    QCoro::Task<std::optional<QString>> pickFile(QStringList extensions, QStringList) override
-    {
-        askedExtensions = extensions;
-        co_return answer;
-    }
-};
 
 // A PDF of `pages` A5 pages, each with its number written large.
 QString makePdf(const QString& path, int pages, QPageSize size = QPageSize(QPageSize::A5))
@@ -90,7 +79,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_root;
     std::shared_ptr<AppDatabase> m_db;
     std::shared_ptr<DuasRepository> m_repo;
-    std::shared_ptr<AnsweringPicker> m_picker;
+    std::shared_ptr<velu::test::FakeFilePicker> m_picker;
     std::shared_ptr<ZikrImageStore> m_store;
     std::unique_ptr<SystemAttachments> m_attachments;
 };
@@ -101,7 +90,7 @@ void TestDuasData::init()
     setStandardFolders(StandardFolders::under(m_root->path()));
     m_db = std::make_shared<AppDatabase>();
     m_repo = std::make_shared<DuasRepository>(m_db);
-    m_picker = std::make_shared<AnsweringPicker>();
+    m_picker = std::make_shared<velu::test::FakeFilePicker>();
     m_store = std::make_shared<ZikrImageStore>([] { return standardFolders().documents; }, "dua_images", m_picker);
     m_attachments = std::make_unique<SystemAttachments>(m_store, m_picker);
 }
