@@ -12,6 +12,7 @@ RoundIconButton::RoundIconButton(char16_t glyph, PaletteRole role, QWidget* pare
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
     setFixedSize(40, 40);
 }
 
@@ -31,14 +32,15 @@ void RoundIconButton::paintEvent(QPaintEvent*)
     const VeluPalette palette = paletteOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (isDown() || underMouse() || hasFocus()) {
+    if (isEnabled() && (isDown() || underMouse() || hasFocus())) {
         QColor wash = palette.primary;
         wash.setAlphaF(isDown() ? 0.16 : 0.08);
         p.setPen(Qt::NoPen);
         p.setBrush(wash);
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
-    paintIcon(p, rect(), mirroredGlyph(m_glyph, layoutDirection()), 24, palette.color(m_role));
+    const QColor ink = isEnabled() ? palette.color(m_role) : withAlpha(palette.inkMuted, 0.38);
+    paintIcon(p, rect(), mirroredGlyph(m_glyph, layoutDirection()), 24, ink);
 }
 
 }  // namespace velu

@@ -1,4 +1,5 @@
 #include "core/audio/quran_player.h"
+#include "support/event_loop.h"
 #include "core/platform/link_opener.h"
 
 #include <QAudioDevice>
@@ -88,7 +89,7 @@ private Q_SLOTS:
         QCoro::waitFor(player.play());
         if (!completed.wait(5000))
             QSKIP("the media backend has no audio output here");
-        QTest::qWait(100);
+        QVERIFY(test::drainEventLoop());
         QCOMPARE(completed.count(), 1);
         QVERIFY(playing.contains(true));
         int lateEvents = 0;

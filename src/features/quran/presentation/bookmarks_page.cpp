@@ -5,11 +5,11 @@
 #include "core/ui/chip.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/icons.h"
+#include "core/ui/round_icon_button.h"
 #include "core/ui/list_rows.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/reading_progress.h"
 #include "features/quran/presentation/language_of.h"
-#include "features/quran/presentation/quran_icon_button.h"
 #include "features/quran/presentation/quran_load_state.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -96,7 +96,7 @@ void BookmarksPage::rebuild()
             });
         });
         line->addWidget(open, 1);
-        auto* remove = new QuranIconButton(icons::bookmarkRemove, row);
+        auto* remove = new RoundIconButton(icons::bookmarkRemove, PaletteRole::ink, row);
         remove->setObjectName(key + QStringLiteral("-remove"));
         remove->setToolTip(l10n.bookmarksRemove());
         remove->setAccessibleName(l10n.bookmarksRemove());

@@ -12,7 +12,6 @@
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/quran_text_settings_controller.h"
 #include "features/quran/presentation/language_of.h"
-#include "features/quran/presentation/quran_icon_button.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -30,9 +29,6 @@
 namespace velu {
 namespace {
 
-constexpr char16_t kTextFields = 0xE262;
-constexpr char16_t kTextDecrease = 0xEADD;
-constexpr char16_t kTextIncrease = 0xEAE2;
 constexpr double kMaxHeightShare = 0.7;
 
 // One font of the list: its name, a radio mark at the end, and, once surah 1
@@ -180,7 +176,7 @@ public:
         header->setSpacing(4);
         auto* title = new ThemedLabel(l10n.quranTextTitle(), TextStyle::titleMedium, PaletteRole::ink, this);
         header->addWidget(title, 1);
-        m_smaller = new QuranIconButton(kTextDecrease, this);
+        m_smaller = new RoundIconButton(icons::textDecrease, PaletteRole::ink, this);
         m_smaller->setObjectName(QStringLiteral("quran-size-down"));
         m_smaller->setToolTip(l10n.quranTextSmaller());
         m_smaller->setAccessibleName(l10n.quranTextSmaller());
@@ -190,7 +186,7 @@ public:
         m_size->setAlignment(Qt::AlignCenter);
         m_size->setMinimumWidth(32);
         header->addWidget(m_size);
-        m_larger = new QuranIconButton(kTextIncrease, this);
+        m_larger = new RoundIconButton(icons::textIncrease, PaletteRole::ink, this);
         m_larger->setObjectName(QStringLiteral("quran-size-up"));
         m_larger->setToolTip(l10n.quranTextLarger());
         m_larger->setAccessibleName(l10n.quranTextLarger());
@@ -399,7 +395,7 @@ QCoro::Task<void> showQuranTextSheet(QWidget* context)
     co_await qCoro(sheet.data(), &BottomSheet::finished);
 }
 
-QuranTextButton::QuranTextButton(QWidget* parent) : QuranIconButton(kTextFields, parent)
+QuranTextButton::QuranTextButton(QWidget* parent) : RoundIconButton(icons::textFields, PaletteRole::ink, parent)
 {
     setObjectName(QStringLiteral("quran-text-button"));
     connect(this, &QAbstractButton::clicked, this,
@@ -423,7 +419,7 @@ void QuranTextButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)
         retranslate();
-    QuranIconButton::changeEvent(event);
+    RoundIconButton::changeEvent(event);
 }
 
 }  // namespace velu

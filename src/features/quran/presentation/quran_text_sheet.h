@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/quran/presentation/quran_icon_button.h"
+#include "core/ui/round_icon_button.h"
 
 #include <QCoro/QCoroTask>
 
@@ -20,7 +20,7 @@ QWidget* buildQuranTextSheet(Scope& scope, QWidget* parent = nullptr);
 
 // The reader toolbars' button: the text-fields icon, tooltip "Text size and
 // font"; opens the sheet.
-class QuranTextButton : public QuranIconButton {
+class QuranTextButton : public RoundIconButton {
     Q_OBJECT
 public:
     explicit QuranTextButton(QWidget* parent = nullptr);

@@ -1,4 +1,5 @@
 #include "core/platform/assets.h"
+#include "support/screen_fixture.h"
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
 #include "core/router/router.h"
@@ -32,10 +33,7 @@ class ReaderPageTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        QVERIFY(registerAppFonts());
-        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+        test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
         setAssetRoot(test::sourcePath(QString()));
         qRegisterMetaType<AyahRef>();
         m_dir = std::make_unique<QTemporaryDir>();

@@ -1,4 +1,5 @@
 #include "core/platform/assets.h"
+#include "support/screen_fixture.h"
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
 #include "core/router/router.h"
@@ -43,10 +44,7 @@ class SurahIndexPageTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        QVERIFY(registerAppFonts());
-        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+        test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
         setAssetRoot(test::sourcePath(QString()));
     }
 
