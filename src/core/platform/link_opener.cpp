@@ -46,6 +46,16 @@ QUrl supportEmail()
     return QUrl(QStringLiteral("mailto:support@") + siteHost());
 }
 
+QUrl serviceUrl(const QString& path)
+{
+    const QString base = qEnvironmentVariable("VELU_SERVICE_BASE");
+    if (base.isEmpty())
+        return pageUrl(path);
+    QUrl url(base);
+    url.setPath(path);
+    return url;
+}
+
 bool BrowserLinks::isOpenable(const QUrl& uri)
 {
     const QString scheme = uri.scheme().toLower();

@@ -16,6 +16,10 @@ QUrl termsUrl();
 QUrl privacyPolicyUrl();
 QUrl supportUrl();
 QUrl supportEmail();
+// An address on the maker's web service (translation packs): https on the site
+// host, or under VELU_SERVICE_BASE when set (tests and staging point it at a
+// server of their own, such as "http://127.0.0.1:8080").
+QUrl serviceUrl(const QString& path);
 
 // Hands a web or mail link to the system's own handler, outside the application.
 class LinkOpener {

@@ -21,6 +21,7 @@
 #include "features/settings/presentation/counter_settings_page.h"
 #include "features/settings/presentation/info_pages.h"
 #include "features/settings/presentation/more_page.h"
+#include "features/translations/presentation/translations_page.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QLoggingCategory>
@@ -110,7 +111,7 @@ const PageBuilders& appPageBuilders()
         {route::zikrSession, placeholder(route::zikrSession, &L::placeholderZikrSession)},
         {route::zikrShare, placeholder(route::zikrShare, &L::placeholderZikrShare)},
         {route::more, page<MorePage>},
-        {route::translations, placeholder(route::translations, &L::placeholderTranslations)},
+        {route::translations, page<TranslationsPage>},
         {route::counterSettings, page<CounterSettingsPage>},
         {route::about, page<AboutPage>},
         {route::terms, page<TermsPage>},

@@ -1,6 +1,8 @@
 #include "data/db/app_database.h"
 
 #include "core/platform/standard_folders.h"
+#include "data/db/fast_instr.h"
+#include "data/db/unicode_fold.h"
 
 #include <QDir>
 
@@ -30,6 +32,10 @@ Database::Options connectionOptions(const AppDatabase::Settings& settings, const
     o.temporaryFolder = standardFolders().temporary;
     o.connection.mode = OpenMode::ReadWrite;
     o.connection.settleSchema = [migration](SqliteConnection& connection) {
+        // The translation search folds the texts as it folds the query; it
+        // scans a pack's verses with instr.
+        useUnicodeFold(connection);
+        useFastInstr(connection);
         settleSchema(connection, AppDatabase::schemaVersion, migration);
     };
     return o;

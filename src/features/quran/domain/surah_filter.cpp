@@ -42,19 +42,41 @@ QString surahArabicKey(const QString& text)
     return key;
 }
 
-bool surahMatches(const Surah& surah, const QString& query)
+SurahKeys SurahKeys::of(const Surah& surah)
+{
+    return {surah.number, surahLatinKey(surah.nameTranslit), surahLatinKey(surah.nameEnglish),
+            surahArabicKey(surah.nameArabic)};
+}
+
+SurahFilter::SurahFilter(const QString& query)
 {
     const QString trimmed = query.trimmed();
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty()) {
+        m_all = true;
+        return;
+    }
+    // A whole number picks by number only; nothing else is tried.
+    m_number = parseLocalizedInt(trimmed);
+    if (m_number)
+        return;
+    m_latin = surahLatinKey(trimmed);
+    m_arabic = surahArabicKey(trimmed);
+}
+
+bool SurahFilter::matches(const SurahKeys& keys) const
+{
+    if (m_all)
         return true;
-    if (const auto number = parseLocalizedInt(trimmed))
-        return *number == surah.number;
-    const QString latin = surahLatinKey(trimmed);
-    if (!latin.isEmpty()
-        && (surahLatinKey(surah.nameTranslit).contains(latin) || surahLatinKey(surah.nameEnglish).contains(latin)))
+    if (m_number)
+        return *m_number == keys.number;
+    if (!m_latin.isEmpty() && (keys.translit.contains(m_latin) || keys.english.contains(m_latin)))
         return true;
-    const QString arabic = surahArabicKey(trimmed);
-    return !arabic.isEmpty() && surahArabicKey(surah.nameArabic).contains(arabic);
+    return !m_arabic.isEmpty() && keys.arabic.contains(m_arabic);
+}
+
+bool surahMatches(const Surah& surah, const QString& query)
+{
+    return SurahFilter(query).matches(SurahKeys::of(surah));
 }
 
 }  // namespace velu

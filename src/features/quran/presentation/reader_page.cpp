@@ -15,9 +15,12 @@
 #include "core/ui/page_frame.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/quran/application/quran_providers.h"
+#include "features/quran/application/reading_progress.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/language_of.h"
+#include "features/quran/presentation/jump_sheet.h"
 #include "features/quran/presentation/quran_load_state.h"
+#include "features/quran/presentation/quran_text_sheet.h"
 #include "features/quran/presentation/quran_text_scope.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -128,7 +131,8 @@ void ReaderMenu::refreshEntries()
     const QColor ink = paletteOf(this).ink;
     QAction* goTo = m_menu->addAction(iconOf(icons::numbers, 20, ink), l10n.readerGoTo());
     goTo->setObjectName(QStringLiteral("reader-goto"));
-    // TODO: opens showJumpSheet(this, m_surah) once the go-to sheet lands.
+    connect(goTo, &QAction::triggered, this,
+            [this] { spawn(showJumpSheet(this, m_surah), QStringLiteral("reader go-to")); });
     QAction* other = m_menu->addAction(iconOf(m_icon, 20, ink), m_label ? m_label() : QString());
     other->setObjectName(QStringLiteral("reader-switch"));
     other->setEnabled(bool(m_onSwitch));
@@ -165,7 +169,10 @@ ReaderPage::ReaderPage(Scope& scope, int surah, std::optional<int> ayah, std::op
     {
         m_title = new ReaderTitle(QString(), m_scaffold);
         m_scaffold->setTitleWidget(m_title);
-        // TODO: ListenButton(surah, ayah), TranslationToggle and QuranTextButton go here once they land.
+        // TODO: ListenButton(surah, ayah) and TranslationToggle go before the text button once they land.
+        auto* text = new QuranTextButton(m_scaffold);
+        text->setObjectName(QStringLiteral("reader-text"));
+        m_scaffold->addTopBarAction(text);
         m_menu = new ReaderMenu(
             surah, [this] { return AppLocalizations::of(this).readerMushafPages(); }, icons::menuBook,
             [this] { switchToMushaf(); }, m_scaffold);
@@ -279,8 +286,15 @@ void ReaderPage::buildList(const QList<Ayah>& all)
     connect(m_list, &AyahList::tileTapped, this, &ReaderPage::openActions);
     connect(m_list, &AyahList::tileLongPressed, this, &ReaderPage::toggleBookmark);
     m_scaffold->body()->addWidget(m_list, 1);
-    // TODO: bookmarks (bookmarkedRefsProvider) and translations (shownTranslationProvider) feed the
-    // list here once they land.
+    // TODO: translations (shownTranslationProvider) feed the list here once they land.
+    m_list->setBookmarks(m_scope.read(bookmarkedRefsProvider));
+    m_scope.listen(
+        bookmarkedRefsProvider,
+        [this](const QSet<AyahRef>&, const QSet<AyahRef>& next) {
+            if (m_list)
+                m_list->setBookmarks(next);
+        },
+        m_list);
     m_list->setRecitedAyah(recitedAyah(m_scope.read(recitationProvider)), false);
     // Only changes are followed: the verse recited at opening is highlighted, not scrolled to.
     m_scope.listen(
@@ -328,16 +342,28 @@ void ReaderPage::switchToMushaf()
 
 void ReaderPage::savePosition(AyahRef ref)
 {
+    // Neither is awaited: a failed save must not interrupt reading.
+    // TODO: QuranActivityTracker::readTick(this, ref.surah) once the Quran time tracker lands.
+    spawn(m_scope.read(readingProgressRepositoryProvider)->save(ref), QStringLiteral("reading position"));
     Q_EMIT positionSaved(ref);
-    // TODO: readTick(this, ref.surah) and ReadingProgressRepository::save(ref), neither awaited, once the
-    // reading-progress repository and the Quran time tracker land.
 }
 
 void ReaderPage::toggleBookmark(const Ayah& ayah)
 {
-    spawn(m_scope.read(hapticsProvider)->play(HapticKind::tap), QStringLiteral("reader bookmark haptic"));
-    Q_UNUSED(ayah);
-    // TODO: BookmarksRepository add/remove of ayah.ref, awaited, once the bookmarks repository lands.
+    spawn(toggleBookmarkOf(ayah.ref), QStringLiteral("reader bookmark"));
+}
+
+QCoro::Task<void> ReaderPage::toggleBookmarkOf(AyahRef ref)
+{
+    Scope& scope = m_scope;
+    const auto haptics = scope.read(hapticsProvider);
+    const auto bookmarks = scope.read(bookmarksRepositoryProvider);
+    const bool bookmarked = scope.read(bookmarkedRefsProvider).contains(ref);
+    co_await haptics->play(HapticKind::tap);
+    if (bookmarked)
+        co_await bookmarks->remove(ref);
+    else
+        co_await bookmarks->add(ref);
 }
 
 void ReaderPage::openActions(const Ayah& ayah)

@@ -4,6 +4,7 @@
 #include "features/quran/domain/ayah_ref.h"
 
 #include <QAbstractButton>
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -113,6 +114,7 @@ private:
     void switchToMushaf();
     void openActions(const Ayah& ayah);
     void toggleBookmark(const Ayah& ayah);
+    QCoro::Task<void> toggleBookmarkOf(AyahRef ref);
     void savePosition(AyahRef ref);
     // The verse of this surah being recited, or none.
     std::optional<int> recitedAyah(const RecitationState& state) const;

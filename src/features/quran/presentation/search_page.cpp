@@ -14,6 +14,7 @@
 #include "features/quran/domain/bismillah.h"
 #include "features/quran/presentation/language_of.h"
 #include "features/quran/presentation/quran_load_state.h"
+#include "features/quran/presentation/quran_text_style.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QFontMetricsF>
@@ -33,7 +34,6 @@ namespace {
 constexpr qreal kSide = 16;
 constexpr qreal kVertical = 12;
 constexpr qreal kQuranSize = 20;
-constexpr qreal kQuranLineHeight = 2.0;
 
 }  // namespace
 
@@ -41,6 +41,8 @@ SearchResultRow::SearchResultRow(const QString& title, const QString& subtitle, 
                                  QWidget* parent)
     : QAbstractButton(parent), m_title(title), m_subtitle(subtitle), m_quran(quranText), m_rtl(rightToLeft)
 {
+    if (m_quran)
+        m_style = quranTextStyle(this);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -55,15 +57,13 @@ QFont SearchResultRow::subtitleFont() const
 {
     if (!m_quran)
         return textFont(TextStyle::bodyMedium);
-    // TODO: the Quran text style (quranTextStyle at size 20) once the verse text helpers land.
-    QFont font(QStringLiteral("AmiriQuran"));
-    font.setPixelSize(int(kQuranSize));
-    return font;
+    // The reader's Quran text style (font family of the settings), at 20.
+    return quranFont(m_style.family, kQuranSize);
 }
 
 qreal SearchResultRow::subtitleLineHeight() const
 {
-    return m_quran ? kQuranSize * kQuranLineHeight : QFontMetricsF(subtitleFont()).height() * 1.3;
+    return m_quran ? kQuranSize * m_style.lineHeight : QFontMetricsF(subtitleFont()).height() * 1.3;
 }
 
 QSize SearchResultRow::sizeHint() const
@@ -74,8 +74,17 @@ QSize SearchResultRow::sizeHint() const
 
 QStringList SearchResultRow::subtitleLines(int width) const
 {
+    if (m_linesWidth == width)
+        return m_lines;
     const QFont font = subtitleFont();
-    QTextLayout layout(m_subtitle, font);
+    const QFontMetricsF metrics(font);
+    // Only the start of a long verse can reach the two lines: shaping a
+    // generous prefix (three lines of the narrowest letters) keeps a
+    // keystroke from shaping whole verses.
+    const qreal narrow = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('i')) * 0.5);
+    const qsizetype prefix = qsizetype(std::ceil(3.0 * width / narrow)) + 8;
+    const QString head = m_subtitle.left(prefix);
+    QTextLayout layout(head, font);
     QTextOption option;
     option.setTextDirection(m_rtl ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -89,13 +98,15 @@ QStringList SearchResultRow::subtitleLines(int width) const
             secondStart = line.textStart();
             break;
         }
-        lines << m_subtitle.mid(line.textStart(), line.textLength()).trimmed();
+        lines << head.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
     if (secondStart >= 0) {
         // The second line takes the rest, cut with an ellipsis.
-        lines << QFontMetricsF(font).elidedText(m_subtitle.mid(secondStart).trimmed(), Qt::ElideRight, width);
+        lines << metrics.elidedText(head.mid(secondStart).trimmed(), Qt::ElideRight, width);
     }
+    m_linesWidth = width;
+    m_lines = lines;
     return lines;
 }
 

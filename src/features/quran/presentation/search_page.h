@@ -3,6 +3,7 @@
 #include "core/ui/page_frame.h"
 #include "core/state/state.h"
 #include "features/quran/domain/ayah.h"
+#include "features/quran/presentation/quran_text_style.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -46,6 +47,9 @@ private:
     QString m_subtitle;
     bool m_quran;
     bool m_rtl;
+    QuranTextStyle m_style;
+    mutable int m_linesWidth = -1;
+    mutable QStringList m_lines;
 };
 
 // "/quran/search": a focused right-to-left field in the top bar; every change

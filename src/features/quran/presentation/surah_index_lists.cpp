@@ -365,6 +365,9 @@ void SurahList::refresh()
 void SurahList::buildRows(const QList<Surah>& surahs)
 {
     m_surahs = surahs;
+    m_keys.clear();
+    for (const Surah& surah : surahs)
+        m_keys.push_back(SurahKeys::of(surah));
     const bool english = languageOf(this) == QLatin1String("en");
     while (m_rows.size() < surahs.size()) {
         auto* row = new IndexRow(m_rowsLayout->parentWidget());
@@ -398,9 +401,11 @@ void SurahList::applyFilter()
         m_most->hide();
     }
     int shown = 0;
-    for (int i = 0; i < m_rows.size() && i < m_surahs.size(); ++i) {
-        const bool match = surahMatches(m_surahs.at(i), text);
-        m_rows.at(i)->setVisible(match);
+    const SurahFilter filter(text);
+    for (int i = 0; i < m_rows.size() && i < m_keys.size(); ++i) {
+        const bool match = filter.matches(m_keys.at(i));
+        if (m_rows.at(i)->isHidden() == match)
+            m_rows.at(i)->setVisible(match);
         shown += match ? 1 : 0;
     }
     m_noMatch->setVisible(!m_surahs.isEmpty() && shown == 0);

@@ -4,6 +4,7 @@
 #include "features/quran/domain/ayah_ref.h"
 #include "features/quran/domain/divisions.h"
 #include "features/quran/domain/surah.h"
+#include "features/quran/domain/surah_filter.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -98,6 +99,7 @@ private:
     Scope& m_scope;
     std::function<void(const QString&)> m_go;
     QList<Surah> m_surahs;
+    QList<SurahKeys> m_keys;
     bool m_refreshQueued = false;
     QLineEdit* m_field = nullptr;
     QAction* m_clear = nullptr;

@@ -8,6 +8,7 @@
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
+#include "features/quran/presentation/jump_sheet.h"
 #include "features/quran/presentation/surah_index_lists.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -75,7 +76,8 @@ SurahIndexPage::SurahIndexPage(Scope& scope, QWidget* parent)
     connect(m_actions[0], &QAbstractButton::clicked, this, [this] { go(location::plans()); });
     connect(m_actions[1], &QAbstractButton::clicked, this, [this] { go(location::quranBookmarks()); });
     connect(m_actions[2], &QAbstractButton::clicked, this, [this] { go(location::quranSearch()); });
-    // TODO: the go-to action opens showJumpSheet(this, 1) once the go-to sheet lands.
+    connect(m_actions[3], &QAbstractButton::clicked, this,
+            [this] { spawn(showJumpSheet(this, 1), QStringLiteral("quran index go-to")); });
 
     QVBoxLayout* body = bodyLayout();
     body->setContentsMargins(0, 0, 0, 0);

@@ -6,16 +6,19 @@
 
 namespace velu {
 
-// The translation-pack downloads in progress. Until packs can be downloaded
-// there are none, and cancelling has nothing to end.
+// The data reset's handle on the running translation-pack operations.
 class PackDownloads {
 public:
+    explicit PackDownloads(Scope* scope) : m_scope(scope) {}
     virtual ~PackDownloads() = default;
     // Ends every running download and completes when none writes any more.
-    virtual QCoro::Task<void> cancelAll() { co_return; }
+    virtual QCoro::Task<void> cancelAll();
+
+private:
+    Scope* m_scope;
 };
 
 inline const Provider<std::shared_ptr<PackDownloads>> packDownloadsProvider{
-    "packDownloadsProvider", [](Ref&) { return std::make_shared<PackDownloads>(); }};
+    "packDownloadsProvider", [](Ref& ref) { return std::make_shared<PackDownloads>(&ref.scope()); }};
 
 }  // namespace velu

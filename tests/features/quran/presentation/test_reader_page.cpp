@@ -1,5 +1,4 @@
 #include "core/platform/assets.h"
-#include "support/screen_fixture.h"
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
 #include "core/router/router.h"
@@ -10,11 +9,11 @@
 #include "core/theme/palette_theme.h"
 #include "core/ui/lazy_list_view.h"
 #include "features/quran/application/quran_providers.h"
+#include "features/quran/application/reading_progress.h"
 #include "features/quran/domain/bismillah.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/reader_page.h"
-#include "support/env.h"
-#include "support/run_task.h"
+#include "quran_screen_setup.h"
 
 #include <QAction>
 #include <QMenu>
@@ -33,19 +32,14 @@ class ReaderPageTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        setAssetRoot(test::sourcePath(QString()));
+        QVERIFY(test::setUpQuranScreens());
         qRegisterMetaType<AyahRef>();
-        m_dir = std::make_unique<QTemporaryDir>();
-        setStandardFolders(StandardFolders::under(m_dir->path()));
-        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
-        test::runTask(m_prefs->setBool(QStringLiteral("onboarded"), true));
-        m_scope = std::make_unique<Scope>(std::vector<Override>{sharedPreferencesProvider.overrideWithValue(m_prefs)});
-        m_scope->read(routerProvider)->go(QStringLiteral("/quran"));
+        m_env = std::make_unique<test::QuranScope>(QStringLiteral("/quran"));
+        m_scope = m_env->scope.get();
     }
 
     void cleanup() { m_page.reset(); }
-    void cleanupTestCase() { m_scope.reset(); }
+    void cleanupTestCase() { m_env.reset(); }
 
     // 2:255 opens at the top edge, nothing far above it is built, and the
     // position becomes 2:255 after the first frame.
@@ -199,6 +193,36 @@ private Q_SLOTS:
         QVERIFY(!m_page->findChild<AyahTile*>(QStringLiteral("playing-2-250")));
     }
 
+    // A long press adds the bookmark and shows the mark; a second one removes it.
+    void longPressTogglesBookmark()
+    {
+        open(2, 5);
+        AyahTile* tile = m_page->list()->tile(6);
+        QVERIFY(tile);
+        auto* mark = tile->findChild<QWidget*>(QStringLiteral("bookmarked-2-6"));
+        QVERIFY(mark && mark->isHidden());
+        for (bool expected : {true, false}) {
+            QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(40, 20));
+            QTRY_COMPARE(m_scope->read(bookmarkedRefsProvider).contains(AyahRef{2, 6}), expected);
+            QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(40, 20));
+            QTRY_COMPARE(!mark->isHidden(), expected);
+        }
+        // A short tap opens the actions instead of touching the bookmark.
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 20));
+        QTRY_VERIFY(m_page->window()->findChild<QWidget*>(QStringLiteral("ayah-actions")));
+        QVERIFY(!m_scope->read(bookmarkedRefsProvider).contains(AyahRef{2, 6}));
+    }
+
+    // The saved position reaches the reading-progress stream the home card shows.
+    void positionReachesProgress()
+    {
+        auto sub = m_scope->listen(readingProgressProvider, [](const auto&, const auto&) {});
+        auto spy = open(2, 200);
+        QTRY_VERIFY(spy->count() > 0);
+        QTRY_COMPARE(m_scope->read(readingProgressProvider).valueOr(std::nullopt), std::optional<AyahRef>(AyahRef{2, 200}));
+        sub.cancel();
+    }
+
 private:
     // Opens the reader and waits for its list; the spy hears every saved position.
     std::unique_ptr<QSignalSpy> open(int surah, std::optional<int> ayah, std::optional<int> to = std::nullopt)
@@ -214,9 +238,8 @@ private:
         return spy;
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    PreferenceStorePtr m_prefs;
-    std::unique_ptr<Scope> m_scope;
+    std::unique_ptr<test::QuranScope> m_env;
+    Scope* m_scope = nullptr;
     std::unique_ptr<ReaderPage> m_page;
 };
 

@@ -1,5 +1,4 @@
 #include "core/platform/assets.h"
-#include "support/screen_fixture.h"
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
 #include "core/router/router.h"
@@ -15,8 +14,7 @@
 #include "features/quran/presentation/quran_source_note.h"
 #include "features/quran/presentation/surah_index_page.h"
 #include "l10n/gen/app_localizations.h"
-#include "support/env.h"
-#include "support/run_task.h"
+#include "quran_screen_setup.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,26 +40,18 @@ T* child(QWidget* root, const QString& name)
 class SurahIndexPageTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        setAssetRoot(test::sourcePath(QString()));
-    }
+    void initTestCase() { QVERIFY(test::setUpQuranScreens()); }
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        setStandardFolders(StandardFolders::under(m_dir->path()));
-        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
-        test::runTask(m_prefs->setBool(QStringLiteral("onboarded"), true));
-        std::vector<Override> overrides{sharedPreferencesProvider.overrideWithValue(m_prefs)};
+        std::vector<Override> overrides;
         if (m_position) {
             const AyahRef at = *m_position;
             overrides.push_back(readingProgressProvider.overrideWith(
                 [at](Ref&, StreamSink<std::optional<AyahRef>>& sink) { sink.add(at); }));
         }
-        m_scope = std::make_unique<Scope>(std::move(overrides));
-        m_scope->read(routerProvider)->go(QStringLiteral("/quran"));
+        m_env = std::make_unique<test::QuranScope>(QStringLiteral("/quran"), std::move(overrides));
+        m_scope = m_env->scope.get();
         m_page = std::make_unique<SurahIndexPage>(*m_scope);
         m_page->resize(600, 800);
         m_page->show();
@@ -72,7 +62,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_page.reset();
-        m_scope.reset();
+        m_env.reset();
         m_position.reset();
     }
 
@@ -191,9 +181,8 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    PreferenceStorePtr m_prefs;
-    std::unique_ptr<Scope> m_scope;
+    std::unique_ptr<test::QuranScope> m_env;
+    Scope* m_scope = nullptr;
     std::unique_ptr<SurahIndexPage> m_page;
     std::optional<AyahRef> m_position;
 };

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <stdexcept>
+
+namespace velu {
+
+// A manifest or pack file that does not follow its format. The texts are for
+// logs; the screen never shows them.
+class PackFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One available translation pack, as the manifest lists it.
+struct PackInfo {
+    QString key;
+    QString lang;
+    QString direction;  // "rtl" or "ltr"
+    QString title;
+    QString description;
+    QString version;  // compared for equality only
+    qint64 lastUpdate = 0;
+    QString sha256;  // 64 lower-case hexadecimal digits
+    qint64 bytes = 0;  // exact size of the pack file, above 0
+    QString path;  // relative to the manifest's address
+
+    // `path` resolved against the manifest's address (RFC 3986).
+    QUrl url(const QUrl& manifestUrl) const;
+    // "<key>-<version>": names the partial file, so both are limited to
+    // [A-Za-z0-9._-], at most 64 characters, never "." or "..".
+    QString fileStem() const { return key + u'-' + version; }
+
+    // Throws PackFormatError "pack: bad \"<member>\"" for the first member (in
+    // the format's order) that is missing, mistyped or out of its rule.
+    static PackInfo fromJson(const nlohmann::json& object);
+
+    friend bool operator==(const PackInfo&, const PackInfo&) = default;
+};
+
+// The list of available packs, in manifest order.
+struct PackManifest {
+    QString generated;  // carried, never interpreted
+    QList<PackInfo> packs;
+
+    // Throws PackFormatError. A key listed twice keeps its first entry.
+    static PackManifest fromJson(const nlohmann::json& object);
+    // The manifest text as received: JSON that must be an object.
+    static PackManifest parse(const QString& text);
+
+    friend bool operator==(const PackManifest&, const PackManifest&) = default;
+};
+
+// A key or version that may name a file in the packs folder.
+bool isSafePackName(const QString& name);
+
+}  // namespace velu

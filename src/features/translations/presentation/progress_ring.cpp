@@ -1,0 +1,56 @@
+#include "features/translations/presentation/progress_ring.h"
+
+#include "core/theme/palette_theme.h"
+#include "core/ui/motion.h"
+
+#include <QPainter>
+#include <QTimer>
+
+namespace velu {
+
+ProgressRing::ProgressRing(int size, QWidget* parent) : QWidget(parent), m_size(size), m_timer(new QTimer(this))
+{
+    setFixedSize(size, size);
+    setAccessibleName(QStringLiteral("progress"));
+    m_timer->setInterval(16);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_phase = (m_phase + 6) % 360;
+        update();
+    });
+    setValue(std::nullopt);
+}
+
+ProgressRing::~ProgressRing() = default;
+
+void ProgressRing::setValue(std::optional<double> fraction)
+{
+    if (fraction)
+        fraction = std::clamp(*fraction, 0.0, 1.0);
+    m_value = fraction;
+    if (!m_value && !reducedMotion())
+        m_timer->start();
+    else
+        m_timer->stop();
+    update();
+}
+
+void ProgressRing::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const VeluPalette palette = paletteOf(this);
+    const qreal stroke = std::max<qreal>(2.5, m_size / 10.0);
+    const QRectF box = QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke);
+    QColor track = palette.primary;
+    track.setAlphaF(0.16);
+    painter.setPen(QPen(track, stroke));
+    painter.drawEllipse(box);
+    painter.setPen(QPen(palette.primary, stroke, Qt::SolidLine, Qt::RoundCap));
+    // Angles in sixteenths of a degree, from twelve o'clock clockwise.
+    if (m_value)
+        painter.drawArc(box, 90 * 16, -int(*m_value * 360 * 16));
+    else
+        painter.drawArc(box, (90 - m_phase) * 16, -100 * 16);
+}
+
+}  // namespace velu

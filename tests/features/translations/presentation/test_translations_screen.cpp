@@ -1,0 +1,337 @@
+#include "core/router/router.h"
+#include "core/theme/fonts.h"
+#include "core/state/state.h"
+#include "core/ui/bottom_sheet.h"
+#include "core/ui/chip.h"
+#include "core/ui/empty_state.h"
+#include "core/ui/list_rows.h"
+#include "core/ui/themed_dialog.h"
+#include "core/ui/themed_label.h"
+#include "features/translations/application/pack_ops.h"
+#include "features/translations/application/shown_translation.h"
+#include "features/translations/application/translation_providers.h"
+#include "features/translations/application/translation_settings_controller.h"
+#include "features/translations/presentation/pack_tile.h"
+#include "features/translations/presentation/progress_ring.h"
+#include "features/translations/presentation/translation_block.h"
+#include "features/translations/presentation/translation_toggle.h"
+#include "features/translations/presentation/translations_page.h"
+#include "support/await_task.h"
+#include "support/mounted_app.h"
+#include "support/pack_server.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+using namespace velu;
+using velu::test::awaitTask;
+using velu::test::PackServer;
+
+Q_DECLARE_METATYPE(velu::test::PackServer::Mode)
+
+namespace {
+
+const QString kEn = QStringLiteral("en.t");
+const QString kUr = QStringLiteral("ur.t");
+
+// The application past its first run on the translations screen, its web
+// service pointed at the test server.
+struct App : velu::test::MountedApp {
+    App(const QString& locale, const QString& theme = {}, const QString& at = QStringLiteral("/more/translations"))
+        : MountedApp([&](PreferenceStore& p) {
+              QCoro::waitFor(p.setBool("onboarded", true));
+              QCoro::waitFor(p.setString("locale", locale));
+              if (!theme.isEmpty())
+                  QCoro::waitFor(p.setString("theme", theme));
+          })
+    {
+        view()->router().go(at);
+    }
+    TranslationsPage* screen() const { return root->findChild<TranslationsPage*>(); }
+    template <class T = QWidget>
+    T* key(const QString& name) const
+    {
+        return root->findChild<T*>(name);
+    }
+};
+
+void longPress(QWidget* tile)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, tile->rect().center());
+    QCoreApplication::sendEvent(tile, &event);
+}
+
+}  // namespace
+
+class TranslationsScreenTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PackServer> m_server;
+    test::PackFixture m_en;
+    test::PackFixture m_en2;
+    test::PackFixture m_ur;
+
+    QByteArray manifest(bool enV2 = false, bool withEn = true)
+    {
+        QList<QByteArray> entries;
+        if (withEn) {
+            entries << (enV2 ? test::manifestEntry(kEn, QStringLiteral("2"), m_en2, QStringLiteral("en-2.gz"), QStringLiteral("en"),
+                                                   QStringLiteral("English (Test)"))
+                             : test::manifestEntry(kEn, QStringLiteral("1"), m_en, QStringLiteral("en-1.gz"), QStringLiteral("en"),
+                                                   QStringLiteral("English (Test)")));
+        }
+        entries << test::manifestEntry(kUr, QStringLiteral("1"), m_ur, QStringLiteral("ur-1.gz"), QStringLiteral("ur"),
+                                       QStringLiteral("اردو ترجمہ"));
+        return test::manifestJson(entries);
+    }
+
+    void screenshot(App& app, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("VELU_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        // The rebuilt list is shown and laid out by posted events: deliver them first.
+        for (int pass = 0; pass < 4; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        app.root->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Pages built outside the root view take the default locale.
+        QLocale::setDefault(QLocale(QStringLiteral("en")));
+        QVERIFY(registerAppFonts());
+        m_en = test::makePack(kEn, QStringLiteral("1"), 40);
+        m_en2 = test::makePack(kEn, QStringLiteral("2"));
+        m_ur = test::makePack(kUr, QStringLiteral("1"));
+    }
+
+    void init()
+    {
+        ThemedDialog::setNextAnswer(std::nullopt);
+        m_server = std::make_unique<PackServer>();
+        m_server->setFile("/packs/translations/en-1.gz", m_en.gzipped);
+        m_server->setFile("/packs/translations/en-2.gz", m_en2.gzipped);
+        m_server->setFile("/packs/translations/ur-1.gz", m_ur.gzipped);
+        m_server->setManifest(manifest());
+        qputenv("VELU_SERVICE_BASE", m_server->base().toString().toUtf8());
+    }
+    void cleanup()
+    {
+        m_server.reset();
+        qunsetenv("VELU_SERVICE_BASE");
+    }
+
+    // Offline with nothing stored: the notice with "Try again"; no display
+    // choices. "Try again" fetches again and the packs are listed.
+    void offlineThenRetry()
+    {
+        m_server->setManifest("down", 503);
+        App app(QStringLiteral("en"));
+        QTRY_VERIFY(app.key<EmptyState>(QStringLiteral("translations-offline")));
+        QVERIFY(!app.key(QStringLiteral("mode-choice")));
+        auto* retry = app.key<QPushButton>(QStringLiteral("manifest-retry"));
+        QCOMPARE(retry->text(), QStringLiteral("Try again"));
+        screenshot(app, QStringLiteral("translations-offline-en-light"));
+        m_server->setManifest(manifest());
+        retry->click();
+        QTRY_VERIFY(app.key(QStringLiteral("pack-download-") + kEn));
+        QVERIFY(!app.key(QStringLiteral("translations-offline")));
+        QVERIFY(app.key(QStringLiteral("pack-download-") + kUr));
+    }
+
+    // Download from the screen: the ring, then the installed mark, the display
+    // choices with the first pack chosen; the toggle and the block show it.
+    void downloadInstallChooseShow()
+    {
+        m_server->setPace(3);
+        m_server->setChunkSize(16 * 1024);
+        App app(QStringLiteral("en"));
+        QTRY_VERIFY(app.key(QStringLiteral("pack-download-") + kEn));
+        auto* version = app.key<QLabel>(QStringLiteral("pack-version-") + kEn);
+        QVERIFY(version->text().startsWith(QStringLiteral("Version 1")));
+        QVERIFY(version->text().endsWith(QStringLiteral(" MB")));
+        app.key<QAbstractButton>(QStringLiteral("pack-download-") + kEn)->click();
+        QTRY_VERIFY(app.key<ProgressRing>(QStringLiteral("pack-progress-") + kEn) &&
+                    app.key<ProgressRing>(QStringLiteral("pack-progress-") + kEn)->isVisible());
+        screenshot(app, QStringLiteral("translations-downloading-en-light"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.key(QStringLiteral("pack-installed-") + kEn), 10000);
+        QCOMPARE(app.key(QStringLiteral("pack-installed-") + kEn)->accessibleName(), QStringLiteral("Installed"));
+        QTRY_VERIFY(app.key<RadioRow>(QStringLiteral("pack-choice-") + kEn));
+        QVERIFY(app.key<RadioRow>(QStringLiteral("pack-choice-") + kEn)->isChecked());
+        QVERIFY(app.key<Chip>(QStringLiteral("mode-both"))->isChecked());
+        QVERIFY(!app.key(QStringLiteral("pack-version-") + kEn)->property("text").toString().contains(QStringLiteral("MB")));
+
+        // The modes go through the settings.
+        app.key<Chip>(QStringLiteral("mode-translation"))->click();
+        QTRY_COMPARE(app.scope().read(translationSettingsProvider).mode, TranslationMode::translation);
+        QTRY_VERIFY(app.key<Chip>(QStringLiteral("mode-translation")) &&
+                    app.key<Chip>(QStringLiteral("mode-translation"))->isChecked());
+        QCOMPARE(app.scope().read(shownTranslationProvider)->withArabic, false);
+
+        // The reader's toggle hides and shows.
+        TranslationToggle toggle(app.scope(), app.page());
+        QVERIFY(toggle.isSelected());
+        QCOMPARE(toggle.toolTip(), QStringLiteral("Hide translation"));
+        toggle.click();
+        QTRY_VERIFY(!toggle.isSelected());
+        QCOMPARE(toggle.toolTip(), QStringLiteral("Show translation"));
+        QCOMPARE(app.scope().read(shownTranslationProvider), std::nullopt);
+        toggle.click();
+        QTRY_VERIFY(toggle.isSelected());
+        screenshot(app, QStringLiteral("translations-installed-en-light"));
+    }
+
+    // The update button and its end; the withdrawn pack stays listed; delete through the dialog.
+    void updateWithdrawnAndDelete()
+    {
+        App app(QStringLiteral("en"));
+        QTRY_VERIFY(app.key(QStringLiteral("pack-download-") + kEn));
+        awaitTask(app.scope().notifier(packOpsProvider).install(
+            app.scope().read(manifestProvider).value().packs.first()));
+        QTRY_VERIFY(app.key(QStringLiteral("pack-installed-") + kEn));
+
+        m_server->setManifest(manifest(true));
+        app.scope().invalidate(manifestProvider);
+        QTRY_VERIFY(app.key(QStringLiteral("pack-update-") + kEn));
+        QCOMPARE(app.key<QLabel>(QStringLiteral("pack-version-") + kEn)->text(), QStringLiteral("Version 1"));
+        QCOMPARE(app.key<QPushButton>(QStringLiteral("pack-update-") + kEn)->text(), QStringLiteral("Update"));
+        app.key<QPushButton>(QStringLiteral("pack-update-") + kEn)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(app.key(QStringLiteral("pack-installed-") + kEn), 10000);
+        QTRY_COMPARE(app.key<QLabel>(QStringLiteral("pack-version-") + kEn)->text(), QStringLiteral("Version 2"));
+
+        // Withdrawn from the manifest: still listed, installed, no size.
+        m_server->setManifest(manifest(false, false));
+        app.scope().invalidate(manifestProvider);
+        QTRY_VERIFY(!app.scope().read(manifestProvider).isLoading() &&
+                    app.scope().read(manifestProvider).value().packs.size() == 1);
+        QTRY_VERIFY(app.key(QStringLiteral("pack-installed-") + kEn));
+        QVERIFY(app.key(QStringLiteral("pack-language-en")));
+
+        // A long press on a pack that is not installed does nothing.
+        longPress(app.key(QStringLiteral("pack-tile-") + kUr));
+        ThemedDialog::setNextAnswer(1);
+        longPress(app.key(QStringLiteral("pack-tile-") + kEn));
+        QTRY_VERIFY(!app.key(QStringLiteral("pack-tile-") + kEn));
+        QCOMPARE(app.scope().read(translationSettingsProvider).packKey, std::nullopt);
+        QTRY_VERIFY(!app.key(QStringLiteral("mode-choice")));
+    }
+
+    // Failure lines: damaged for a checksum failure, else the connection text;
+    // the control returns to Download.
+    void failureLines_data()
+    {
+        QTest::addColumn<PackServer::Mode>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("damaged") << PackServer::Mode::corruptByte
+                                 << "The download was damaged and was not installed. Try again.";
+        QTest::newRow("other") << PackServer::Mode::notFound << "Download failed. Check your connection and try again.";
+    }
+    void failureLines()
+    {
+        QFETCH(PackServer::Mode, mode);
+        QFETCH(QString, text);
+        m_server->setMode(mode);
+        App app(QStringLiteral("en"));
+        QTRY_VERIFY(app.key(QStringLiteral("pack-download-") + kEn));
+        app.key<QAbstractButton>(QStringLiteral("pack-download-") + kEn)->click();
+        QTRY_VERIFY(app.key<QLabel>(QStringLiteral("pack-failure-") + kEn)->isVisible());
+        QCOMPARE(app.key<QLabel>(QStringLiteral("pack-failure-") + kEn)->text(), text);
+        QVERIFY(app.key(QStringLiteral("pack-download-") + kEn)->isVisible());
+    }
+
+    // The size in each interface language: Arabic separator and " م.ب" in Arabic.
+    void sizeText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("en") << "en" << " MB" << QChar(u'.');
+        QTest::newRow("ar") << "ar" << " م.ب" << QChar(u'\u066B');
+        QTest::newRow("ur") << "ur" << " MB" << QChar(u'.');
+    }
+    void sizeText()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, suffix);
+        QFETCH(QChar, separator);
+        App app(locale);
+        QTRY_VERIFY(app.key(QStringLiteral("pack-version-") + kUr));
+        const QString line = app.key<QLabel>(QStringLiteral("pack-version-") + kUr)->text();
+        QVERIFY2(line.endsWith(suffix), qPrintable(line));
+        QVERIFY2(line.contains(separator), qPrintable(line));
+    }
+
+    // Without an active pack the toggle opens this screen.
+    void toggleWithoutPackOpensScreen()
+    {
+        App app(QStringLiteral("en"), {}, QStringLiteral("/quran"));
+        TranslationToggle toggle(app.scope(), app.page());
+        QVERIFY(!toggle.isSelected());
+        QCOMPARE(toggle.objectName(), QStringLiteral("translation-toggle"));
+        toggle.click();
+        QTRY_COMPARE(app.location(), QStringLiteral("/more/translations"));
+    }
+
+    // The block: its text in the pack's direction; "Notes" only with footnotes,
+    // keyed by its verse; the sheet shows the notes and the source line.
+    void translationBlock()
+    {
+        App app(QStringLiteral("en"), {}, QStringLiteral("/more"));
+        InstalledPackRow pack{QStringLiteral("ur.t"), QStringLiteral("ur"), QStringLiteral("rtl"),
+                              QStringLiteral("Urdu T"), {}, QStringLiteral("4"), QDateTime::currentDateTimeUtc()};
+        TranslationBlock plain(pack, AyahRef{1, 1}, TranslationEntry{{}, QStringLiteral("text")}, app.page());
+        QVERIFY(!plain.notesButton());
+        TranslationBlock noted(pack, AyahRef{2, 255}, TranslationEntry{QStringLiteral("a note"), QStringLiteral("متن")},
+                               app.page());
+        QVERIFY(noted.notesButton());
+        QCOMPARE(noted.notesButton()->objectName(), QStringLiteral("notes-2-255"));
+        QCOMPARE(noted.notesButton()->text(), QStringLiteral("Notes"));
+        QCOMPARE(noted.findChild<QLabel*>(QStringLiteral("translation-text"))->layoutDirection(), Qt::RightToLeft);
+        noted.notesButton()->click();
+        QTRY_VERIFY(app.root->findChild<BottomSheet*>());
+        auto* source = app.root->findChild<QLabel*>(QStringLiteral("notes-source"));
+        QVERIFY(source);
+        QVERIFY(source->text().startsWith(QStringLiteral("Urdu T, version 4, ")));
+        QCOMPARE(app.root->findChild<QLabel*>(QStringLiteral("notes-text"))->text(), QStringLiteral("a note"));
+    }
+
+    // Screens for the eye: three languages, light and dark, online and offline.
+    void looks_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("theme");
+        for (const char* locale : {"en", "ar", "ur"}) {
+            for (const char* theme : {"light", "dark"})
+                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(locale, theme))) << locale << theme;
+        }
+    }
+    void looks()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, theme);
+        {
+            m_server->setManifest("down", 503);
+            App app(locale, theme);
+            QTRY_VERIFY(app.key(QStringLiteral("translations-offline")));
+            QCOMPARE(app.page()->layoutDirection(), locale == u"en" ? Qt::LeftToRight : Qt::RightToLeft);
+            screenshot(app, QStringLiteral("offline-%1-%2").arg(locale, theme));
+        }
+        m_server->setManifest(manifest(true));
+        App app(locale, theme);
+        QTRY_VERIFY(app.key(QStringLiteral("pack-download-") + kUr));
+        awaitTask(app.scope().notifier(packOpsProvider).install(app.scope().read(manifestProvider).value().packs.at(1)));
+        QTRY_VERIFY(app.key(QStringLiteral("pack-installed-") + kUr));
+        screenshot(app, QStringLiteral("online-%1-%2").arg(locale, theme));
+    }
+};
+
+QTEST_MAIN(TranslationsScreenTest)
+#include "test_translations_screen.moc"

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QUrl>
+
+class QTcpSocket;
+
+namespace velu::test {
+
+// An HTTP/1.1 server on 127.0.0.1 for the translation packs: serves a manifest
+// and pack files at their paths, one request per connection, and misbehaves on
+// request in the ways a real server or network can. Lives on the test's thread.
+class PackServer : public QObject {
+    Q_OBJECT
+public:
+    // How pack files (not the manifest) are answered.
+    enum class Mode {
+        normal,             // 200, or 206 with a Content-Range to a Range request
+        ignoreRange,        // always 200 with the whole file
+        partialWithoutRange,// 206 with the whole file, even without Range
+        notFound,           // 404
+        serverError,        // 500
+        cutAt40,            // announces the whole length, sends 40 %, closes
+        extraBytes,         // sends (and announces) more bytes than the file has
+        corruptByte,        // one byte of the file changed
+        stall,              // sends 40 %, then nothing (the connection stays open)
+        wrongContentRange,  // 206 to a Range request, from another offset than asked
+        gzipEncoding,       // "Content-Encoding: gzip" on the (already gzip) file
+    };
+
+    struct Request {
+        QByteArray method;
+        QByteArray path;
+        QHash<QByteArray, QByteArray> headers;  // names in lower case
+    };
+
+    explicit PackServer(QObject* parent = nullptr);
+    ~PackServer() override;
+
+    QUrl base() const;
+    QUrl manifestUrl() const;  // base + "/packs/translations/manifest.json"
+
+    void setManifest(QByteArray body, int status = 200);
+    // Serves `body` at `path` (absolute, such as "/packs/translations/en.gz").
+    void setFile(const QByteArray& path, QByteArray body);
+    void setMode(Mode mode) { m_mode = mode; }
+    // Bytes per write while sending a body; the rest goes as the socket drains.
+    void setChunkSize(int bytes) { m_chunk = bytes; }
+    // Waits this long after each chunk (0: as fast as the socket drains), so
+    // the client sees the body arrive in several reads.
+    void setPace(int milliseconds) { m_pace = milliseconds; }
+
+    const QList<Request>& requests() const { return m_requests; }
+    QList<Request> requestsFor(const QByteArray& path) const;
+    void clearRequests() { m_requests.clear(); }
+    // Closes the connections left open by the stall mode.
+    void dropStalled();
+
+Q_SIGNALS:
+    void requestReceived(const QByteArray& path);
+
+private:
+    struct Sending {
+        QByteArray body;
+        qint64 offset = 0;
+        qint64 stopAt = 0;  // bytes of body to send
+        bool closeAfter = true;
+        bool waiting = false;
+    };
+    void onConnection();
+    void onReadable(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const Request& request);
+    void send(QTcpSocket* socket, int status, const QList<QByteArray>& headers, QByteArray body, qint64 stopAt,
+              bool closeAfter);
+    void pump(QTcpSocket* socket);
+
+    QTcpServer m_server;
+    QByteArray m_manifest;
+    int m_manifestStatus = 200;
+    QHash<QByteArray, QByteArray> m_files;
+    Mode m_mode = Mode::normal;
+    int m_chunk = 64 * 1024;
+    int m_pace = 0;
+    QList<Request> m_requests;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+    QHash<QTcpSocket*, Sending> m_sending;
+    QList<QPointer<QTcpSocket>> m_stalled;
+};
+
+// Fixtures for packs made in the test: 6,236 short generated rows.
+struct PackFixture {
+    QByteArray json;     // the pack file's JSON text
+    QByteArray gzipped;  // the pack file as served
+    QString sha256;      // lower-case hexadecimal digest of `gzipped`
+};
+// Row n's text: "<key> verse n" (row 1 to 3 carry special words for search
+// tests, row 2 has footnotes). `rows` other than 6236 makes a broken pack.
+QByteArray packJson(const QString& key, const QString& version, int rows = 6236, int padding = 0);
+QByteArray gzipBytes(const QByteArray& data);
+PackFixture makePack(const QString& key, const QString& version, int padding = 0);
+// One manifest entry (a JSON object) for a pack served at `path`.
+QByteArray manifestEntry(const QString& key, const QString& version, const PackFixture& pack, const QString& path,
+                         const QString& lang = QStringLiteral("en"), const QString& title = {});
+QByteArray manifestJson(const QList<QByteArray>& entries);
+
+}  // namespace velu::test
