@@ -1,12 +1,15 @@
 // Targets: the page with the most text laid out and painted in "AmiriQuran"
 // at 1280 logical pixels wide, ruled, with markers, at most 8 ms (the other
 // families at the largest size are reported beside it); all 286 verses of
-// surah 2 laid out as AyahText at most 120 ms.
+// surah 2 laid out as AyahText at most 120 ms; a bookmark toggle to the
+// watched list's update, on disk, at most 5 ms.
 #include "core/platform/assets.h"
+#include "core/platform/standard_folders.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
 #include "data/quran_db/quran_database.h"
 #include "data/quran_db/quran_install.h"
+#include "features/quran/data/bookmarks_repository.h"
 #include "features/quran/domain/ayah_marker.h"
 #include "features/quran/domain/bismillah.h"
 #include "features/quran/data/quran_repository.h"
@@ -15,6 +18,7 @@
 #include "features/quran/presentation/ruled_text.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -135,6 +139,34 @@ void BM_surah2AsAyahText(benchmark::State& state)
     }
 }
 BENCHMARK(BM_surah2AsAyahText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One toggle (add or remove, alternating) until the watched list shows it.
+void BM_bookmarkToggle(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    velu::setStandardFolders(velu::StandardFolders::under(dir.path()));
+    auto database = std::make_shared<velu::AppDatabase>();
+    velu::BookmarksRepository repository(database, [] { return QDateTime::currentDateTimeUtc(); });
+    for (int i = 1; i <= 50; ++i)
+        QCoro::waitFor(repository.add({3, i}));
+    QEventLoop loop;
+    bool expectPresent = true;
+    const velu::AyahRef ref{2, 255};
+    velu::QueryWatch watch = repository.watchAll([&](const QList<velu::Bookmark>& list) {
+        const bool present = std::any_of(list.begin(), list.end(), [&](const velu::Bookmark& b) { return b.ref == ref; });
+        if (present == expectPresent)
+            loop.quit();
+    });
+    QCoro::waitFor(repository.remove({9, 9}));
+    for (auto _ : state) {
+        velu::spawn(expectPresent ? repository.add(ref) : repository.remove(ref), QStringLiteral("bench"));
+        loop.exec();
+        expectPresent = !expectPresent;
+    }
+    watch.cancel();
+    database->close();
+}
+BENCHMARK(BM_bookmarkToggle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

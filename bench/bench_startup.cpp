@@ -1,13 +1,20 @@
 // Process start to the first frame of the shell (the moment the host maps its
 // window, which it does only after the engine drew its first frame), against a
 // bare Qt window program timed in the same run, and the resident memory of each
-// at that moment. Needs an X display (scripts/bench provides a virtual one).
+// at that moment: every later start (onboarded, with a place: the home page)
+// and the first run (the welcome pages). Needs an X display (scripts/bench
+// provides a virtual one).
+
+#include "core/platform/standard_folders.h"
+#include "core/prefs/preference_store.h"
+#include "features/prayer_times/domain/place.h"
 
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -95,18 +102,41 @@ std::optional<Launch> launchUntilMapped(const std::string& program, const std::s
     return result;
 }
 
-void BM_StartupToFirstFrame(benchmark::State& state)
+// What a returning user's start finds: the first-run pages passed and a place chosen.
+bool seedReturningUser(const QString& home)
+{
+    const QString folder = velu::StandardFolders::under(home).applicationSupport;
+    velu::Place place{QStringLiteral("London"), std::nullopt, QStringLiteral("GB"), 51.5074, -0.1278,
+                      QStringLiteral("Europe/London"), false};
+    QFile file(QDir(folder).filePath(QStringLiteral("preferences.json")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    nlohmann::ordered_json prefs;
+    prefs["onboarded"] = true;
+    prefs["place"] = velu::encodePlace(place).toStdString();
+    return file.write(QByteArray::fromStdString(prefs.dump())) > 0;
+}
+
+void startup(benchmark::State& state, bool firstRun)
 {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs an X display");
         return;
     }
-    QTemporaryDir home;
+    std::optional<QTemporaryDir> home;
     double shellTotal = 0, bareTotal = 0, shellMemory = 0, bareMemory = 0;
     int runs = 0;
     for (auto _ : state) {
-        const auto bare = launchUntilMapped(VELU_BARE_WINDOW, "Bare window", home.path());
-        const auto shell = launchUntilMapped(VELU_BUNDLE_DIR "/zelvaro", "Zelvaro", home.path());
+        // A first run finds an empty home every time; a returning user the same one.
+        if (!home || firstRun) {
+            home.emplace();
+            if (!firstRun && !seedReturningUser(home->path())) {
+                state.SkipWithError("cannot write the preferences");
+                return;
+            }
+        }
+        const auto bare = launchUntilMapped(VELU_BARE_WINDOW, "Bare window", home->path());
+        const auto shell = launchUntilMapped(VELU_BUNDLE_DIR "/zelvaro", "Zelvaro", home->path());
         if (!bare || !shell) {
             state.SkipWithError("a window did not appear");
             return;
@@ -120,11 +150,22 @@ void BM_StartupToFirstFrame(benchmark::State& state)
     }
     state.counters["shell_ms"] = shellTotal / runs;
     state.counters["bare_ms"] = bareTotal / runs;
-    state.counters["ratio"] = shellTotal / bareTotal;  // target: at most 2.5
-    state.counters["shell_rss_MB"] = shellMemory;     // target: at most 80
+    state.counters["ratio"] = shellTotal / bareTotal;
+    state.counters["shell_rss_MB"] = shellMemory;
     state.counters["bare_rss_MB"] = bareMemory;
 }
+
+void BM_StartupToFirstFrame(benchmark::State& state)
+{
+    startup(state, false);
+}
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_StartupFirstRun(benchmark::State& state)
+{
+    startup(state, true);
+}
+BENCHMARK(BM_StartupFirstRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "core/app/app_lifecycle.h"
 #include "core/l10n/locale_controller.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/fonts.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QApplication>
@@ -109,8 +110,8 @@ VeluApp::VeluApp(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(scope
     new AppTheme(scope, this);
 
     const auto& build = routedContentBuilder();
-    QWidget* routed = build ? build(scope, this) : new QWidget(this);
-    fill(this, buildAppLayers(scope, routed, this));
+    fill(this, buildAppLayers(
+                   scope, [&](QWidget* parent) { return build ? build(scope, parent) : new QWidget(parent); }, this));
 
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -164,7 +165,11 @@ void VeluApp::paintEvent(QPaintEvent* event)
     if (!m_firstFramePosted) {
         m_firstFramePosted = true;
         auto lifecycle = m_scope.read(appLifecycleProvider);
-        QTimer::singleShot(0, this, [lifecycle] { lifecycle->notifyFirstFrame(); });
+        QTimer::singleShot(0, this, [lifecycle] {
+            // The first page uses none of the reading fonts; what follows may.
+            registerAppFonts();
+            lifecycle->notifyFirstFrame();
+        });
     }
 }
 

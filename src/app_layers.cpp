@@ -7,12 +7,14 @@
 
 namespace velu {
 
-QWidget* buildAppLayers(Scope& scope, QWidget* routedContent, QWidget* parent)
+QWidget* buildAppLayers(Scope& scope, const std::function<QWidget*(QWidget* parent)>& routedContent,
+                        QWidget* parent)
 {
     // Outermost first: the Quran text settings, then the re-planning binding.
     auto* textScope = makeAppQuranTextScope(scope, nullptr, parent);
-    auto* binding = new PrayerSchedulerBinding(scope, routedContent, textScope);
+    auto* binding = new PrayerSchedulerBinding(scope, nullptr, textScope);
     textScope->layout()->addWidget(binding);
+    binding->setChild(routedContent(binding));
     return textScope;
 }
 

@@ -24,7 +24,8 @@ extern "C" Q_DECL_EXPORT void* velu_main(int argc, const char* const* argv)
     Q_UNUSED(argc);
     Q_UNUSED(argv);
     try {
-        velu::registerAppFonts();
+        // The reading fonts follow after the first frame (VeluApp).
+        velu::registerInterfaceFonts();
         velu::registerVeluLicenses();
         velu::initBackgroundAudio();
         // The notification facility's native library; a failure only goes to the debug output.

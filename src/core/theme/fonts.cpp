@@ -16,7 +16,8 @@ struct BundledFamily {
     QStringList files;
 };
 
-QList<BundledFamily> bundledFamilies()
+// The families every page uses: the interface font and the icons.
+QList<BundledFamily> interfaceFamilies()
 {
     // The interface font is a tabular-figure copy of IBM Plex Sans Arabic under
     // its own name (see assets/fonts/README.md).
@@ -24,20 +25,27 @@ QList<BundledFamily> bundledFamilies()
         {kInterfaceFontFamily,
          {"VeluSansArabic-Regular.ttf", "VeluSansArabic-Medium.ttf", "VeluSansArabic-SemiBold.ttf",
           "VeluSansArabic-Bold.ttf"}},
-        {kAmiriQuranFamily, {"AmiriQuran-Regular.ttf"}},
-        {kScheherazadeNewFamily, {"ScheherazadeNew-Regular.ttf", "ScheherazadeNew-Bold.ttf"}},
-        {kNotoNaskhArabicFamily, {"NotoNaskhArabic-Regular.ttf", "NotoNaskhArabic-Bold.ttf"}},
-        {kLateefFamily, {"Lateef-Regular.ttf", "Lateef-Bold.ttf"}},
-        {kHarmattanFamily, {"Harmattan-Regular.ttf", "Harmattan-Bold.ttf"}},
         {kIconsRoundFamily, {"MaterialIconsRound-Regular.ttf"}},
         {kIconsOutlinedFamily, {"MaterialIconsOutlined-Regular.ttf"}},
     };
 }
 
-bool registerAll()
+// The reading families of the Quran and duas text.
+QList<BundledFamily> readingFamilies()
+{
+    return {
+        {kAmiriQuranFamily, {"AmiriQuran-Regular.ttf"}},
+        {kScheherazadeNewFamily, {"ScheherazadeNew-Regular.ttf", "ScheherazadeNew-Bold.ttf"}},
+        {kNotoNaskhArabicFamily, {"NotoNaskhArabic-Regular.ttf", "NotoNaskhArabic-Bold.ttf"}},
+        {kLateefFamily, {"Lateef-Regular.ttf", "Lateef-Bold.ttf"}},
+        {kHarmattanFamily, {"Harmattan-Regular.ttf", "Harmattan-Bold.ttf"}},
+    };
+}
+
+bool registerFamilies(const QList<BundledFamily>& families)
 {
     bool allLoaded = true;
-    for (const BundledFamily& family : bundledFamilies()) {
+    for (const BundledFamily& family : families) {
         QStringList declared;
         for (const QString& file : family.files) {
             const QString path = assetPath(QStringLiteral("assets/fonts/") + file);
@@ -64,18 +72,23 @@ bool registerAll()
 
 QStringList appFontFamilies()
 {
-    QStringList names;
-    for (const BundledFamily& family : bundledFamilies())
+    QStringList names{kInterfaceFontFamily};
+    for (const BundledFamily& family : readingFamilies())
         names << family.name;
-    names.removeAll(kIconsRoundFamily);
-    names.removeAll(kIconsOutlinedFamily);
     return names;
+}
+
+bool registerInterfaceFonts()
+{
+    static const bool loaded = registerFamilies(interfaceFamilies());
+    return loaded;
 }
 
 bool registerAppFonts()
 {
-    static const bool loaded = registerAll();
-    return loaded;
+    const bool interface = registerInterfaceFonts();
+    static const bool reading = registerFamilies(readingFamilies());
+    return interface && reading;
 }
 
 }  // namespace velu

@@ -28,4 +28,9 @@ QStringList appFontFamilies();
 // loaded (logged); the other families are still registered.
 bool registerAppFonts();
 
+// Only the interface font and the icons, which the first page needs: the entry
+// registers these before the first frame and the rest (the reading families)
+// right after it, which shortens the start. Idempotent like registerAppFonts.
+bool registerInterfaceFonts();
+
 }  // namespace velu

@@ -12,7 +12,6 @@ RoundIconButton::RoundIconButton(char16_t glyph, PaletteRole role, QWidget* pare
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
     setFixedSize(40, 40);
 }
 
@@ -39,8 +38,11 @@ void RoundIconButton::paintEvent(QPaintEvent*)
         p.setBrush(wash);
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
-    const QColor ink = isEnabled() ? palette.color(m_role) : withAlpha(palette.inkMuted, 0.38);
-    paintIcon(p, rect(), mirroredGlyph(m_glyph, layoutDirection()), 24, ink);
+    // A disabled button shows its glyph faded, as the text of a disabled control.
+    QColor colour = isEnabled() ? palette.color(m_role) : palette.inkMuted;
+    if (!isEnabled())
+        colour.setAlphaF(0.38);
+    paintIcon(p, rect(), mirroredGlyph(m_glyph, layoutDirection()), 24, colour);
 }
 
 }  // namespace velu

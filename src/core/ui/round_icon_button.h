@@ -7,7 +7,7 @@
 namespace velu {
 
 // A painted round icon button (40 × 40): a glyph of the icon table at 24 in a
-// palette role, washed in `primary` when pressed, hovered or focused, muted
+// palette role, washed in `primary` when pressed, hovered or focused, faded
 // when disabled.
 class RoundIconButton : public QAbstractButton {
     Q_OBJECT

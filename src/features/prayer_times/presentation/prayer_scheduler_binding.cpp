@@ -41,8 +41,7 @@ PrayerSchedulerBinding::PrayerSchedulerBinding(Scope& scope, QWidget* child, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (child)
-        layout->addWidget(child);
+    setChild(child);
 
     connect(m_lifecycle.get(), &AppLifecycle::resumed, this, &PrayerSchedulerBinding::resumed);
     if (m_lifecycle->firstFrameSeen())
@@ -62,6 +61,14 @@ PrayerSchedulerBinding::PrayerSchedulerBinding(Scope& scope, QWidget* child, QWi
 }
 
 PrayerSchedulerBinding::~PrayerSchedulerBinding() = default;
+
+void PrayerSchedulerBinding::setChild(QWidget* child)
+{
+    if (!child)
+        return;
+    m_child = child;
+    layout()->addWidget(child);
+}
 
 void PrayerSchedulerBinding::afterFirstFrame()
 {

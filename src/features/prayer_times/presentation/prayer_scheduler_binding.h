@@ -26,6 +26,8 @@ public:
     ~PrayerSchedulerBinding() override;
 
     QWidget* child() const { return m_child; }
+    // Places the content, best made with this binding as its parent already.
+    void setChild(QWidget* child);
 
 private:
     void afterFirstFrame();

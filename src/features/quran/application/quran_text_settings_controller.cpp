@@ -14,7 +14,6 @@ const QString kSpacingKey = QStringLiteral("quran_line_spacing");
 const QString kFrameKey = QStringLiteral("quran_frame");
 const QString kPageTurnKey = QStringLiteral("quran_page_turn");
 const QString kPageSoundKey = QStringLiteral("quran_page_sound");
-const QString kReadingModeKey = QStringLiteral("reading_mode");
 
 template <class E>
 E storedOr(const std::optional<QString>& stored, std::optional<E> (*byName)(const QString&), E fallback)
@@ -94,20 +93,6 @@ QCoro::Task<void> QuranTextSettingsController::step(int delta)
     setState(state().copyWith({.size = size}));
     const auto prefs = ref().read(sharedPreferencesProvider);
     requireWritten(co_await prefs->setInt(kSizeKey, qint64(std::lround(size))), kSizeKey);
-}
-
-ReadingMode ReadingModeController::build()
-{
-    const auto& prefs = ref().read(sharedPreferencesProvider);
-    return storedOr(prefs->getString(kReadingModeKey), &readingModeByName, ReadingMode::app);
-}
-
-QCoro::Task<void> ReadingModeController::set(ReadingMode mode)
-{
-    auto guard = keepAlive();
-    setState(mode);
-    const auto prefs = ref().read(sharedPreferencesProvider);
-    requireWritten(co_await prefs->setString(kReadingModeKey, readingModeName(mode)), kReadingModeKey);
 }
 
 std::optional<VeluPalette> readingPaletteOf(ReadingMode mode)

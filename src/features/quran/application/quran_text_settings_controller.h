@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/prefs/stored_value.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "features/quran/domain/quran_text_settings.h"
@@ -29,13 +30,20 @@ public:
 
 inline const NotifierProvider<QuranTextSettingsController> quranTextSettingsProvider{"quranTextSettingsProvider"};
 
-// The reading mode under "reading_mode", read once per scope.
-class ReadingModeController : public Notifier<ReadingMode> {
-public:
-    ReadingMode build() override;
-    // Publishes, then writes the mode's name.
-    QCoro::Task<void> set(ReadingMode mode);
+// The reading mode under "reading_mode" by its name, read once per scope;
+// anything else reads as `app`. set() publishes, then writes.
+struct ReadingModeSpec {
+    using Value = ReadingMode;
+    using Stored = QString;
+    static QString key() { return QStringLiteral("reading_mode"); }
+    static ReadingMode decode(const std::optional<QString>& stored)
+    {
+        return stored ? readingModeByName(*stored).value_or(ReadingMode::app) : ReadingMode::app;
+    }
+    static std::optional<QString> encode(ReadingMode mode) { return readingModeName(mode); }
+    static constexpr WriteOrder order = WriteOrder::publishThenWrite;
 };
+class ReadingModeController : public StoredValue<ReadingModeSpec> {};
 
 inline const NotifierProvider<ReadingModeController> readingModeProvider{"readingModeProvider"};
 

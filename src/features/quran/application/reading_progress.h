@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/state.h"
+#include "features/quran/application/follow_watch.h"
 #include "features/quran/data/bookmarks_repository.h"
 
 #include <QSet>
@@ -22,21 +23,11 @@ inline const Provider<std::shared_ptr<ReadingProgressRepository>> readingProgres
                                                            [] { return QDateTime::currentDateTimeUtc(); });
     }};
 
-namespace detail {
-template <class T, class Watch>
-void follow(Ref& ref, const StreamSink<T>& sink, Watch start)
-{
-    auto watch = std::make_shared<QueryWatch>(
-        start([sink](const T& value) { sink.add(value); }, [sink](std::exception_ptr e) { sink.addError(e); }));
-    ref.onDispose([watch] { watch->cancel(); });
-}
-}  // namespace detail
-
 // Every bookmark, newest first, again after every change of the table.
 inline const StreamProvider<QList<Bookmark>> bookmarksProvider{
     "bookmarksProvider", [](Ref& ref, StreamSink<QList<Bookmark>>& sink) {
         const auto repository = ref.watch(bookmarksRepositoryProvider);
-        detail::follow<QList<Bookmark>>(ref, sink, [repository](auto onData, auto onError) {
+        followWatch<QList<Bookmark>>(ref, sink, [repository](auto onData, auto onError) {
             return repository->watchAll(std::move(onData), std::move(onError));
         });
     }};
@@ -56,7 +47,7 @@ inline const Provider<QSet<AyahRef>> bookmarkedRefsProvider{"bookmarkedRefsProvi
 inline const StreamProvider<std::optional<AyahRef>> readingProgressProvider{
     "readingProgressProvider", [](Ref& ref, StreamSink<std::optional<AyahRef>>& sink) {
         const auto repository = ref.watch(readingProgressRepositoryProvider);
-        detail::follow<std::optional<AyahRef>>(ref, sink, [repository](auto onData, auto onError) {
+        followWatch<std::optional<AyahRef>>(ref, sink, [repository](auto onData, auto onError) {
             return repository->watch(std::move(onData), std::move(onError));
         });
     }};

@@ -7,6 +7,7 @@
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/round_icon_button.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/reading_progress.h"
 #include "features/quran/presentation/language_of.h"
@@ -19,10 +20,6 @@
 #include <QVBoxLayout>
 
 namespace velu {
-namespace {
-
-
-}  // namespace
 
 BookmarksPage::BookmarksPage(Scope& scope, QWidget* parent)
     : PageFrame([](const AppLocalizations& l10n) { return l10n.bookmarksTitle(); }, parent), m_scope(scope)

@@ -1,5 +1,6 @@
 #include "features/quran/presentation/jump_sheet.h"
 
+#include "core/router/locations.h"
 #include "core/router/router_provider.h"
 #include "core/text/digits.h"
 #include "core/ui/bottom_sheet.h"
@@ -145,7 +146,7 @@ void JumpSheet::goToAyah()
     const int count = surahs.value().at(m_surah - 1).ayahCount;
     const std::optional<std::int64_t> ayah = parseLocalizedInt(m_ayah->text());
     if (ayah && *ayah >= 1 && *ayah <= count) {
-        leaveFor(QStringLiteral("/quran/%1/%2").arg(m_surah).arg(*ayah));
+        leaveFor(location::reader(m_surah, int(*ayah)));
         return;
     }
     m_ayahError = AppLocalizations::of(this).jumpAyahRange(digitsOf(this, 1), digitsOf(this, count));
@@ -158,7 +159,7 @@ void JumpSheet::goToPage()
         return;
     const std::optional<std::int64_t> page = parseLocalizedInt(m_page->text());
     if (page && *page >= 1 && *page <= kLastPage) {
-        leaveFor(QStringLiteral("/quran/page/%1").arg(*page));
+        leaveFor(location::quranPage(int(*page)));
         return;
     }
     m_pageError = AppLocalizations::of(this).jumpPageRange(digitsOf(this, 1), digitsOf(this, kLastPage));

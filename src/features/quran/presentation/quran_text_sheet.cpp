@@ -7,6 +7,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/round_icon_button.h"
 #include "core/ui/segmented_buttons.h"
 #include "core/ui/themed_label.h"
 #include "features/quran/application/quran_providers.h"

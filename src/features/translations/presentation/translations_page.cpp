@@ -93,11 +93,14 @@ void TranslationsPage::rebuild()
     int scroll = 0;
     if (m_list) {
         scroll = m_list->verticalScrollBar()->value();
-        // The old list may hold the sender of what led here: it leaves the tree
-        // now (so nothing finds its rows) and is deleted later.
+        // The old list may hold the sender of what led here: it is deleted
+        // later, and until then hidden and nameless, so nothing finds its rows.
+        // It stays in the tree: taken out, its rows would lose the page's locale.
         m_list->hide();
         bodyLayout()->removeWidget(m_list);
-        m_list->setParent(nullptr);
+        m_list->setObjectName(QString());
+        for (QObject* child : m_list->findChildren<QObject*>())
+            child->setObjectName(QString());
         m_list->deleteLater();
     }
     m_tiles.clear();

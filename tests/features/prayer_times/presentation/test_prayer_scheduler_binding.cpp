@@ -317,8 +317,9 @@ void TestPrayerSchedulerBinding::bindingGoneBeforePresetsEnd()
 
 void TestPrayerSchedulerBinding::layersWrapTheRoutedContent()
 {
-    auto* routed = new QWidget;
-    QWidget* layers = buildAppLayers(*m_scope, routed, m_window.get());
+    QWidget* routed = nullptr;
+    QWidget* layers = buildAppLayers(
+        *m_scope, [&](QWidget* parent) { return routed = new QWidget(parent); }, m_window.get());
     // Outermost the Quran text settings, innermost the re-planning binding.
     QVERIFY(qobject_cast<QuranTextScope*>(layers));
     auto* binding = layers->findChild<PrayerSchedulerBinding*>();

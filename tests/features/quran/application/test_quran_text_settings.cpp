@@ -1,4 +1,3 @@
-#include "core/haptics/counter_settings.h"
 #include "core/prefs/preference_store.h"
 #include "features/quran/application/quran_text_settings_controller.h"
 #include "support/await_task.h"

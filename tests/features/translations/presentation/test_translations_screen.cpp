@@ -72,6 +72,7 @@ class TranslationsScreenTest : public QObject {
     test::PackFixture m_en;
     test::PackFixture m_en2;
     test::PackFixture m_ur;
+    QStringList m_errors;
 
     QByteArray manifest(bool enV2 = false, bool withEn = true)
     {
@@ -105,8 +106,9 @@ class TranslationsScreenTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        // Pages built outside the root view take the default locale.
-        QLocale::setDefault(QLocale(QStringLiteral("en")));
+        // The default locale stays "C", as in the application: every text of
+        // the screen must come from the catalogue of its place in the tree.
+        QLocale::setDefault(QLocale::c());
         QVERIFY(registerAppFonts());
         m_en = test::makePack(kEn, QStringLiteral("1"), 40);
         m_en2 = test::makePack(kEn, QStringLiteral("2"));
@@ -115,6 +117,13 @@ private Q_SLOTS:
 
     void init()
     {
+        m_errors.clear();
+        // The screen's own failures (its refresh, its listeners) must not happen;
+        // the re-planners' (no session bus here) are not this test's concern.
+        setUncaughtErrorHandler([this](std::exception_ptr error, const QString& where) {
+            if (where.contains(QStringLiteral("translation")) || where.contains(QStringLiteral("pack")))
+                m_errors << where + QStringLiteral(": ") + describeError(error);
+        });
         ThemedDialog::setNextAnswer(std::nullopt);
         m_server = std::make_unique<PackServer>();
         m_server->setFile("/packs/translations/en-1.gz", m_en.gzipped);
@@ -127,6 +136,8 @@ private Q_SLOTS:
     {
         m_server.reset();
         qunsetenv("VELU_SERVICE_BASE");
+        setUncaughtErrorHandler({});
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
     }
 
     // Offline with nothing stored: the notice with "Try again"; no display
@@ -187,6 +198,15 @@ private Q_SLOTS:
         toggle.click();
         QTRY_VERIFY(toggle.isSelected());
         screenshot(app, QStringLiteral("translations-installed-en-light"));
+
+        // What a reader shows: the active pack's entries of a verse range, in blocks.
+        const InstalledPackRow active = *app.scope().read(activePackProvider);
+        const auto& range = translationRangeProvider(TranslationRange{active.key, 1, 7});
+        app.scope().listen(range, [](const auto&, const auto&) {}, &toggle);
+        QTRY_VERIFY(app.scope().read(range).hasValue());
+        TranslationBlock block(active, AyahRef{1, 2}, app.scope().read(range).value().value(2), app.page());
+        QVERIFY(block.entry().text.startsWith(QStringLiteral("Слава Богу")));
+        QCOMPARE(block.notesButton()->objectName(), QStringLiteral("notes-1-2"));
     }
 
     // The update button and its end; the withdrawn pack stays listed; delete through the dialog.

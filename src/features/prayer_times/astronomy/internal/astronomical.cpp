@@ -120,14 +120,29 @@ double correctedTransit(double m0, double longitude, double siderealTime, double
     return (m0 - H / 360) * 24;
 }
 
+HourAngleTrig hourAngleTrig(double latitude, double declination)
+{
+    return {sinD(latitude), cosD(latitude), sinD(declination), cosD(declination)};
+}
+
 double correctedHourAngle(double m0, double h0, const Coordinates& coordinates, bool afterTransit,
                           double siderealTime, double rightAscension, double previousRightAscension,
                           double nextRightAscension, double declination, double previousDeclination,
                           double nextDeclination)
 {
+    return correctedHourAngle(m0, h0, coordinates, afterTransit, siderealTime, rightAscension,
+                              previousRightAscension, nextRightAscension, declination, previousDeclination,
+                              nextDeclination, hourAngleTrig(coordinates.latitude, declination));
+}
+
+double correctedHourAngle(double m0, double h0, const Coordinates& coordinates, bool afterTransit,
+                          double siderealTime, double rightAscension, double previousRightAscension,
+                          double nextRightAscension, double declination, double previousDeclination,
+                          double nextDeclination, const HourAngleTrig& trig)
+{
     const double lw = -coordinates.longitude;
-    const double phi = coordinates.latitude;
-    const double cosArg = (sinD(h0) - sinD(phi) * sinD(declination)) / (cosD(phi) * cosD(declination));
+    // Each sine and cosine once: this runs for every prayer of every day shown.
+    const double cosArg = (sinD(h0) - trig.sinLatitude * trig.sinDeclination) / (trig.cosLatitude * trig.cosDeclination);
     if (!(cosArg >= -1.0 && cosArg <= 1.0))
         return std::nan("");
     const double H0 = std::acos(cosArg) * kDeg;
@@ -136,8 +151,10 @@ double correctedHourAngle(double m0, double h0, const Coordinates& coordinates, 
     const double alpha = unwindAngle(interpolateAngles(rightAscension, previousRightAscension, nextRightAscension, m));
     const double delta = interpolate(declination, previousDeclination, nextDeclination, m);
     const double H = theta - lw - alpha;
-    const double h = altitudeOfCelestialBody(phi, delta, H);
-    const double dm = (h - h0) / (360 * cosD(delta) * cosD(phi) * sinD(H));
+    const double cosDelta = cosD(delta);
+    // altitudeOfCelestialBody(phi, delta, H), term for term.
+    const double h = std::asin(trig.sinLatitude * sinD(delta) + trig.cosLatitude * cosDelta * cosD(H)) * kDeg;
+    const double dm = (h - h0) / (360 * cosDelta * trig.cosLatitude * sinD(H));
     return (m + dm) * 24;
 }
 

@@ -35,6 +35,22 @@ double correctedHourAngle(double m0, double h0, const Coordinates& coordinates, 
                           double nextRightAscension, double declination, double previousDeclination,
                           double nextDeclination);
 
+// The sines and cosines of the observer's latitude and of the day's declination,
+// which every hour angle of one day shares.
+struct HourAngleTrig {
+    double sinLatitude;
+    double cosLatitude;
+    double sinDeclination;
+    double cosDeclination;
+};
+HourAngleTrig hourAngleTrig(double latitude, double declination);
+
+// The same, with the shared sines and cosines computed once for the day.
+double correctedHourAngle(double m0, double h0, const Coordinates& coordinates, bool afterTransit,
+                          double siderealTime, double rightAscension, double previousRightAscension,
+                          double nextRightAscension, double declination, double previousDeclination,
+                          double nextDeclination, const HourAngleTrig& trig);
+
 // Three-point interpolation of y2 between y1 (previous) and y3 (next) at fraction n.
 double interpolate(double y2, double y1, double y3, double n);
 double interpolateAngles(double y2, double y1, double y3, double n);

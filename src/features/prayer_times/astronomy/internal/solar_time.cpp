@@ -51,6 +51,7 @@ SolarTime::SolarTime(const DateComponents& date, const Coordinates& coordinates)
     , nextSolar(solarCoordinatesOf(CalendricalHelper::julianDay(date.year, date.month, date.day) + 1))
 {
     using namespace Astronomical;
+    m_trig = hourAngleTrig(coordinates.latitude, solar.declination);
     approxTransit = approximateTransit(coordinates.longitude, solar.apparentSiderealTime, solar.rightAscension);
     transit = correctedTransit(approxTransit, coordinates.longitude, solar.apparentSiderealTime,
                                solar.rightAscension, prevSolar.rightAscension, nextSolar.rightAscension);
@@ -62,7 +63,7 @@ double SolarTime::hourAngle(double angle, bool afterTransit) const
 {
     return Astronomical::correctedHourAngle(approxTransit, angle, observer, afterTransit, solar.apparentSiderealTime,
                                             solar.rightAscension, prevSolar.rightAscension, nextSolar.rightAscension,
-                                            solar.declination, prevSolar.declination, nextSolar.declination);
+                                            solar.declination, prevSolar.declination, nextSolar.declination, m_trig);
 }
 
 double SolarTime::afternoon(ShadowLength shadowLength) const

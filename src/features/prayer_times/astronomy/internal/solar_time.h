@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/prayer_times/astronomy/coordinates.h"
+#include "features/prayer_times/astronomy/internal/astronomical.h"
 #include "features/prayer_times/astronomy/data/date_components.h"
 #include "features/prayer_times/astronomy/internal/shadow_length.h"
 #include "features/prayer_times/astronomy/internal/solar_coordinates.h"
@@ -31,6 +32,9 @@ public:
     double transit;
     double sunrise;  // NaN without a sunrise that day
     double sunset;   // NaN without a sunset that day
+
+private:
+    Astronomical::HourAngleTrig m_trig;
 };
 
 }  // namespace velu::astronomy
