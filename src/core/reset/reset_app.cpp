@@ -12,6 +12,7 @@
 #include "features/home/application/occasion_scheduler.h"
 #include "features/prayer_times/application/prayer_scheduler.h"
 #include "features/translations/application/pack_downloads.h"
+#include "features/zikr/application/zikr_scheduler.h"
 #include "features/zikr/data/zikr_image_store.h"
 
 #include <stdexcept>
@@ -23,7 +24,7 @@ namespace {
 // Planners of the scope that schedule on their own (re-plans on resume, on settings changes).
 QList<std::shared_ptr<NotificationPlanner>> planners(Scope& scope)
 {
-    return {scope.read(prayerSchedulerProvider), scope.read(occasionSchedulerProvider)};
+    return {scope.read(prayerSchedulerProvider), scope.read(zikrSchedulerProvider), scope.read(occasionSchedulerProvider)};
 }
 
 QCoro::Task<void> emptyUserDatabase(AppDatabasePtr db)

@@ -15,6 +15,7 @@
 #include "features/prayer_times/presentation/prayer_settings_page.h"
 #include "features/qibla/presentation/qibla_page.h"
 #include "features/quran/presentation/bookmarks_page.h"
+#include "features/quran/presentation/mushaf/page_reader.h"
 #include "features/quran/presentation/reader_page.h"
 #include "features/quran/presentation/search_page.h"
 #include "features/quran/presentation/surah_index_page.h"
@@ -95,7 +96,7 @@ const PageBuilders& appPageBuilders()
         {route::plans, placeholder(route::plans, &L::placeholderPlans)},
         {route::planNew, placeholder(route::planNew, &L::placeholderPlanEditor)},
         {route::planEditor, placeholder(route::planEditor, &L::placeholderPlanEditor)},
-        {route::pageReader, placeholder(route::pageReader, &L::placeholderPageReader)},
+        {route::pageReader, PageReader::fromRoute},
         // The juz route only redirects to its first page; left standing it has nothing to show.
         {route::juz, notFound},
         {route::reader, ReaderPage::fromRoute},

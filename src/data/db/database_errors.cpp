@@ -37,4 +37,9 @@ DatabaseClosedError::DatabaseClosedError() : std::logic_error("The database is c
 
 StateError::StateError(const QString& message) : std::logic_error(message.toStdString()) {}
 
+RowNotFoundError::RowNotFoundError(const QString& table, qint64 id)
+    : std::runtime_error(QStringLiteral("no row %1 in %2").arg(id).arg(table).toStdString())
+{
+}
+
 }  // namespace velu

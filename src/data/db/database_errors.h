@@ -54,4 +54,11 @@ public:
     explicit StateError(const QString& message);
 };
 
+// An update or delete addressed a row that does not exist (a record removed
+// meanwhile, a stale id); nothing was written.
+class RowNotFoundError : public std::runtime_error {
+public:
+    RowNotFoundError(const QString& table, qint64 id);
+};
+
 }  // namespace velu

@@ -79,7 +79,11 @@ public:
 template <class Base>
 class LoggingStore : public Base {
 public:
-    LoggingStore(QString folder, QString name, bool fail) : Base(std::move(folder)), m_name(std::move(name)), m_fail(fail) {}
+    template <class... Args>
+    LoggingStore(QString name, bool fail, Args&&... args)
+        : Base(std::forward<Args>(args)...), m_name(std::move(name)), m_fail(fail)
+    {
+    }
     QCoro::Task<void> clearAll() override
     {
         note(m_name);
@@ -126,15 +130,15 @@ class ResetAppTest : public QObject {
             recitationProvider.overrideWith([] { return std::make_shared<FakeRecitation>(); }),
             planPlayerProvider.overrideWith([] { return std::make_shared<FakePlanPlayer>(); }),
             audioCacheProvider.overrideWith([this, store](Ref&) -> std::shared_ptr<AudioCache> {
-                return std::make_shared<LoggingStore<AudioCache>>(support() + "/audio", "audio", store("audio"));
+                return std::make_shared<LoggingStore<AudioCache>>("audio", store("audio"), support() + "/audio");
             }),
             zikrImageStoreProvider.overrideWith([this, store](Ref&) -> std::shared_ptr<ZikrImageStore> {
-                return std::make_shared<LoggingStore<ZikrImageStore>>(docs() + "/zikr_images", "zikrImages",
-                                                                      store("zikrImages"));
+                return std::make_shared<LoggingStore<ZikrImageStore>>(
+                    "zikrImages", store("zikrImages"), [this] { return docs(); }, QStringLiteral("zikr_images"));
             }),
-            duaImageStoreProvider.overrideWith([this, store](Ref&) -> std::shared_ptr<DuaImageStore> {
-                return std::make_shared<LoggingStore<DuaImageStore>>(docs() + "/dua_images", "duaImages",
-                                                                     store("duaImages"));
+            duaImageStoreProvider.overrideWith([this, store](Ref&) -> std::shared_ptr<ZikrImageStore> {
+                return std::make_shared<LoggingStore<ZikrImageStore>>(
+                    "duaImages", store("duaImages"), [this] { return docs(); }, QStringLiteral("dua_images"));
             }),
         });
     }

@@ -62,7 +62,7 @@ private:
 // One zikr of the chips row, with today's status when it has one.
 class ZikrChip : public SoftCard {
 public:
-    ZikrChip(Scope& scope, const ZikrBrief& zikr, QWidget* parent) : SoftCard(nullptr, false, parent), m_scope(scope), m_zikr(zikr)
+    ZikrChip(Scope& scope, const Zikr& zikr, QWidget* parent) : SoftCard(nullptr, false, parent), m_scope(scope), m_zikr(zikr)
     {
         setObjectName(QStringLiteral("home-zikr-%1").arg(zikr.id));
         setFixedWidth(196);
@@ -114,7 +114,7 @@ private:
     }
 
     Scope& m_scope;
-    ZikrBrief m_zikr;
+    Zikr m_zikr;
     Subscription m_sub;
     CoalescedRefresh m_rebuild{this, [this] { rebuild(); }};
 };
@@ -149,8 +149,8 @@ ZikrSection::~ZikrSection() = default;
 void ZikrSection::refresh()
 {
     const AppLocalizations& l10n = AppLocalizations::of(m_list);
-    const AsyncValue<QList<ZikrBrief>>& zikrsValue = m_scope.read(zikrsProvider);
-    const QList<ZikrBrief> zikrs = zikrsValue.hasValue() ? zikrsValue.value() : QList<ZikrBrief>{};
+    const AsyncValue<QList<Zikr>>& zikrsValue = m_scope.read(zikrsProvider);
+    const QList<Zikr> zikrs = zikrsValue.hasValue() ? zikrsValue.value() : QList<Zikr>{};
     const bool any = !zikrs.isEmpty();
     if (!m_title || any != m_titleHasAction || l10n.localeName() != m_titleLanguage) {
         delete m_title;
@@ -192,7 +192,7 @@ void ZikrSection::refresh()
             auto* row = new QHBoxLayout(strip);
             row->setContentsMargins(0, 8, 0, 8);
             row->setSpacing(12);
-            for (const ZikrBrief& zikr : zikrs) {
+            for (const Zikr& zikr : zikrs) {
                 row->addWidget(new ZikrChip(m_scope, zikr, strip));
             }
             row->addStretch(1);

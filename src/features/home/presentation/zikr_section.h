@@ -38,7 +38,7 @@ private:
     CompactCard* m_card;
     ThemedLabel* m_doneText;
     QWidget* m_chips = nullptr;
-    QList<ZikrBrief> m_chipsOf;
+    QList<Zikr> m_chipsOf;
 };
 
 }  // namespace velu

@@ -12,6 +12,7 @@
 #include "features/quran/presentation/quran_text_style.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "features/quran/presentation/surah_ornaments.h"
+#include "features/translations/presentation/translation_block.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -123,10 +124,52 @@ int AyahTile::gutter() const
     return int(readingGutter(this));
 }
 
+bool AyahTile::showsArabic() const
+{
+    return m_showArabic || !m_block;
+}
+
+int AyahTile::separatorHeight() const
+{
+    // Rules under the Arabic lines already part the verses: a gap, else a divider.
+    return showsArabic() && m_ruled ? 4 : 1;
+}
+
+int AyahTile::contentHeight(int contentWidth) const
+{
+    int h = 0;
+    if (showsArabic())
+        h += m_text->heightForWidth(contentWidth);
+    if (m_block) {
+        if (showsArabic())
+            h += kBlockGap;
+        h += m_block->hasHeightForWidth() ? m_block->heightForWidth(contentWidth) : m_block->sizeHint().height();
+    }
+    return h;
+}
+
 int AyahTile::heightForWidth(int width) const
 {
-    const int textWidth = std::max(1, width - 2 * gutter() - (m_bookmarked ? kMarkSize + 8 : 0));
-    return kPadding + m_text->heightForWidth(textWidth) + kPadding + (m_ruled ? 4 : 1);
+    const int contentWidth = std::max(1, width - 2 * gutter() - (m_bookmarked ? kMarkSize + 8 : 0));
+    return kPadding + contentHeight(contentWidth) + kPadding + separatorHeight();
+}
+
+void AyahTile::setTranslation(const std::optional<InstalledPackRow>& pack, const std::optional<TranslationEntry>& entry,
+                              bool withArabic)
+{
+    const bool wantBlock = pack && entry;
+    if (!wantBlock && !m_block && m_showArabic == withArabic)
+        return;
+    delete m_block;
+    m_block = nullptr;
+    if (wantBlock) {
+        m_block = new TranslationBlock(*pack, m_ayah.ref, *entry, this);
+        m_block->show();
+    }
+    m_showArabic = withArabic;
+    m_text->setVisible(showsArabic());
+    placeChildren();
+    updateGeometry();
 }
 
 QSize AyahTile::sizeHint() const
@@ -183,18 +226,27 @@ void AyahTile::placeChildren()
 {
     const int g = gutter();
     const int markSpace = m_bookmarked ? kMarkSize + 8 : 0;
-    const int textWidth = std::max(1, width() - 2 * g - markSpace);
-    const int textHeight = m_text->heightForWidth(textWidth);
+    const int contentWidth = std::max(1, width() - 2 * g - markSpace);
     const bool rtl = isRightToLeft();
     // The mark follows the content at the end side of the interface.
-    const int textX = rtl ? g + markSpace : g;
-    m_text->setGeometry(textX, kPadding, textWidth, textHeight);
+    const int contentX = rtl ? g + markSpace : g;
+    int y = kPadding;
+    if (showsArabic()) {
+        const int textHeight = m_text->heightForWidth(contentWidth);
+        m_text->setGeometry(contentX, y, contentWidth, textHeight);
+        y += textHeight + (m_block ? kBlockGap : 0);
+    }
+    if (m_block) {
+        const int blockHeight =
+            m_block->hasHeightForWidth() ? m_block->heightForWidth(contentWidth) : m_block->sizeHint().height();
+        m_block->setGeometry(contentX, y, contentWidth, blockHeight);
+    }
     if (m_bookmarked) {
         const int markX = rtl ? g : width() - g - kMarkSize;
         m_mark->move(markX, kPadding + 4);
     }
-    const int separator = m_ruled ? 4 : 1;
-    m_divider->setVisible(!m_ruled);
+    const int separator = separatorHeight();
+    m_divider->setVisible(separator == 1);
     m_divider->setGeometry(0, height() - separator, width(), 1);
 }
 
@@ -228,8 +280,7 @@ void AyahTile::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     const QColor ornament = paletteOf(this).accent;
-    const int separator = m_ruled ? 4 : 1;
-    const QRectF box(0, 0, width(), height() - separator);
+    const QRectF box(0, 0, width(), height() - separatorHeight());
     p.fillRect(box, withAlpha(ornament, kHighlightAlpha * m_highlight));
     // The bar runs along the start side of the interface.
     const qreal x = isRightToLeft() ? box.width() - 3 : 0;
@@ -306,6 +357,7 @@ QWidget* AyahList::buildItem(int index, QWidget* parent)
         text = splitBismillah(1, m_surah.number, ayah.text).rest;
     auto* tile = new AyahTile(ayah, text, parent);
     tile->setBookmarked(m_bookmarks.contains(ayah.ref));
+    applyTranslation(tile);
     tile->setPlaying(m_recited && *m_recited == ayah.ref.ayah);
     connect(tile, &AyahTile::tapped, this, [this, tile] { Q_EMIT tileTapped(tile->ayah()); });
     connect(tile, &AyahTile::longPressed, this, [this, tile] { Q_EMIT tileLongPressed(tile->ayah()); });
@@ -352,6 +404,32 @@ void AyahList::setBookmarks(const QSet<AyahRef>& bookmarks)
         tile->setBookmarked(!tile->isBookmarked());
         m_list->itemChanged(tile);
     }
+}
+
+void AyahList::setTranslation(std::optional<InstalledPackRow> pack, QHash<int, TranslationEntry> entries,
+                              bool withArabic)
+{
+    m_pack = std::move(pack);
+    m_entries = std::move(entries);
+    m_withArabic = withArabic;
+    for (const auto& tile : std::as_const(m_tiles)) {
+        if (tile) {
+            applyTranslation(tile);
+            m_list->itemChanged(tile);
+        }
+    }
+}
+
+void AyahList::applyTranslation(AyahTile* tile) const
+{
+    std::optional<TranslationEntry> entry;
+    if (m_pack) {
+        const auto it = m_entries.find(tile->ayah().id);
+        if (it != m_entries.end())
+            entry = *it;
+    }
+    // A verse without an entry keeps its Arabic text in every mode.
+    tile->setTranslation(m_pack, entry, m_pack ? m_withArabic : true);
 }
 
 void AyahList::setRecitedAyah(std::optional<int> ayah, bool follow)

@@ -3,6 +3,8 @@
 #include "features/quran/domain/ayah.h"
 #include "features/quran/domain/ayah_ref.h"
 #include "features/quran/domain/surah.h"
+#include "data/db/tables/translation_tables.h"
+#include "features/translations/domain/translation_settings.h"
 
 #include <QHash>
 #include <QPointer>
@@ -18,6 +20,7 @@ class QVariantAnimation;
 namespace velu {
 
 class LazyListView;
+class TranslationBlock;
 
 // One verse of the list reader: the verse text (and, later, its translation
 // block) padded by the reading gutter and 12 above and below, the bookmark
@@ -29,6 +32,7 @@ class AyahTile : public QWidget {
 public:
     static constexpr int kPadding = 12;
     static constexpr int kLongPressMs = 500;
+    static constexpr int kBlockGap = 8;
 
     AyahTile(const Ayah& ayah, const QString& text, QWidget* parent = nullptr);
     ~AyahTile() override;
@@ -41,6 +45,12 @@ public:
     bool isBookmarked() const { return m_bookmarked; }
     void setPlaying(bool on);
     bool isPlaying() const { return m_playing; }
+    // The translation block under the verse (none without pack or entry), and
+    // whether the Arabic stays above it.
+    void setTranslation(const std::optional<InstalledPackRow>& pack, const std::optional<TranslationEntry>& entry,
+                        bool withArabic);
+    TranslationBlock* translationBlock() const { return m_block; }
+    bool showsArabic() const;
     // The top of the verse's content inside the tile.
     int contentTop() const { return kPadding; }
 
@@ -64,11 +74,15 @@ protected:
 private:
     void placeChildren();
     int gutter() const;
+    int separatorHeight() const;
+    int contentHeight(int contentWidth) const;
     void updateName();
 
     Ayah m_ayah;
     QString m_shownText;
     QWidget* m_text = nullptr;
+    TranslationBlock* m_block = nullptr;
+    bool m_showArabic = true;
     QWidget* m_mark = nullptr;
     QWidget* m_divider = nullptr;
     bool m_bookmarked = false;
@@ -111,6 +125,8 @@ public:
     std::optional<AyahRef> topVerse() const;
 
     void setBookmarks(const QSet<AyahRef>& bookmarks);
+    // The shown translation's pack and its entries by verse id; none hides it.
+    void setTranslation(std::optional<InstalledPackRow> pack, QHash<int, TranslationEntry> entries, bool withArabic);
     // The verse being recited in this surah, or none. With `follow`, a change
     // to a verse whose tile is laid out scrolls it to 0.2 of the view over 240 ms.
     void setRecitedAyah(std::optional<int> ayah, bool follow = true);
@@ -127,6 +143,7 @@ protected:
 private:
     QWidget* buildItem(int index, QWidget* parent);
     void save(AyahRef ref);
+    void applyTranslation(AyahTile* tile) const;
 
     Surah m_surah;
     QList<Ayah> m_ayat;
@@ -136,6 +153,9 @@ private:
     LazyListView* m_list = nullptr;
     QHash<int, QPointer<AyahTile>> m_tiles;
     QSet<AyahRef> m_bookmarks;
+    std::optional<InstalledPackRow> m_pack;
+    QHash<int, TranslationEntry> m_entries;
+    bool m_withArabic = true;
     std::optional<int> m_recited;
     bool m_openSaved = false;
     SaveHook m_onSave;

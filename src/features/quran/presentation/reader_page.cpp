@@ -21,6 +21,9 @@
 #include "features/quran/presentation/jump_sheet.h"
 #include "features/quran/presentation/quran_load_state.h"
 #include "features/quran/presentation/quran_text_sheet.h"
+#include "features/translations/application/shown_translation.h"
+#include "features/translations/application/translation_providers.h"
+#include "features/translations/presentation/translation_toggle.h"
 #include "features/quran/presentation/quran_text_scope.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -169,7 +172,8 @@ ReaderPage::ReaderPage(Scope& scope, int surah, std::optional<int> ayah, std::op
     {
         m_title = new ReaderTitle(QString(), m_scaffold);
         m_scaffold->setTitleWidget(m_title);
-        // TODO: ListenButton(surah, ayah) and TranslationToggle go before the text button once they land.
+        // TODO: ListenButton(surah, ayah) goes first once it lands.
+        m_scaffold->addTopBarAction(new TranslationToggle(scope, m_scaffold));
         auto* text = new QuranTextButton(m_scaffold);
         text->setObjectName(QStringLiteral("reader-text"));
         m_scaffold->addTopBarAction(text);
@@ -286,7 +290,14 @@ void ReaderPage::buildList(const QList<Ayah>& all)
     connect(m_list, &AyahList::tileTapped, this, &ReaderPage::openActions);
     connect(m_list, &AyahList::tileLongPressed, this, &ReaderPage::toggleBookmark);
     m_scaffold->body()->addWidget(m_list, 1);
-    // TODO: translations (shownTranslationProvider) feed the list here once they land.
+    // Listeners hear of a change while the providers still rebuild: read them on the next turn.
+    m_scope.listen(
+        shownTranslationProvider,
+        [this](const auto&, const auto&) {
+            QMetaObject::invokeMethod(this, &ReaderPage::followTranslation, Qt::QueuedConnection);
+        },
+        m_list);
+    followTranslation();
     m_list->setBookmarks(m_scope.read(bookmarkedRefsProvider));
     m_scope.listen(
         bookmarkedRefsProvider,
@@ -304,6 +315,30 @@ void ReaderPage::buildList(const QList<Ayah>& all)
                 m_list->setRecitedAyah(recitedAyah(next));
         },
         m_list);
+}
+
+void ReaderPage::followTranslation()
+{
+    if (!m_list)
+        return;
+    if (m_rangeSub) {
+        m_rangeSub->cancel();
+        m_rangeSub.reset();
+    }
+    const std::optional<ShownTranslation> shown = m_scope.read(shownTranslationProvider);
+    if (!shown || m_list->ayat().isEmpty()) {
+        m_list->setTranslation(std::nullopt, {}, true);
+        return;
+    }
+    // One id range for every verse shown; the tiles stay without translation while it loads.
+    const TranslationRange range{shown->pack.key, m_list->ayat().first().id, m_list->ayat().last().id};
+    auto apply = [this, shown](const AsyncValue<QHash<int, TranslationEntry>>& entries) {
+        if (m_list && entries.hasValue())
+            m_list->setTranslation(shown->pack, entries.value(), shown->withArabic);
+    };
+    m_rangeSub = m_scope.listen(
+        translationRangeProvider(range), [apply](const auto&, const auto& next) { apply(next); }, m_list);
+    apply(m_scope.read(translationRangeProvider(range)));
 }
 
 std::optional<int> ReaderPage::recitedAyah(const RecitationState& state) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/quran/domain/ayah.h"
+#include "core/state/state.h"
 #include "features/quran/domain/ayah_ref.h"
 
 #include <QAbstractButton>
@@ -116,6 +117,8 @@ private:
     void toggleBookmark(const Ayah& ayah);
     QCoro::Task<void> toggleBookmarkOf(AyahRef ref);
     void savePosition(AyahRef ref);
+    // The shown translation's entries for the verses on this page, as they load.
+    void followTranslation();
     // The verse of this surah being recited, or none.
     std::optional<int> recitedAyah(const RecitationState& state) const;
 
@@ -134,6 +137,7 @@ private:
     ReaderMenu* m_menu = nullptr;
     QWidget* m_loadState = nullptr;
     AyahList* m_list = nullptr;
+    std::optional<Subscription> m_rangeSub;
 };
 
 }  // namespace velu

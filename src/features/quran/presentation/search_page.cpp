@@ -6,6 +6,7 @@
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/chip.h"
+#include "core/ui/coalesced_refresh.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/icons.h"
 #include "core/ui/lazy_list_view.h"
@@ -15,6 +16,8 @@
 #include "features/quran/presentation/language_of.h"
 #include "features/quran/presentation/quran_load_state.h"
 #include "features/quran/presentation/quran_text_style.h"
+#include "features/translations/application/translation_providers.h"
+#include "features/translations/presentation/translation_block.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QFontMetricsF>
@@ -148,7 +151,8 @@ const QStringList& SearchPage::suggestions()
     return words;
 }
 
-SearchPage::SearchPage(Scope& scope, QWidget* parent) : PageFrame(QString(), parent), m_scope(scope)
+SearchPage::SearchPage(Scope& scope, QWidget* parent)
+    : PageFrame(QString(), parent), m_scope(scope), m_refresh(this, [this] { showResults(); })
 {
     setObjectName(QStringLiteral("page-search"));
     m_field = new QLineEdit(this);
@@ -201,15 +205,17 @@ SearchPage::SearchPage(Scope& scope, QWidget* parent) : PageFrame(QString(), par
     column->addWidget(m_results, 1);
     m_stack->addWidget(m_resultsPane);
 
-    m_scope.listen(surahsProvider, [this](const auto&, const auto&) { showResults(); }, this);
+    m_scope.listen(surahsProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
     retranslate();
     setQuery(QString());
 }
 
 SearchPage::~SearchPage()
 {
-    if (m_arabicSub)
-        m_arabicSub->cancel();
+    for (auto* sub : {&m_arabicSub, &m_translationSub}) {
+        if (*sub)
+            (*sub)->cancel();
+    }
 }
 
 void SearchPage::retranslate()
@@ -250,21 +256,22 @@ void SearchPage::setQuery(const QString& query)
 void SearchPage::watchQuery()
 {
     // Only the current query is listened to: an answer to an earlier one is dropped.
-    if (m_arabicSub) {
-        m_arabicSub->cancel();
-        m_arabicSub.reset();
+    for (auto* sub : {&m_arabicSub, &m_translationSub}) {
+        if (*sub) {
+            (*sub)->cancel();
+            sub->reset();
+        }
     }
     if (m_query.trimmed().isEmpty())
         return;
     const QString query = m_query;
-    m_arabicSub = m_scope.listen(
-        searchResultsProvider(query),
-        [this, query](const auto&, const auto&) {
-            if (query == m_query)
-                showResults();
-        },
-        this);
-    // TODO: listen to translationSearchProvider(query) and activePackProvider once the packs land.
+    // Listeners hear of a change while the provider still builds: show on the next turn.
+    auto answered = [this, query](const auto&, const auto&) {
+        if (query == m_query)
+            m_refresh.request();
+    };
+    m_arabicSub = m_scope.listen(searchResultsProvider(query), answered, this);
+    m_translationSub = m_scope.listen(translationSearchProvider(query), answered, this);
 }
 
 void SearchPage::showResults()
@@ -279,12 +286,14 @@ void SearchPage::showResults()
     m_stack->setCurrentWidget(m_resultsPane);
     const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
     const AsyncValue<QList<Ayah>>& arabic = m_scope.read(searchResultsProvider(m_query));
+    const AsyncValue<QList<AyahTranslation>>& translated = m_scope.read(translationSearchProvider(m_query));
     delete m_loadState;
     m_loadState = nullptr;
-    if (!surahs.hasValue() || !arabic.hasValue() || arabic.isLoading()) {
+    if (!surahs.hasValue() || !arabic.hasValue() || arabic.isLoading() || !translated.hasValue()
+        || translated.isLoading()) {
         m_noResults->hide();
         m_results->setItems(0, {});
-        m_loadState = quranLoadState({arabic, surahs}, m_resultsPane);
+        m_loadState = quranLoadState({arabic, surahs, translated}, m_resultsPane);
         m_resultsPane->layout()->addWidget(m_loadState);
         return;
     }
@@ -298,13 +307,21 @@ void SearchPage::showResults()
         rows.push_back({a, std::nullopt});
         listed.insert(a.id);
     }
-    // TODO: then every translation hit whose verse id is not in `listed`, with its text.
+    // Then the translation hits that the Arabic did not already list, by verse id.
+    for (const AyahTranslation& hit : translated.value()) {
+        if (!listed.contains(hit.ayah.id)) {
+            rows.push_back({hit.ayah, hit.entry.text});
+            listed.insert(hit.ayah.id);
+        }
+    }
+    const std::optional<InstalledPackRow> pack = m_scope.read(activePackProvider);
+    const bool packRtl = pack && packDirection(*pack) == Qt::RightToLeft;
     m_resultRefs.clear();
     for (const Row& r : rows)
         m_resultRefs.push_back(r.ayah.ref);
     m_noResults->setVisible(rows.empty());
     const QList<Surah> all = surahs.value();
-    m_results->setItems(int(rows.size()), [this, rows, all](int index, QWidget* parent) -> QWidget* {
+    m_results->setItems(int(rows.size()), [this, rows, all, packRtl](int index, QWidget* parent) -> QWidget* {
         const Row& row = rows.at(index);
         const AyahRef ref = row.ayah.ref;
         const QString title = (ref.surah >= 1 && ref.surah <= all.size() ? surahName(this, all.at(ref.surah - 1))
@@ -312,7 +329,7 @@ void SearchPage::showResults()
                               + QLatin1Char(' ') + digitsOf(this, ref.ayah);
         const bool quran = !row.translation;
         const QString subtitle = quran ? splitBismillah(ref.ayah, ref.surah, row.ayah.text).rest : *row.translation;
-        auto* widget = new SearchResultRow(title, subtitle, quran, quran, parent);
+        auto* widget = new SearchResultRow(title, subtitle, quran, quran || packRtl, parent);
         widget->setObjectName(QStringLiteral("result-%1-%2").arg(ref.surah).arg(ref.ayah));
         connect(widget, &QAbstractButton::clicked, this, [this, ref] {
             m_scope.read(routerProvider)->go(location::reader(ref.surah, ref.ayah));

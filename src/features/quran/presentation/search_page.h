@@ -2,6 +2,7 @@
 
 #include "core/ui/page_frame.h"
 #include "core/state/state.h"
+#include "core/ui/coalesced_refresh.h"
 #include "features/quran/domain/ayah.h"
 #include "features/quran/presentation/quran_text_style.h"
 
@@ -84,6 +85,7 @@ private:
     void showResults();
 
     Scope& m_scope;
+    CoalescedRefresh m_refresh;
     QString m_query;
     QLineEdit* m_field = nullptr;
     QStackedWidget* m_stack = nullptr;
@@ -93,6 +95,7 @@ private:
     ThemedLabel* m_noResults = nullptr;
     QWidget* m_loadState = nullptr;
     std::optional<Subscription> m_arabicSub;
+    std::optional<Subscription> m_translationSub;
     QList<AyahRef> m_resultRefs;
     bool m_focused = false;
 };

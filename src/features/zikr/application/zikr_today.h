@@ -1,22 +1,18 @@
 #pragma once
 
 #include "core/state/state.h"
+#include "features/zikr/data/zikr_repository.h"
+#include "features/zikr/domain/zikr.h"
 
+#include <QDateTime>
 #include <QList>
-#include <QString>
+#include <QSet>
 
 #include <optional>
 
 namespace velu {
 
-// What the home page reads of a zikr.
-struct ZikrBrief {
-    qint64 id = 0;
-    QString name;
-    friend bool operator==(const ZikrBrief&, const ZikrBrief&) = default;
-};
-
-// Today's state of one scheduled zikr.
+// Today's state of one scheduled zikr that is due today.
 struct ZikrTodayStatus {
     bool done = false;
     int remaining = 0;
@@ -31,18 +27,30 @@ struct ZikrTodaySummary {
     friend bool operator==(const ZikrTodaySummary&, const ZikrTodaySummary&) = default;
 };
 
-// Every zikr in the repository's order. The zikr feature's repository feeds
-// these; until it does there is no zikr, no status and no summary.
-inline const StreamProvider<QList<ZikrBrief>> zikrsProvider{
-    "zikrsProvider", [](Ref&, StreamSink<QList<ZikrBrief>>& sink) { sink.add({}); }};
+// The days with a completion in the 40 days before the provider was first read,
+// the run of completed days and the day it counts from.
+struct MonthActivity {
+    QSet<LocalDay> days;
+    int run = 0;
+    LocalDay today;
+    friend bool operator==(const MonthActivity&, const MonthActivity&) = default;
+};
 
-inline const FutureProviderFamily<std::optional<ZikrTodayStatus>, qint64> todayStatusProvider{
-    "todayStatusProvider",
-    [](Ref&, const qint64&) -> QCoro::Task<std::optional<ZikrTodayStatus>> { co_return std::nullopt; },
-    AutoDispose};
+// Every zikr by id, re-emitted after each change of the zikr tables.
+extern const StreamProvider<QList<Zikr>> zikrsProvider;
+// Completions of the 48 hours before the provider was first read (the window
+// does not move while the application runs).
+extern const StreamProvider<ZikrRepository::Completions> recentCompletionsProvider;
+// None for a missing or unscheduled zikr and on a day it is not due.
+extern const FutureProviderFamily<std::optional<ZikrTodayStatus>, qint64> todayStatusProvider;
+// Over the zikrs with a status today; none when no zikr is due.
+extern const FutureProvider<std::optional<ZikrTodaySummary>> todaySummaryProvider;
+extern const StreamProvider<MonthActivity> monthActivityProvider;
+// The clock's time every second while a counting screen listens.
+extern const StreamProvider<QDateTime> sessionTickProvider;
 
-inline const FutureProvider<std::optional<ZikrTodaySummary>> todaySummaryProvider{
-    "todaySummaryProvider", [](Ref&) -> QCoro::Task<std::optional<ZikrTodaySummary>> { co_return std::nullopt; },
-    AutoDispose};
+// The activity of completion instants as seen in a zone from `today`.
+MonthActivity monthActivityOf(const ZikrRepository::Completions& completions, const QTimeZone& zone,
+                              const LocalDay& today);
 
 }  // namespace velu

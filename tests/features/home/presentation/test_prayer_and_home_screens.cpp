@@ -272,7 +272,9 @@ private Q_SLOTS:
         QCOMPARE(textOf(page, "home-card-quran-title"), QStringLiteral("Read the Quran"));
         QCOMPARE(textOf(page, "home-card-zikr-subtitle"), QStringLiteral("Build and count your daily zikr"));
         QVERIFY(!child(page, "home-zikr-done")->isVisible());
-        QVERIFY(!page->findChild<QWidget*>("homeZikrChips"));
+        // The presets installed after the first frame show as chips.
+        QTRY_VERIFY(page->findChild<QWidget*>("homeZikrChips"));
+        QTRY_COMPARE(page->findChild<QWidget*>("homeZikrChips")->findChildren<SoftCard*>().size(), 6);
         QTest::mouseClick(child<QAbstractButton>(page, "home-view-all"), Qt::LeftButton);
         QTRY_COMPARE(m_scope->read(routerProvider)->location(), QStringLiteral("/prayer"));
     }

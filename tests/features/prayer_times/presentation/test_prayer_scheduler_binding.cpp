@@ -76,7 +76,7 @@ private:
 
 class LoggingZikrScheduler : public ZikrScheduler {
 public:
-    explicit LoggingZikrScheduler(Log log) : m_log(std::move(log)) {}
+    LoggingZikrScheduler(Scope& scope, Log log) : ZikrScheduler(scope), m_log(std::move(log)) {}
     QCoro::Task<void> replan() override
     {
         *m_log << QStringLiteral("zikr");
@@ -92,7 +92,7 @@ private:
 class Presets : public QObject, public ZikrDefaults {
     Q_OBJECT
 public:
-    explicit Presets(Log log) : m_log(std::move(log)) {}
+    explicit Presets(Log log) : ZikrDefaults(nullptr, nullptr), m_log(std::move(log)) {}
     QCoro::Task<void> ensure(AppLocale locale) override
     {
         *m_log << QStringLiteral("presets ") + locale;
@@ -201,7 +201,9 @@ std::unique_ptr<Scope> TestPrayerSchedulerBinding::makeScope()
         occasionSchedulerProvider.overrideWith([log](Ref& ref) -> std::shared_ptr<OccasionScheduler> {
             return std::make_shared<LoggingOccasionScheduler>(ref.scope(), log);
         }),
-        zikrSchedulerProvider.overrideWithValue(std::make_shared<LoggingZikrScheduler>(log)),
+        zikrSchedulerProvider.overrideWith([log](Ref& ref) -> std::shared_ptr<ZikrScheduler> {
+            return std::make_shared<LoggingZikrScheduler>(ref.scope(), log);
+        }),
         zikrDefaultsProvider.overrideWithValue(std::shared_ptr<ZikrDefaults>(presets)),
         homeWidgetsProvider.overrideWithValue(std::make_shared<LoggingHomeWidgets>(log)),
         deviceZoneProvider.overrideWith([zone](Ref&) -> QCoro::Task<QTimeZone> {

@@ -13,6 +13,7 @@
 #include "features/quran/domain/bismillah.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/reader_page.h"
+#include "features/translations/presentation/translation_block.h"
 #include "quran_screen_setup.h"
 
 #include <QAction>
@@ -221,6 +222,29 @@ private Q_SLOTS:
         QTRY_VERIFY(spy->count() > 0);
         QTRY_COMPARE(m_scope->read(readingProgressProvider).valueOr(std::nullopt), std::optional<AyahRef>(AyahRef{2, 200}));
         sub.cancel();
+    }
+
+    // The chosen pack's text goes under each verse, fetched as one range; in
+    // translation-only mode the Arabic goes and a divider parts the verses.
+    void translationUnderVerses()
+    {
+        test::installChosenPack(*m_scope, QStringLiteral("en.test"), {{262, QStringLiteral("The Throne verse")}});
+        open(2, 255);
+        AyahTile* tile = m_page->list()->tile(255);
+        QVERIFY(tile);
+        QTRY_VERIFY(tile->translationBlock());
+        QCOMPARE(tile->translationBlock()->entry().text, QStringLiteral("The Throne verse"));
+        QVERIFY(tile->showsArabic());
+        const qreal withBoth = m_page->list()->list()->itemHeight(m_page->list()->itemOf(254));
+        test::runTask(m_scope->notifier(translationSettingsProvider).setMode(TranslationMode::translation));
+        QTRY_VERIFY(!tile->showsArabic());
+        QVERIFY(tile->findChild<QWidget*>(QStringLiteral("ayah-2-255"))->isHidden());
+        QTRY_VERIFY(tile->findChild<QWidget*>(QStringLiteral("ayah-divider-2-255"))->isVisibleTo(tile));
+        QTRY_VERIFY(m_page->list()->list()->itemHeight(m_page->list()->itemOf(254)) < withBoth);
+        test::runTask(m_scope->notifier(translationSettingsProvider).setMode(TranslationMode::both));
+        test::runTask(m_scope->notifier(translationSettingsProvider).setPack(std::nullopt));
+        QTRY_VERIFY(!tile->translationBlock());
+        QVERIFY(tile->showsArabic());
     }
 
 private:

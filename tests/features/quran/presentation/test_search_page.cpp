@@ -123,6 +123,27 @@ private Q_SLOTS:
         QTRY_COMPARE(m_scope->read(routerProvider)->location(), QStringLiteral("/quran/112/1"));
     }
 
+    // Translation hits follow the Arabic ones, each verse listed once; a verse
+    // found in both is an Arabic hit without its translation.
+    void translationHits()
+    {
+        // 1:2 reads "الحمد" in Arabic too; 2:255 (id 262) only in the pack.
+        test::installChosenPack(*m_scope, QStringLiteral("en.search"),
+                                {{2, QStringLiteral("الحمد praise")}, {262, QStringLiteral("The Throne verse")}});
+        m_page->setQuery(QStringLiteral("throne"));
+        QTRY_COMPARE(m_page->results(), QList<AyahRef>{(AyahRef{2, 255})});
+        SearchResultRow* row = nullptr;
+        QTRY_VERIFY((row = m_page->findChild<SearchResultRow*>(QStringLiteral("result-2-255"))));
+        QCOMPARE(row->subtitle(), QStringLiteral("The Throne verse"));
+
+        m_page->setQuery(QStringLiteral("الحمد"));
+        const auto repository = m_scope->read(quranRepositoryProvider);
+        const QList<AyahRef> arabic = refsOf(test::runTask(repository->search(QStringLiteral("الحمد"))));
+        QVERIFY(arabic.contains(AyahRef{1, 2}));
+        QTRY_COMPARE(m_page->results(), arabic);
+        test::runTask(m_scope->notifier(translationSettingsProvider).setPack(std::nullopt));
+    }
+
 private:
     std::unique_ptr<test::QuranScope> m_env;
     Scope* m_scope = nullptr;

@@ -1,0 +1,36 @@
+#include "features/zikr/data/session_store.h"
+
+#include "core/haptics/counter_settings.h"
+
+#include <QJsonDocument>
+
+namespace velu {
+
+std::optional<ZikrSession> SessionStore::load(qint64 zikrId) const
+{
+    const std::optional<QString> text = m_prefs->getString(keyOf(zikrId));
+    if (!text)
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return ZikrSession::fromJson(doc.object());
+}
+
+QCoro::Task<void> SessionStore::save(ZikrSession session) const
+{
+    const PreferenceStorePtr prefs = m_prefs;
+    const QString key = keyOf(session.zikrId);
+    if (!co_await prefs->setString(key, QString::fromUtf8(session.toJsonText())))
+        throw PreferenceWriteError("the counting session could not be stored");
+}
+
+QCoro::Task<void> SessionStore::clear(qint64 zikrId) const
+{
+    const PreferenceStorePtr prefs = m_prefs;
+    if (!co_await prefs->remove(keyOf(zikrId)))
+        throw PreferenceWriteError("the counting session could not be removed");
+}
+
+}  // namespace velu
