@@ -99,8 +99,8 @@ private Q_SLOTS:
 
     void init()
     {
-        m_folders = std::make_unique<test::ScreenFolders>();
-        m_prefs = m_folders->prefs;
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
         // Past the first-run pages.
         test::runTask(m_prefs->setBool("onboarded", true));
         m_notifications = std::make_shared<test::FakeNotifications>();
@@ -421,7 +421,7 @@ private:
 
     QWidget* currentPage() const { return m_view->currentPage(); }
 
-    std::unique_ptr<test::ScreenFolders> m_folders;
+    std::unique_ptr<QTemporaryDir> m_dir;
     std::shared_ptr<PreferenceStore> m_prefs;
     std::shared_ptr<test::FakeNotifications> m_notifications;
     QDateTime m_now;
