@@ -29,4 +29,12 @@ void streamWatchSingleOrNull(Ref& ref, const StreamSink<std::optional<T>>& sink,
     ref.onDispose([watch] { watch->cancel(); });
 }
 
+// Keeps an already started watch for as long as the provider's build lives
+// (repositories that shape their rows hand out the watch itself).
+inline void keepWatch(Ref& ref, QueryWatch watch)
+{
+    auto kept = std::make_shared<QueryWatch>(std::move(watch));
+    ref.onDispose([kept] { kept->cancel(); });
+}
+
 }  // namespace velu

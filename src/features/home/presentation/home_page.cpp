@@ -36,6 +36,8 @@ HomePage::HomePage(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(sco
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll);
     auto* inner = new QWidget(scroll);
+    // Each widget in its final parent before it fills: a filled tree moved later is restyled whole.
+    scroll->setWidget(inner);
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(16, 12, 16, 32);
     column->setSpacing(0);
@@ -70,7 +72,6 @@ HomePage::HomePage(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(sco
         column->addWidget(dua);
     }
     column->addStretch(1);
-    scroll->setWidget(inner);
 
     auto update = [this](const auto&, const auto&) { m_refresh.request(); };
     m_subs.push_back(m_scope.listen(placeProvider, update, this));

@@ -245,12 +245,14 @@ WelcomePage::~WelcomePage() = default;
 
 QWidget* WelcomePage::buildPage(int page)
 {
-    auto* scroll = new QScrollArea;
+    auto* scroll = new QScrollArea(m_pager);
     scroll->setObjectName(QStringLiteral("welcome-page-%1").arg(page));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
+    // Each widget in its final parent before it fills: a filled tree moved later is restyled whole.
+    scroll->setWidget(content);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(0);
@@ -306,7 +308,6 @@ QWidget* WelcomePage::buildPage(int page)
         column->addWidget(m_city, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);
-    scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     return scroll;

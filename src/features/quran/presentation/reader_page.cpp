@@ -14,6 +14,7 @@
 #include "core/ui/list_rows.h"
 #include "core/ui/page_frame.h"
 #include "features/audio/application/recitation_controller.h"
+#include "features/quran/application/quran_activity.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/reading_progress.h"
 #include "features/quran/presentation/ayah_list.h"
@@ -193,7 +194,9 @@ ReaderPage::ReaderPage(Scope& scope, int surah, std::optional<int> ayah, std::op
 
 ReaderPage::~ReaderPage()
 {
-    // TODO: QuranActivityTracker::readStop(this) once the Quran time tracker lands.
+    // Ends this reader's interval only while it is still the tracker's owner.
+    if (m_tracker)
+        m_tracker->readStop(this);
 }
 
 QWidget* ReaderPage::fromRoute(Scope& scope, const RouteArgs& args, QWidget* parent)
@@ -378,7 +381,9 @@ void ReaderPage::switchToMushaf()
 void ReaderPage::savePosition(AyahRef ref)
 {
     // Neither is awaited: a failed save must not interrupt reading.
-    // TODO: QuranActivityTracker::readTick(this, ref.surah) once the Quran time tracker lands.
+    if (!m_tracker)
+        m_tracker = m_scope.read(quranActivityTrackerProvider);
+    m_tracker->readTick(this, ref.surah);
     spawn(m_scope.read(readingProgressRepositoryProvider)->save(ref), QStringLiteral("reading position"));
     Q_EMIT positionSaved(ref);
 }

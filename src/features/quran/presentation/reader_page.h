@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QMenu;
@@ -22,6 +23,7 @@ class NotFoundPage;
 class RouteArgs;
 class Scope;
 class ReaderScaffold;
+class QuranActivityTracker;
 struct RecitationState;
 
 // A reader's title: titleMedium, aligned to the start, scaled down (never up)
@@ -138,6 +140,7 @@ private:
     QWidget* m_loadState = nullptr;
     AyahList* m_list = nullptr;
     std::optional<Subscription> m_rangeSub;
+    std::shared_ptr<QuranActivityTracker> m_tracker;
 };
 
 }  // namespace velu

@@ -10,6 +10,7 @@
 #include "core/ui/soft_card.h"
 #include "core/ui/star_badge.h"
 #include "core/ui/themed_label.h"
+#include "features/quran/application/quran_activity.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/reading_progress.h"
 #include "features/quran/domain/surah_filter.h"
@@ -283,7 +284,8 @@ SurahList::SurahList(Scope& scope, std::function<void(const QString&)> go, QWidg
     auto changed = [this](const auto&, const auto&) { requestRefresh(); };
     m_scope.listen(surahsProvider, changed, this);
     m_scope.listen(readingProgressProvider, changed, this);
-    // TODO: listen to recentlyReadProvider and mostReadProvider once the Quran time tracker provides them.
+    m_scope.listen(recentlyReadProvider, changed, this);
+    m_scope.listen(mostReadProvider, changed, this);
     retranslate();
     refresh();
 }
@@ -393,9 +395,11 @@ void SurahList::applyFilter()
     const AppLocalizations& l10n = AppLocalizations::of(this);
     auto open = [this](int number) { m_go(location::reader(number)); };
     if (empty) {
-        // TODO: the chip rows take recentlyReadProvider and mostReadProvider once they land.
-        m_recent->setContent(l10n.quranLastRead(), m_recent->surahs(), m_surahs, open);
-        m_most->setContent(l10n.quranMostRead(), m_most->surahs(), m_surahs, open);
+        // None while loading: a row without surahs shows nothing.
+        const AsyncValue<QList<int>>& recent = m_scope.read(recentlyReadProvider);
+        const AsyncValue<QList<int>>& most = m_scope.read(mostReadProvider);
+        m_recent->setContent(l10n.quranLastRead(), recent.valueOr({}), m_surahs, open);
+        m_most->setContent(l10n.quranMostRead(), most.valueOr({}), m_surahs, open);
     } else {
         m_recent->hide();
         m_most->hide();

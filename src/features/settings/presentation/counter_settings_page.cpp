@@ -25,7 +25,8 @@ QCoro::Task<void> chooseStrength(Scope* scope, HapticStrength strength)
 {
     const AliveToken alive = scope->aliveToken();
     co_await scope->notifier(counterSettingsProvider).setStrength(strength);
-    if (!alive)
+    // A later choice made while this one was being written owns the sample.
+    if (!alive || scope->read(counterSettingsProvider).strength != strength)
         co_return;
     const std::shared_ptr<Haptics> haptics = scope->read(hapticsProvider);
     co_await haptics->play(HapticKind::tap);

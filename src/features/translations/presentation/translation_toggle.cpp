@@ -19,6 +19,7 @@ TranslationToggle::TranslationToggle(Scope& scope, QWidget* parent) : QAbstractB
     setObjectName(QStringLiteral("translation-toggle"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(sizeHint());
     scope.listen(translationSettingsProvider, [this](const auto&, const auto&) { refresh(); }, this);
     scope.listen(activePackProvider, [this](const auto&, const auto&) { refresh(); }, this);
     connect(this, &QAbstractButton::clicked, this, &TranslationToggle::toggle);
@@ -57,15 +58,15 @@ void TranslationToggle::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const VeluPalette palette = paletteOf(this);
-    const QRectF box = QRectF(rect()).adjusted(4, 4, -4, -4);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     if (m_selected || isDown() || underMouse() || hasFocus()) {
         QColor wash = palette.primary;
-        wash.setAlphaF(m_selected ? 0.12 : 0.08);
+        wash.setAlphaF(isDown() ? 0.16 : m_selected ? 0.12 : 0.08);
         painter.setPen(Qt::NoPen);
         painter.setBrush(wash);
         painter.drawEllipse(box);
     }
-    paintIcon(painter, box, icons::translate, 24, m_selected ? palette.primary : palette.inkMuted,
+    paintIcon(painter, rect(), icons::translate, 24, m_selected ? palette.primary : palette.inkMuted,
               m_selected ? IconForm::rounded : IconForm::outlined);
 }
 

@@ -16,7 +16,8 @@ public:
     ~TranslationToggle() override;
 
     bool isSelected() const { return m_selected; }
-    QSize sizeHint() const override { return {48, 48}; }
+    // The size of the kit's round icon buttons beside it in a top bar.
+    QSize sizeHint() const override { return {40, 40}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

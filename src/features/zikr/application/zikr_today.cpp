@@ -1,6 +1,7 @@
 #include "features/zikr/application/zikr_today.h"
 
 #include "core/state/await_value.h"
+#include "data/db/watch_stream.h"
 #include "features/prayer_times/application/clock_provider.h"
 #include "features/zikr/application/device_zone.h"
 
@@ -12,13 +13,6 @@ namespace {
 
 constexpr qint64 kRecentSeconds = 172'800;
 constexpr qint64 kMonthSeconds = 3'456'000;
-
-// Keeps a watched query for as long as the provider's build lives.
-void keepWatch(Ref& ref, QueryWatch watch)
-{
-    auto kept = std::make_shared<QueryWatch>(std::move(watch));
-    ref.onDispose([kept] { kept->cancel(); });
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/lazy_list_view.h"
+#include "features/quran/application/quran_activity.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/reading_progress.h"
 #include "features/quran/domain/bismillah.h"
@@ -222,6 +223,11 @@ private Q_SLOTS:
         QTRY_VERIFY(spy->count() > 0);
         QTRY_COMPARE(m_scope->read(readingProgressProvider).valueOr(std::nullopt), std::optional<AyahRef>(AyahRef{2, 200}));
         sub.cancel();
+        // Each save is also a reading tick for the surah; closing the reader stops the interval.
+        const auto tracker = m_scope->read(quranActivityTrackerProvider);
+        QCOMPARE(tracker->readingMeter().runningKey(), std::optional<int>(2));
+        m_page.reset();
+        QCOMPARE(tracker->readingMeter().runningKey(), std::nullopt);
     }
 
     // The chosen pack's text goes under each verse, fetched as one range; in

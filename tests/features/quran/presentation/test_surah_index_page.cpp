@@ -8,6 +8,7 @@
 #include "core/theme/palette_theme.h"
 #include "core/ui/lazy_list_view.h"
 #include "core/ui/soft_card.h"
+#include "features/quran/application/quran_activity.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/reading_progress.h"
 #include "features/quran/presentation/surah_index_lists.h"
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void init()
     {
         std::vector<Override> overrides;
+        overrides.push_back(recentlyReadProvider.overrideWith(
+            [](Ref&, StreamSink<QList<int>>& sink) { sink.add(QList<int>{36, 2}); }));
         if (m_position) {
             const AyahRef at = *m_position;
             overrides.push_back(readingProgressProvider.overrideWith(
@@ -135,6 +138,23 @@ private Q_SLOTS:
         QVERIFY(!card->isHidden());
         QTest::mouseClick(card, Qt::LeftButton);
         QTRY_COMPARE(m_scope->read(routerProvider)->location(), QStringLiteral("/quran/2/255"));
+    }
+
+    // The "Last read" chips show while the field is empty; "Most read" has none and shows nothing.
+    void chipRows()
+    {
+        QTRY_VERIFY(m_page->findChild<QWidget*>("recent-36"));
+        auto* recent = child(m_page.get(), "chips-recent");
+        QTRY_VERIFY(!recent->isHidden());
+        QVERIFY(m_page->findChild<QWidget*>("recent-2"));
+        QVERIFY(child(m_page.get(), "chips-most")->isHidden());
+        auto* field = child<QLineEdit>(m_page.get(), "surah-filter");
+        field->setText(QStringLiteral(" "));
+        QVERIFY(recent->isHidden());
+        field->clear();
+        QVERIFY(!recent->isHidden());
+        QTest::mouseClick(m_page->findChild<QAbstractButton*>("recent-36"), Qt::LeftButton);
+        QTRY_COMPARE(m_env->location(), QStringLiteral("/quran/36"));
     }
 
     // Ruku rows restart their count in each surah.

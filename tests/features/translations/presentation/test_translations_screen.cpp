@@ -23,6 +23,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace velu;
@@ -242,6 +243,32 @@ private Q_SLOTS:
         QTRY_VERIFY(!app.key(QStringLiteral("pack-tile-") + kEn));
         QCOMPARE(app.scope().read(translationSettingsProvider).packKey, std::nullopt);
         QTRY_VERIFY(!app.key(QStringLiteral("mode-choice")));
+    }
+
+    // While an installed pack updates, a long press offers no deletion.
+    void noDeleteWhileUpdating()
+    {
+        App app(QStringLiteral("en"));
+        QTRY_VERIFY(app.key(QStringLiteral("pack-download-") + kEn));
+        awaitTask(app.scope().notifier(packOpsProvider).install(app.scope().read(manifestProvider).value().packs.first()));
+        m_server->setManifest(manifest(true));
+        m_server->setMode(PackServer::Mode::stall);
+        app.scope().invalidate(manifestProvider);
+        QTRY_VERIFY(app.key(QStringLiteral("pack-update-") + kEn));
+        app.key<QPushButton>(QStringLiteral("pack-update-") + kEn)->click();
+        QTRY_VERIFY(isDownloading(app.scope().read(packOpsProvider), kEn));
+        QTRY_VERIFY(app.key<ProgressRing>(QStringLiteral("pack-progress-") + kEn) &&
+                    app.key<ProgressRing>(QStringLiteral("pack-progress-") + kEn)->isVisible());
+        auto* tile = app.key<PackTile>(QStringLiteral("pack-tile-") + kEn);
+        QSignalSpy asked(tile, &PackTile::deleteRequested);
+        ThemedDialog::setNextAnswer(1);
+        longPress(tile);
+        QCOMPARE(asked.count(), 0);
+        m_server->dropStalled();
+        QTRY_VERIFY_WITH_TIMEOUT(!isDownloading(app.scope().read(packOpsProvider), kEn), 10000);
+        QCOMPARE(app.scope().read(installedPacksProvider).value().size(), 1);
+        QTRY_VERIFY(app.key(QStringLiteral("pack-tile-") + kEn));
+        ThemedDialog::setNextAnswer(std::nullopt);
     }
 
     // Failure lines: damaged for a checksum failure, else the connection text;

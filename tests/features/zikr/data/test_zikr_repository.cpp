@@ -10,6 +10,7 @@
 #include "features/zikr/data/zikr_repository.h"
 #include "features/zikr/domain/zikr_presets.h"
 #include "support/await_task.h"
+#include "support/fake_file_picker.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,13 +23,6 @@ using velu::test::awaitTask;
 using velu::test::failureOf;
 
 namespace {
-
-class AnsweringPicker : public FilePicker {
-public:
-    std::optional<QString> answer;
-    QCoro::Task<std::optional<QString>> pickImage() override { co_return answer; }
-    QCoro::Task<std::optional<QString>> pickFile(QStringList, QStringList) override { co_return answer; }
-};
 
 Zikr sampleZikr()
 {
@@ -314,7 +308,7 @@ void TestZikrRepository::pickedPictureExtension()
 
 void TestZikrRepository::pickCopiesIntoTheFolder()
 {
-    auto picker = std::make_shared<AnsweringPicker>();
+    auto picker = std::make_shared<velu::test::FakeFilePicker>();
     ZikrImageStore store([] { return standardFolders().documents; }, QStringLiteral("zikr_images"), picker);
     QCOMPARE(awaitTask(store.pick()), std::nullopt);
     QVERIFY(!QDir(store.folderPath()).exists());

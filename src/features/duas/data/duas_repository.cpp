@@ -1,0 +1,116 @@
+#include "features/duas/data/duas_repository.h"
+
+#include "data/db/watch_stream.h"
+#include "features/duas/domain/quranic_duas.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace velu {
+
+QStringList duaImages(const UserDuaRow& row)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(row.images.toUtf8(), &error);
+    QStringList out;
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return out;
+    for (const QJsonValue& v : doc.array()) {
+        if (v.isString())
+            out << v.toString();
+    }
+    return out;
+}
+
+QCoro::Task<QList<UserDuaRow>> DuasRepository::userDuas() const
+{
+    const UserDuas& t = m_db->userDuas();
+    // Named first: GCC 12 mishandles an initializer list inside a co_await expression.
+    const QList<OrderingTerm> order{t.createdAt.desc(), t.id.desc()};
+    auto query = m_db->select(t).orderBy(order);
+    co_return co_await query.get();
+}
+
+QueryWatch DuasRepository::watchUserDuas(std::function<void(const QList<UserDuaRow>&)> onData,
+                                         std::function<void(std::exception_ptr)> onError) const
+{
+    const UserDuas& t = m_db->userDuas();
+    return m_db->select(t).orderBy({t.createdAt.desc(), t.id.desc()}).watch(std::move(onData), std::move(onError));
+}
+
+QCoro::Task<qint64> DuasRepository::saveUserDua(UserDuaDraft draft) const
+{
+    const QString arabic = draft.arabic.trimmed();
+    if (arabic.isEmpty() && draft.images.isEmpty())
+        throw EmptyDuaError();
+    UserDuasCompanion values;
+    values.title = draft.title.trimmed();
+    values.arabic = arabic;
+    values.translation = draft.translation.trimmed();
+    values.note = draft.note.trimmed();
+    values.images = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(draft.images)).toJson(QJsonDocument::Compact));
+    const AppDatabasePtr db = m_db;
+    if (!draft.id) {
+        values.createdAt = QDateTime::currentDateTimeUtc();
+        co_return co_await db->insert(db->userDuas(), values);
+    }
+    const qint64 id = *draft.id;
+    const qint64 changed = co_await db->update(db->userDuas()).where(db->userDuas().id.equals(id)).write(values);
+    if (changed == 0)
+        throw RowNotFoundError(db->userDuas().actualTableName(), id);
+    co_return id;
+}
+
+QCoro::Task<void> DuasRepository::deleteUserDua(qint64 id) const
+{
+    const AppDatabasePtr db = m_db;
+    // Named before the co_await: GCC 12 mishandles captures built inside one.
+    auto body = [db, id](Transaction& tx) -> QCoro::Task<void> {
+        co_await tx.deleteFrom(db->userDuas()).where(db->userDuas().id.equals(id)).go();
+        co_await tx.deleteFrom(db->favoriteDuas()).where(db->favoriteDuas().key.equals(userDuaKey(id))).go();
+    };
+    QCoro::Task<void> task = db->transaction(std::move(body));
+    co_await std::move(task);
+}
+
+QueryWatch DuasRepository::watchFavorites(std::function<void(const QSet<QString>&)> onData,
+                                          std::function<void(std::exception_ptr)> onError) const
+{
+    return m_db->select(m_db->favoriteDuas())
+        .watch(
+            [onData = std::move(onData)](const QList<FavoriteDuaRow>& rows) {
+                QSet<QString> keys;
+                for (const FavoriteDuaRow& row : rows)
+                    keys.insert(row.key);
+                onData(keys);
+            },
+            std::move(onError));
+}
+
+QCoro::Task<void> DuasRepository::toggleFavorite(QString key) const
+{
+    const AppDatabasePtr db = m_db;
+    auto body = [db, key](Transaction& tx) -> QCoro::Task<void> {
+        const qint64 removed = co_await tx.deleteFrom(db->favoriteDuas()).where(db->favoriteDuas().key.equals(key)).go();
+        if (removed == 0)
+            co_await tx.insert(db->favoriteDuas(), FavoriteDuasCompanion::insert(key, QDateTime::currentDateTimeUtc()));
+    };
+    QCoro::Task<void> task = db->transaction(std::move(body));
+    co_await std::move(task);
+}
+
+const StreamProvider<QList<UserDuaRow>> userDuasProvider{
+    "userDuasProvider", [](Ref& ref, StreamSink<QList<UserDuaRow>>& sink) {
+        const DuasRepositoryPtr repository = ref.watch(duasRepositoryProvider);
+        keepWatch(ref, repository->watchUserDuas([sink](const QList<UserDuaRow>& rows) { sink.add(rows); },
+                                                 [sink](std::exception_ptr e) { sink.addError(e); }));
+    }};
+
+const StreamProvider<QSet<QString>> favoriteDuasProvider{
+    "favoriteDuasProvider", [](Ref& ref, StreamSink<QSet<QString>>& sink) {
+        const DuasRepositoryPtr repository = ref.watch(duasRepositoryProvider);
+        keepWatch(ref, repository->watchFavorites([sink](const QSet<QString>& keys) { sink.add(keys); },
+                                                  [sink](std::exception_ptr e) { sink.addError(e); }));
+    }};
+
+}  // namespace velu
