@@ -4,15 +4,27 @@
 #include "core/notifications/notification_facility.h"
 #include "core/prefs/preference_store.h"
 #include "core/router/router_view.h"
+#include "core/state/state.h"
 #include "core/theme/fonts.h"
+#include "features/audio/data/audio_cache.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
 
 #include <exception>
 
+#include <qcorotimer.h>
+
 namespace {
 Q_LOGGING_CATEGORY(lcEntry, "velu.main")
+
+// Begins on the event loop's first turn, so start-up goes on at once. (A named
+// function: GCC 12 emits a coroutine lambda in an extern "C" function twice.)
+QCoro::Task<void> purgeExpiredAudio(std::shared_ptr<velu::AudioCache> cache)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await cache->purgeExpired();
+}
 }  // namespace
 
 // The application entry, called by the engine once its QApplication exists.
@@ -28,6 +40,8 @@ extern "C" Q_DECL_EXPORT void* velu_main(int argc, const char* const* argv)
         velu::registerInterfaceFonts();
         velu::registerVeluLicenses();
         velu::initBackgroundAudio();
+        // Expired recitation audio goes at every start; nothing waits for it or sees it fail.
+        velu::spawn(purgeExpiredAudio(std::make_shared<velu::AudioCache>()), QStringLiteral("AudioCache.purgeExpired"));
         // The notification facility's native library; a failure only goes to the debug output.
         velu::NotificationFacility::instance().registerPlugin();
         auto prefs = velu::PreferenceStore::openDefault();

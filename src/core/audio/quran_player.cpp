@@ -1,6 +1,9 @@
 #include "core/audio/quran_player.h"
 
+#include "core/state/waker.h"
+
 #include <QAudioOutput>
+#include <QDeadlineTimer>
 #include <QMediaPlayer>
 #include <QTimer>
 
@@ -58,19 +61,34 @@ QCoro::Task<void> PlatformQuranPlayer::setUrl(const QString& url, const MediaRec
         throw PlayerError("audio: not a valid address: " + url.toStdString());
     m_media = media;
     m_completed = false;
+    // Status changes and errors both wake the wait; one deadline covers the
+    // whole load, so a source that keeps changing status without loading ends too.
+    Waker waker;
+    connect(player, &QMediaPlayer::mediaStatusChanged, &waker, &Waker::wake);
+    connect(player, &QMediaPlayer::errorOccurred, &waker, &Waker::wake);
+    connect(player, &QObject::destroyed, &waker, &Waker::wake);
+    const QDeadlineTimer deadline(kLoadTimeout);
+    // The platform ignores a source equal to the current one, which would leave
+    // an ended source ended; clearing it first makes every call a fresh load.
+    if (player->source() == source)
+        player->setSource(QUrl());
     player->setSource(source);
     for (;;) {
         if (!player)
             throw PlayerError("audio: the player was disposed");
+        if (player->source() != source)
+            throw PlayerError("audio: the source was replaced while loading");
         const auto status = player->mediaStatus();
-        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
-            status == QMediaPlayer::BufferingMedia)
+        // Buffering alone is not enough: a seek before the stream has loaded is lost.
+        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
             co_return;
         if (status == QMediaPlayer::InvalidMedia || player->error() != QMediaPlayer::NoError)
             throw PlayerError("audio: " + player->errorString().toStdString());
-        // A source that never resolves is a failure, not a wait without end.
-        const auto changed = co_await qCoro(player.data(), &QMediaPlayer::mediaStatusChanged, std::chrono::seconds(20));
-        if (!changed.has_value())
+        const auto left = std::chrono::milliseconds(deadline.remainingTime());
+        if (deadline.hasExpired() || left.count() <= 0)
+            throw PlayerError("audio: the source did not load in time");
+        const auto woken = co_await qCoro(&waker, &Waker::woken, left);
+        if (!woken.has_value() && deadline.hasExpired())
             throw PlayerError("audio: the source did not load in time");
     }
 }

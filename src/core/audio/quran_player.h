@@ -92,6 +92,9 @@ public:
     std::chrono::milliseconds position() const override;
     MediaRecord media() const override { return m_media; }
 
+    // How long a source may take to load before setUrl fails.
+    static constexpr std::chrono::seconds kLoadTimeout{20};
+
 private:
     void requirePlayer() const;
     void updatePlaying(bool playing);

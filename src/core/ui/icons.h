@@ -92,6 +92,11 @@ inline constexpr char16_t bookmarkRemove = 0xE59A;
 inline constexpr char16_t nightlight = 0xF03D;
 inline constexpr char16_t celebration = 0xEA65;
 inline constexpr char16_t calendarMonth = 0xEBCC;
+inline constexpr char16_t headphones = 0xE310;
+inline constexpr char16_t skipPrevious = 0xE045;
+inline constexpr char16_t skipNext = 0xE044;
+inline constexpr char16_t stop = 0xE047;
+inline constexpr char16_t refresh = 0xE5D5;
 }  // namespace icons
 
 enum class IconForm { outlined, rounded };

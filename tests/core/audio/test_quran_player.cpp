@@ -1,50 +1,30 @@
 #include "core/audio/quran_player.h"
-#include "support/event_loop.h"
 #include "core/platform/link_opener.h"
+#include "support/await_task.h"
+#include "support/http_server.h"
+#include "support/sound_server.h"
 
 #include <QAudioDevice>
+#include <QFile>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace velu;
+using namespace velu::test;
+using namespace std::chrono_literals;
 
 namespace {
-// Serves one file over HTTP on 127.0.0.1, enough for a media backend.
-class FileServer : public QTcpServer {
-public:
-    explicit FileServer(QByteArray body) : m_body(std::move(body))
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (auto* socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " +
-                                  QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n");
-                    socket->write(m_body);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-        listen(QHostAddress::LocalHost, 0);
-    }
+// Every wait on media has a bound well inside the test's own time-out.
+constexpr auto kMediaBound = 30s;
 
-private:
-    QByteArray m_body;
-};
-
-QString makeTone(const QString& dir)
+QString makeTone(const QString& dir, const QString& seconds = QStringLiteral("0.6"))
 {
     const QString path = dir + "/tone.mp3";
-    if (QStandardPaths::findExecutable("sox").isEmpty())
-        return {};
-    QProcess::execute("sox", {"-n", "-r", "22050", "-c", "1", path, "synth", "0.6", "sine", "440"});
+    QProcess::execute("sox", {"-n", "-r", "22050", "-c", "1", path, "synth", seconds, "sine", "440"});
     return QFile::exists(path) ? path : QString();
 }
 }  // namespace
@@ -52,6 +32,20 @@ QString makeTone(const QString& dir)
 class QuranPlayerTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        VELU_REQUIRE_SOUND_SERVER(m_sound);
+        if (QStandardPaths::findExecutable("sox").isEmpty()) {
+            if (qEnvironmentVariableIsEmpty("CI"))
+                QSKIP("sox is missing (install it with scripts/setup)");
+            QFAIL("sox is missing");
+        }
+        QVERIFY2(!QMediaDevices::audioOutputs().isEmpty(), "the sound server shows no output");
+        QVERIFY(m_dir.isValid());
+        m_tone = makeTone(m_dir.path());
+        QVERIFY(!m_tone.isEmpty());
+    }
+
     void linksOnlyOpenWebAndMail()
     {
         QVERIFY(BrowserLinks::isOpenable(termsUrl()));
@@ -64,60 +58,113 @@ private Q_SLOTS:
         QVERIFY(supportEmail().toString().startsWith("mailto:"));
     }
 
+    // A file and the same MP3 over HTTP both play to their end, each completion once;
+    // the same source set again after its end plays again.
     void playsFromFileAndHttpAndReportsCompletionOnce()
     {
-        QTemporaryDir dir;
-        const QString tone = makeTone(dir.path());
-        if (tone.isEmpty())
-            QSKIP("sox cannot make an MP3 here");
-        if (QMediaDevices::audioOutputs().isEmpty())
-            QSKIP("no audio output on this machine");
-        QFile f(tone);
+        QFile f(m_tone);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        FileServer server(f.readAll());
+        TestHttpServer server;
+        HttpAnswer mp3;
+        mp3.body = f.readAll();
+        mp3.contentType = "audio/mpeg";
+        server.on("/tone.mp3", mp3);
+
         PlatformQuranPlayer player;
-        try {
-            QCoro::waitFor(player.setUrl(QUrl::fromLocalFile(tone).toString(), {"Reciter", "1", "Al-Fatiha"}));
-        } catch (const PlayerError& e) {
-            QSKIP(qPrintable(QString("no media backend: ") + e.what()));
-        }
+        awaitTaskWithin(player.setUrl(QUrl::fromLocalFile(m_tone).toString(), {"Reciter", "1", "Al-Fatiha"}),
+                        kMediaBound);
         QCOMPARE(player.media().title, QStringLiteral("Al-Fatiha"));
         QList<bool> playing;
         player.subscribePlaying(this, [&](bool p) { playing << p; });
         QCOMPARE(playing, QList<bool>{false});
         QSignalSpy completed(&player, &QuranPlayer::completed);
-        QCoro::waitFor(player.play());
-        if (!completed.wait(5000))
-            QSKIP("the media backend has no audio output here");
-        QVERIFY(test::drainEventLoop());
-        QCOMPARE(completed.count(), 1);
+        QSignalSpy positions(&player, &QuranPlayer::positionChanged);
+        awaitTaskWithin(player.play(), kMediaBound);
+        QVERIFY(completed.wait(int(std::chrono::milliseconds(kMediaBound).count())));
         QVERIFY(playing.contains(true));
+        QVERIFY(!positions.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 5000);
+        QCOMPARE(completed.count(), 1);
         int lateEvents = 0;
         player.subscribeCompleted(this, [&] { ++lateEvents; });
         QCOMPARE(lateEvents, 1);
 
-        const QString url = QStringLiteral("http://127.0.0.1:%1/tone.mp3").arg(server.serverPort());
-        QCoro::waitFor(player.setUrl(url, {"Reciter", "2", "Al-Baqarah"}));
-        QCoro::waitFor(player.play());
-        QVERIFY(completed.wait(5000));
+        awaitTaskWithin(player.setUrl(QUrl::fromLocalFile(m_tone).toString(), {"Reciter", "1", "Al-Fatiha"}),
+                        kMediaBound);
+        QVERIFY(!player.isCompleted());
+        awaitTaskWithin(player.play(), kMediaBound);
+        QVERIFY(completed.wait(int(std::chrono::milliseconds(kMediaBound).count())));
         QCOMPARE(completed.count(), 2);
-        QCoro::waitFor(player.dispose());
-        QVERIFY_THROWS_EXCEPTION(PlayerError, QCoro::waitFor(player.pause()));
+
+        const QString url = server.base() + "/tone.mp3";
+        awaitTaskWithin(player.setUrl(url, {"Reciter", "2", "Al-Baqarah"}), kMediaBound);
+        QVERIFY(server.hits("/tone.mp3") >= 1);
+        awaitTaskWithin(player.play(), kMediaBound);
+        QVERIFY(completed.wait(int(std::chrono::milliseconds(kMediaBound).count())));
+        QCOMPARE(completed.count(), 3);
+
+        awaitTaskWithin(player.dispose(), kMediaBound);
+        QVERIFY(failureOf(player.pause()) != nullptr);
+        QVERIFY(errorAs<PlayerError>(failureOf(player.seek(0ms))).has_value());
     }
 
-    void badSourceFails()
+    // A seek on a loaded HTTP source moves the reported position there.
+    void seeksWithinAnHttpSource()
     {
-        if (QMediaDevices::audioOutputs().isEmpty())
-            QSKIP("no audio output on this machine");
         QTemporaryDir dir;
-        QFile junk(dir.filePath("junk.mp3"));
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("not audio at all");
-        junk.close();
+        const QString longTone = makeTone(dir.path(), QStringLiteral("3"));
+        QFile f(longTone);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        TestHttpServer server;
+        HttpAnswer mp3;
+        mp3.body = f.readAll();
+        mp3.contentType = "audio/mpeg";
+        server.on("/long.mp3", mp3);
         PlatformQuranPlayer player;
-        QVERIFY_THROWS_EXCEPTION(PlayerError,
-                                 QCoro::waitFor(player.setUrl(QUrl::fromLocalFile(junk.fileName()).toString(), {})));
+        awaitTaskWithin(player.setUrl(server.base() + "/long.mp3", {}), kMediaBound);
+        awaitTaskWithin(player.seek(1500ms), kMediaBound);
+        QSignalSpy positions(&player, &QuranPlayer::positionChanged);
+        awaitTaskWithin(player.play(), kMediaBound);
+        QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty() && positions.last().first().toLongLong() >= 1500, 10000);
+        awaitTaskWithin(player.stop(), kMediaBound);
+        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 5000);
     }
+
+    // What cannot load fails, within the load bound, instead of waiting for ever.
+    void badSourcesFail_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("not audio") << "junk";
+        QTest::newRow("http 404") << "missing";
+        QTest::newRow("no server") << "closed";
+    }
+    void badSourcesFail()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        TestHttpServer server;
+        QString url;
+        if (kind == "junk") {
+            QFile junk(dir.filePath("junk.mp3"));
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write("not audio at all");
+            junk.close();
+            url = QUrl::fromLocalFile(junk.fileName()).toString();
+        } else if (kind == "missing") {
+            url = server.base() + "/missing.mp3";
+        } else {
+            url = server.base() + "/gone.mp3";
+            server.close();
+        }
+        PlatformQuranPlayer player;
+        const auto error = failureOf(player.setUrl(url, {}));
+        QVERIFY(errorAs<PlayerError>(error).has_value());
+    }
+
+private:
+    TestSoundServer m_sound;
+    QTemporaryDir m_dir;
+    QString m_tone;
 };
 
 QTEST_GUILESS_MAIN(QuranPlayerTest)

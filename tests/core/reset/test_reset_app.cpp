@@ -129,8 +129,8 @@ class ResetAppTest : public QObject {
             appRestartProvider.overrideWithValue(RestartCallback([] { note("restart"); })),
             recitationProvider.overrideWith([] { return std::make_shared<FakeRecitation>(); }),
             planPlayerProvider.overrideWith([] { return std::make_shared<FakePlanPlayer>(); }),
-            audioCacheProvider.overrideWith([this, store](Ref&) -> std::shared_ptr<AudioCache> {
-                return std::make_shared<LoggingStore<AudioCache>>("audio", store("audio"), support() + "/audio");
+            audioCacheProvider.overrideWith([store](Ref&) -> std::shared_ptr<AudioCache> {
+                return std::make_shared<LoggingStore<AudioCache>>("audio", store("audio"));
             }),
             zikrImageStoreProvider.overrideWith([this, store](Ref&) -> std::shared_ptr<ZikrImageStore> {
                 return std::make_shared<LoggingStore<ZikrImageStore>>(
@@ -190,7 +190,7 @@ private Q_SLOTS:
 
     void stepsInOrderAndEverythingErased()
     {
-        recitationAtStart = {RecitationStatus::playing, 2};
+        recitationAtStart = {.status = RecitationStatus::playing, .surah = 2};
         planAtStart = {PlanPlayerStatus::downloading, QStringLiteral("p1")};
         mount();
         seed();
@@ -225,7 +225,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(bool, surah);
         QFETCH(bool, stopped);
-        recitationAtStart = {RecitationStatus(status), surah ? std::optional<int>(1) : std::nullopt};
+        recitationAtStart = {.status = RecitationStatus(status), .surah = surah ? std::optional<int>(1) : std::nullopt};
         mount();
         awaitTask(resetApp(*m_scope));
         QCOMPARE(m_journal.contains("stopRecitation"), stopped);

@@ -299,7 +299,7 @@ private Q_SLOTS:
         MushafSegment imran(scope, {ayah(3, 1, kLine), ayah(3, 2, kLine)});
         QCOMPARE(baqarah.highlightedAyah(), std::nullopt);
 
-        recitation.script(RecitationState{RecitationStatus::playing, 2, 5});
+        recitation.script(RecitationState{.status = RecitationStatus::playing, .surah = 2, .ayah = 5});
         QCOMPARE(baqarah.highlightedAyah(), std::optional<int>(5));
         QCOMPARE(imran.highlightedAyah(), std::nullopt);
         const QList<InlineSpan>& runs = baqarah.text()->span().children;
@@ -307,7 +307,7 @@ private Q_SLOTS:
             QCOMPARE(runs[i].highlight.has_value(), i == 2);
         QCOMPARE(*runs[2].highlight, withAlpha(paletteOf(&baqarah).accent, 0.22));
 
-        recitation.script(RecitationState{RecitationStatus::idle, 2, 5});
+        recitation.script(RecitationState{.status = RecitationStatus::idle, .surah = 2, .ayah = 5});
         QCOMPARE(baqarah.highlightedAyah(), std::nullopt);
     }
 

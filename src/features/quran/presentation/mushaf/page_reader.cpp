@@ -6,6 +6,7 @@
 #include "core/sounds/chimes.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/page_frame.h"
+#include "features/quran/application/quran_activity.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/quran_text_settings_controller.h"
 #include "features/quran/presentation/language_of.h"
@@ -15,6 +16,7 @@
 #include "features/quran/presentation/quran_text_scope.h"
 #include "features/quran/presentation/quran_text_sheet.h"
 #include "features/quran/presentation/reader_page.h"
+#include "features/translations/presentation/translation_toggle.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QBoxLayout>
@@ -44,6 +46,7 @@ public:
 PageReader::PageReader(Scope& scope, int page, QWidget* parent)
     : QWidget(parent)
     , m_scope(scope)
+    , m_tracker(scope.read(quranActivityTrackerProvider))
     , m_openedPage(page)
     , m_current(page)
 {
@@ -56,7 +59,8 @@ PageReader::PageReader(Scope& scope, int page, QWidget* parent)
 
     m_title = new ReaderTitle(QString(), m_scaffold);
     m_scaffold->setTitleWidget(m_title);
-    // TODO: ListenButton for the first verse and TranslationToggle go first once they land.
+    // TODO: ListenButton for the first verse goes first once it lands.
+    m_scaffold->addTopBarAction(new TranslationToggle(scope, m_scaffold));
     m_scaffold->addTopBarAction(new QuranTextButton(m_scaffold));
     m_menu = new ReaderMenu(
         1, [this] { return AppLocalizations::of(this).mushafReadBySurah(); }, kViewAgenda, {}, m_scaffold);
@@ -83,7 +87,7 @@ PageReader::PageReader(Scope& scope, int page, QWidget* parent)
 
 PageReader::~PageReader()
 {
-    // TODO: QuranActivityTracker::readStop(this) once the reading-time tracker lands.
+    m_tracker->readStop(this);
 }
 
 QWidget* PageReader::fromRoute(Scope& scope, const RouteArgs& args, QWidget* parent)
@@ -214,7 +218,7 @@ void PageReader::refresh()
     }
     if (first && m_lastTicked != m_current) {
         m_lastTicked = m_current;
-        // TODO: QuranActivityTracker::readTick(this, surah) once the reading-time tracker lands.
+        m_tracker->readTick(this, first->ref.surah);
         Q_EMIT readingTicked(first->ref.surah);
     }
 }

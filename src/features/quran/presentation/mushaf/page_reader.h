@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -12,6 +13,7 @@ class QVBoxLayout;
 namespace velu {
 
 class PageTurnView;
+class QuranActivityTracker;
 class ReaderMenu;
 class ReaderTitle;
 class RouteArgs;
@@ -64,6 +66,8 @@ private:
     void readBySurah();
 
     Scope& m_scope;
+    // Read once: the reader reports to the tracker it opened with.
+    std::shared_ptr<QuranActivityTracker> m_tracker;
     int m_openedPage;
     int m_current;
     std::optional<int> m_lastTicked;

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/state/state.h"
+
+#include <QByteArray>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+class QIODevice;
+class QNetworkAccessManager;
+
+namespace velu {
+
+// A status other than 200: the message is "HTTP " and the status code.
+class HttpError : public std::runtime_error {
+public:
+    HttpError(int status, QUrl url);
+    int status() const { return m_status; }
+    const QUrl& url() const { return m_url; }
+
+private:
+    int m_status;
+    QUrl m_url;
+};
+
+// No answer (or no more bytes) in time, or the connection failed.
+class HttpTransferError : public std::runtime_error {
+public:
+    HttpTransferError(const std::string& message, QUrl url) : std::runtime_error(message), m_url(std::move(url)) {}
+    const QUrl& url() const { return m_url; }
+
+private:
+    QUrl m_url;
+};
+
+class HttpTimeoutError : public HttpTransferError {
+public:
+    using HttpTransferError::HttpTransferError;
+};
+
+// The application's HTTP client: plain GETs with no headers of its own, on the
+// UI thread's event loop. Owned by its provider (or by whoever made it).
+class HttpClient {
+public:
+    HttpClient();
+    ~HttpClient();
+    Q_DISABLE_COPY(HttpClient)
+
+    // The whole body of a GET with status 200; `timeout` bounds the whole exchange.
+    QCoro::Task<QByteArray> get(QUrl url, std::chrono::milliseconds timeout);
+
+    struct StreamOptions {
+        // Fails when no byte arrives for this long (the whole transfer may take longer).
+        std::chrono::milliseconds stallTimeout;
+    };
+    // Streams the body of a GET with status 200 chunk by chunk into the device
+    // that `openSink` gives once the status is known (it is not called for
+    // another status); `onChunk(received, declaredLength)` follows each chunk
+    // (declaredLength -1 without a Content-Length). Fails when the body ends
+    // short of a declared length, and when the sink refuses a write.
+    QCoro::Task<void> download(QUrl url, std::function<QIODevice&()> openSink,
+                               std::function<void(qint64, qint64)> onChunk, StreamOptions options);
+
+private:
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+};
+
+using HttpClientPtr = std::shared_ptr<HttpClient>;
+
+// The client of the scope; tests may install their own.
+inline const Provider<HttpClientPtr> httpClientProvider{
+    "httpClientProvider", [](Ref&) { return std::make_shared<HttpClient>(); }};
+
+}  // namespace velu

@@ -1,0 +1,93 @@
+#include "features/audio/data/recitation_remote.h"
+
+#include "core/platform/link_opener.h"
+
+#include <QStringDecoder>
+
+#include <nlohmann/json.hpp>
+
+namespace velu {
+
+using nlohmann::json;
+
+QUrl recitationProxy()
+{
+    const QString configured = qEnvironmentVariable("VELU_RECITATION_PROXY");
+    if (!configured.isEmpty())
+        return QUrl(configured);
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(siteHost());
+    url.setPath(QStringLiteral("/api/qf.php"));
+    return url;
+}
+
+HttpRecitationRemote::HttpRecitationRemote(HttpClientPtr http, QUrl base, std::chrono::milliseconds timeout)
+    : m_http(std::move(http)), m_base(std::move(base)), m_timeout(timeout)
+{
+}
+
+QCoro::Task<json> HttpRecitationRemote::get(QUrlQuery query)
+{
+    QUrl url = m_base;
+    url.setQuery(query);
+    const QByteArray body = co_await m_http->get(url, m_timeout);
+    QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)strict.decode(body);
+    if (strict.hasError())
+        throw RecitationFormatError("audio: the answer is not UTF-8");
+    json answer;
+    try {
+        answer = json::parse(body.constData(), body.constData() + body.size());
+    } catch (const json::exception& e) {
+        throw RecitationFormatError(std::string("audio: the answer is not JSON: ") + e.what());
+    }
+    if (!answer.is_object())
+        throw std::invalid_argument("audio: the answer is not a JSON object");
+    co_return answer;
+}
+
+QCoro::Task<QList<Reciter>> HttpRecitationRemote::reciters()
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("r"), QStringLiteral("reciters"));
+    const json answer = co_await get(query);
+    co_return parseReciters(answer);
+}
+
+QCoro::Task<ChapterAudio> HttpRecitationRemote::chapter(int reciter, int surah)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("r"), QStringLiteral("chapter"));
+    query.addQueryItem(QStringLiteral("reciter"), QString::number(reciter));
+    query.addQueryItem(QStringLiteral("chapter"), QString::number(surah));
+    const json answer = co_await get(query);
+    ChapterAudio audio = parseChapterAudio(answer, surah);
+    const QUrl address(audio.audioUrl);
+    const bool secure = address.scheme() == QLatin1String("https") && !address.host().isEmpty();
+    const bool onBase = address.scheme() == m_base.scheme() && address.host() == m_base.host() &&
+                        address.port() == m_base.port() && !address.host().isEmpty();
+    if (!secure && !onBase)
+        throw RecitationFormatError("audio: unexpected audio_url " + audio.audioUrl.toStdString());
+    co_return audio;
+}
+
+CachingRecitationRemote::CachingRecitationRemote(std::shared_ptr<RecitationRemote> http,
+                                                 std::shared_ptr<AudioCache> cache)
+    : m_http(std::move(http)), m_cache(std::move(cache))
+{
+}
+
+QCoro::Task<QList<Reciter>> CachingRecitationRemote::reciters()
+{
+    co_return co_await m_http->reciters();
+}
+
+QCoro::Task<ChapterAudio> CachingRecitationRemote::chapter(int reciter, int surah)
+{
+    if (auto cached = co_await m_cache->get(reciter, surah))
+        co_return std::move(*cached);
+    co_return co_await m_http->chapter(reciter, surah);
+}
+
+}  // namespace velu

@@ -1,0 +1,513 @@
+#include "features/recitation/presentation/recitation_controls.h"
+
+#include "core/theme/palette_theme.h"
+#include "core/theme/text_styles.h"
+#include "core/ui/bottom_sheet.h"
+#include "core/ui/icons.h"
+#include "core/ui/list_rows.h"
+#include "core/ui/motion.h"
+#include "core/ui/soft_shadow.h"
+#include "core/ui/themed_label.h"
+#include "features/audio/application/recitation_controller.h"
+#include "features/audio/data/recitation_remote.h"
+#include "features/quran/application/quran_providers.h"
+#include "features/quran/presentation/language_of.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <qcorosignal.h>
+
+namespace velu {
+
+namespace {
+
+constexpr qreal kBarRadius = 24;
+
+// A controller call from a click: it runs on, and its failure is reported, not thrown.
+void run(QCoro::Task<void> task, const char* where)
+{
+    spawn(std::move(task), QString::fromLatin1(where));
+}
+
+// One line of text cut with an ellipsis at the end edge.
+class ElidedLine : public QWidget {
+public:
+    ElidedLine(TextStyle style, PaletteRole role, QWidget* parent) : QWidget(parent), m_role(role)
+    {
+        setFont(textFont(style));
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(qCeil(textStyle(style).lineHeightPx()));
+    }
+    void setText(const QString& text)
+    {
+        if (text == m_text)
+            return;
+        m_text = text;
+        setAccessibleName(text);
+        update();
+    }
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const VeluPalette palette = paletteOf(this);
+        p.setPen(roleColour(palette, m_role));
+        const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, width());
+        const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        p.drawText(rect(), int(side | Qt::AlignVCenter), shown);
+    }
+
+private:
+    static QColor roleColour(const VeluPalette& palette, PaletteRole role)
+    {
+        return role == PaletteRole::inkMuted ? palette.inkMuted : palette.ink;
+    }
+    QString m_text;
+    PaletteRole m_role;
+};
+
+// The small circular progress indicator (24 × 24, stroke 2.5) shown while loading.
+class Spinner : public QWidget {
+public:
+    explicit Spinner(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("recitationSpinner"));
+        setFixedSize(40, 40);
+        m_timer.setInterval(16);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_angle = (m_angle + 6) % 360;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        if (!reducedMotion())
+            m_timer.start();
+    }
+    void hideEvent(QHideEvent*) override { m_timer.stop(); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(QPointF(8 + 1.25, 8 + 1.25), QSizeF(24 - 2.5, 24 - 2.5));
+        p.setPen(QPen(paletteOf(this).primary, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(box, -m_angle * 16, 270 * 16);
+    }
+
+private:
+    QTimer m_timer;
+    int m_angle = 0;
+};
+
+// The tappable block of the bar that opens the reciter sheet.
+class ReciterBlock : public QAbstractButton {
+public:
+    explicit ReciterBlock(QWidget* parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("recitationReciterBlock"));
+        setCursor(Qt::PointingHandCursor);
+        // Reached by keyboard; a click does not leave a focus ring behind.
+        setFocusPolicy(Qt::TabFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(8, 2, 8, 2);
+        column->setSpacing(0);
+        name = new ElidedLine(TextStyle::titleSmall, PaletteRole::ink, this);
+        name->setObjectName(QStringLiteral("recitationReciterName"));
+        ayah = new ElidedLine(TextStyle::bodySmall, PaletteRole::inkMuted, this);
+        ayah->setObjectName(QStringLiteral("recitationAyahLine"));
+        column->addWidget(name);
+        column->addWidget(ayah);
+    }
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    ElidedLine* name;
+    ElidedLine* ayah;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const VeluPalette palette = paletteOf(this);
+        if (isDown() || underMouse()) {
+            QColor wash = palette.primary;
+            wash.setAlphaF(isDown() ? 0.12 : 0.06);
+            p.setPen(Qt::NoPen);
+            p.setBrush(wash);
+            p.drawRoundedRect(QRectF(rect()), 12, 12);
+        }
+        if (hasFocus()) {
+            p.setPen(QPen(palette.accent, 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+        }
+    }
+};
+
+QString reciterName(const AsyncValue<QList<Reciter>>* reciters, int id)
+{
+    if (!reciters || !reciters->hasValue())
+        return {};
+    for (const Reciter& r : reciters->value()) {
+        if (r.id == id)
+            return r.name;
+    }
+    return {};
+}
+
+}  // namespace
+
+RecitationToggleButton::RecitationToggleButton(QWidget* parent) : QAbstractButton(parent), m_glyph(icons::playArrow)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(40, 40);
+}
+
+void RecitationToggleButton::setGlyph(char16_t glyph)
+{
+    if (glyph != m_glyph) {
+        m_glyph = glyph;
+        update();
+    }
+}
+
+void RecitationToggleButton::paintEvent(QPaintEvent*)
+{
+    const VeluPalette palette = paletteOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc = QRectF(rect()).adjusted(1, 1, -1, -1);
+    p.setPen(Qt::NoPen);
+    p.setBrush(isDown() ? palette.primary.darker(115) : palette.primary);
+    p.drawEllipse(disc);
+    if (hasFocus()) {
+        p.setPen(QPen(palette.accent, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(disc.adjusted(1, 1, -1, -1));
+    }
+    paintIcon(p, rect(), m_glyph, 24, palette.onPrimary);
+}
+
+ListenButton::ListenButton(Scope& scope, int surah, std::optional<int> fromAyah, QWidget* parent)
+    : RoundIconButton(icons::headphones, PaletteRole::ink, parent), m_scope(scope), m_surah(surah), m_fromAyah(fromAyah)
+{
+    setObjectName(QStringLiteral("listenButton"));
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        try {
+            run(m_scope.notifier(recitationProvider).playSurah(m_surah, m_fromAyah), "ListenButton.playSurah");
+        } catch (...) {
+            reportUncaughtError(std::current_exception(), QStringLiteral("ListenButton"));
+        }
+    });
+    retranslate();
+}
+
+void ListenButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        retranslate();
+    RoundIconButton::changeEvent(event);
+}
+
+void ListenButton::retranslate()
+{
+    const QString text = AppLocalizations::of(this).recitationListen();
+    setToolTip(text);
+    setAccessibleName(text);
+}
+
+RecitationBar::RecitationBar(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(scope)
+{
+    setObjectName(QStringLiteral("recitation-bar"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    const QMarginsF shadow = shadowExtent(softShadow(VeluPalette::light()).first());
+    setContentsMargins(qCeil(shadow.left()), qCeil(shadow.top()), qCeil(shadow.right()), qCeil(shadow.bottom()));
+
+    m_stack = new QStackedLayout(this);
+
+    m_playRow = new QWidget(this);
+    auto* row = new QHBoxLayout(m_playRow);
+    row->setContentsMargins(12, 6, 8, 6);
+    row->setSpacing(2);
+    auto* block = new ReciterBlock(m_playRow);
+    m_reciterBlock = block;
+    connect(block, &QAbstractButton::clicked, this, &RecitationBar::pickReciter);
+    m_previous = new RoundIconButton(icons::skipPrevious, PaletteRole::ink, m_playRow);
+    m_previous->setObjectName(QStringLiteral("recitationPrevious"));
+    m_toggle = new RecitationToggleButton(m_playRow);
+    m_toggle->setObjectName(QStringLiteral("recitationToggle"));
+    m_spinner = new Spinner(m_playRow);
+    m_next = new RoundIconButton(icons::skipNext, PaletteRole::ink, m_playRow);
+    m_next->setObjectName(QStringLiteral("recitationNext"));
+    m_stop = new RoundIconButton(icons::stop, PaletteRole::ink, m_playRow);
+    m_stop->setObjectName(QStringLiteral("recitationStop"));
+    row->addWidget(block, 1);
+    row->addWidget(m_previous);
+    row->addWidget(m_toggle);
+    row->addWidget(m_spinner);
+    row->addWidget(m_next);
+    row->addWidget(m_stop);
+
+    m_errorRow = new QWidget(this);
+    auto* errorRow = new QHBoxLayout(m_errorRow);
+    errorRow->setContentsMargins(16, 6, 8, 6);
+    errorRow->setSpacing(2);
+    m_errorLine = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::error, m_errorRow);
+    m_errorLine->setObjectName(QStringLiteral("recitationError"));
+    m_errorLine->setWordWrap(true);
+    m_retry = new RoundIconButton(icons::refresh, PaletteRole::ink, m_errorRow);
+    m_retry->setObjectName(QStringLiteral("recitationRetry"));
+    m_errorStop = new RoundIconButton(icons::close, PaletteRole::ink, m_errorRow);
+    m_errorStop->setObjectName(QStringLiteral("recitationErrorStop"));
+    errorRow->addWidget(m_errorLine, 1);
+    errorRow->addWidget(m_retry);
+    errorRow->addWidget(m_errorStop);
+
+    m_stack->addWidget(m_playRow);
+    m_stack->addWidget(m_errorRow);
+
+    auto controller = [this]() -> RecitationController& { return m_scope.notifier(recitationProvider); };
+    connect(m_previous, &QAbstractButton::clicked, this, [controller] { run(controller().previous(), "RecitationBar.previous"); });
+    connect(m_next, &QAbstractButton::clicked, this, [controller] { run(controller().next(), "RecitationBar.next"); });
+    connect(m_toggle, &QAbstractButton::clicked, this, [controller] { run(controller().toggle(), "RecitationBar.toggle"); });
+    connect(m_retry, &QAbstractButton::clicked, this, [this, controller] {
+        // A reciter list that failed with the chapter is asked for again with it.
+        if (m_scope.contains(recitersProvider) && m_scope.read(recitersProvider).hasError())
+            m_scope.invalidate(recitersProvider);
+        run(controller().toggle(), "RecitationBar.retry");
+    });
+    connect(m_stop, &QAbstractButton::clicked, this, [controller] { run(controller().stop(), "RecitationBar.stop"); });
+    connect(m_errorStop, &QAbstractButton::clicked, this, [controller] { run(controller().stop(), "RecitationBar.stop"); });
+
+    auto update = [this](const auto&, const auto&) { refresh(); };
+    m_subs.push_back(m_scope.listen(recitationProvider, update, this));
+    refresh();
+}
+
+RecitationBar::~RecitationBar() = default;
+
+QSize RecitationBar::sizeHint() const
+{
+    if (isHidden())
+        return {0, 0};
+    return QWidget::sizeHint();
+}
+
+void RecitationBar::refresh()
+{
+    const RecitationState& state = m_scope.read(recitationProvider);
+    if (state.status == RecitationStatus::idle || !state.surah) {
+        hide();
+        return;
+    }
+    if (!m_watchesLists) {
+        // The lists are only asked for once a recitation is under way.
+        m_watchesLists = true;
+        auto update = [this](const auto&, const auto&) { refresh(); };
+        m_subs.push_back(m_scope.listen(recitersProvider, update, this));
+        m_subs.push_back(m_scope.listen(surahsProvider, update, this));
+    }
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    m_previous->setToolTip(l10n.recitationPreviousAyah());
+    m_next->setToolTip(l10n.recitationNextAyah());
+    m_stop->setToolTip(l10n.recitationStop());
+    m_errorStop->setToolTip(l10n.recitationStop());
+    m_retry->setToolTip(l10n.recitationTryAgain());
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(m_previous), static_cast<QAbstractButton*>(m_next),
+                               static_cast<QAbstractButton*>(m_stop), static_cast<QAbstractButton*>(m_errorStop),
+                               static_cast<QAbstractButton*>(m_retry)})
+        b->setAccessibleName(b->toolTip());
+
+    if (state.status == RecitationStatus::error) {
+        m_errorLine->setText(l10n.recitationLoadFailed());
+        m_stack->setCurrentWidget(m_errorRow);
+    } else {
+        auto* block = static_cast<ReciterBlock*>(m_reciterBlock);
+        const auto* reciters = m_scope.existing(recitersProvider) ? &m_scope.read(recitersProvider) : nullptr;
+        block->name->setText(reciterName(reciters, state.reciterId));
+        QString ayahLine;
+        const auto& surahs = m_scope.read(surahsProvider);
+        if (surahs.hasValue() && *state.surah >= 1 && *state.surah <= surahs.value().size())
+            ayahLine = l10n.recitationAyahLine(surahName(this, surahs.value()[*state.surah - 1]),
+                                               digitsOf(this, state.ayah.value_or(1)));
+        block->ayah->setText(ayahLine);
+        const bool loading = state.status == RecitationStatus::loading;
+        m_spinner->setVisible(loading);
+        m_toggle->setVisible(!loading);
+        const bool playing = state.status == RecitationStatus::playing;
+        m_toggle->setGlyph(playing ? icons::pause : icons::playArrow);
+        m_toggle->setToolTip(playing ? l10n.recitationPause() : l10n.recitationPlay());
+        m_toggle->setAccessibleName(m_toggle->toolTip());
+        m_stack->setCurrentWidget(m_playRow);
+    }
+    show();
+    updateGeometry();
+}
+
+void RecitationBar::pickReciter()
+{
+    QPointer<RecitationBar> self(this);
+    auto choose = [](QPointer<RecitationBar> bar) -> QCoro::Task<void> {
+        const int current = bar->m_scope.read(recitationProvider).reciterId;
+        Scope& scope = bar->m_scope;
+        const AliveToken alive = scope.aliveToken();
+        const std::optional<int> chosen = co_await showReciterPicker(bar, scope, current);
+        if (!chosen || !alive.alive())
+            co_return;
+        co_await scope.notifier(recitationProvider).setReciter(*chosen);
+    };
+    run(choose(self), "RecitationBar.setReciter");
+}
+
+void RecitationBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange || event->type() == QEvent::LayoutDirectionChange)
+        refresh();
+    QWidget::changeEvent(event);
+}
+
+void RecitationBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const VeluPalette palette = paletteOf(this);
+    // The shadow on whole pixels (its nine-patch shows seams at half pixels), the outline on the half.
+    for (const BoxShadow& shadow : softShadow(palette))
+        paintBoxShadow(p, QRectF(contentsRect()), kBarRadius, shadow);
+    const QRectF box = QRectF(contentsRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(palette.line, 1));
+    p.setBrush(palette.card);
+    p.drawRoundedRect(box, kBarRadius, kBarRadius);
+}
+
+namespace {
+
+// The sheet's content: the title, one radio row per reciter, the footnote.
+class ReciterSheet : public QWidget {
+public:
+    ReciterSheet(Scope& scope, int current, std::function<void(int)> choose, QWidget* parent = nullptr)
+        : QWidget(parent), m_scope(scope), m_current(current), m_choose(std::move(choose))
+    {
+        setObjectName(QStringLiteral("reciterSheet"));
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto* scroll = new QScrollArea(this);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* body = new QWidget(scroll);
+        body->setAttribute(Qt::WA_TranslucentBackground);
+        scroll->viewport()->setAutoFillBackground(false);
+        m_column = new QVBoxLayout(body);
+        m_column->setContentsMargins(16, 8, 16, 16);
+        m_column->setSpacing(0);
+        m_title = new ThemedLabel(QString(), TextStyle::titleLarge, PaletteRole::ink, body);
+        m_title->setObjectName(QStringLiteral("reciterSheetTitle"));
+        m_column->addWidget(m_title);
+        m_column->addSpacing(8);
+        m_rows = new QVBoxLayout;
+        m_rows->setSpacing(0);
+        m_column->addLayout(m_rows);
+        m_column->addSpacing(12);
+        m_note = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::inkMuted, body);
+        m_note->setObjectName(QStringLiteral("reciterSheetNote"));
+        m_note->setWordWrap(true);
+        m_column->addWidget(m_note);
+        m_column->addStretch(1);
+        scroll->setWidget(body);
+        outer->addWidget(scroll);
+        m_sub = m_scope.listen(recitersProvider, [this](const auto&, const auto&) { fill(); }, this);
+        fill();
+    }
+
+    QSize sizeHint() const override
+    {
+        // Opens at 70 % of the window's height (the sheet caps it at its own maximum).
+        const QWidget* top = window();
+        const int height = top ? qRound(top->height() * 0.7) : 480;
+        return {QWidget::sizeHint().width(), height};
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LocaleChange)
+            fill();
+        QWidget::changeEvent(event);
+    }
+
+private:
+    void fill()
+    {
+        const AppLocalizations& l10n = AppLocalizations::of(this);
+        m_title->setText(l10n.recitationReciter());
+        m_note->setText(l10n.recitationSourceNote(recitationProxy().host()));
+        const auto& reciters = m_scope.read(recitersProvider);
+        const QList<Reciter> list = reciters.hasValue() && !reciters.hasError() ? reciters.value() : QList<Reciter>{};
+        if (list == m_shown)
+            return;
+        m_shown = list;
+        while (QLayoutItem* item = m_rows->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        for (const Reciter& r : list) {
+            auto* row = new RadioRow(r.name, r.style, this);
+            row->setObjectName(QStringLiteral("reciter-") + QString::number(r.id));
+            row->setChecked(r.id == m_current);
+            const int id = r.id;
+            connect(row, &QAbstractButton::clicked, this, [this, id] { m_choose(id); });
+            m_rows->addWidget(row);
+        }
+    }
+
+    Scope& m_scope;
+    int m_current;
+    std::function<void(int)> m_choose;
+    QVBoxLayout* m_column;
+    QVBoxLayout* m_rows;
+    ThemedLabel* m_title;
+    ThemedLabel* m_note;
+    QList<Reciter> m_shown;
+    Subscription m_sub;
+};
+
+}  // namespace
+
+QCoro::Task<std::optional<int>> showReciterPicker(QWidget* host, Scope& scope, int current)
+{
+    auto chosen = std::make_shared<std::optional<int>>();
+    // Shared with the rows' callback, which may outlive this wait while the sheet fades out.
+    auto sheet = std::make_shared<QPointer<BottomSheet>>();
+    // Made inside the host first, so its texts take the host's language; the sheet then takes it over.
+    auto* content = new ReciterSheet(
+        scope, current,
+        [chosen, sheet](int id) {
+            if (!*sheet || chosen->has_value())
+                return;
+            *chosen = id;
+            (*sheet)->close(1);
+        },
+        host);
+    *sheet = BottomSheet::show(host, content);
+    QPointer<BottomSheet> open = *sheet;
+    co_await qCoro(open.data(), &ModalOverlay::finished);
+    co_return *chosen;
+}
+
+}  // namespace velu

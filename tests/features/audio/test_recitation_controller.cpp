@@ -1,0 +1,397 @@
+#include "core/prefs/preference_store.h"
+#include "features/audio/application/recitation_controller.h"
+#include "features/audio/data/recitation_remote.h"
+#include "features/quran/application/quran_providers.h"
+#include "support/await_task.h"
+#include "support/http_server.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace velu;
+using namespace velu::test;
+using namespace std::chrono;
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+namespace {
+
+constexpr auto kBound = 20s;
+
+// A player whose events the test scripts; it records what it is asked to do.
+class ScriptedPlayer : public QuranPlayer {
+public:
+    QStringList calls;
+    QList<milliseconds> seeks;
+    QStringList urls;
+    MediaRecord lastMedia;
+    bool failLoad = false;
+
+    QCoro::Task<void> setUrl(const QString& url, const MediaRecord& media) override
+    {
+        calls << "setUrl";
+        urls << url;
+        lastMedia = media;
+        if (failLoad)
+            throw PlayerError("audio: cannot load");
+        co_return;
+    }
+    QCoro::Task<void> play() override
+    {
+        calls << "play";
+        setPlaying(true);
+        co_return;
+    }
+    QCoro::Task<void> pause() override
+    {
+        calls << "pause";
+        setPlaying(false);
+        co_return;
+    }
+    QCoro::Task<void> stop() override
+    {
+        calls << "stop";
+        setPlaying(false);
+        co_return;
+    }
+    QCoro::Task<void> seek(milliseconds position) override
+    {
+        calls << "seek";
+        seeks << position;
+        co_return;
+    }
+    QCoro::Task<void> dispose() override { co_return; }
+    bool isPlaying() const override { return m_playing; }
+    bool isCompleted() const override { return false; }
+    milliseconds position() const override { return 0ms; }
+    MediaRecord media() const override { return lastMedia; }
+
+    void report(milliseconds at) { Q_EMIT positionChanged(at.count()); }
+    void setPlaying(bool on)
+    {
+        if (on != m_playing) {
+            m_playing = on;
+            Q_EMIT playingChanged(on);
+        }
+    }
+    void complete() { Q_EMIT completed(); }
+
+private:
+    bool m_playing = false;
+};
+
+// One second per ayah: ayah n starts at (n − 1) s.
+QByteArray chapterAnswer(int surah, int ayahs)
+{
+    json stamps = json::array();
+    for (int i = 1; i <= ayahs; ++i)
+        stamps.push_back({{"verse_key", QString("%1:%2").arg(surah).arg(i).toStdString()},
+                          {"timestamp_from", (i - 1) * 1000},
+                          {"timestamp_to", i * 1000}});
+    const std::string url = QString("https://cdn.example/%1.mp3").arg(surah).toStdString();
+    return QByteArray::fromStdString(json{{"audio_file", {{"audio_url", url}, {"timestamps", stamps}}}}.dump());
+}
+
+int ayahCount(int surah)
+{
+    return surah == 2 ? 286 : surah == 36 ? 83 : 7;
+}
+
+}  // namespace
+
+class RecitationControllerTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestHttpServer> m_server;
+    std::shared_ptr<ScriptedPlayer> m_player;
+    PreferenceStorePtr m_prefs;
+    std::unique_ptr<Scope> m_scope;
+    QHash<QString, int> m_delays;  // by reciter/surah, the answer's delay in ms
+    bool m_serviceDown = false;
+
+    void mount()
+    {
+        const QString base = m_server->base() + "/api/qf.php";
+        const QString support = m_dir->path();
+        m_scope = std::make_unique<Scope>(std::vector<Override>{
+            sharedPreferencesProvider.overrideWithValue(m_prefs),
+            quranPlayerProvider.overrideWithValue(std::shared_ptr<QuranPlayer>(m_player)),
+            audioCacheProvider.overrideWith([support](Ref&) {
+                return std::make_shared<AudioCache>([support] { return support; },
+                                                    [] { return system_clock::now(); }, nullptr);
+            }),
+            recitationRemoteProvider.overrideWith([base](Ref& ref) -> RecitationRemotePtr {
+                auto http = std::make_shared<HttpRecitationRemote>(std::make_shared<HttpClient>(), QUrl(base));
+                return std::make_shared<CachingRecitationRemote>(http, ref.watch(audioCacheProvider));
+            }),
+        });
+    }
+    RecitationController& controller() { return m_scope->notifier(recitationProvider); }
+    const RecitationState& state() { return m_scope->read(recitationProvider); }
+    int chapterRequests() const
+    {
+        int n = 0;
+        for (const HttpRequest& r : m_server->requests())
+            n += r.url.query().startsWith("r=chapter") ? 1 : 0;
+        return n;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
+        m_player = std::make_shared<ScriptedPlayer>();
+        m_delays.clear();
+        m_serviceDown = false;
+        m_server = std::make_unique<TestHttpServer>();
+        m_server->on("/api/qf.php", [this](const HttpRequest& r) {
+            HttpAnswer a;
+            const QUrlQuery q(r.url);
+            if (m_serviceDown) {
+                a.status = 503;
+                return a;
+            }
+            if (q.queryItemValue("r") == "reciters") {
+                a.body = R"({"reciters":[{"id":7,"name":"First Voice"},{"id":9,"name":"Second Voice"}]})";
+                return a;
+            }
+            const int surah = q.queryItemValue("chapter").toInt();
+            a.body = chapterAnswer(surah, ayahCount(surah));
+            a.delayMs = m_delays.value(q.queryItemValue("reciter") + "/" + q.queryItemValue("chapter"));
+            return a;
+        });
+    }
+    void cleanup()
+    {
+        m_scope.reset();
+        m_server.reset();
+    }
+
+    // Without a saved reciter the first state has reciter 7; a saved one is read.
+    void firstStateReadsTheReciter()
+    {
+        mount();
+        QCOMPARE(state().reciterId, 7);
+        QCOMPARE(state().status, RecitationStatus::idle);
+        m_scope.reset();
+        awaitTask(m_prefs->setInt("reciter_id", 12));
+        mount();
+        QCOMPARE(state().reciterId, 12);
+    }
+
+    void startsAtTheRequestedAyah_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("seeks");
+        QTest::newRow("from the start") << 0 << false;
+        QTest::newRow("from ayah 5") << 5 << true;
+    }
+    void startsAtTheRequestedAyah()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, seeks);
+        mount();
+        QList<RecitationStatus> seen;
+        auto sub = m_scope->listen(recitationProvider, [&](const auto&, const RecitationState& s) { seen << s.status; });
+        awaitTaskWithin(controller().playSurah(36, from ? std::optional<int>(from) : std::nullopt), kBound);
+        QCOMPARE(seen.first(), RecitationStatus::loading);
+        QCOMPARE(state().status, RecitationStatus::playing);
+        QCOMPARE(state().surah, 36);
+        QCOMPARE(state().ayah, from ? from : 1);
+        QVERIFY(state().audio);
+        QCOMPARE(m_player->urls, QStringList{"https://cdn.example/36.mp3"});
+        QCOMPARE(m_player->calls, seeks ? (QStringList{"setUrl", "seek", "play"}) : (QStringList{"setUrl", "play"}));
+        if (seeks)
+            QCOMPARE(m_player->seeks, QList<milliseconds>{4000ms});
+        QCOMPARE(m_player->lastMedia.id, QStringLiteral("7/36"));
+    }
+
+    // Positions move the ayah once per ayah; entering the ayah after the end verse stops.
+    void followsPositionsAndStopsAfterTheEndVerse()
+    {
+        mount();
+        awaitTaskWithin(controller().playSurah(2, 255, 255), kBound);
+        QCOMPARE(state().ayah, 255);
+        int changes = 0;
+        auto sub = m_scope->listen(recitationProvider, [&](const auto&, const auto&) { ++changes; });
+        m_player->report(254000ms + 10ms);
+        m_player->report(254500ms);
+        QCOMPARE(changes, 0);
+        m_player->calls.clear();
+        m_player->report(255000ms);  // the first instant of ayah 256
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::idle, 5000);
+        QCOMPARE(state().surah, std::nullopt);
+        QCOMPARE(state().ayah, std::nullopt);
+        QVERIFY(!state().audio);
+        QCOMPARE(state().reciterId, 7);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->calls.contains("stop"), 5000);
+    }
+
+    // A stop while the chapter is fetched drops it: nothing reaches the player.
+    void stopDuringFetchDropsTheChapter()
+    {
+        m_delays["7/36"] = 300;
+        mount();
+        QCoro::Task<void> start = controller().playSurah(36);
+        awaitTaskWithin(controller().stop(), kBound);
+        awaitTaskWithin(std::move(start), kBound);
+        QCOMPARE(m_player->calls, QStringList{"stop"});
+        QCOMPARE(state().status, RecitationStatus::idle);
+    }
+
+    // Of two quick starts of different surahs only the later reaches the player.
+    void laterSurahWins()
+    {
+        m_delays["7/36"] = 300;
+        mount();
+        QCoro::Task<void> first = controller().playSurah(36);
+        QCoro::Task<void> second = controller().playSurah(1);
+        awaitTaskWithin(std::move(second), kBound);
+        awaitTaskWithin(std::move(first), kBound);
+        QCOMPARE(m_player->urls, QStringList{"https://cdn.example/1.mp3"});
+        QCOMPARE(state().surah, 1);
+    }
+
+    // Two starts of one surah: the later one wins even though the earlier answer comes last.
+    void laterStartOfTheSameSurahWins()
+    {
+        mount();
+        m_delays["7/36"] = 400;
+        QCoro::Task<void> first = controller().playSurah(36, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(chapterRequests(), 1, 5000);
+        m_delays["7/36"] = 0;
+        QCoro::Task<void> second = controller().playSurah(36, 5);
+        awaitTaskWithin(std::move(second), kBound);
+        awaitTaskWithin(std::move(first), kBound);
+        QCOMPARE(chapterRequests(), 2);
+        QCOMPARE(m_player->calls, (QStringList{"setUrl", "seek", "play"}));
+        QCOMPARE(m_player->seeks, QList<milliseconds>{4000ms});
+        QCOMPARE(state().ayah, 5);
+        QCOMPARE(state().status, RecitationStatus::playing);
+    }
+
+    // A failed start keeps surah and ayah; toggle tries the same again.
+    void failureThenRetry()
+    {
+        m_serviceDown = true;
+        mount();
+        awaitTaskWithin(controller().playSurah(36, 12), kBound);
+        QCOMPARE(state().status, RecitationStatus::error);
+        QCOMPARE(state().surah, 36);
+        QCOMPARE(state().ayah, 12);
+        QVERIFY(m_player->calls.isEmpty());
+        m_serviceDown = false;
+        awaitTaskWithin(controller().toggle(), kBound);
+        QCOMPARE(state().status, RecitationStatus::playing);
+        QCOMPARE(state().ayah, 12);
+        QCOMPARE(m_player->seeks, QList<milliseconds>{11000ms});
+    }
+
+    void playerFailureIsAnError()
+    {
+        m_player->failLoad = true;
+        mount();
+        awaitTaskWithin(controller().playSurah(1), kBound);
+        QCOMPARE(state().status, RecitationStatus::error);
+    }
+
+    void nextAndPreviousStayInTheTimeline()
+    {
+        mount();
+        awaitTaskWithin(controller().playSurah(1, 7), kBound);
+        m_player->seeks.clear();
+        awaitTaskWithin(controller().next(), kBound);
+        QCOMPARE(state().ayah, 7);
+        QVERIFY(m_player->seeks.isEmpty());
+        awaitTaskWithin(controller().previous(), kBound);
+        QCOMPARE(state().ayah, 6);
+        QCOMPARE(m_player->seeks, QList<milliseconds>{5000ms});
+        awaitTaskWithin(controller().seekToAyah(1), kBound);
+        m_player->seeks.clear();
+        awaitTaskWithin(controller().previous(), kBound);
+        QCOMPARE(state().ayah, 1);
+        QVERIFY(m_player->seeks.isEmpty());
+        awaitTaskWithin(controller().seekToAyah(99), kBound);
+        QCOMPARE(state().ayah, 1);
+    }
+
+    // Pause and resume follow the player, also from outside the controls.
+    void mirrorsThePlayingFlag()
+    {
+        mount();
+        awaitTaskWithin(controller().playSurah(1), kBound);
+        m_player->setPlaying(false);
+        QCOMPARE(state().status, RecitationStatus::paused);
+        m_player->setPlaying(true);
+        QCOMPARE(state().status, RecitationStatus::playing);
+        awaitTaskWithin(controller().toggle(), kBound);
+        QCOMPARE(state().status, RecitationStatus::paused);
+        QCOMPARE(m_player->calls.last(), QStringLiteral("pause"));
+        awaitTaskWithin(controller().toggle(), kBound);
+        QCOMPARE(state().status, RecitationStatus::playing);
+    }
+
+    // The end of the chapter: idle, no ayah, the surah kept; the player is not stopped.
+    void completionKeepsTheSurah()
+    {
+        mount();
+        awaitTaskWithin(controller().playSurah(1), kBound);
+        m_player->calls.clear();
+        m_player->complete();
+        QCOMPARE(state().status, RecitationStatus::idle);
+        QCOMPARE(state().ayah, std::nullopt);
+        QCOMPARE(state().surah, 1);
+        QVERIFY(state().audio);
+        QVERIFY(!m_player->calls.contains("stop"));
+        m_player->report(3000ms);  // idle: positions are ignored
+        QCOMPARE(state().ayah, std::nullopt);
+    }
+
+    // The reciter is written first, then published; an active recitation restarts with it.
+    void setReciterWritesThenPublishes()
+    {
+        mount();
+        std::optional<qint64> storedWhenHeard;
+        auto sub = m_scope->listen(recitationProvider, [&](const RecitationState& before, const RecitationState& after) {
+            if (before.reciterId != after.reciterId)
+                storedWhenHeard = m_prefs->getInt("reciter_id");
+        });
+        awaitTaskWithin(controller().setReciter(9), kBound);
+        QCOMPARE(storedWhenHeard, 9);
+        QCOMPARE(state().reciterId, 9);
+        QCOMPARE(state().status, RecitationStatus::idle);
+        QVERIFY(m_player->calls.isEmpty());
+
+        awaitTaskWithin(controller().playSurah(36, 40), kBound);
+        awaitTaskWithin(controller().toggle(), kBound);
+        QCOMPARE(state().status, RecitationStatus::paused);
+        m_server->clearRequests();
+        awaitTaskWithin(controller().setReciter(7), kBound);
+        QCOMPARE(state().status, RecitationStatus::playing);
+        QCOMPARE(state().ayah, 40);
+        QCOMPARE(m_server->requests().last().url.query(), QStringLiteral("r=chapter&reciter=7&chapter=36"));
+    }
+
+    // The media record names the surah and reciter once their lists are loaded, never loading them.
+    void mediaRecordUsesLoadedLists()
+    {
+        mount();
+        MediaRecord media = quranMedia(*m_scope, 1, 7);
+        QCOMPARE(media.id, QStringLiteral("7/1"));
+        QCOMPARE(media.title, QStringLiteral("1"));
+        QVERIFY(media.artist.isEmpty());
+        QVERIFY(!m_scope->contains(surahsProvider));
+        QVERIFY(!m_scope->contains(recitersProvider));
+        m_scope->read(recitersProvider);
+        QTRY_VERIFY_WITH_TIMEOUT(m_scope->read(recitersProvider).hasValue(), 10000);
+        QCOMPARE(quranMedia(*m_scope, 1, 9).artist, QStringLiteral("Second Voice"));
+    }
+};
+
+QTEST_GUILESS_MAIN(RecitationControllerTest)
+#include "test_recitation_controller.moc"

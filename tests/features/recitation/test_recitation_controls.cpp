@@ -1,0 +1,294 @@
+#include "core/platform/standard_folders.h"
+#include "core/prefs/preference_store.h"
+#include "core/theme/fonts.h"
+#include "core/theme/palette_theme.h"
+#include "features/audio/application/recitation_controller.h"
+#include "features/audio/data/recitation_remote.h"
+#include "features/quran/application/quran_providers.h"
+#include "features/recitation/presentation/recitation_controls.h"
+#include "support/await_task.h"
+#include "support/http_server.h"
+#include "support/sound_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+using namespace velu;
+using namespace velu::test;
+using namespace std::chrono;
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMediaBoundMs = 30000;
+
+// Three ayahs of a second each over a three-second tone.
+json timestamps()
+{
+    json stamps = json::array();
+    for (int i = 1; i <= 3; ++i)
+        stamps.push_back({{"verse_key", "1:" + std::to_string(i)}, {"timestamp_from", (i - 1) * 1000},
+                          {"timestamp_to", i * 1000}});
+    return stamps;
+}
+
+}  // namespace
+
+class RecitationControlsTest : public QObject {
+    Q_OBJECT
+
+    TestSoundServer m_sound;
+    QTemporaryDir m_media;
+    QByteArray m_mp3;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestHttpServer> m_server;
+    PreferenceStorePtr m_prefs;
+    std::unique_ptr<Scope> m_scope;
+    std::unique_ptr<QWidget> m_host;
+    ListenButton* m_listen = nullptr;
+    RecitationBar* m_bar = nullptr;
+    bool m_serviceDown = false;
+
+    int requests(const QString& what) const
+    {
+        int n = 0;
+        for (const HttpRequest& r : m_server->requests())
+            n += (r.url.query().startsWith("r=" + what) || (what == "audio" && r.url.path() == "/audio/1.mp3")) ? 1 : 0;
+        return n;
+    }
+
+    void mount(const QString& language = "en")
+    {
+        const QString base = m_server->base() + "/api/qf.php";
+        const QString support = standardFolders().applicationSupport;
+        m_scope = std::make_unique<Scope>(std::vector<Override>{
+            sharedPreferencesProvider.overrideWithValue(m_prefs),
+            audioCacheProvider.overrideWith([support](Ref&) {
+                return std::make_shared<AudioCache>([support] { return support; }, [] { return system_clock::now(); },
+                                                    nullptr);
+            }),
+            recitationRemoteProvider.overrideWith([base](Ref& ref) -> RecitationRemotePtr {
+                auto http = std::make_shared<HttpRecitationRemote>(std::make_shared<HttpClient>(), QUrl(base));
+                return std::make_shared<CachingRecitationRemote>(http, ref.watch(audioCacheProvider));
+            }),
+        });
+        m_host = std::make_unique<QWidget>();
+        m_host->setLocale(QLocale(language));
+        m_host->setLayoutDirection(language == "en" ? Qt::LeftToRight : Qt::RightToLeft);
+        Scope::attach(m_host.get(), m_scope.get());
+        auto* column = new QVBoxLayout(m_host.get());
+        m_listen = new ListenButton(*m_scope, 1, std::nullopt, m_host.get());
+        m_bar = new RecitationBar(*m_scope, m_host.get());
+        column->addWidget(m_listen, 0, Qt::AlignLeft);
+        column->addStretch(1);
+        column->addWidget(m_bar);
+        m_host->resize(420, 300);
+        m_host->show();
+    }
+    const RecitationState& state() { return m_scope->read(recitationProvider); }
+    QString ayahLine() const
+    {
+        auto* line = m_bar->findChild<QWidget*>("recitationAyahLine");
+        return line ? line->accessibleName() : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        VELU_REQUIRE_SOUND_SERVER(m_sound);
+        if (QStandardPaths::findExecutable("sox").isEmpty()) {
+            if (qEnvironmentVariableIsEmpty("CI"))
+                QSKIP("sox is missing (install it with scripts/setup)");
+            QFAIL("sox is missing");
+        }
+        const QString path = m_media.filePath("chapter.mp3");
+        QProcess::execute("sox", {"-n", "-r", "22050", "-c", "1", path, "synth", "3", "sine", "440"});
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        m_mp3 = f.readAll();
+        QVERIFY(registerAppFonts());
+        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+    }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        setStandardFolders(StandardFolders::under(m_dir->path()));
+        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
+        m_serviceDown = false;
+        m_server = std::make_unique<TestHttpServer>();
+        m_server->on("/api/qf.php", [this](const HttpRequest& r) {
+            HttpAnswer a;
+            if (m_serviceDown) {
+                a.status = 503;
+                return a;
+            }
+            if (QUrlQuery(r.url).queryItemValue("r") == "reciters") {
+                a.body = R"({"reciters":[{"id":7,"name":"First Voice","style":{"name":"Murattal"}},{"id":9,"name":"Second Voice"}]})";
+                return a;
+            }
+            const json answer{{"audio_file",
+                               {{"audio_url", (m_server->base() + "/audio/1.mp3").toStdString()}, {"timestamps", timestamps()}}}};
+            a.body = QByteArray::fromStdString(answer.dump());
+            return a;
+        });
+        HttpAnswer audio;
+        audio.body = m_mp3;
+        audio.contentType = "audio/mpeg";
+        m_server->on("/audio/1.mp3", audio);
+    }
+    void cleanup()
+    {
+        m_host.reset();
+        m_scope.reset();
+        m_server.reset();
+    }
+
+    // From the listen button against the service: the ayah follows the positions,
+    // the bar shows it, and at the chapter's end the bar goes.
+    void listenHighlightsAyahsUntilTheEnd()
+    {
+        mount();
+        QVERIFY(m_bar->isHidden());
+        QCOMPARE(m_listen->toolTip(), QStringLiteral("Listen"));
+        QList<int> heard;
+        auto sub = m_scope->listen(recitationProvider, [&](const auto&, const RecitationState& s) {
+            if (s.ayah && (heard.isEmpty() || heard.last() != *s.ayah))
+                heard << *s.ayah;
+        });
+        QTest::mouseClick(m_listen, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_bar->isHidden(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::playing, kMediaBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(state().ayah, 2, kMediaBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ayahLine().endsWith("ayah 2"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(state().ayah, 3, kMediaBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::idle, kMediaBoundMs);
+        QCOMPARE(heard, (QList<int>{1, 2, 3}));
+        QCOMPARE(state().surah, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_bar->isHidden(), 5000);
+        QVERIFY(requests("audio") >= 1);
+    }
+
+    // A chapter in the audio cache plays from the file without a single request.
+    void cachedChapterMakesNoRequest()
+    {
+        const QString folder = standardFolders().applicationSupport + "/audio/7";
+        QVERIFY(QDir().mkpath(folder));
+        QFile mp3(folder + "/1.mp3");
+        QVERIFY(mp3.open(QIODevice::WriteOnly));
+        mp3.write(m_mp3);
+        mp3.close();
+        QFile record(folder + "/1.json");
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        const json spans = json::array({json::array({1, 0, 1000}), json::array({2, 1000, 2000}), json::array({3, 2000, 3000})});
+        record.write(QByteArray::fromStdString(
+            json{{"saved", AudioCache::formatSaved(system_clock::now()).toStdString()}, {"spans", spans}}.dump()));
+        record.close();
+        mount();
+        QTest::mouseClick(m_listen, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state().ayah, 2, kMediaBoundMs);
+        QVERIFY(state().audio && state().audio->isCached());
+        QCOMPARE(requests("chapter"), 0);
+        QCOMPARE(requests("audio"), 0);
+        awaitTaskWithin(m_scope->notifier(recitationProvider).stop(), 20s);
+        QVERIFY(m_bar->isHidden());
+    }
+
+    // With the service unreachable the bar shows the failure and a retry that works once it is back.
+    void offlineShowsTheFailureAndRetries()
+    {
+        m_serviceDown = true;
+        mount();
+        QTest::mouseClick(m_listen, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::error, 20000);
+        auto* error = m_bar->findChild<QLabel*>("recitationError");
+        QVERIFY(error && error->isVisible());
+        QCOMPARE(error->text(), QStringLiteral("Couldn't load the recitation. Check your connection."));
+        auto* retry = m_bar->findChild<QAbstractButton*>("recitationRetry");
+        QVERIFY(retry && retry->isVisible());
+        QCOMPARE(retry->toolTip(), QStringLiteral("Try again"));
+        QVERIFY(!m_bar->findChild<QWidget*>("recitationToggle")->isVisible());
+        m_serviceDown = false;
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::playing, kMediaBoundMs);
+        QCOMPARE(state().surah, 1);
+        auto* stop = m_bar->findChild<QAbstractButton*>("recitationStop");
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::idle, 5000);
+        QVERIFY(m_bar->isHidden());
+    }
+
+    // The reciter sheet lists the reciters; a choice is saved, a dismissal saves nothing.
+    void reciterSheetChoosesAndDismisses()
+    {
+        mount();
+        QTest::mouseClick(m_listen, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::playing, kMediaBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_bar->findChild<QWidget*>("recitationReciterName")->accessibleName() == "First Voice",
+                                 10000);
+        auto* block = m_bar->findChild<QAbstractButton*>("recitationReciterBlock");
+        QTest::mouseClick(block, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_host->window()->findChild<QAbstractButton*>("reciter-9"), 5000);
+        QWidget* sheet = m_host->window()->findChild<QWidget*>("reciterSheet");
+        QVERIFY(sheet);
+        QVERIFY(m_host->window()->findChild<QAbstractButton*>("reciter-7")->isChecked());
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_host->window()->findChild<QWidget*>("reciterSheet"), 5000);
+        QCOMPARE(m_prefs->getInt("reciter_id"), std::nullopt);
+
+        QTest::mouseClick(block, Qt::LeftButton);
+        QAbstractButton* second = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((second = m_host->window()->findChild<QAbstractButton*>("reciter-9")), 5000);
+        QTest::mouseClick(second, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_prefs->getInt("reciter_id"), 9, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(state().reciterId, 9, 10000);
+        awaitTaskWithin(m_scope->notifier(recitationProvider).stop(), 20s);
+    }
+
+    // The controls in three languages, light and dark, saved for a look (VELU_SHOTS_DIR).
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("dark");
+        for (const QString l : {"en", "ar", "ur"}) {
+            QTest::newRow(qPrintable(l + " light")) << l << false;
+            QTest::newRow(qPrintable(l + " dark")) << l << true;
+        }
+    }
+    void screenshots()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
+        const QString out = qEnvironmentVariable("VELU_SHOTS_DIR");
+        if (out.isEmpty())
+            QSKIP("set VELU_SHOTS_DIR to save the screenshots");
+        applyApplicationTheme(buildPaletteTheme(dark ? VeluPalette::dark() : VeluPalette::light()));
+        m_serviceDown = true;
+        mount(language);
+        m_host->setAutoFillBackground(true);
+        QTest::mouseClick(m_listen, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::error, 20000);
+        QTest::qWaitForWindowExposed(m_host.get());
+        m_host->grab().save(out + QString("/recitation-offline-%1-%2.png").arg(language, dark ? "dark" : "light"));
+        m_serviceDown = false;
+        QTest::mouseClick(m_bar->findChild<QAbstractButton*>("recitationRetry"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::playing, kMediaBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!ayahLine().isEmpty() && !m_bar->findChild<QWidget*>("recitationReciterName")->accessibleName().isEmpty(), 10000);
+        awaitTaskWithin(m_scope->notifier(recitationProvider).toggle(), 20s);
+        m_host->grab().save(out + QString("/recitation-bar-%1-%2.png").arg(language, dark ? "dark" : "light"));
+        awaitTaskWithin(m_scope->notifier(recitationProvider).stop(), 20s);
+        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+    }
+};
+
+QTEST_MAIN(RecitationControlsTest)
+#include "test_recitation_controls.moc"

@@ -1,0 +1,171 @@
+#include "support/http_server.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+
+namespace velu::test {
+
+QByteArray HttpRequest::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+namespace {
+QByteArray reason(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+std::optional<HttpRequest> parseHead(const QByteArray& head)
+{
+    const QList<QByteArray> lines = head.split('\n');
+    if (lines.isEmpty())
+        return std::nullopt;
+    const QList<QByteArray> first = lines.first().trimmed().split(' ');
+    if (first.size() < 2)
+        return std::nullopt;
+    HttpRequest request;
+    request.method = first[0];
+    request.url = QUrl::fromEncoded(first[1]);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+    return request;
+}
+}  // namespace
+
+TestHttpServer::TestHttpServer(QObject* parent) : QTcpServer(parent)
+{
+    connect(this, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = nextPendingConnection()) {
+            auto buffer = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                // The head may arrive in several reads; answer once it is whole.
+                if (buffer->contains("\r\n\r\n"))
+                    return;
+                buffer->append(socket->readAll());
+                const qsizetype end = buffer->indexOf("\r\n\r\n");
+                if (end < 0)
+                    return;
+                const auto request = parseHead(buffer->left(end));
+                if (!request) {
+                    socket->disconnectFromHost();
+                    return;
+                }
+                m_requests.append(*request);
+                Q_EMIT requestReceived(request->url.path());
+                serve(socket, *request);
+            });
+        }
+    });
+    listen(QHostAddress::LocalHost, 0);
+}
+
+TestHttpServer::~TestHttpServer() = default;
+
+QString TestHttpServer::base() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(serverPort());
+}
+
+void TestHttpServer::on(const QString& pathOrPathAndQuery, HttpAnswer answer)
+{
+    on(pathOrPathAndQuery, [answer](const HttpRequest&) { return answer; });
+}
+
+void TestHttpServer::on(const QString& pathOrPathAndQuery, Handler handler)
+{
+    m_routes.insert(pathOrPathAndQuery, std::move(handler));
+}
+
+int TestHttpServer::hits(const QString& path) const
+{
+    int n = 0;
+    for (const HttpRequest& r : m_requests) {
+        if (r.url.path() == path)
+            ++n;
+    }
+    return n;
+}
+
+void TestHttpServer::serve(QTcpSocket* socket, const HttpRequest& request)
+{
+    const QString withQuery = request.url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    auto route = m_routes.constFind(withQuery);
+    if (route == m_routes.cend())
+        route = m_routes.constFind(request.url.path());
+    HttpAnswer answer;
+    if (route == m_routes.cend()) {
+        answer.status = 404;
+        answer.body = "no such path";
+        answer.contentType = "text/plain";
+    } else {
+        answer = (*route)(request);
+    }
+
+    QPointer<QTcpSocket> guard(socket);
+    auto send = [guard, answer] {
+        if (!guard)
+            return;
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status) + "\r\n";
+        head += "Content-Type: " + answer.contentType + "\r\n";
+        if (answer.length == HttpAnswer::Length::body)
+            head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        else if (answer.length == HttpAnswer::Length::declared)
+            head += "Content-Length: " + QByteArray::number(answer.declaredLength) + "\r\n";
+        head += "Connection: close\r\n\r\n";
+        guard->write(head);
+        if (answer.stallAfterHeaders)
+            return;
+        QByteArray body = answer.body;
+        if (answer.closeAfter >= 0)
+            body.truncate(answer.closeAfter);
+        if (answer.chunkSize <= 0) {
+            guard->write(body);
+            guard->disconnectFromHost();
+            return;
+        }
+        auto rest = std::make_shared<QByteArray>(body);
+        auto* timer = new QTimer(guard.data());
+        timer->setInterval(answer.chunkIntervalMs);
+        QObject::connect(timer, &QTimer::timeout, guard.data(), [guard, rest, timer, size = answer.chunkSize] {
+            if (!guard)
+                return;
+            guard->write(rest->left(size));
+            rest->remove(0, qMin<qsizetype>(size, rest->size()));
+            if (rest->isEmpty()) {
+                timer->stop();
+                guard->disconnectFromHost();
+            }
+        });
+        timer->start();
+    };
+    if (answer.delayMs > 0)
+        QTimer::singleShot(answer.delayMs, socket, send);
+    else
+        send();
+}
+
+}  // namespace velu::test
