@@ -1,4 +1,5 @@
 #include "app.h"
+#include "support/event_loop.h"
 #include "core/app/app_lifecycle.h"
 #include "core/app/licenses.h"
 #include "core/l10n/locale_controller.h"
@@ -48,7 +49,7 @@ private Q_SLOTS:
         restart();  // coalesces into one rebuild
         QSignalSpy rebuilt(root.get(), &AppRestart::rebuilt);
         QVERIFY(rebuilt.wait(1000));
-        QTest::qWait(20);
+        QVERIFY(test::drainEventLoop());
         QCOMPARE(rebuilt.count(), 1);
         QCOMPARE(root->key(), key + 1);
         QVERIFY(scopeOf(root.get()).read(thingProvider)->serial != first);
@@ -128,7 +129,7 @@ private Q_SLOTS:
         QSignalSpy first(lifecycle.get(), &AppLifecycle::firstFrame);
         QVERIFY(first.wait(2000));
         root->update();
-        QTest::qWait(50);
+        QVERIFY(test::drainEventLoop());
         QCOMPARE(first.count(), 1);
     }
 

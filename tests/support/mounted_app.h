@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "core/router/router_view.h"
+#include "support/screen_fixture.h"
 
 #include <QAbstractButton>
 #include <QTemporaryDir>
@@ -26,10 +27,17 @@ struct MountedApp {
     RouterView* view() const { return root->findChild<RouterView*>(); }
     QString location() const;
     QWidget* page() const { return view()->currentPage(); }
+    // The widget named `key`; fails the test with the name when there is none.
     template <class T = QAbstractButton>
-    T* find(const QString& key) const
+    T* find(const QString& key, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
     {
-        return root->findChild<T*>(key);
+        return findOrFail<T>(root.get(), key, file, line);
+    }
+    // Whether a widget named `key` stands (for waiting on one to go).
+    template <class T = QWidget>
+    bool has(const QString& key) const
+    {
+        return root->findChild<T*>(key) != nullptr;
     }
 };
 

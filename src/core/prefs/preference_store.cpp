@@ -215,7 +215,10 @@ QCoro::Task<bool> PreferenceStore::persist()
     const QString path = m_path;
     // The snapshot is taken now, so the file always holds a state that existed.
     QFuture<bool> written = QtConcurrent::run(m_writer.get(), [path, bytes] { return writeAtomically(path, bytes); });
+    const std::shared_ptr<int> pending = m_pending;
+    ++*pending;
     const bool ok = co_await written;
+    --*pending;
     if (!ok)
         qWarning().noquote() << "Preferences could not be written to" << path;
     co_return ok;

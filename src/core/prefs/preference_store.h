@@ -42,6 +42,10 @@ public:
     QCoro::Task<bool> remove(const QString& key);
     QCoro::Task<bool> clear();
 
+    // Writes started whose tasks have not completed yet (0: every change made
+    // so far is on disk and its caller resumed).
+    int pendingWrites() const { return *m_pending; }
+
     QString filePath() const { return m_path; }
     // Set when the file could not be read at open and was moved to this path.
     QString backupPath() const { return m_backupPath; }
@@ -54,6 +58,8 @@ private:
     QString m_backupPath;
     QHash<QString, QVariant> m_values;
     std::unique_ptr<QThreadPool> m_writer;
+    // Shared with the write tasks, which may outlive the store.
+    std::shared_ptr<int> m_pending = std::make_shared<int>(0);
 };
 
 using PreferenceStorePtr = std::shared_ptr<PreferenceStore>;

@@ -51,12 +51,14 @@ protected:
             p.fillRect(rect(), withAlpha(palette.primary, 0.06));
         const QFont font = textFont(TextStyle::labelLarge);
         const QFontMetricsF metrics(font);
-        const qreal check = isChecked() ? 22 : 0;
+        const auto* buttons = qobject_cast<const SegmentedButtons*>(parentWidget());
+        const bool marked = isChecked() && (!buttons || buttons->showsCheckMark());
+        const qreal check = marked ? 22 : 0;
         const qreal textWidth = qMin(metrics.horizontalAdvance(text()), width() - 16 - check);
         const qreal total = textWidth + check;
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         qreal x = (width() - total) / 2;
-        if (isChecked()) {
+        if (marked) {
             const QRectF mark(rtl ? x + textWidth + 4 : x, 0, 18, height());
             paintIcon(p, mark, icons::check, 18, palette.primary, IconForm::rounded);
             if (!rtl)
@@ -84,6 +86,15 @@ SegmentedButtons::SegmentedButtons(const QStringList& labels, QWidget* parent)
 }
 
 SegmentedButtons::~SegmentedButtons() = default;
+
+void SegmentedButtons::setShowsCheckMark(bool on)
+{
+    if (on == m_checkMark)
+        return;
+    m_checkMark = on;
+    for (QAbstractButton* button : m_group->buttons())
+        button->update();
+}
 
 void SegmentedButtons::setLabels(const QStringList& labels)
 {

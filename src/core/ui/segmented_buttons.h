@@ -23,6 +23,9 @@ public:
     void setLabels(const QStringList& labels);
     int count() const;
     QAbstractButton* segment(int index) const;
+    // Whether the chosen segment shows its check mark (on by default).
+    void setShowsCheckMark(bool on);
+    bool showsCheckMark() const { return m_checkMark; }
 
 Q_SIGNALS:
     // A user's choice of another segment.
@@ -36,6 +39,7 @@ private:
     void nameSegments();
 
     QButtonGroup* m_group;
+    bool m_checkMark = true;
 };
 
 }  // namespace velu

@@ -1,4 +1,5 @@
 #include "core/router/route_int.h"
+#include "support/event_loop.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "features/onboarding/application/onboarding.h"
@@ -25,6 +26,8 @@ QString describe(const std::vector<PageEntry>& stack)
     return levels.join(u'|');
 }
 
+int juzAnswers = 0;
+
 // First pages of the juz as the Quran repository would give them; answers
 // only after a turn of the event loop, like a database query.
 Router::RouteRedirect fakeJuzRedirect()
@@ -32,6 +35,7 @@ Router::RouteRedirect fakeJuzRedirect()
     Router::RouteRedirect redirect;
     redirect.async = [](const RouteArgs& args) -> QCoro::Task<std::optional<QString>> {
         co_await QCoro::sleepFor(1ms);
+        ++juzAnswers;
         const std::int64_t juz = *args.integer(QStringLiteral("juz"));
         const std::int64_t page = juz == 30 ? 582 : (juz - 1) * 20 + 2;
         co_return QStringLiteral("/quran/page/%1").arg(page);
@@ -383,12 +387,14 @@ private Q_SLOTS:
         Router router(appRouteTable());
         router.setRouteRedirect(route::juz, fakeJuzRedirect());
         router.start();
+        juzAnswers = 0;
         router.go(QStringLiteral("/quran/juz/30"));
         QVERIFY(router.isNavigating());
         QCOMPARE(router.location(), QStringLiteral("/"));
         router.go(QStringLiteral("/duas"));
         QCOMPARE(router.location(), QStringLiteral("/duas"));
-        QTest::qWait(20);
+        QTRY_COMPARE(juzAnswers, 1);  // the superseded redirect has answered
+        QVERIFY(test::drainEventLoop());
         QCOMPARE(router.location(), QStringLiteral("/duas"));
         QVERIFY(!router.isNavigating());
     }

@@ -1,4 +1,5 @@
 #include "core/state/state.h"
+#include "support/event_loop.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -36,10 +37,12 @@ QCoro::Task<void> sleep(std::chrono::milliseconds ms)
 }
 
 int futureRuns = 0;
+int futureDone = 0;
 const FutureProvider<int> slowProvider{"slowProvider", [](Ref& ref) -> QCoro::Task<int> {
                                            const int base = ref.watch(counterProvider);
                                            const int run = ++futureRuns;
                                            co_await sleep(run == 1 ? 50ms : 5ms);
+                                           ++futureDone;
                                            co_return base * 10 + run;
                                        }};
 
@@ -108,6 +111,7 @@ private Q_SLOTS:
     void futureKeepsValueWhileReloadingAndDropsStaleResults()
     {
         futureRuns = 0;
+        futureDone = 0;
         Scope scope;
         QList<AsyncValue<int>> states;
         scope.listen(slowProvider, [&](const AsyncValue<int>&, const AsyncValue<int>& v) { states << v; }, this);
@@ -116,7 +120,8 @@ private Q_SLOTS:
         scope.notifier(counterProvider).set(1);
         QTRY_VERIFY(scope.read(slowProvider).isData());
         QCOMPARE(scope.read(slowProvider).value(), 12);
-        QTest::qWait(80);
+        QTRY_COMPARE(futureDone, 2);  // the stale first run has finished too
+        QVERIFY(test::drainEventLoop());
         QCOMPARE(scope.read(slowProvider).value(), 12);
         scope.notifier(counterProvider).set(2);
         const auto& reloading = scope.read(slowProvider);
@@ -174,16 +179,17 @@ private Q_SLOTS:
         scope->listen(ticksProvider, [](const auto&, const auto&) {}, this);
         QTRY_VERIFY(scope->read(ticksProvider).valueOr(0) >= 3);
         scope.reset();  // disposes the timer; no late values touch freed memory
-        QTest::qWait(20);
+        QVERIFY(test::drainEventLoop());
     }
 
     void asyncWorkOutlivingItsScope()
     {
         futureRuns = 0;
+        futureDone = 0;
         auto scope = std::make_unique<Scope>();
         QVERIFY(scope->read(slowProvider).isLoading());
         scope.reset();
-        QTest::qWait(80);  // the pending run completes into nothing
+        QTRY_COMPARE(futureDone, 1);  // the pending run completes into nothing
     }
 
     void awaitingAValue()

@@ -1,4 +1,5 @@
 #include "core/prefs/stored_value.h"
+#include "support/screen_fixture.h"
 #include "core/state/errors.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
@@ -52,9 +53,7 @@ class PageKitTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QStringLiteral("en")));
-        QVERIFY(registerAppFonts());
-        applyApplicationTheme(buildPaletteTheme(VeluPalette::beige()));
+        test::setUpScreens(QLocale(QLocale::English), PaletteKind::beige);
     }
     void cleanup() { setUncaughtErrorHandler({}); }
 

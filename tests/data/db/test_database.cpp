@@ -1,4 +1,5 @@
 #include "core/platform/standard_folders.h"
+#include "support/event_loop.h"
 #include "core/state/errors.h"
 #include "data/db/database.h"
 #include "support/await_task.h"
@@ -424,8 +425,7 @@ private Q_SLOTS:
 
         watch.cancel();
         await(m_db->deleteAll(m_notes));
-        QTest::qWait(0);
-        QCoreApplication::processEvents();
+        QVERIFY(test::drainEventLoop());
         QCOMPARE(sizes.size(), 5);
     }
 

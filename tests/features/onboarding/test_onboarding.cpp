@@ -1,4 +1,5 @@
 #include "app.h"
+#include "support/event_loop.h"
 #include "support/mounted_app.h"
 #include "core/l10n/locale_controller.h"
 #include "core/platform/standard_folders.h"
@@ -225,7 +226,7 @@ private Q_SLOTS:
                 });
                 auto* welcome = app.root->findChild<WelcomePage*>();
                 for (int i = 0; i < 3; ++i) {
-                    QTest::qWait(50);
+                    QVERIFY(test::drainEventLoop());
                     app.root->grab().save(QStringLiteral("%1/welcome-%2-%3-%4.png").arg(shots, lang, theme).arg(i));
                     welcome->next();
                 }

@@ -1,4 +1,5 @@
 #include "app.h"
+#include "support/event_loop.h"
 #include "support/mounted_app.h"
 #include "core/app/licenses.h"
 #include "core/haptics/haptics.h"
@@ -108,7 +109,7 @@ private Q_SLOTS:
         QTRY_COMPARE(app.scope().read(localeControllerProvider), std::optional<AppLocale>("ar"));
         QTRY_VERIFY(app.row("more-language") && app.row("more-language")->subtitle() == QStringLiteral("العربية"));
         QCOMPARE(app.page()->layoutDirection(), Qt::RightToLeft);
-        QTRY_VERIFY(!app.find<RadioRow>("lang-ar"));  // the sheet closed
+        QTRY_VERIFY(!app.has<RadioRow>("lang-ar"));  // the sheet closed
     }
 
     void themeSubtitleNamesTheChoice_data()
@@ -313,7 +314,8 @@ private Q_SLOTS:
         QVERIFY(off && strong && page.findChild<QAbstractButton*>("strength-light")->isChecked());
         off->click();
         QTRY_COMPARE(scope.read(counterSettingsProvider).strength, HapticStrength::off);
-        QTest::qWait(20);
+        QTRY_COMPARE(prefs->pendingWrites(), 0);
+        QVERIFY(test::drainEventLoop());
         QCOMPARE(impacts->impacts, QList<HapticImpact>());
         page.findChild<QAbstractButton*>("strength-light")->click();
         QTRY_COMPARE(impacts->impacts, QList<HapticImpact>{HapticImpact::light});
@@ -397,26 +399,30 @@ private Q_SLOTS:
             for (const QString& theme : {QStringLiteral("beige"), QStringLiteral("dark")}) {
                 for (const QString& at : pages) {
                     App app(at, lang, theme);
-                    QTest::qWait(30);
+                    QTRY_COMPARE(app.location(), at);
+                    QVERIFY(test::drainEventLoop());
                     QString name = at.mid(1).replace('/', '-');
                     app.root->grab().save(QStringLiteral("%1/%2-%3-%4.png").arg(shots, name, lang, theme));
                     if (at == QLatin1String("/more")) {
                         app.row("more-reset")->click();
-                        QTest::qWait(30);
+                        QTRY_VERIFY(app.root->findChild<ResetDialog*>());
+                        QVERIFY(test::drainEventLoop());
                         app.root->grab().save(QStringLiteral("%1/reset-%2-%3.png").arg(shots, lang, theme));
                         QTest::keyClick(app.root->findChild<ResetDialog*>(), Qt::Key_Escape);
-                        QTest::qWait(30);
+                        QTRY_VERIFY(!app.root->findChild<ResetDialog*>());
                         auto* list = app.root->findChild<QScrollArea*>("more-list");
                         list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
-                        QTest::qWait(30);
+                        QVERIFY(test::drainEventLoop());
                         app.root->grab().save(QStringLiteral("%1/more-end-%2-%3.png").arg(shots, lang, theme));
                         app.row("more-licenses")->click();
-                        QTest::qWait(30);
+                        QTRY_VERIFY(app.root->findChild<LicensePage*>());
+                        QVERIFY(test::drainEventLoop());
                         app.root->grab().save(QStringLiteral("%1/licenses-%2-%3.png").arg(shots, lang, theme));
                         app.root->findChild<LicensePage*>()->close();
-                        QTest::qWait(30);
+                        QVERIFY(test::drainEventLoop());
                         spawn(app.root->findChild<MorePage*>()->pickTheme(), "shot");
-                        QTest::qWait(30);
+                        QTRY_VERIFY(app.has("theme-sheet"));
+                        QVERIFY(test::drainEventLoop());
                         app.root->grab().save(QStringLiteral("%1/themesheet-%2-%3.png").arg(shots, lang, theme));
                     }
                 }

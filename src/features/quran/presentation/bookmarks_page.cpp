@@ -5,6 +5,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/icons.h"
+#include "core/ui/round_icon_button.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/round_icon_button.h"
 #include "features/quran/application/quran_providers.h"

@@ -325,6 +325,7 @@ private:
         block->setSpacing(8);
         block->addWidget(new ThemedLabel(title, TextStyle::titleSmall, PaletteRole::ink, parent));
         auto* segments = new SegmentedButtons(labels, parent);
+        segments->setShowsCheckMark(false);
         for (int i = 0; i < names.size(); ++i)
             segments->segment(i)->setObjectName(keyPrefix + names.at(i));
         block->addWidget(segments);

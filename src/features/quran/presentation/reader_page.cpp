@@ -26,6 +26,7 @@
 #include "features/translations/application/translation_providers.h"
 #include "features/translations/presentation/translation_toggle.h"
 #include "features/quran/presentation/quran_text_scope.h"
+#include "features/recitation/presentation/recitation_controls.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QBoxLayout>
@@ -173,7 +174,7 @@ ReaderPage::ReaderPage(Scope& scope, int surah, std::optional<int> ayah, std::op
     {
         m_title = new ReaderTitle(QString(), m_scaffold);
         m_scaffold->setTitleWidget(m_title);
-        // TODO: ListenButton(surah, ayah) goes first once it lands.
+        m_scaffold->addTopBarAction(new ListenButton(scope, surah, ayah, m_scaffold));
         m_scaffold->addTopBarAction(new TranslationToggle(scope, m_scaffold));
         auto* text = new QuranTextButton(m_scaffold);
         text->setObjectName(QStringLiteral("reader-text"));
@@ -184,7 +185,6 @@ ReaderPage::ReaderPage(Scope& scope, int surah, std::optional<int> ayah, std::op
         m_scaffold->addTopBarAction(m_menu);
     }
     m_scaffold->body()->setContentsMargins(0, 0, 0, 0);
-    // TODO: RecitationBar below the list once it lands.
 
     auto changed = [this](const auto&, const auto&) { requestRefresh(); };
     m_scope.listen(surahsProvider, changed, this);
@@ -293,6 +293,7 @@ void ReaderPage::buildList(const QList<Ayah>& all)
     connect(m_list, &AyahList::tileTapped, this, &ReaderPage::openActions);
     connect(m_list, &AyahList::tileLongPressed, this, &ReaderPage::toggleBookmark);
     m_scaffold->body()->addWidget(m_list, 1);
+    m_scaffold->body()->addWidget(new RecitationBar(m_scope, m_scaffold));
     // Listeners hear of a change while the providers still rebuild: read them on the next turn.
     m_scope.listen(
         shownTranslationProvider,
@@ -388,6 +389,17 @@ void ReaderPage::savePosition(AyahRef ref)
     Q_EMIT positionSaved(ref);
 }
 
+// Moves an under-way recitation of this surah to the verse, else starts the surah there.
+void ReaderPage::playFrom(AyahRef ref)
+{
+    RecitationController& controller = m_scope.notifier(recitationProvider);
+    const RecitationState& state = m_scope.read(recitationProvider);
+    if (state.audio && state.status != RecitationStatus::idle && state.surah == ref.surah)
+        spawn(controller.seekToAyah(ref.ayah), QStringLiteral("reader play"));
+    else
+        spawn(controller.playSurah(ref.surah, ref.ayah), QStringLiteral("reader play"));
+}
+
 void ReaderPage::toggleBookmark(const Ayah& ayah)
 {
     spawn(toggleBookmarkOf(ayah.ref), QStringLiteral("reader bookmark"));
@@ -436,8 +448,7 @@ void ReaderPage::openActions(const Ayah& ayah)
             return;
         switch (result) {
         case kPlay:
-            // TODO: seekToAyah when surah's audio is loaded and recited, else playSurah(surah, ayah),
-            // once the single recitation lands.
+            self->playFrom(ayah.ref);
             break;
         case kBookmark: self->toggleBookmark(ayah); break;
         case kShare:

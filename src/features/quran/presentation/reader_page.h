@@ -117,6 +117,7 @@ private:
     void switchToMushaf();
     void openActions(const Ayah& ayah);
     void toggleBookmark(const Ayah& ayah);
+    void playFrom(AyahRef ref);
     QCoro::Task<void> toggleBookmarkOf(AyahRef ref);
     void savePosition(AyahRef ref);
     // The shown translation's entries for the verses on this page, as they load.

@@ -1,4 +1,5 @@
 #include "core/l10n/locale_controller.h"
+#include "support/screen_fixture.h"
 #include "core/location/location_service.h"
 #include "core/notifications/app_notifications.h"
 #include "core/prefs/preference_store.h"
@@ -22,6 +23,7 @@
 #include "features/prayer_times/presentation/prayer_page.h"
 #include "features/prayer_times/presentation/prayer_settings_page.h"
 #include "core/ui/pill_button.h"
+#include "support/event_loop.h"
 #include "core/ui/pill_label.h"
 #include "core/ui/soft_card.h"
 #include "features/tawaf/domain/haram.h"
@@ -92,9 +94,7 @@ private Q_SLOTS:
 
     void initTestCase()
     {
-        QLocale::setDefault(qlocaleOf(QStringLiteral("en")));
-        QVERIFY(registerAppFonts());
-        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+        test::setUpScreens();
     }
 
     void init()
@@ -109,8 +109,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        // Lets the last saves finish before their scope goes.
-        QTest::qWait(50);
+        // The last saves finish before their scope goes.
+        QTRY_COMPARE(m_prefs->pendingWrites(), 0);
         m_view.reset();
         m_scope.reset();
         applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
@@ -345,7 +345,7 @@ private Q_SLOTS:
         QTRY_VERIFY(dial.paintCount() >= 1);
         const int painted = dial.paintCount();
         dial.setDay(times, utc(12, 0), Prayer::asr);
-        QTest::qWait(20);
+        QVERIFY(test::drainEventLoop());
         QCOMPARE(dial.paintCount(), painted);
         QVERIFY(!dial.frame().rightToLeft);
         dial.setLayoutDirection(Qt::RightToLeft);
@@ -380,7 +380,7 @@ private Q_SLOTS:
         const QString tag = QStringLiteral("%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width);
         for (const QString location : {"/", "/prayer", "/prayer/settings"}) {
             open(location, kLondon, language, QSize(width, width > 1000 ? 720 : 900));
-            QTest::qWait(30);
+            QVERIFY(test::drainEventLoop());
             const QString name = location == "/" ? "home" : location == "/prayer" ? "prayer" : "settings";
             shoot(m_view.get(), name + "-" + tag);
             if (auto* list = currentPage()->findChild<QScrollArea*>()) {
@@ -416,8 +416,7 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         m_scope->read(routerProvider)->go(location);
         QTRY_COMPARE(m_scope->read(routerProvider)->location(), location);
-        QTest::qWait(10);
-        QCoreApplication::sendPostedEvents();
+        QVERIFY(test::drainEventLoop());
     }
 
     QWidget* currentPage() const { return m_view->currentPage(); }

@@ -1,4 +1,5 @@
 #include "core/prefs/preference_store.h"
+#include "support/screen_fixture.h"
 #include "core/router/router_provider.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
@@ -56,18 +57,15 @@ class PlacePickerPageTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        QVERIFY(registerAppFonts());
-        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+        test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
     }
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
+        m_folders = std::make_unique<test::ScreenFolders>();
+        m_prefs = m_folders->prefs;
         m_location = std::make_shared<test::FakeLocationService>();
-        const QString table = m_dir->filePath("cities.tsv");
+        const QString table = m_folders->path("cities.tsv");
         QFile f(table);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(kTable);
@@ -201,7 +199,7 @@ private Q_SLOTS:
     // A table that fails to load leaves the list empty.
     void badTableShowsNothing()
     {
-        const QString table = m_dir->filePath("bad.tsv");
+        const QString table = m_folders->path("bad.tsv");
         QFile f(table);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("Jeddah\t\t\tSaudi Arabia\tnorth\t39\tAsia/Riyadh\n");
@@ -242,7 +240,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::ScreenFolders> m_folders;
     PreferenceStorePtr m_prefs;
     std::shared_ptr<test::FakeLocationService> m_location;
     std::unique_ptr<Scope> m_scope;

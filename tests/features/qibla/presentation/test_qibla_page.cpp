@@ -1,4 +1,5 @@
 #include "core/haptics/haptics.h"
+#include "support/screen_fixture.h"
 #include "core/l10n/locale_controller.h"
 #include "core/prefs/preference_store.h"
 #include "core/sensors/compass_sensors.h"
@@ -86,15 +87,13 @@ class QiblaPageTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QLocale::setDefault(qlocaleOf(QStringLiteral("en")));
-        QVERIFY(registerAppFonts());
-        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+        test::setUpScreens();
     }
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
+        m_folders = std::make_unique<test::ScreenFolders>();
+        m_prefs = m_folders->prefs;
         m_location = std::make_shared<FakeLocationService>();
         m_sensors = std::make_shared<FakeCompassSensors>();
         m_impacts = std::make_shared<RecordingImpacts>();
@@ -393,7 +392,7 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::ScreenFolders> m_folders;
     std::shared_ptr<PreferenceStore> m_prefs;
     std::shared_ptr<FakeLocationService> m_location;
     std::shared_ptr<FakeCompassSensors> m_sensors;

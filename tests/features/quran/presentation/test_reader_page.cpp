@@ -8,6 +8,7 @@
 #include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/lazy_list_view.h"
+#include "features/audio/application/recitation_controller.h"
 #include "features/quran/application/quran_activity.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/reading_progress.h"
@@ -17,6 +18,7 @@
 #include "features/translations/presentation/translation_block.h"
 #include "quran_screen_setup.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
@@ -213,6 +215,24 @@ private Q_SLOTS:
         QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 20));
         QTRY_VERIFY(m_page->window()->findChild<QWidget*>(QStringLiteral("ayah-actions")));
         QVERIFY(!m_scope->read(bookmarkedRefsProvider).contains(AyahRef{2, 6}));
+    }
+
+    // The bar carries the listen button and the recitation bar; "Play from here" starts this surah at the verse.
+    void playFromHere()
+    {
+        open(2, 5);
+        QVERIFY(m_page->findChild<QWidget*>(QStringLiteral("listenButton")));
+        QVERIFY(m_page->findChild<QWidget*>(QStringLiteral("recitation-bar")));
+        AyahTile* tile = m_page->list()->tile(6);
+        QVERIFY(tile);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 20));
+        QAbstractButton* play = nullptr;
+        QTRY_VERIFY((play = m_page->window()->findChild<QAbstractButton*>(QStringLiteral("ayah-play"))));
+        play->click();
+        QTRY_COMPARE(m_scope->read(recitationProvider).surah, std::optional<int>(2));
+        QCOMPARE(m_scope->read(recitationProvider).ayah, std::optional<int>(6));
+        spawn(m_scope->notifier(recitationProvider).stop(), QStringLiteral("test stop"));
+        QTRY_COMPARE(m_scope->read(recitationProvider).status, RecitationStatus::idle);
     }
 
     // The saved position reaches the reading-progress stream the home card shows.
