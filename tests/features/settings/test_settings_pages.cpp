@@ -29,6 +29,7 @@
 #include "core/ui/theme_swatch.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
+#include "features/zikr/application/zikr_defaults.h"
 #include "support/notification_server.h"
 
 #include <QAbstractButton>
@@ -282,6 +283,9 @@ private Q_SLOTS:
     void failedResetShowsANoticeAndStaysUsable()
     {
         App app;
+        // The presets installed after the first frame open the database; let them finish
+        // first, or their open re-creates the folder removed below.
+        QTRY_VERIFY(app.prefs->getBool(ZikrDefaults::flagKey).value_or(false));
         // The database cannot open: its folder is a file.
         QDir(standardFolders().documents).removeRecursively();
         QFile blocker(standardFolders().documents);
