@@ -87,7 +87,7 @@ public:
         return Spec::decode(PreferenceKind<Stored>::read(*this->ref().read(sharedPreferencesProvider), Spec::key()));
     }
 
-    // Publishes and writes in the spec's order. A failed write throws
+    // Publishes and writes in the order its Spec gives. A failed write throws
     // PreferenceWriteError: after publishing, the value stays shown; before,
     // nothing was published.
     QCoro::Task<void> set(Value value)

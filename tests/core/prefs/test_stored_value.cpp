@@ -73,7 +73,7 @@ class StoredValueTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    // A missing or unreadable stored value reads as the spec's default.
+    // A missing or unreadable stored value reads as its default.
     void decodesOrDefaults_data();
     void decodesOrDefaults();
     // publishThenWrite: listeners hear the value before it is on disk.

@@ -13,9 +13,9 @@ namespace {
 // Every route name of a list and its children.
 void collectRoutes(const std::vector<RouteSpec>& specs, QSet<QString>& names)
 {
-    for (const RouteSpec& spec : specs) {
-        names.insert(spec.name);
-        collectRoutes(spec.children, names);
+    for (const RouteSpec& route : specs) {
+        names.insert(route.name);
+        collectRoutes(route.children, names);
     }
 }
 
