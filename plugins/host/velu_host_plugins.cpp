@@ -2,6 +2,8 @@
 #include "velu_host_plugins.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QSaveFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,14 +68,52 @@ void handleLinks(const char* method, const char* arguments, VeluMethodReply repl
     reply(context, VELU_METHOD_SUCCESS, opened.constData());
 }
 
+// The shared picture becomes a file of its own name in the temporary folder,
+// which the system then opens in its picture viewer (whose share command
+// takes it on). Only a PNG under a plain file name is accepted.
+void handleShare(const char* method, const char* arguments, VeluMethodReply reply, void* context, void*)
+{
+    if (qstrcmp(method, "sharePng") != 0) {
+        reply(context, VELU_METHOD_NOT_IMPLEMENTED, nullptr);
+        return;
+    }
+    const QJsonObject args = parseValue(arguments).toObject();
+    const QByteArray bytes = QByteArray::fromBase64(args.value(QStringLiteral("bytes")).toString().toLatin1());
+    const QString name = args.value(QStringLiteral("fileName")).toString();
+    const bool plainName = !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
+                           !name.contains(u':') && name != u"." && name != u"..";
+    if (args.value(QStringLiteral("mimeType")).toString() != u"image/png" || !bytes.startsWith("\x89PNG") ||
+        !plainName) {
+        replyError(reply, context, QStringLiteral("invalid_share"), QStringLiteral("Not a PNG with a plain file name"));
+        return;
+    }
+    const QString folder = QDir::temp().filePath(QStringLiteral("zelvaro-share"));
+    QSaveFile file(QDir(folder).filePath(name));
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !file.commit()) {
+        replyError(reply, context, QStringLiteral("write_failed"), file.errorString());
+        return;
+    }
+#ifdef _WIN32
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file.fileName()));
+#endif
+    const QByteArray path = jsonValue(file.fileName());
+    reply(context, VELU_METHOD_SUCCESS, path.constData());
+}
+
 }  // namespace
 
-// The file dialog, location, PDF and sharing plug-ins have no channel of their
+// The file dialog, location and PDF plug-ins have no channel of their own
 // yet; the application library opens those facilities itself for now.
 extern "C" void VeluFileDialogPluginRegister(VeluPluginRegistrarRef) {}
 extern "C" void VeluLocationPluginRegister(VeluPluginRegistrarRef) {}
 extern "C" void VeluPdfPluginRegister(VeluPluginRegistrarRef) {}
-extern "C" void VeluSharePluginRegister(VeluPluginRegistrarRef) {}
+
+extern "C" void VeluSharePluginRegister(VeluPluginRegistrarRef registrar)
+{
+    VeluMessengerSetMethodHandler(VeluPluginRegistrarGetMessenger(registrar), VELU_SHARE_CHANNEL, &handleShare,
+                                  nullptr);
+}
 
 extern "C" void VeluTimeZonePluginRegister(VeluPluginRegistrarRef registrar)
 {

@@ -29,6 +29,8 @@
 // Channels the plug-ins answer so far.
 #define VELU_TIME_ZONE_CHANNEL "app.velu/time_zone"  // "localTimezone" -> IANA zone id
 #define VELU_LINKS_CHANNEL "app.velu/links"          // "open" {"url"} -> opened
+// "sharePng" {"bytes": base64, "fileName", "mimeType": "image/png", "origin"} -> the file's path
+#define VELU_SHARE_CHANNEL "app.velu/share"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,6 +1,7 @@
-// Paints the application's own pictures (the logo and the home scenes) with the
-// ornament and illustration painters of the application library, so they share
-// its geometry and colours. Deterministic: the same build writes the same files.
+// Paints the application's own pictures (the logo, the home scenes and the
+// poster landscapes) with the ornament and illustration painters of the
+// application library, so they share its geometry and colours. Deterministic:
+// the same build writes the same files.
 //
 //   paint_assets --out <repo>/assets            writes the shipped pictures
 //   paint_assets --gallery <dir>                writes preview sheets of the painters
@@ -303,6 +304,311 @@ QImage paintTawafScene(int w, int h)
                        QPointF(0.5 * w, 0.66 * h), QPointF(0.5 * w, 0.68 * h), 0.34 * h, 900, 3, 0.69 * h, 700, 9});
 }
 
+// --- Poster scenes: landscapes painted from gradients and shapes, each from
+// its own fixed seed. They lie under a dark veil on the posters, so they carry
+// light and shape more than detail.
+
+QPainterPath ridge(const QRectF& area, double baseY, double amplitude, int steps, quint32 seed, double roughness)
+{
+    // Midpoint displacement over `steps` levels, closed along the bottom edge.
+    QRandomGenerator rng(seed);
+    QList<double> heights{baseY - rng.bounded(amplitude), baseY - rng.bounded(amplitude)};
+    double spread = amplitude;
+    for (int level = 0; level < steps; ++level) {
+        QList<double> next;
+        for (qsizetype i = 0; i + 1 < heights.size(); ++i) {
+            next << heights[i];
+            next << (heights[i] + heights[i + 1]) / 2 + (rng.generateDouble() - 0.5) * spread;
+        }
+        next << heights.last();
+        heights = next;
+        spread *= roughness;
+    }
+    QPainterPath path(QPointF(area.left(), area.bottom()));
+    for (qsizetype i = 0; i < heights.size(); ++i)
+        path.lineTo(area.left() + area.width() * i / (heights.size() - 1), heights[i]);
+    path.lineTo(area.right(), area.bottom());
+    path.closeSubpath();
+    return path;
+}
+
+void fillSky(QPainter& p, const QRectF& area, std::initializer_list<std::pair<double, QColor>> stops)
+{
+    QLinearGradient sky(area.topLeft(), area.bottomLeft());
+    for (const auto& [at, colour] : stops)
+        sky.setColorAt(at, colour);
+    p.fillRect(area, sky);
+}
+
+void paintSoftBlob(QPainter& p, QPointF centre, double rx, double ry, const QColor& colour)
+{
+    QRadialGradient glow(centre, rx);
+    glow.setColorAt(0, colour);
+    glow.setColorAt(0.6, alpha(colour, colour.alphaF() * 0.75));
+    glow.setColorAt(1, alpha(colour, 0));
+    p.save();
+    p.translate(centre);
+    p.scale(1, ry / rx);
+    p.translate(-centre);
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(centre, rx, rx);
+    p.restore();
+}
+
+void paintSun(QPainter& p, QPointF centre, double r, const QColor& core, const QColor& halo)
+{
+    QRadialGradient glow(centre, 4 * r);
+    glow.setColorAt(0, alpha(halo, 0.7));
+    glow.setColorAt(1, alpha(halo, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(centre, 4 * r, 4 * r);
+    p.setBrush(core);
+    p.drawEllipse(centre, r, r);
+}
+
+QImage paintClouds(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    fillSky(p, QRectF(0, 0, w, h), {{0, QColor(0x3C78B4)}, {0.55, QColor(0x7FB2DE)}, {1, QColor(0xD8E8F2)}});
+    QRandomGenerator rng(101);
+    // Banks of cumulus: each a cluster of soft round puffs with a shaded base.
+    for (int bank = 0; bank < 9; ++bank) {
+        const QPointF at(rng.bounded(double(w)), h * (0.12 + 0.85 * bank / 9.0) + rng.bounded(0.05 * h));
+        const double size = w * (0.12 + rng.bounded(0.14));
+        for (int puff = 0; puff < 14; ++puff) {
+            const QPointF c = at + QPointF((rng.generateDouble() - 0.5) * 3.2 * size, (rng.generateDouble() - 0.7) * 0.7 * size);
+            const double r = size * (0.45 + rng.bounded(0.5));
+            paintSoftBlob(p, c + QPointF(0, 0.25 * r), r, 0.55 * r, alpha(QColor(0x9BB3C8), 0.45));
+            paintSoftBlob(p, c, r, 0.72 * r, alpha(QColor(0xFFFFFF), 0.78));
+        }
+    }
+    return image;
+}
+
+void paintFlower(QPainter& p, QPointF centre, double r, int petals, const QColor& petal, const QColor& heart, double turn)
+{
+    p.save();
+    p.translate(centre);
+    p.rotate(turn);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < petals; ++i) {
+        p.save();
+        p.rotate(360.0 * i / petals);
+        QRadialGradient shade(QPointF(0, -0.5 * r), 0.6 * r);
+        shade.setColorAt(0, petal.lighter(118));
+        shade.setColorAt(1, petal);
+        p.setBrush(shade);
+        p.drawEllipse(QPointF(0, -0.55 * r), 0.3 * r, 0.55 * r);
+        p.restore();
+    }
+    p.setBrush(heart);
+    p.drawEllipse(QPointF(0, 0), 0.26 * r, 0.26 * r);
+    p.restore();
+}
+
+QImage paintFlowers(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    fillSky(p, QRectF(0, 0, w, h), {{0, QColor(0xB9D7C2)}, {0.35, QColor(0x6E9E6B)}, {1, QColor(0x2F5A34)}});
+    QRandomGenerator rng(202);
+    const QColor petals[] = {QColor(0xE68AA6), QColor(0xF2C14E), QColor(0xFFFFFF), QColor(0xD9667F), QColor(0xB996D9)};
+    // Far to near: more, smaller and paler blooms at the top.
+    for (int row = 0; row < 12; ++row) {
+        const double depth = (row + 1) / 12.0;
+        const int count = int(26 - 14 * depth);
+        for (int i = 0; i < count; ++i) {
+            const QPointF at(rng.bounded(double(w)), h * (0.2 + 0.8 * depth) + (rng.generateDouble() - 0.5) * 0.08 * h);
+            const double r = w * (0.012 + 0.075 * depth * depth) * (0.7 + rng.bounded(0.6));
+            p.setPen(QPen(QColor(0x3D6B35), qMax(1.0, 0.08 * r)));
+            p.drawLine(at, at + QPointF((rng.generateDouble() - 0.5) * r, 2.5 * r));
+            QColor colour = petals[rng.bounded(5)];
+            colour = QColor::fromRgbF(colour.redF() * (0.6 + 0.4 * depth) + 0.4 * (1 - depth) * 0.75,
+                                      colour.greenF() * (0.6 + 0.4 * depth) + 0.4 * (1 - depth) * 0.82,
+                                      colour.blueF() * (0.6 + 0.4 * depth) + 0.4 * (1 - depth) * 0.78);
+            paintFlower(p, at, r, 5 + int(rng.bounded(4)), colour, QColor(0xE0A23B), rng.bounded(360.0));
+        }
+    }
+    return image;
+}
+
+QImage paintOcean(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double horizon = 0.42 * h;
+    fillSky(p, QRectF(0, 0, w, horizon), {{0, QColor(0x1F4E79)}, {0.7, QColor(0x7DB3D6)}, {1, QColor(0xE9D9B8)}});
+    paintSun(p, QPointF(0.68 * w, 0.3 * h), 0.05 * w, QColor(0xFFF4D6), QColor(0xFFE6A8));
+    fillSky(p, QRectF(0, horizon, w, h - horizon), {{0, QColor(0x2F6F8F)}, {0.4, QColor(0x1C4E6B)}, {1, QColor(0x0D2C40)}});
+    QRandomGenerator rng(303);
+    // Wave crests: short light strokes, longer and farther apart towards the shore.
+    for (int i = 0; i < 520; ++i) {
+        const double t = rng.generateDouble();
+        const double y = horizon + (h - horizon) * t * t;
+        const double length = w * (0.01 + 0.09 * t);
+        const double x = rng.bounded(double(w));
+        const bool glint = std::abs(x - 0.68 * w) < 0.12 * w * (1 + t);
+        p.setPen(QPen(alpha(glint ? QColor(0xFFF1CF) : QColor(0xBFE3F2), glint ? 0.75 : 0.35), 1 + 2.5 * t,
+                      Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(x, y), QPointF(x + length, y + 0.1 * length * (rng.generateDouble() - 0.5)));
+    }
+    return image;
+}
+
+QImage paintSunset(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF all(0, 0, w, h);
+    fillSky(p, all, {{0, QColor(0x2B2259)}, {0.35, QColor(0x8E3F6E)}, {0.62, QColor(0xE9784A)}, {0.78, QColor(0xF7C46C)}, {1, QColor(0x3A1E2E)}});
+    paintSun(p, QPointF(0.5 * w, 0.7 * h), 0.09 * w, QColor(0xFFE3A0), QColor(0xFFB36B));
+    QRandomGenerator rng(404);
+    for (int i = 0; i < 7; ++i) {
+        const double y = h * (0.18 + 0.45 * rng.generateDouble());
+        paintSoftBlob(p, QPointF(rng.bounded(double(w)), y), w * (0.25 + rng.bounded(0.25)), 0.02 * h,
+                      alpha(QColor(0xF6A07A), 0.5));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x4A2438));
+    p.drawPath(ridge(all, 0.76 * h, 0.06 * h, 6, 41, 0.55));
+    p.setBrush(QColor(0x2A1424));
+    p.drawPath(ridge(all, 0.86 * h, 0.05 * h, 6, 42, 0.5));
+    // A few birds far off.
+    p.setPen(QPen(QColor(0x2A1424), 2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 6; ++i) {
+        const QPointF at(w * (0.25 + 0.5 * rng.generateDouble()), h * (0.4 + 0.15 * rng.generateDouble()));
+        const double s = w * (0.012 + rng.bounded(0.01));
+        QPainterPath bird(at - QPointF(s, 0));
+        bird.quadTo(at - QPointF(s / 2, s / 2), at);
+        bird.quadTo(at + QPointF(s / 2, -s / 2), at + QPointF(s, 0));
+        p.drawPath(bird);
+    }
+    return image;
+}
+
+void paintBranch(QPainter& p, QPointF from, double angle, double length, double width, int depth, QRandomGenerator& rng,
+                 QList<QPointF>& tips)
+{
+    const QPointF to = from + QPointF(std::cos(angle), std::sin(angle)) * length;
+    p.setPen(QPen(QColor(0x2B2118), width, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(from, to);
+    if (depth == 0) {
+        tips << to;
+        return;
+    }
+    const int children = 2 + int(rng.bounded(2));
+    for (int i = 0; i < children; ++i) {
+        const double turn = (rng.generateDouble() - 0.5) * 1.3;
+        paintBranch(p, to, angle + turn, length * (0.62 + rng.bounded(0.18)), width * 0.66, depth - 1, rng, tips);
+    }
+}
+
+QImage paintTree(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF all(0, 0, w, h);
+    fillSky(p, all, {{0, QColor(0x355C7D)}, {0.55, QColor(0x9DB8B0)}, {0.8, QColor(0xE8D8A8)}, {1, QColor(0x59703E)}});
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x4E6B37));
+    QPainterPath hill;
+    hill.moveTo(0, h);
+    hill.lineTo(0, 0.8 * h);
+    hill.quadTo(QPointF(0.5 * w, 0.68 * h), QPointF(w, 0.8 * h));
+    hill.lineTo(w, h);
+    hill.closeSubpath();
+    p.drawPath(hill);
+    QRandomGenerator rng(505);
+    QList<QPointF> tips;
+    const QPointF root(0.5 * w, 0.755 * h);
+    paintBranch(p, root, -std::numbers::pi / 2, 0.15 * h, 0.035 * w, 7, rng, tips);
+    // The crown: leaf clusters at every tip, darker inside, lighter on top.
+    for (const QPointF& tip : tips) {
+        paintSoftBlob(p, tip, 0.05 * w, 0.04 * w, alpha(QColor(0x2F4A25), 0.55));
+        paintSoftBlob(p, tip + QPointF(0, -0.01 * w), 0.03 * w, 0.025 * w, alpha(QColor(0x6F8F3F), 0.5));
+    }
+    return image;
+}
+
+QImage paintMountains(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF all(0, 0, w, h);
+    fillSky(p, all, {{0, QColor(0x27476E)}, {0.5, QColor(0x8AA9C6)}, {1, QColor(0xDDE6EC)}});
+    const QColor layers[] = {QColor(0xA7B9CC), QColor(0x7F97B0), QColor(0x5B7590), QColor(0x3E566E), QColor(0x25384A)};
+    for (int i = 0; i < 5; ++i) {
+        const double base = h * (0.42 + 0.12 * i);
+        const QPainterPath shape = ridge(all, base, h * (0.22 - 0.03 * i), 8, 60 + i, 0.56);
+        p.setPen(Qt::NoPen);
+        p.setBrush(layers[i]);
+        p.drawPath(shape);
+        if (i < 2) {
+            // Snow on the far peaks: a band along the crest, above the snow line.
+            p.save();
+            p.setClipRect(QRectF(0, 0, w, base - h * (0.08 - 0.02 * i)));
+            p.setBrush(alpha(QColor(0xF4F7FA), 0.85));
+            p.drawPath(shape.subtracted(shape.translated(0, 0.025 * h)));
+            p.restore();
+        }
+    }
+    return image;
+}
+
+QImage paintDesert(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF all(0, 0, w, h);
+    fillSky(p, all, {{0, QColor(0x3E6FA0)}, {0.45, QColor(0xBFD3DC)}, {0.55, QColor(0xF1DDB5)}, {1, QColor(0xC98B4F)}});
+    paintSun(p, QPointF(0.3 * w, 0.2 * h), 0.045 * w, QColor(0xFFF8E6), QColor(0xFFF0C2));
+    // Dunes: smooth crests, each with a sunlit face and a shaded one.
+    QRandomGenerator rng(707);
+    for (int i = 0; i < 6; ++i) {
+        const double crest = h * (0.5 + 0.09 * i);
+        const double peak = w * (0.15 + 0.7 * rng.generateDouble());
+        QPainterPath dune;
+        dune.moveTo(0, h);
+        dune.lineTo(0, crest + 0.05 * h);
+        dune.cubicTo(QPointF(0.4 * peak, crest + 0.02 * h), QPointF(0.8 * peak, crest - 0.05 * h), QPointF(peak, crest - 0.05 * h));
+        dune.cubicTo(QPointF(peak + 0.2 * w, crest - 0.03 * h), QPointF(w - 0.1 * w, crest + 0.04 * h), QPointF(w, crest + 0.03 * h));
+        dune.lineTo(w, h);
+        dune.closeSubpath();
+        QLinearGradient sand(QPointF(peak - 0.3 * w, 0), QPointF(peak + 0.3 * w, 0));
+        const double shade = 1.0 - 0.08 * i;
+        sand.setColorAt(0, QColor::fromRgbF(0.93 * shade, 0.72 * shade, 0.45 * shade));
+        sand.setColorAt(0.5, QColor::fromRgbF(0.86 * shade, 0.6 * shade, 0.36 * shade));
+        sand.setColorAt(1, QColor::fromRgbF(0.62 * shade, 0.4 * shade, 0.24 * shade));
+        p.setPen(Qt::NoPen);
+        p.setBrush(sand);
+        p.drawPath(dune);
+    }
+    return image;
+}
+
+struct PosterScene {
+    const char* name;
+    QImage (*paint)(int, int);
+};
+
+const PosterScene kPosterScenes[] = {
+    {"clouds", paintClouds}, {"flowers", paintFlowers},     {"ocean", paintOcean},   {"sunset", paintSunset},
+    {"tree", paintTree},     {"mountains", paintMountains}, {"desert", paintDesert},
+};
+constexpr int kSceneWidth = 540;
+constexpr int kSceneHeight = 960;
+
 QImage paintGallery()
 {
     QImage image(960, 540, QImage::Format_ARGB32_Premultiplied);
@@ -371,12 +677,18 @@ int main(int argc, char** argv)
         ok &= save(paintLogo(512), assets.filePath("images/brand/logo.png"), "png");
         ok &= save(paintQiblaScene(336), assets.filePath("images/home/qibla.webp"), "webp", 88);
         ok &= save(paintTawafScene(1280, 640), assets.filePath("images/home/tawaf.webp"), "webp", 82);
+        for (const PosterScene& scene : kPosterScenes)
+            ok &= save(scene.paint(kSceneWidth, kSceneHeight),
+                       assets.filePath(QStringLiteral("images/scenes/%1.webp").arg(QLatin1String(scene.name))), "webp", 78);
     }
     if (gallery >= 0 && gallery + 1 < args.size()) {
         const QDir dir(args[gallery + 1]);
         ok &= save(paintGallery(), dir.filePath("painters.png"), "png");
         ok &= save(paintLogo(128), dir.filePath("logo-128.png"), "png");
         ok &= save(paintQiblaScene(336).scaledToWidth(168, Qt::SmoothTransformation), dir.filePath("qibla-168.png"), "png");
+        for (const PosterScene& scene : kPosterScenes)
+            ok &= save(scene.paint(kSceneWidth / 2, kSceneHeight / 2),
+                       dir.filePath(QStringLiteral("scene-%1.png").arg(QLatin1String(scene.name))), "png");
     }
     return ok ? 0 : 1;
 }

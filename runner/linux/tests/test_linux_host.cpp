@@ -4,6 +4,9 @@
 #include "core/platform/method_channel.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -60,6 +63,33 @@ private Q_SLOTS:
             velu::PlatformException,
             velu::test::runTask(links.invoke(QStringLiteral("open"), QVariantMap{{QStringLiteral("url"),
                                                                              QStringLiteral("file:///etc/passwd")}})));
+        // A shared picture becomes a file of its own name; anything else is refused.
+        QByteArray png;
+        {
+            QImage image(4, 4, QImage::Format_RGB32);
+            image.fill(Qt::darkGreen);
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(image.save(&buffer, "PNG"));
+        }
+        velu::MethodChannel share(QStringLiteral(VELU_SHARE_CHANNEL));
+        QVariantMap picture{{QStringLiteral("bytes"), QString::fromLatin1(png.toBase64())},
+                            {QStringLiteral("fileName"), QStringLiteral("zelvaro-ayah-1-7.png")},
+                            {QStringLiteral("mimeType"), QStringLiteral("image/png")}};
+        const QString path = velu::test::runTask(share.invoke(QStringLiteral("sharePng"), picture)).toString();
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("zelvaro-ayah-1-7.png"));
+        QVERIFY(path.startsWith(QDir::tempPath()));
+        QFile shared(path);
+        QVERIFY(shared.open(QIODevice::ReadOnly));
+        QCOMPARE(shared.readAll(), png);
+        picture[QStringLiteral("fileName")] = QStringLiteral("../escape.png");
+        QVERIFY_THROWS_EXCEPTION(velu::PlatformException,
+                                 velu::test::runTask(share.invoke(QStringLiteral("sharePng"), picture)));
+        picture[QStringLiteral("fileName")] = QStringLiteral("x.png");
+        picture[QStringLiteral("bytes")] = QString::fromLatin1(QByteArray("not a picture").toBase64());
+        QVERIFY_THROWS_EXCEPTION(velu::PlatformException,
+                                 velu::test::runTask(share.invoke(QStringLiteral("sharePng"), picture)));
+
         // Nothing answers the chime channel; callers swallow this.
         velu::MethodChannel chime(QStringLiteral("app.velu/chime"));
         QVERIFY_THROWS_EXCEPTION(velu::MissingPluginException,
@@ -112,6 +142,7 @@ int main(int argc, char** argv)
     // The application the engine starts keeps its files here, never in the real folders.
     QTemporaryDir folders;
     qputenv("VELU_FOLDERS_ROOT", folders.path().toUtf8());
+    qputenv("TMPDIR", folders.path().toUtf8());  // shared pictures land here too
     VeluDesktopGetDpiForMonitor(nullptr);  // the engine makes the QApplication
     TestLinuxHost test;
     return QTest::qExec(&test, argc, argv);

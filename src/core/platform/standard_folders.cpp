@@ -25,6 +25,9 @@ StandardFolders platformFolders()
     f.applicationSupport = QDir(roaming).filePath(kAppSubfolder);
     f.cache = QDir(local).filePath(kAppSubfolder);
     f.temporary = QDir::tempPath();
+    f.pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (f.pictures.isEmpty())
+        f.pictures = f.documents;
     return f;
 }
 
@@ -44,7 +47,8 @@ StandardFolders StandardFolders::under(const QString& root)
     f.applicationSupport = dir.filePath(QStringLiteral("Roaming/") + kAppSubfolder);
     f.cache = dir.filePath(QStringLiteral("Local/") + kAppSubfolder);
     f.temporary = dir.filePath(QStringLiteral("Temp"));
-    for (const QString& p : {f.documents, f.applicationSupport, f.cache, f.temporary})
+    f.pictures = dir.filePath(QStringLiteral("Pictures"));
+    for (const QString& p : {f.documents, f.applicationSupport, f.cache, f.temporary, f.pictures})
         QDir().mkpath(p);
     return f;
 }

@@ -11,6 +11,7 @@ struct StandardFolders {
     QString applicationSupport;  // roaming application data + "Zelvaro/Zelvaro"
     QString cache;               // local application data + "Zelvaro/Zelvaro"
     QString temporary;           // the system temporary folder
+    QString pictures;            // the user's pictures (where shared posters are saved by default)
 
     // Every folder under one root (tests, screenshot runs).
     static StandardFolders under(const QString& root);

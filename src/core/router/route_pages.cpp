@@ -10,6 +10,7 @@
 #include "features/home/presentation/home_page.h"
 #include "features/onboarding/application/onboarding.h"
 #include "features/onboarding/presentation/welcome_page.h"
+#include "features/posters/presentation/ayah_share_page.h"
 #include "features/prayer_times/presentation/place_picker_page.h"
 #include "features/prayer_times/presentation/prayer_page.h"
 #include "features/prayer_times/presentation/prayer_settings_page.h"
@@ -101,7 +102,7 @@ const PageBuilders& appPageBuilders()
         {route::juz, notFound},
         {route::reader, ReaderPage::fromRoute},
         {route::readerAyah, ReaderPage::fromRoute},
-        {route::ayahShare, placeholder(route::ayahShare, &L::placeholderAyahShare)},
+        {route::ayahShare, AyahSharePage::fromRoute},
         {route::duas, placeholder(route::duas, &L::navDuas)},
         {route::duaNew, placeholder(route::duaNew, &L::placeholderDuaEditor)},
         {route::duaEditor, placeholder(route::duaEditor, &L::placeholderDuaEditor)},

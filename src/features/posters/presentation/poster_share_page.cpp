@@ -1,0 +1,490 @@
+#include "features/posters/presentation/poster_share_page.h"
+
+#include "core/theme/palette_theme.h"
+#include "core/theme/text_styles.h"
+#include "core/ui/chip.h"
+#include "core/ui/icons.h"
+#include "core/ui/motion.h"
+#include "core/ui/segmented_buttons.h"
+#include "core/ui/snack_bar.h"
+#include "core/ui/wrap_row.h"
+#include "features/posters/application/poster_sharer.h"
+#include "features/posters/presentation/poster.h"
+#include "features/posters/presentation/poster_scenes.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QBuffer>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <qcorotimer.h>
+
+#include <chrono>
+
+namespace velu {
+
+QString posterDesignLabel(const AppLocalizations& l10n, PosterDesign design)
+{
+    switch (design) {
+    case PosterDesign::ivory:
+        return l10n.posterDesignIvory();
+    case PosterDesign::emerald:
+        return l10n.posterDesignEmerald();
+    case PosterDesign::night:
+        return l10n.posterDesignNight();
+    case PosterDesign::paper:
+        return l10n.posterDesignPaper();
+    case PosterDesign::sand:
+        return l10n.posterDesignSand();
+    case PosterDesign::rose:
+        return l10n.posterDesignRose();
+    case PosterDesign::dusk:
+        return l10n.posterDesignDusk();
+    case PosterDesign::midnight:
+        return l10n.posterDesignMidnight();
+    case PosterDesign::clouds:
+        return l10n.posterDesignClouds();
+    case PosterDesign::flowers:
+        return l10n.posterDesignFlowers();
+    case PosterDesign::ocean:
+        return l10n.posterDesignOcean();
+    case PosterDesign::sunset:
+        return l10n.posterDesignSunset();
+    case PosterDesign::tree:
+        return l10n.posterDesignTree();
+    case PosterDesign::mountains:
+        return l10n.posterDesignMountains();
+    case PosterDesign::desert:
+        return l10n.posterDesignDesert();
+    }
+    return posterDesignName(design);
+}
+
+// --- DesignSwatch ---
+
+namespace {
+constexpr int kSwatchWidth = 48;
+constexpr int kSwatchHeight = 60;
+constexpr int kSwatchDecodeWidth = 144;
+constexpr int kNameGap = 4;
+}  // namespace
+
+DesignSwatch::DesignSwatch(PosterDesign design, QWidget* parent) : QAbstractButton(parent), m_design(design)
+{
+    setObjectName(QStringLiteral("poster-style-") + posterDesignName(design));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setCheckable(false);
+    retranslate();
+}
+
+DesignSwatch::~DesignSwatch() = default;
+
+void DesignSwatch::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    // Accessibility: a selected swatch is announced as checked.
+    setCheckable(true);
+    setChecked(selected);
+    setCheckable(false);
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(m_border);
+    animation->setEndValue(selected ? 2.0 : 1.0);
+    animation->setDuration(motionDuration(120));
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_border = value.toDouble();
+        update();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    if (animation->duration() == 0) {
+        m_border = selected ? 2.0 : 1.0;
+        update();
+    }
+}
+
+QSize DesignSwatch::sizeHint() const
+{
+    const QFontMetrics metrics(textFont(TextStyle::labelSmall));
+    const int nameWidth = metrics.horizontalAdvance(text());
+    return QSize(qMax(kSwatchWidth, qMin(nameWidth, 96)), kSwatchHeight + kNameGap + metrics.height());
+}
+
+void DesignSwatch::retranslate()
+{
+    const QString name = posterDesignLabel(AppLocalizations::of(this), m_design);
+    setText(name);
+    setAccessibleName(name);
+    updateGeometry();
+}
+
+void DesignSwatch::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        retranslate();
+    QAbstractButton::changeEvent(event);
+}
+
+void DesignSwatch::paintEvent(QPaintEvent*)
+{
+    const VeluPalette palette = paletteOf(this);
+    const PosterColours& colours = posterColours(posterDesignStyle(m_design));
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box((width() - kSwatchWidth) / 2.0, 0, kSwatchWidth, kSwatchHeight);
+    QPainterPath rounded;
+    rounded.addRoundedRect(box, 8, 8);
+    p.save();
+    p.setClipPath(rounded);
+    if (const auto scene = posterDesignScene(m_design)) {
+        drawCovering(p, box, posterSceneThumbnail(*scene, kSwatchDecodeWidth));
+    } else {
+        QLinearGradient gradient(box.topLeft(), box.bottomLeft());
+        gradient.setColorAt(0, colours.top);
+        gradient.setColorAt(1, colours.bottom);
+        p.fillRect(box, gradient);
+    }
+    QFont letter(QStringLiteral("AmiriQuran"));
+    letter.setPixelSize(18);
+    p.setFont(letter);
+    p.setPen(colours.ink);
+    p.drawText(box, Qt::AlignCenter, QStringLiteral("ع"));
+    p.restore();
+    const double border = m_border;
+    p.setPen(QPen(m_selected ? palette.primary : palette.line, border));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box.adjusted(border / 2, border / 2, -border / 2, -border / 2), 8, 8);
+    if (hasFocus()) {
+        p.setPen(QPen(withAlpha(palette.primary, 0.5), 1, Qt::DashLine));
+        p.drawRoundedRect(box.adjusted(-2, -2, 2, 2), 10, 10);
+    }
+    p.setFont(textFont(TextStyle::labelSmall));
+    p.setPen(m_selected ? palette.ink : palette.inkMuted);
+    const QRectF nameBox(0, kSwatchHeight + kNameGap, width(), height() - kSwatchHeight - kNameGap);
+    p.drawText(nameBox, Qt::AlignHCenter | Qt::AlignTop,
+               QFontMetrics(p.font()).elidedText(text(), Qt::ElideRight, width()));
+}
+
+// --- PosterSharePage ---
+
+PosterSharePage::PosterSharePage(Scope& scope, Config config, QWidget* parent)
+    : PageFrame([](const AppLocalizations& l10n) { return l10n.posterShareTitle(); }, parent),
+      m_scope(scope),
+      m_config(std::move(config))
+{
+    setObjectName(QStringLiteral("poster-share-page"));
+    build();
+}
+
+PosterSharePage::~PosterSharePage()
+{
+    // The scene owns the proxy, which owns the poster: let them go before the view.
+    if (m_scene)
+        m_scene->clear();
+}
+
+void PosterSharePage::build()
+{
+    auto* preview = new QGraphicsView(this);
+    preview->setObjectName(QStringLiteral("poster-preview"));
+    preview->setFrameShape(QFrame::NoFrame);
+    preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    preview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    preview->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    preview->setBackgroundBrush(Qt::NoBrush);
+    preview->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; border: none; }"));
+    preview->viewport()->setAutoFillBackground(false);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFocusPolicy(Qt::NoFocus);
+    preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    preview->setMinimumHeight(120);
+    preview->installEventFilter(this);
+    m_scene = new QGraphicsScene(preview);
+    preview->setScene(m_scene);
+    m_view = preview;
+    bodyLayout()->addWidget(preview, 1);
+
+    // The control strip.
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("poster-controls"));
+    auto* column = new QVBoxLayout(strip);
+    column->setContentsMargins(16, 8, 16, 12);
+    column->setSpacing(0);
+
+    auto* swatchScroll = new QScrollArea(strip);
+    swatchScroll->setObjectName(QStringLiteral("poster-styles"));
+    swatchScroll->setFrameShape(QFrame::NoFrame);
+    swatchScroll->setWidgetResizable(true);
+    swatchScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    swatchScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* swatchRow = new QWidget(swatchScroll);
+    auto* swatches = new QHBoxLayout(swatchRow);
+    swatches->setContentsMargins(0, 0, 0, 10);
+    swatches->setSpacing(8);
+    for (PosterDesign design : allPosterDesigns()) {
+        auto* swatch = new DesignSwatch(design, swatchRow);
+        connect(swatch, &QAbstractButton::clicked, this, [this, design] {
+            PosterOptions next = m_options;
+            next.design = design;
+            setOptions(next);
+        });
+        swatches->addWidget(swatch);
+        m_swatches.append(swatch);
+    }
+    swatches->addStretch(1);
+    swatchScroll->setWidget(swatchRow);
+    swatchScroll->setFixedHeight(swatchRow->sizeHint().height());
+    column->addWidget(swatchScroll);
+    column->addSpacing(8);
+
+    auto* choices = new WrapRow(8, strip);
+    choices->setObjectName(QStringLiteral("poster-choices"));
+    m_aspect = new SegmentedButtons({QString(), QString(), QString()}, choices);
+    m_aspect->setObjectName(QStringLiteral("poster-aspect"));
+    m_aspect->setShowsCheckMark(false);
+    connect(m_aspect, &SegmentedButtons::selected, this, [this](int index) {
+        PosterOptions next = m_options;
+        next.aspect = allPosterAspects().value(index, PosterAspect::portrait);
+        setOptions(next);
+    });
+    choices->addWidget(m_aspect);
+    m_translation = new Chip(QString(), choices);
+    m_translation->setObjectName(QStringLiteral("poster-translation"));
+    m_translation->setCheckable(true);
+    connect(m_translation, &QAbstractButton::clicked, this, [this] {
+        PosterOptions next = m_options;
+        next.translation = !next.translation;
+        setOptions(next);
+    });
+    choices->addWidget(m_translation);
+    auto* centred = new QHBoxLayout;
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addStretch(1);
+    centred->addWidget(choices);
+    centred->addStretch(1);
+    column->addLayout(centred);
+    column->addSpacing(12);
+
+    m_share = makeFilledButton(QString(), strip);
+    m_share->setObjectName(QStringLiteral("poster-share"));
+    m_share->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_share, &QPushButton::clicked, this, [this] { spawn(share(), QStringLiteral("share a poster")); });
+    column->addWidget(m_share);
+    bodyLayout()->addWidget(strip);
+
+    syncControls();
+    retranslate();
+    rebuildPoster();
+}
+
+void PosterSharePage::retranslate()
+{
+    PageFrame::retranslate();
+    if (!m_share)
+        return;
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    m_aspect->setLabels({l10n.posterAspectPortrait(), l10n.posterAspectSquare(), l10n.posterAspectStory()});
+    const QStringList names{QStringLiteral("portrait"), QStringLiteral("square"), QStringLiteral("story")};
+    for (int i = 0; i < m_aspect->count(); ++i)
+        m_aspect->segment(i)->setObjectName(QStringLiteral("poster-aspect-") + names.value(i));
+    m_translation->setText(l10n.posterTranslation());
+    m_translation->setIcon(iconOf(icons::translate, 18, paletteOf(this).primary));
+    m_share->setText(l10n.posterShare());
+    m_share->setIcon(iconOf(icons::share, 18, paletteOf(this).onPrimary));
+    // The poster's brand line and digits follow the interface language.
+    if (m_poster && (m_poster->locale() != locale() || m_poster->layoutDirection() != layoutDirection()))
+        rebuildPoster();
+}
+
+void PosterSharePage::syncControls()
+{
+    for (DesignSwatch* swatch : m_swatches)
+        swatch->setSelected(swatch->design() == m_options.design);
+    m_aspect->setCurrentIndex(int(allPosterAspects().indexOf(m_options.aspect)));
+    m_translation->setVisible(m_config.canTranslate);
+    m_translation->setChecked(m_options.translation);
+    m_share->setEnabled(!m_busy);
+}
+
+void PosterSharePage::setCanTranslate(bool canTranslate)
+{
+    if (canTranslate == m_config.canTranslate)
+        return;
+    m_config.canTranslate = canTranslate;
+    syncControls();
+}
+
+void PosterSharePage::setOptions(const PosterOptions& options)
+{
+    if (options == m_options) {
+        syncControls();
+        return;
+    }
+    m_options = options;
+    syncControls();
+    rebuildPoster();
+}
+
+void PosterSharePage::rebuildPoster()
+{
+    Poster* next = m_config.builder ? m_config.builder(m_options) : nullptr;
+    if (m_proxy) {
+        m_scene->removeItem(m_proxy);
+        delete m_proxy;  // and the poster it holds
+        m_proxy = nullptr;
+    }
+    m_poster = next;
+    if (!next)
+        return;
+    next->setParent(nullptr);
+    next->setObjectName(m_config.key);
+    // Outside the page's tree the poster takes the interface's language and
+    // direction from here.
+    next->setLocale(locale());
+    next->setLayoutDirection(layoutDirection());
+    next->setAttribute(Qt::WA_TranslucentBackground, false);
+    next->ensurePolished();
+    if (QLayout* l = next->layout())
+        l->activate();
+    next->setFixedSize(next->sizeHint());
+    m_proxy = m_scene->addWidget(next);
+    auto* shadow = new QGraphicsDropShadowEffect;
+    shadow->setColor(paletteOf(this).shadow);
+    shadow->setOffset(0, 10);
+    shadow->setBlurRadius(28);
+    m_proxy->setGraphicsEffect(shadow);
+    connect(next, &Poster::heightChanged, this, [this] { fitPreview(); });
+    fitPreview();
+}
+
+double PosterSharePage::previewScale() const
+{
+    return m_view ? m_view->transform().m11() : 1.0;
+}
+
+void PosterSharePage::fitPreview()
+{
+    if (!m_view || !m_proxy || !m_poster)
+        return;
+    const QSizeF poster = m_poster->size();
+    const QSizeF area = QSizeF(m_view->viewport()->size()) - QSizeF(32, 32);
+    if (area.width() <= 0 || area.height() <= 0 || poster.isEmpty())
+        return;
+    const double scale = qMin(area.width() / poster.width(), area.height() / poster.height());
+    m_scene->setSceneRect(QRectF(QPointF(0, 0), poster));
+    m_view->resetTransform();
+    m_view->scale(scale, scale);
+    m_view->centerOn(poster.width() / 2, poster.height() / 2);
+}
+
+void PosterSharePage::resizeEvent(QResizeEvent* event)
+{
+    PageFrame::resizeEvent(event);
+    fitPreview();
+}
+
+void PosterSharePage::showEvent(QShowEvent* event)
+{
+    PageFrame::showEvent(event);
+    fitPreview();
+}
+
+bool PosterSharePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::Resize)
+        fitPreview();
+    return PageFrame::eventFilter(watched, event);
+}
+
+void PosterSharePage::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    m_share->setEnabled(!busy);
+    Q_EMIT busyChanged(busy);
+}
+
+QByteArray PosterSharePage::capturePng()
+{
+    if (!m_poster)
+        return QByteArray();
+    QByteArray bytes;
+    {
+        QImage image = m_poster->renderImage();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (image.isNull() || !image.save(&buffer, "PNG"))
+            bytes.clear();
+    }
+    return bytes;
+}
+
+QCoro::Task<void> PosterSharePage::share()
+{
+    if (m_busy)
+        co_return;
+    QPointer<PosterSharePage> self(this);
+    const std::shared_ptr<PosterSharer> sharer = m_scope.read(posterSharerProvider);
+    std::optional<QRect> origin;
+    if (isVisible())
+        origin = QRect(mapToGlobal(QPoint(0, 0)), size());
+    const QString fileName = m_config.fileName;
+    setBusy(true);
+    const auto finish = [self] {
+        if (self) {
+            self->setBusy(false);
+            Q_EMIT self->shareFinished();
+        }
+    };
+    try {
+        if (const auto scene = posterDesignScene(m_options.design))
+            co_await precachePosterScene(*scene);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(120));
+        if (!self) {
+            co_return;
+        }
+        const QByteArray png = self->capturePng();
+        if (png.isEmpty()) {
+            finish();
+            co_return;
+        }
+        const PosterShareResult result = co_await sharer->sharePng(png, fileName, origin);
+        if (self) {
+            const AppLocalizations& l10n = AppLocalizations::of(self);
+            QString notice;
+            if (result.savedPath) {
+                const QString name = QFileInfo(*result.savedPath).fileName();
+                notice = result.copied ? l10n.posterSavedAndCopied(name) : l10n.posterSaved(name);
+            } else if (result.copied) {
+                notice = l10n.posterCopied();
+            }
+            if (!notice.isEmpty())
+                SnackBar::show(self, notice);
+        }
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self)
+            SnackBar::show(self, AppLocalizations::of(self).posterShareFailed());
+        finish();
+        // Reported to the handler of uncaught errors, which logs it.
+        std::rethrow_exception(error);
+    }
+    finish();
+}
+
+}  // namespace velu
