@@ -97,6 +97,12 @@ inline constexpr char16_t skipPrevious = 0xE045;
 inline constexpr char16_t skipNext = 0xE044;
 inline constexpr char16_t stop = 0xE047;
 inline constexpr char16_t refresh = 0xE5D5;
+inline constexpr char16_t undo = 0xE166;
+inline constexpr char16_t checkCircleOutline = 0xE92D;
+inline constexpr char16_t locationDisabled = 0xE1B6;
+inline constexpr char16_t locationSearching = 0xE1B7;
+inline constexpr char16_t doNotDisturb = 0xE612;
+inline constexpr char16_t helpOutline = 0xE8FD;
 }  // namespace icons
 
 enum class IconForm { outlined, rounded };
