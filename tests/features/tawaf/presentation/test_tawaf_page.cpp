@@ -25,8 +25,10 @@
 #include "support/env.h"
 #include "support/fake_location.h"
 #include "support/mounted_app.h"
+#include "support/recording_impacts.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"
+#include "support/shots.h"
 
 #include <GeographicLib/Geodesic.hpp>
 
@@ -40,18 +42,9 @@
 
 using namespace velu;
 using velu::test::FakeLocationService;
+using velu::test::RecordingImpacts;
 
 namespace {
-
-class RecordingImpacts final : public HapticImpacts {
-public:
-    QCoro::Task<void> impact(HapticImpact i) override
-    {
-        impacts.append(i);
-        co_return;
-    }
-    QList<HapticImpact> impacts;
-};
 
 // The fix `metres` from the Kaaba (due north-east) with the given accuracy.
 LocationFix fixAt(double metres, double accuracy)
@@ -60,16 +53,6 @@ LocationFix fixAt(double metres, double accuracy)
     double lon = 0;
     GeographicLib::Geodesic::WGS84().Direct(kKaabaLatitude, kKaabaLongitude, 45, metres, lat, lon);
     return {lat, lon, accuracy};
-}
-
-// Pictures for looking at, when VELU_SHOT_DIR names a folder.
-void shoot(QWidget* widget, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VELU_SHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        widget->grab().save(QDir(dir).filePath(name + ".png"));
-    }
 }
 
 bool near(const QColor& a, const QColor& b, int tolerance = 40)
@@ -173,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(test::findOrFail<QWidget>(m_page.get(), "tawafDoneIcon")->isVisible());
         QVERIFY(!test::findOrFail<QWidget>(m_page.get(), "tawafOf")->isVisible());
         QCOMPARE(text(m_page.get(), "tawafHint"), QStringLiteral("Tawaf complete"));
-        shoot(m_page.get(), "tawaf-complete-en");
+        test::saveShot(m_page.get(), "tawaf-complete-en");
 
         clickTap();
         QCoreApplication::processEvents();
@@ -276,7 +259,7 @@ private Q_SLOTS:
         const QImage shot = card->grab().toImage();
         const QColor border = shot.pixelColor(shot.width() / 2, shot.height() - 1);
         QVERIFY2(near(border, paletteOf(card).color(PaletteRole(role)), 60), qPrintable(border.name()));
-        shoot(m_page.get(), QStringLiteral("tawaf-mataf-%1").arg(QString::fromLatin1(QTest::currentDataTag()))
+        test::saveShot(m_page.get(), QStringLiteral("tawaf-mataf-%1").arg(QString::fromLatin1(QTest::currentDataTag()))
                                 .replace(u' ', u'-'));
     }
 
@@ -448,11 +431,7 @@ private Q_SLOTS:
         const QImage shot = m_page->grab().toImage();
         if (dark)
             applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
-        const QString dir = qEnvironmentVariable("VELU_SHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            shot.save(QDir(dir).filePath(QStringLiteral("tawaf-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
-        }
+        test::saveShot(shot, QStringLiteral("tawaf-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
     }
 
     // The ring for three rounds: solid arcs for the rounds done, faint ones
