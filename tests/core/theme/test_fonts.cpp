@@ -40,6 +40,17 @@ QList<qreal> shapedAdvances(const QFont& font, char16_t zero)
     return advances;
 }
 
+// One row per weight of the interface font and digit set (by its zero).
+void digitRows(const QList<int>& zeros)
+{
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<int>("zero");
+    for (int weight : {400, 500, 600, 700}) {
+        for (int zero : zeros)
+            QTest::addRow("w%d-%04X", weight, zero) << weight << zero;
+    }
+}
+
 }  // namespace
 
 class FontsTest : public QObject {
@@ -89,15 +100,7 @@ private Q_SLOTS:
     }
 
     // Latin, Arabic-Indic and Extended Arabic-Indic figures are tabular in every weight.
-    void digitsShareOneAdvance_data()
-    {
-        QTest::addColumn<int>("weight");
-        QTest::addColumn<int>("zero");
-        for (int weight : {400, 500, 600, 700}) {
-            for (int zero : {0x30, 0x660, 0x6F0})
-                QTest::addRow("w%d-%04X", weight, zero) << weight << zero;
-        }
-    }
+    void digitsShareOneAdvance_data() { digitRows({0x30, 0x660, 0x6F0}); }
     void digitsShareOneAdvance()
     {
         QFETCH(int, weight);
@@ -118,15 +121,7 @@ private Q_SLOTS:
     // Each digit's outline sits in the middle of its cell, and an Arabic set's
     // cell is no wider than its widest digit needs: a thin one beside a wide
     // one ("۱۵") reads as one number.
-    void digitsSitCentredInNarrowCells_data()
-    {
-        QTest::addColumn<int>("weight");
-        QTest::addColumn<int>("zero");
-        for (int weight : {400, 500, 600, 700}) {
-            for (int zero : {0x660, 0x6F0})
-                QTest::addRow("w%d-%04X", weight, zero) << weight << zero;
-        }
-    }
+    void digitsSitCentredInNarrowCells_data() { digitRows({0x660, 0x6F0}); }
     void digitsSitCentredInNarrowCells()
     {
         QFETCH(int, weight);
