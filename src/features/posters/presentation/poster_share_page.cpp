@@ -87,7 +87,13 @@ DesignSwatch::DesignSwatch(PosterDesign design, QWidget* parent) : QAbstractButt
     setObjectName(QStringLiteral("poster-style-") + posterDesignName(design));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setCheckable(false);
+    // Checkable so assistive technology announces the chosen one; the check
+    // follows the page's choice, never a click by itself.
+    setCheckable(true);
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on != m_selected)
+            setChecked(m_selected);
+    });
     retranslate();
 }
 
@@ -98,10 +104,7 @@ void DesignSwatch::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
-    // Accessibility: a selected swatch is announced as checked.
-    setCheckable(true);
     setChecked(selected);
-    setCheckable(false);
     auto* animation = new QVariantAnimation(this);
     animation->setStartValue(m_border);
     animation->setEndValue(selected ? 2.0 : 1.0);
