@@ -164,7 +164,7 @@ private Q_SLOTS:
         auto* page = open(2, 255);
         QTRY_VERIFY(page->sharePage());
         PosterSharePage* share = page->sharePage();
-        QVERIFY(share->canTranslate());
+        QTRY_VERIFY(share->canTranslate());
         QTRY_COMPARE(poster(share)->translationText(), QStringLiteral("en.poster 262"));
         QCOMPARE(poster(share)->footerText(), QStringLiteral("Al-Baqara 2:255\nen.poster title"));
         auto* line = poster(share)->findChild<QLabel*>(QStringLiteral("ayah-poster-translation"));
