@@ -4,6 +4,8 @@
 #include "features/quran/application/quran_providers.h"
 #include "support/await_task.h"
 #include "support/http_server.h"
+#include "support/recitation_answers.h"
+#include "support/scripted_player.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -20,80 +22,6 @@ using nlohmann::json;
 namespace {
 
 constexpr auto kBound = 20s;
-
-// A player whose events the test scripts; it records what it is asked to do.
-class ScriptedPlayer : public QuranPlayer {
-public:
-    QStringList calls;
-    QList<milliseconds> seeks;
-    QStringList urls;
-    MediaRecord lastMedia;
-    bool failLoad = false;
-
-    QCoro::Task<void> setUrl(const QString& url, const MediaRecord& media) override
-    {
-        calls << "setUrl";
-        urls << url;
-        lastMedia = media;
-        if (failLoad)
-            throw PlayerError("audio: cannot load");
-        co_return;
-    }
-    QCoro::Task<void> play() override
-    {
-        calls << "play";
-        setPlaying(true);
-        co_return;
-    }
-    QCoro::Task<void> pause() override
-    {
-        calls << "pause";
-        setPlaying(false);
-        co_return;
-    }
-    QCoro::Task<void> stop() override
-    {
-        calls << "stop";
-        setPlaying(false);
-        co_return;
-    }
-    QCoro::Task<void> seek(milliseconds position) override
-    {
-        calls << "seek";
-        seeks << position;
-        co_return;
-    }
-    QCoro::Task<void> dispose() override { co_return; }
-    bool isPlaying() const override { return m_playing; }
-    bool isCompleted() const override { return false; }
-    milliseconds position() const override { return 0ms; }
-    MediaRecord media() const override { return lastMedia; }
-
-    void report(milliseconds at) { Q_EMIT positionChanged(at.count()); }
-    void setPlaying(bool on)
-    {
-        if (on != m_playing) {
-            m_playing = on;
-            Q_EMIT playingChanged(on);
-        }
-    }
-    void complete() { Q_EMIT completed(); }
-
-private:
-    bool m_playing = false;
-};
-
-// One second per ayah: ayah n starts at (n − 1) s.
-QByteArray chapterAnswer(int surah, int ayahs)
-{
-    json stamps = json::array();
-    for (int i = 1; i <= ayahs; ++i)
-        stamps.push_back({{"verse_key", QString("%1:%2").arg(surah).arg(i).toStdString()},
-                          {"timestamp_from", (i - 1) * 1000},
-                          {"timestamp_to", i * 1000}});
-    const std::string url = QString("https://cdn.example/%1.mp3").arg(surah).toStdString();
-    return QByteArray::fromStdString(json{{"audio_file", {{"audio_url", url}, {"timestamps", stamps}}}}.dump());
-}
 
 int ayahCount(int surah)
 {
@@ -161,7 +89,7 @@ private Q_SLOTS:
                 return a;
             }
             const int surah = q.queryItemValue("chapter").toInt();
-            a.body = chapterAnswer(surah, ayahCount(surah));
+            a.body = chapterAnswer(surah, ayahCount(surah), QString("https://cdn.example/%1.mp3").arg(surah));
             a.delayMs = m_delays.value(q.queryItemValue("reciter") + "/" + q.queryItemValue("chapter"));
             return a;
         });
