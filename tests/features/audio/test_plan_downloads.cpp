@@ -5,7 +5,7 @@
 #include "features/audio/data/recitation_remote.h"
 #include "support/await_task.h"
 #include "support/http_server.h"
-#include "support/recitation_answers.h"
+#include "support/recitation_service.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -43,17 +43,9 @@ class PlanDownloadsTest : public QObject {
     {
         const QString base = m_server->base() + "/api/qf.php";
         const QString support = m_dir->filePath("support");
-        m_scope = std::make_unique<Scope>(std::vector<Override>{
-            sharedPreferencesProvider.overrideWithValue(m_prefs),
-            audioCacheProvider.overrideWith([support](Ref&) {
-                return std::make_shared<AudioCache>([support] { return support; }, [] { return system_clock::now(); },
-                                                    std::make_shared<HttpClient>());
-            }),
-            recitationRemoteProvider.overrideWith([base](Ref& ref) -> RecitationRemotePtr {
-                auto http = std::make_shared<HttpRecitationRemote>(std::make_shared<HttpClient>(), QUrl(base));
-                return std::make_shared<CachingRecitationRemote>(http, ref.watch(audioCacheProvider));
-            }),
-        });
+        std::vector<Override> overrides = recitationOverrides(base, support, true);
+        overrides.push_back(sharedPreferencesProvider.overrideWithValue(m_prefs));
+        m_scope = std::make_unique<Scope>(std::move(overrides));
     }
     PlanDownloads& downloads() { return m_scope->notifier(planDownloadsProvider); }
     void savePlan(const QString& id, QList<PlanStep> steps)

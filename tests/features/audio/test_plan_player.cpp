@@ -4,7 +4,7 @@
 #include "features/audio/data/recitation_remote.h"
 #include "support/await_task.h"
 #include "support/http_server.h"
-#include "support/recitation_answers.h"
+#include "support/recitation_service.h"
 #include "support/scripted_player.h"
 
 #include <QTemporaryDir>
@@ -52,18 +52,10 @@ class PlanPlayerTest : public QObject {
     {
         const QString base = m_server->base() + "/api/qf.php";
         const QString support = m_dir->path();
-        m_scope = std::make_unique<Scope>(std::vector<Override>{
-            sharedPreferencesProvider.overrideWithValue(m_prefs),
-            quranPlayerProvider.overrideWithValue(std::shared_ptr<QuranPlayer>(m_player)),
-            audioCacheProvider.overrideWith([support](Ref&) {
-                return std::make_shared<AudioCache>([support] { return support; }, [] { return system_clock::now(); },
-                                                    nullptr);
-            }),
-            recitationRemoteProvider.overrideWith([base](Ref& ref) -> RecitationRemotePtr {
-                auto http = std::make_shared<HttpRecitationRemote>(std::make_shared<HttpClient>(), QUrl(base));
-                return std::make_shared<CachingRecitationRemote>(http, ref.watch(audioCacheProvider));
-            }),
-        });
+        std::vector<Override> overrides = recitationOverrides(base, support);
+        overrides.insert(overrides.end(), {sharedPreferencesProvider.overrideWithValue(m_prefs),
+                                          quranPlayerProvider.overrideWithValue(std::shared_ptr<QuranPlayer>(m_player))});
+        m_scope = std::make_unique<Scope>(std::move(overrides));
     }
     PlanPlayer& player() { return m_scope->notifier(planPlayerProvider); }
     const PlanPlayback& state() { return m_scope->read(planPlayerProvider); }
@@ -320,6 +312,11 @@ private Q_SLOTS:
         awaitTaskWithin(player().toggle(), kBound);
         QCOMPARE(state().status, PlanStatus::playing);
         QCOMPARE(m_player->seeks.last(), 1000ms);
+        // A report from before the seek landed does not show the ayah before the track.
+        m_player->report(200ms);
+        QCOMPARE(state().ayah, 2);
+        m_player->report(2100ms);
+        QCOMPARE(state().ayah, 3);
     }
 
     void playerFailureIsAnError()

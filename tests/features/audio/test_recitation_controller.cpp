@@ -4,20 +4,18 @@
 #include "features/quran/application/quran_providers.h"
 #include "support/await_task.h"
 #include "support/http_server.h"
-#include "support/recitation_answers.h"
+#include "support/recitation_service.h"
 #include "support/scripted_player.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <nlohmann/json.hpp>
 
 using namespace velu;
 using namespace velu::test;
 using namespace std::chrono;
 using namespace std::chrono_literals;
-using nlohmann::json;
 
 namespace {
 
@@ -45,18 +43,10 @@ class RecitationControllerTest : public QObject {
     {
         const QString base = m_server->base() + "/api/qf.php";
         const QString support = m_dir->path();
-        m_scope = std::make_unique<Scope>(std::vector<Override>{
-            sharedPreferencesProvider.overrideWithValue(m_prefs),
-            quranPlayerProvider.overrideWithValue(std::shared_ptr<QuranPlayer>(m_player)),
-            audioCacheProvider.overrideWith([support](Ref&) {
-                return std::make_shared<AudioCache>([support] { return support; },
-                                                    [] { return system_clock::now(); }, nullptr);
-            }),
-            recitationRemoteProvider.overrideWith([base](Ref& ref) -> RecitationRemotePtr {
-                auto http = std::make_shared<HttpRecitationRemote>(std::make_shared<HttpClient>(), QUrl(base));
-                return std::make_shared<CachingRecitationRemote>(http, ref.watch(audioCacheProvider));
-            }),
-        });
+        std::vector<Override> overrides = recitationOverrides(base, support);
+        overrides.insert(overrides.end(), {sharedPreferencesProvider.overrideWithValue(m_prefs),
+                                          quranPlayerProvider.overrideWithValue(std::shared_ptr<QuranPlayer>(m_player))});
+        m_scope = std::make_unique<Scope>(std::move(overrides));
     }
     RecitationController& controller() { return m_scope->notifier(recitationProvider); }
     const RecitationState& state() { return m_scope->read(recitationProvider); }

@@ -52,6 +52,9 @@ QCoro::Task<void> PlanDownloads::download(QString planId)
     std::exception_ptr failure;
     try {
         for (int i = 0; i < surahs.size(); ++i) {
+            // A scope that went (a reset restarts the application) starts no further chapter.
+            if (!mounted())
+                throw ProviderDisposedError("the plan download's scope was disposed");
             const int surah = surahs[i];
             if (!co_await cache->has(plan->reciter, surah)) {
                 ChapterAudio chapter = co_await remote->chapter(plan->reciter, surah);

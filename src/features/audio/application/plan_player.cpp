@@ -1,7 +1,10 @@
 #include "features/audio/application/plan_player.h"
 
 #include "features/audio/application/recitation_controller.h"
+#include "features/audio/application/player_events.h"
 #include "features/audio/data/recitation_remote.h"
+
+#include <algorithm>
 
 namespace velu {
 
@@ -23,25 +26,9 @@ PlanPlayback PlanPlayer::build()
     m_advancing.reset();
     m_chapters.clear();
     m_loaded.reset();
-    m_subscriptions = std::make_unique<QObject>();
-    QObject* context = m_subscriptions.get();
-    // Player events arrive in slots: nothing may escape them.
-    auto guarded = [this](const char* where, auto&& body) {
-        try {
-            if (mounted())
-                body();
-        } catch (...) {
-            reportUncaughtError(std::current_exception(), QString::fromLatin1(where));
-        }
-    };
-    QObject::connect(player.get(), &QuranPlayer::positionChanged, context, [this, guarded](qint64 ms) {
-        guarded("PlanPlayer.position", [&] { onPosition(std::chrono::milliseconds(ms)); });
-    });
-    QObject::connect(player.get(), &QuranPlayer::completed, context,
-                     [this, guarded] { guarded("PlanPlayer.completed", [&] { onCompleted(); }); });
-    QObject::connect(player.get(), &QuranPlayer::playingChanged, context, [this, guarded](bool playing) {
-        guarded("PlanPlayer.playing", [&] { onPlaying(playing); });
-    });
+    m_subscriptions = connectPlayer(*player, QStringLiteral("PlanPlayer"), [this] { return mounted(); },
+                                    {[this](std::chrono::milliseconds at) { onPosition(at); },
+                                     [this] { onCompleted(); }, [this](bool playing) { onPlaying(playing); }});
     ref().onDispose([this] { m_subscriptions.reset(); });
 
     // The single recitation took the player: the plan ends, the player is left to it.
@@ -175,7 +162,9 @@ void PlanPlayer::onPosition(std::chrono::milliseconds position)
         advance();
         return;
     }
-    const int current = m_loaded->ayahAt(position);
+    // The track is heard from its first ayah: a report from before the start
+    // (the platform may play on briefly before a seek lands) shows that ayah.
+    const int current = std::max(m_loaded->ayahAt(position), track->fromAyah);
     if (now.ayah != current)
         setState(now.copy(current, std::nullopt, std::nullopt));
 }
