@@ -102,6 +102,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     qputenv("VELU_REDUCED_MOTION", "1");
     QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English));
     velu::setAssetRoot(QStringLiteral(VELU_SOURCE_DIR));
     velu::registerAppFonts();
     velu::applyApplicationTheme(velu::buildPaletteTheme(velu::VeluPalette::light()));

@@ -22,6 +22,7 @@
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -387,6 +388,23 @@ private Q_SLOTS:
         QCOMPARE(m_uncaught, 1);
     }
 
+    // With nothing to encode there is nothing to share, and "Share" comes back.
+    void nothingToEncode()
+    {
+        m_scope = std::make_unique<Scope>(std::vector<Override>{
+            sharedPreferencesProvider.overrideWithValue(m_folders->prefs), posterSharerProvider.overrideWithValue(m_gate)});
+        PosterSharePage::Config config;
+        config.key = QStringLiteral("test-poster");
+        config.fileName = QStringLiteral("zelvaro-test.png");
+        config.builder = [](const PosterOptions&) -> Poster* { return nullptr; };
+        m_page = std::make_unique<PosterSharePage>(*m_scope, std::move(config));
+        QVERIFY(m_page->capturePng().isEmpty());
+        test::runTask(m_page->share());
+        QCOMPARE(m_gate->calls, 0);
+        QVERIFY(!m_page->isBusy());
+        QVERIFY(m_page->findChild<QPushButton*>(QStringLiteral("poster-share"))->isEnabled());
+    }
+
     // A save that cannot be written is a failure with its notice, not a success.
     void unwritableTarget()
     {
@@ -397,6 +415,37 @@ private Q_SLOTS:
         QTRY_COMPARE(m_uncaught, 1);
         QTRY_VERIFY(share->isEnabled());
         QCOMPARE(SnackBar::current(m_page.get())->text(), QStringLiteral("Couldn't share the picture. Try again."));
+    }
+
+    // The poster is built outside the page's tree: it takes the page's language
+    // and direction even when the process default is a locale without texts.
+    void posterFollowsThePagesLanguage()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale::c());
+        m_scope = std::make_unique<Scope>(
+            std::vector<Override>{sharedPreferencesProvider.overrideWithValue(m_folders->prefs)});
+        QWidget host;
+        host.setLocale(QLocale(QLocale::Urdu));
+        host.setLayoutDirection(Qt::RightToLeft);
+        PosterSharePage::Config config;
+        config.key = QStringLiteral("test-poster");
+        config.fileName = QStringLiteral("zelvaro-test.png");
+        config.builder = [](const PosterOptions& options) -> Poster* {
+            return new Poster(options, {}, posterArabic(QStringLiteral("الحمد لله"), options.colours()));
+        };
+        auto* page = new PosterSharePage(*m_scope, std::move(config), &host);
+        QLocale::setDefault(before);
+        QCOMPARE(page->poster()->locale().language(), QLocale::Urdu);
+        QCOMPARE(page->poster()->layoutDirection(), Qt::RightToLeft);
+        auto* brand = test::findOrFail<QWidget>(page->poster(), QStringLiteral("poster-brand"));
+        QCOMPARE(brand->findChild<QLabel*>()->text(), QStringLiteral("زلفارو"));
+        // A change of language reaches the poster.
+        host.setLocale(QLocale(QLocale::English));
+        host.setLayoutDirection(Qt::LeftToRight);
+        QTRY_COMPARE(page->poster()->findChild<QWidget*>(QStringLiteral("poster-brand"))->findChild<QLabel*>()->text(),
+                     QStringLiteral("Zelvaro"));
+        QCOMPARE(page->poster()->layoutDirection(), Qt::LeftToRight);
     }
 
     void safeNames_data()

@@ -344,7 +344,19 @@ void PosterSharePage::setOptions(const PosterOptions& options)
 
 void PosterSharePage::rebuildPoster()
 {
-    Poster* next = m_config.builder ? m_config.builder(m_options) : nullptr;
+    // The poster is made outside the page's tree (the preview's scene holds
+    // it): while it is built, the interface's locale is the default, so what
+    // it reads of the language then is the page's.
+    const QLocale before;
+    QLocale::setDefault(locale());
+    Poster* next = nullptr;
+    try {
+        next = m_config.builder ? m_config.builder(m_options) : nullptr;
+    } catch (...) {
+        QLocale::setDefault(before);
+        throw;
+    }
+    QLocale::setDefault(before);
     if (m_proxy) {
         m_scene->removeItem(m_proxy);
         delete m_proxy;  // and the poster it holds
@@ -404,6 +416,14 @@ void PosterSharePage::showEvent(QShowEvent* event)
 {
     PageFrame::showEvent(event);
     fitPreview();
+}
+
+void PosterSharePage::changeEvent(QEvent* event)
+{
+    // Outside the page's tree the poster does not inherit the direction.
+    if (event->type() == QEvent::LayoutDirectionChange && m_poster)
+        m_poster->setLayoutDirection(layoutDirection());
+    PageFrame::changeEvent(event);
 }
 
 bool PosterSharePage::eventFilter(QObject* watched, QEvent* event)
