@@ -97,6 +97,7 @@ inline constexpr char16_t skipPrevious = 0xE045;
 inline constexpr char16_t skipNext = 0xE044;
 inline constexpr char16_t stop = 0xE047;
 inline constexpr char16_t refresh = 0xE5D5;
+inline constexpr char16_t brokenImage = 0xE3AD;
 }  // namespace icons
 
 enum class IconForm { outlined, rounded };
