@@ -40,6 +40,7 @@
 #include <QAbstractButton>
 #include <QEasingCurve>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -103,20 +104,64 @@ int doneSoFar(const ZikrSession& session, const QList<ZikrItem>& items, int tota
     return done;
 }
 
+// One line of text cut with an ellipsis when its box is too narrow, in a
+// palette role; laid out in the text's own direction.
+class ChipText : public QWidget {
+public:
+    ChipText(QString text, TextStyle style, PaletteRole role, QWidget* parent)
+        : QWidget(parent), m_text(std::move(text)), m_role(role)
+    {
+        setFont(textFont(style));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAccessibleName(m_text);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(m_text) + 1, metrics.height()};
+    }
+    QSize minimumSizeHint() const override { return {std::min(sizeHint().width(), 24), sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(paletteOf(this).color(m_role));
+        const Qt::LayoutDirection direction = m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        p.setLayoutDirection(direction);
+        const QString shown = QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width());
+        p.drawText(rect(), Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine, shown);
+    }
+
+private:
+    QString m_text;
+    PaletteRole m_role;
+};
+
 // One step of the strip: current, done or pending.
 class StepChip : public QWidget {
 public:
     enum class State { pending, current, done };
 
-    StepChip(int index, QString label, QString times, QWidget* parent)
-        : QWidget(parent), m_label(std::move(label)), m_times(std::move(times))
+    StepChip(int index, const QString& label, const QString& times, QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("step-%1").arg(index));
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setMaximumWidth(kChipMaxWidth);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 0, 12, 0);
+        row->setSpacing(6);
         m_check = new IconView(icons::checkCircle, 16, PaletteRole::tertiary, this);
         m_check->setObjectName(QStringLiteral("step-done-%1").arg(index));
         m_check->hide();
-        setAccessibleName(m_label + u' ' + m_times);
+        row->addWidget(m_check, 0, Qt::AlignVCenter);
+        auto* name = new ChipText(label, TextStyle::labelLarge, PaletteRole::ink, this);
+        name->setObjectName(QStringLiteral("stepLabel"));
+        row->addWidget(name, 1, Qt::AlignVCenter);
+        row->addWidget(new ChipText(times, TextStyle::labelMedium, PaletteRole::inkMuted, this), 0, Qt::AlignVCenter);
+        setAccessibleName(label + u' ' + times);
     }
 
     State state() const { return m_state; }
@@ -127,23 +172,16 @@ public:
         m_state = state;
         m_check->setVisible(state == State::done);
         updateGeometry();
-        place();
         update();
     }
 
     QSize sizeHint() const override
     {
-        const QFontMetrics label(textFont(TextStyle::labelLarge));
-        const QFontMetrics times(textFont(TextStyle::labelMedium));
-        int width = 2 * kPad + label.horizontalAdvance(m_label) + kGap + times.horizontalAdvance(m_times);
-        if (m_state == State::done)
-            width += 16 + kGap;
-        return {std::min(width, kChipMaxWidth), 32};
+        const QSize natural = QWidget::sizeHint();
+        return {std::min(natural.width(), kChipMaxWidth), 32};
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { place(); }
-
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -158,40 +196,9 @@ protected:
         p.setBrush(fill);
         p.setPen(QPen(m_state == State::current ? palette.accent : palette.line, 1));
         p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QFont labelFont = textFont(TextStyle::labelLarge);
-        const QFont timesFont = textFont(TextStyle::labelMedium);
-        const int timesWidth = QFontMetrics(timesFont).horizontalAdvance(m_times);
-        int start = kPad + (m_state == State::done ? 16 + kGap : 0);
-        const int labelRoom = std::max(0, width() - start - kPad - kGap - timesWidth);
-        const QString label = QFontMetrics(labelFont).elidedText(m_label, Qt::ElideRight, labelRoom);
-        const int labelWidth = QFontMetrics(labelFont).horizontalAdvance(label);
-        auto span = [&](int from, int w) {
-            return rtl ? QRect(width() - from - w, 0, w, height()) : QRect(from, 0, w, height());
-        };
-        p.setLayoutDirection(layoutDirection());
-        p.setFont(labelFont);
-        p.setPen(palette.ink);
-        p.drawText(span(start, labelWidth), Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine, label);
-        p.setFont(timesFont);
-        p.setPen(palette.inkMuted);
-        p.drawText(span(start + labelWidth + kGap, timesWidth), Qt::AlignVCenter | Qt::AlignHCenter, m_times);
     }
 
 private:
-    static constexpr int kPad = 12;
-    static constexpr int kGap = 6;
-
-    void place()
-    {
-        const int y = (height() - 16) / 2;
-        const int x = layoutDirection() == Qt::RightToLeft ? width() - kPad - 16 : kPad;
-        m_check->move(x, y);
-    }
-
-    QString m_label;
-    QString m_times;
     State m_state = State::pending;
     IconView* m_check;
 };
@@ -218,8 +225,7 @@ public:
         chips->setContentsMargins(0, 2, 0, 2);
         chips->setSpacing(8);
         for (int i = 0; i < items.size(); ++i) {
-            auto* chip = new StepChip(i, itemLabel(l10n, items[i]),
-                                      u'×' + digitsOf(parent, items[i].repeat), row);
+            auto* chip = new StepChip(i, itemLabel(l10n, items[i]), u'×' + digitsOf(parent, items[i].repeat), row);
             m_chips.append(chip);
             chips->addWidget(chip);
         }
@@ -467,7 +473,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QColor colour = withAlpha(paletteOf(this).accent, 0.05);
         GirihPattern::painterFor(colour, 56).paint(p, QSizeF(size()));
-        if (hasFocus()) {
+        if (hasFocus() && m_keyFocus) {
             p.setPen(QPen(paletteOf(this).primary, 2));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
@@ -497,6 +503,12 @@ protected:
     }
     void keyReleaseEvent(QKeyEvent* event) override { event->accept(); }
     void resizeEvent(QResizeEvent*) override { place(); }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        // The ring shows where the keyboard is, not where a tap landed.
+        m_keyFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        QAbstractButton::focusInEvent(event);
+    }
 
 private:
     void place()
@@ -518,6 +530,7 @@ private:
     ThemedLabel* m_hint;
     QString m_fullHint;
     bool m_hintShown = true;
+    bool m_keyFocus = false;
 };
 
 // A Quran range: the heading, the bismillah when the range opens a surah,

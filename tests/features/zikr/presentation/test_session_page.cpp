@@ -30,6 +30,7 @@
 #include "support/event_loop.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"
+#include "support/zikr_recorders.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -49,58 +50,9 @@ namespace {
 
 const QTimeZone kKarachi("Asia/Karachi");
 
-class RecordingHaptics : public Haptics {
-public:
-    explicit RecordingHaptics(Log log) : m_log(std::move(log)) {}
-    QCoro::Task<void> play(HapticKind kind) override
-    {
-        static const char* names[] = {"tap", "complete", "milestone"};
-        *m_log << QString::fromLatin1(names[int(kind)]);
-        co_return;
-    }
 
-private:
-    Log m_log;
-};
 
-class RecordingChimes : public Chimes {
-public:
-    explicit RecordingChimes(Log log) : m_log(std::move(log)) {}
-    QCoro::Task<void> play(ChimeKind kind) override
-    {
-        *m_log << QStringLiteral("chime ") + chimeKindName(kind);
-        co_return;
-    }
 
-private:
-    Log m_log;
-};
-
-class RecordingAwake : public ScreenAwake {
-public:
-    explicit RecordingAwake(Log log) : m_log(std::move(log)) {}
-    QCoro::Task<void> set(bool on) override
-    {
-        *m_log << (on ? QStringLiteral("awake on") : QStringLiteral("awake off"));
-        co_return;
-    }
-
-private:
-    Log m_log;
-};
-
-class QuietScheduler : public ZikrScheduler {
-public:
-    QuietScheduler(Scope& scope, Log log) : ZikrScheduler(scope), m_log(std::move(log)) {}
-    QCoro::Task<void> replan() override
-    {
-        *m_log << QStringLiteral("replan");
-        co_return;
-    }
-
-private:
-    Log m_log;
-};
 
 ZikrItem phrase(const QString& text, int repeat)
 {
@@ -132,13 +84,13 @@ class TestSessionPage : public QObject {
             clockProvider.overrideWithValue(Clock([now] { return *now; })),
             deviceZoneProvider.overrideWithValue(kKarachi),
             hapticsProvider.overrideWith(
-                [feedback](Ref&) -> std::shared_ptr<Haptics> { return std::make_shared<RecordingHaptics>(feedback); }),
+                [feedback](Ref&) -> std::shared_ptr<Haptics> { return std::make_shared<test::RecordingHaptics>(feedback); }),
             chimesProvider.overrideWith(
-                [feedback](Ref&) -> std::shared_ptr<Chimes> { return std::make_shared<RecordingChimes>(feedback); }),
+                [feedback](Ref&) -> std::shared_ptr<Chimes> { return std::make_shared<test::RecordingChimes>(feedback); }),
             screenAwakeProvider.overrideWith(
-                [awake](Ref&) -> std::shared_ptr<ScreenAwake> { return std::make_shared<RecordingAwake>(awake); }),
+                [awake](Ref&) -> std::shared_ptr<ScreenAwake> { return std::make_shared<test::RecordingScreenAwake>(awake); }),
             zikrSchedulerProvider.overrideWith([replans](Ref& ref) -> std::shared_ptr<ZikrScheduler> {
-                return std::make_shared<QuietScheduler>(ref.scope(), replans);
+                return std::make_shared<test::CountingZikrScheduler>(ref.scope(), replans);
             }),
         });
     }

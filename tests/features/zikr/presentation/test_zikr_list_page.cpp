@@ -27,6 +27,7 @@
 #include "support/event_loop.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"
+#include "support/zikr_recorders.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -46,18 +47,6 @@ namespace {
 
 const QTimeZone kKarachi("Asia/Karachi");
 
-class QuietScheduler : public ZikrScheduler {
-public:
-    QuietScheduler(Scope& scope, Log log) : ZikrScheduler(scope), m_log(std::move(log)) {}
-    QCoro::Task<void> replan() override
-    {
-        *m_log << QStringLiteral("replan");
-        co_return;
-    }
-
-private:
-    Log m_log;
-};
 
 QList<ZikrItem> targets(std::initializer_list<int> repeats)
 {
@@ -96,7 +85,7 @@ class TestZikrListPage : public QObject {
             clockProvider.overrideWithValue(Clock([now] { return *now; })),
             deviceZoneProvider.overrideWithValue(kKarachi),
             zikrSchedulerProvider.overrideWith([replans](Ref& ref) -> std::shared_ptr<ZikrScheduler> {
-                return std::make_shared<QuietScheduler>(ref.scope(), replans);
+                return std::make_shared<test::CountingZikrScheduler>(ref.scope(), replans);
             }),
         };
         for (Override& o : extra)
