@@ -83,6 +83,7 @@ inline constexpr char16_t recordVoiceOver = 0xE91F;
 inline constexpr char16_t openInNew = 0xE89E;
 inline constexpr char16_t arrowBack = 0xE5C4;
 inline constexpr char16_t arrowForward = 0xE5C8;
+inline constexpr char16_t arrowDropDown = 0xE5C5;
 inline constexpr char16_t moreVert = 0xE5D4;
 inline constexpr char16_t numbers = 0xEAC7;
 inline constexpr char16_t playCircleFilled = 0xE1C4;
