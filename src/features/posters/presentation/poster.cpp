@@ -2,8 +2,8 @@
 
 #include "core/theme/text_styles.h"
 #include "core/ui/star_geometry.h"
+#include "core/ui/star_mark.h"
 #include "core/ui/star_pattern.h"
-#include "features/home/presentation/star_mark.h"
 #include "features/posters/presentation/poster_scenes.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "l10n/gen/app_localizations.h"
