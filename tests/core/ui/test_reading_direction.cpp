@@ -19,6 +19,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -203,6 +205,9 @@ private Q_SLOTS:
         QTRY_VERIFY(list->isVisible());
         const QList<QAbstractButton*> items = list->findChildren<QAbstractButton*>();
         QCOMPARE(items.size(), 3);
+        auto* scroll = list->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
         for (QAbstractButton* item : items) {
             QVERIFY(item->isVisible());
             const QRect shown(item->mapTo(&screen.root, QPoint(0, 0)), item->size());
