@@ -11,6 +11,7 @@
 #include "features/prayer_times/application/prayer_alerts.h"
 #include "features/prayer_times/application/prayer_scheduler.h"
 #include "features/prayer_times/domain/prayer_alert_plan.h"
+#include "support/await_task.h"
 #include "support/fake_notifications.h"
 #include "support/run_task.h"
 
@@ -219,15 +220,12 @@ void TestPrayerScheduler::failedWritesReachTheCaller()
     QFile blocker(folder);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     const auto keyOf = [](QCoro::Task<void> task) {
-        auto attempt = [](QCoro::Task<void> t) -> QCoro::Task<QString> {
-            try {
-                co_await std::move(t);
-            } catch (const PreferenceWriteError& e) {
-                co_return e.key();
-            }
-            co_return QString();
-        };
-        return QCoro::waitFor(attempt(std::move(task)));
+        try {
+            test::awaitTask(std::move(task));
+        } catch (const PreferenceWriteError& e) {
+            return e.key();
+        }
+        return QString();
     };
     QCOMPARE(keyOf(alerts.setStyle(AlertStyle::silent)), QStringLiteral("prayer_alert_style"));
     QCOMPARE(keyOf(alerts.setTone(AlertTone::beep)), QStringLiteral("prayer_alert_tone"));
