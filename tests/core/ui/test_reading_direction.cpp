@@ -18,6 +18,7 @@
 #include "support/text_audit.h"
 
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -167,6 +168,32 @@ private Q_SLOTS:
         }
         QVERIFY(stop);
         QCOMPARE(stop->box.right(), right);
+    }
+
+    // Every line of a wrapped right-to-left paragraph starts at the right
+    // edge; none is pushed in by the space it broke at.
+    void wrappedLinesStartAtTheEdge()
+    {
+        Screen screen(Qt::RightToLeft, {320, 400});
+        auto* label = screen.hold(new ThemedLabel(
+            QStringLiteral("لا حسابات في زلفارو ولا إعلانات ولا تحليلات. يُستخدم موقعك على الجهاز نفسه لأوقات الصلاة "
+                           "والقبلة والتحقق من المطاف، ولا يُرسل إلينا أبدًا."),
+            TextStyle::bodyMedium));
+        label->setWordWrap(true);
+        screen.show();
+        QMap<int, qreal> rightByLine;
+        for (const test::TextRun& run : test::paintedRuns(label)) {
+            if (run.text.trimmed().isEmpty())
+                continue;
+            const int line = qRound(run.baseline);
+            rightByLine[line] = std::max(rightByLine.value(line, 0), run.box.right());
+        }
+        QVERIFY(rightByLine.size() >= 3);
+        const qreal edge = label->contentsRect().right() + 1;
+        for (auto it = rightByLine.cbegin(); it != rightByLine.cend(); ++it)
+            QVERIFY2(edge - it.value() < 2.5, qPrintable(QStringLiteral("line at %1 ends %2 from the edge")
+                                                            .arg(it.key())
+                                                            .arg(edge - it.value())));
     }
 
     // The drop-down shows an arrow, opens a list holding every item whole
