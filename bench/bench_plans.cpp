@@ -55,7 +55,7 @@ void BM_readPlans100(benchmark::State& state)
         benchmark::DoNotOptimize(read);
     }
     if (read != 100)
-        state.SkipWithError("the plans did not read back");
+        state.SkipWithError(("the plans did not read back: " + std::to_string(read)).c_str());
     state.counters["bytes"] = double(text.toUtf8().size());
 }
 BENCHMARK(BM_readPlans100)->Unit(benchmark::kMicrosecond);
