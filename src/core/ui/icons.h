@@ -97,6 +97,12 @@ inline constexpr char16_t skipPrevious = 0xE045;
 inline constexpr char16_t skipNext = 0xE044;
 inline constexpr char16_t stop = 0xE047;
 inline constexpr char16_t refresh = 0xE5D5;
+inline constexpr char16_t stopCircle = 0xEF71;
+inline constexpr char16_t collections = 0xE3B6;
+inline constexpr char16_t keyboard = 0xE312;
+inline constexpr char16_t keyboardHide = 0xE31A;
+inline constexpr char16_t addPhoto = 0xE43E;
+inline constexpr char16_t pictureAsPdf = 0xE415;
 }  // namespace icons
 
 enum class IconForm { outlined, rounded };

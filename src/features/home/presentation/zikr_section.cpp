@@ -12,7 +12,7 @@
 #include "core/ui/themed_label.h"
 #include "features/home/presentation/compact_card.h"
 #include "features/home/presentation/home_links.h"
-#include "features/home/presentation/star_mark.h"
+#include "core/ui/star_mark.h"
 #include "features/zikr/presentation/tasbih_ring.h"
 #include "l10n/gen/app_localizations.h"
 

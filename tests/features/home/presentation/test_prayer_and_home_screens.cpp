@@ -13,7 +13,7 @@
 #include "core/ui/themed_label.h"
 #include "features/home/presentation/home_page.h"
 #include "features/home/presentation/quick_access.h"
-#include "features/home/presentation/star_mark.h"
+#include "core/ui/star_mark.h"
 #include "features/prayer_times/application/clock_provider.h"
 #include "features/prayer_times/application/prayer_alerts.h"
 #include "features/prayer_times/application/prayer_settings_controller.h"
