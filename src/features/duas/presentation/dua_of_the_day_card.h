@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/quran/presentation/quran_time_card.h"
+#include "core/ui/home_card.h"
 
 #include <QDate>
 #include <QWidget>
