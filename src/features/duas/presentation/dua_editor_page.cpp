@@ -408,7 +408,11 @@ QCoro::Task<void> DuaEditorPage::addPictures(bool pdf)
     std::exception_ptr failure;
     QStringList paths;
     try {
-        paths = pdf ? co_await attachments->pickPdf() : co_await attachments->pickImage();
+        // Two statements: GCC 12 mishandles a co_await in each arm of a conditional.
+        if (pdf)
+            paths = co_await attachments->pickPdf();
+        else
+            paths = co_await attachments->pickImage();
     } catch (const PdfFormatError&) {
         if (self)
             SnackBar::show(self, AppLocalizations::of(self).duaEditorPdfFailed());
