@@ -57,17 +57,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const VeluPalette palette = paletteOf(this);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 8, 8);
-        p.setClipPath(clip);
-        p.fillRect(rect(), palette.tint);
-        if (m_image.isNull())
-            paintBrokenPicture(p, QRectF(rect()), palette);
-        else
-            p.drawImage(coverRect(m_image.size(), QRectF(rect())), m_image);
+        paintDuaPicture(p, QRectF(rect()), m_image, true, paletteOf(this));
     }
 
 private:

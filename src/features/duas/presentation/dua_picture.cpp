@@ -6,6 +6,8 @@
 #include "features/duas/data/dua_image_store.h"
 
 #include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace velu {
 namespace {
@@ -44,6 +46,20 @@ QRectF coverRect(const QSizeF& size, const QRectF& box)
 void paintBrokenPicture(QPainter& painter, const QRectF& box, const VeluPalette& palette)
 {
     paintIcon(painter, box, kBrokenImage, 32, palette.inkMuted);
+}
+
+void paintDuaPicture(QPainter& painter, const QRectF& box, const QImage& image, bool cover, const VeluPalette& palette)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(box, 8, 8);
+    painter.setClipPath(clip);
+    painter.fillRect(box, palette.tint);
+    if (image.isNull())
+        paintBrokenPicture(painter, box, palette);
+    else
+        painter.drawImage(cover ? coverRect(image.size(), box) : containRect(image.size(), box), image);
 }
 
 }  // namespace velu

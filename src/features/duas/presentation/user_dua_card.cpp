@@ -166,17 +166,8 @@ QRectF DuaPictures::chipRect() const
 void DuaPictures::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     const VeluPalette palette = paletteOf(this);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), 8, 8);
-    p.setClipPath(clip);
-    p.fillRect(rect(), palette.tint);
-    if (m_first.isNull())
-        paintBrokenPicture(p, QRectF(rect()), palette);
-    else
-        p.drawImage(containRect(m_first.size(), QRectF(rect())), m_first);
+    paintDuaPicture(p, QRectF(rect()), m_first, false, palette);
     const QRectF chip = chipRect();
     if (!chip.isEmpty()) {
         p.setPen(Qt::NoPen);

@@ -12,10 +12,10 @@
 #include "support/fake_file_picker.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"
+#include "support/test_pdf.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -78,25 +78,6 @@ inline QString makePicture(const QString& path, QSize size = QSize(300, 400), QC
     p.drawRect(image.rect().adjusted(10, 10, -11, -11));
     p.end();
     image.save(path, "PNG");
-    return path;
-}
-
-// A PDF of `pages` A6 pages, each with its number written large.
-inline QString makePdf(const QString& path, int pages)
-{
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A6));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    for (int i = 1; i <= pages; ++i) {
-        if (i > 1)
-            writer.newPage();
-        QFont font = painter.font();
-        font.setPixelSize(60);
-        painter.setFont(font);
-        painter.drawText(QRect(0, 0, 280, 200), Qt::AlignCenter, QString::number(i));
-    }
-    painter.end();
     return path;
 }
 

@@ -10,11 +10,11 @@
 #include "features/duas/presentation/dua_editor_page.h"
 #include "duas_screen_fixture.h"
 #include "support/event_loop.h"
+#include "support/shots.h"
 
 #include <QCoroSignal>
 #include <QDir>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -306,8 +306,7 @@ private Q_SLOTS:
         }
     }
 
-    // The editor of a dua with two pictures, the Arabic keyboard shown, into
-    // $VELU_SCREENSHOT_DIR when set (else a temporary folder).
+    // The editor of a dua with two pictures, the Arabic keyboard shown, saved to look at.
     void screens()
     {
         QFETCH(QString, language);
@@ -327,12 +326,8 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_VERIFY(page->isLoaded());
         page->setArabicKeyboard(true);
-        QString out = qEnvironmentVariable("VELU_SCREENSHOT_DIR");
-        QTemporaryDir temp;
-        if (out.isEmpty())
-            out = temp.path();
-        QVERIFY(m_app->window->grab().toImage().save(
-            out + QStringLiteral("/dua-editor-%1-%2-%3.png").arg(language, dark ? "dark" : "light").arg(width)));
+        test::saveShot(m_app->window.get(),
+                       QStringLiteral("dua-editor-%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width));
     }
 
     // Removing a picture and leaving without saving keeps the stored dua whole.

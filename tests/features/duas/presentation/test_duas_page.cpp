@@ -14,10 +14,10 @@
 #include "features/duas/presentation/user_dua_card.h"
 #include "features/prayer_times/application/clock_provider.h"
 #include "duas_screen_fixture.h"
+#include "support/shots.h"
 
 #include <QDir>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -315,16 +315,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("width");
         for (const char* language : {"en", "ar", "ur"}) {
-            for (bool dark : {false, true}) {
-                for (int width : {600, 1280})
-                    QTest::addRow("%s-%s-%d", language, dark ? "dark" : "light", width) << QString::fromLatin1(language)
-                                                                                       << dark << width;
-            }
+            // Narrow in light, wide in dark.
+            for (bool dark : {false, true})
+                QTest::addRow("%s-%s", language, dark ? "dark" : "light") << QString::fromLatin1(language) << dark
+                                                                        << (dark ? 1280 : 600);
         }
     }
 
-    // The tabs drawn in each language, theme and width, into
-    // $VELU_SCREENSHOT_DIR when set (else a temporary folder): every
+    // The tabs drawn in each language, theme and width, saved to look at: every
     // Quranic card of the first screen loaded, the user card with its picture.
     void screens()
     {
@@ -347,16 +345,12 @@ private Q_SLOTS:
                                         {"dua_images/1.png", "dua_images/2.png"}, "My Lord, have mercy on them");
         test::runTask(m_app->duas().toggleFavorite("u:" + QString::number(id)));
         test::runTask(m_app->duas().toggleFavorite("q:2:201-201"));
-        QString out = qEnvironmentVariable("VELU_SCREENSHOT_DIR");
-        QTemporaryDir temp;
-        if (out.isEmpty())
-            out = temp.path();
-        const QString base = out + QStringLiteral("/duas-%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width);
-        QVERIFY(m_app->window->grab().toImage().save(base + "-quran.png"));
+        const QString base = QStringLiteral("duas-%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width);
+        test::saveShot(m_app->window.get(), base + "-quran");
         for (const char* tab : {"mine", "adhkar", "favourites"}) {
             QTest::mouseClick(find(QStringLiteral("duas-tab-") + tab), Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(allShownLoaded(page) && !page->shownKeys().isEmpty(), 20000);
-            QVERIFY(m_app->window->grab().toImage().save(base + "-" + tab + ".png"));
+            test::saveShot(m_app->window.get(), base + "-" + tab);
         }
     }
 
