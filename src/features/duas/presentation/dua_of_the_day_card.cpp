@@ -1,5 +1,6 @@
 #include "features/duas/presentation/dua_of_the_day_card.h"
 
+#include "core/app/app_lifecycle.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/decorative.h"
 #include "core/ui/leaf_sprig.h"
@@ -33,19 +34,41 @@ qint64 DuaOfTheDayCard::dayIndex(const QDateTime& now)
 DuaOfTheDayCard::DuaOfTheDayCard(Scope& scope, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("home-dua-of-the-day"));
-    const QuranicRange& range = duaOfTheDay(dayIndex(scope.read(clockProvider)()));
+    m_range = duaOfTheDay(dayIndex(scope.read(clockProvider)()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, kAbove, 0, 0);
-    m_card = new QuranicDuaCard(scope, range, this);
-    column->addWidget(m_card);
+    m_placeholder = new QWidget(this);
+    m_placeholder->setFixedHeight(QuranicDuaCard::kPlaceholderHeight);
+    column->addWidget(m_placeholder);
     m_sprig = new LeafSprig(sprigColour(this), kSprig, this);
     m_sprig->setObjectName(QStringLiteral("dua-of-the-day-sprig"));
     m_sprig->setAttribute(Qt::WA_TransparentForMouseEvents);
     markDecorative(m_sprig);
+    // The verses come from the Quran database: the home page opens it only
+    // after its first frame, so the start stays lean.
+    const std::shared_ptr<AppLifecycle> lifecycle = scope.read(appLifecycleProvider);
+    if (lifecycle->firstFrameSeen())
+        showCard(scope);
+    else
+        connect(lifecycle.get(), &AppLifecycle::firstFrame, this, [this, &scope] { showCard(scope); },
+                Qt::SingleShotConnection);
     placeSprig();
 }
 
 DuaOfTheDayCard::~DuaOfTheDayCard() = default;
+
+void DuaOfTheDayCard::showCard(Scope& scope)
+{
+    if (m_card)
+        return;
+    m_card = new QuranicDuaCard(scope, m_range, this);
+    layout()->replaceWidget(m_placeholder, m_card);
+    delete m_placeholder;
+    m_placeholder = nullptr;
+    m_card->show();
+    m_sprig->raise();
+    Q_EMIT cardShown();
+}
 
 void DuaOfTheDayCard::resizeEvent(QResizeEvent* event)
 {

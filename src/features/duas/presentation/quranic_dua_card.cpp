@@ -113,9 +113,6 @@ QuranicDuaCard::QuranicDuaCard(Scope& scope, const QuranicRange& range, QWidget*
     auto request = [this](const auto&, const auto&) { m_refresh.request(); };
     scope.listen(quranicDuaAyatProvider, request, this);
     scope.listen(surahsProvider, request, this);
-    scope.listen(favoriteDuasProvider, request, this);
-    scope.listen(recitationProvider, request, this);
-    scope.listen(activePackProvider, request, this);
     refresh();
 }
 
@@ -148,6 +145,12 @@ void QuranicDuaCard::refresh()
 void QuranicDuaCard::build()
 {
     m_loaded = true;
+    // Only a card with its verses follows the rest: the recitation state
+    // makes the player, which a placeholder does not need.
+    auto request = [this](const auto&, const auto&) { m_refresh.request(); };
+    m_scope.listen(favoriteDuasProvider, request, this);
+    m_scope.listen(recitationProvider, request, this);
+    m_scope.listen(activePackProvider, request, this);
     m_body->setMinimumHeight(0);
     m_body->setMaximumHeight(QWIDGETSIZE_MAX);
     m_column = new QVBoxLayout(m_body);

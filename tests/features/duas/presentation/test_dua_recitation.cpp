@@ -1,22 +1,17 @@
 // Reciting a Quranic dua from its card against a real HTTP server on
 // 127.0.0.1 and a sound server with a null sink: the card of every range that
 // ends where the recitation ends shows the stop icon, and its button stops it.
-#include "core/platform/standard_folders.h"
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
 #include "features/audio/application/recitation_controller.h"
-#include "features/audio/data/audio_cache.h"
-#include "features/audio/data/recitation_remote.h"
 #include "features/duas/presentation/duas_page.h"
 #include "features/duas/presentation/quranic_dua_card.h"
 #include "duas_screen_fixture.h"
 #include "support/await_task.h"
 #include "support/http_server.h"
+#include "support/recitation_service.h"
 #include "support/sound_server.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -51,16 +46,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         VELU_REQUIRE_SOUND_SERVER(m_sound);
-        if (QStandardPaths::findExecutable("sox").isEmpty()) {
-            if (qEnvironmentVariableIsEmpty("CI"))
-                QSKIP("sox is missing (install it with scripts/setup)");
-            QFAIL("sox is missing");
-        }
-        const QString path = m_media.filePath("chapter.mp3");
-        QProcess::execute("sox", {"-n", "-r", "22050", "-c", "1", path, "synth", "4", "sine", "440"});
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        m_mp3 = f.readAll();
+        VELU_REQUIRE_SOX();
+        m_mp3 = toneMp3(m_media.filePath("chapter.mp3"), "4");
+        QVERIFY(!m_mp3.isEmpty());
         setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
         setAssetRoot(sourcePath(QString()));
     }
@@ -68,8 +56,8 @@ private Q_SLOTS:
     {
         m_server = std::make_unique<TestHttpServer>();
         m_chapters.clear();
-        // Surah 2 with its last three ayahs a second each, then a second of
-        // silence; the timeline names every ayah from the first, the others empty.
+        // Surah 2 with every ayah but the last three empty at the start, those
+        // a second each, then a second of silence.
         m_server->on("/api/qf.php", [this](const HttpRequest& r) {
             HttpAnswer a;
             const QUrlQuery query(r.url);
@@ -92,19 +80,8 @@ private Q_SLOTS:
         audio.body = m_mp3;
         audio.contentType = "audio/mpeg";
         m_server->on("/audio/2.mp3", audio);
-        const QString base = m_server->base() + "/api/qf.php";
         m_app = std::make_unique<DuasApp>(
-            QStringLiteral("en"),
-            std::vector<Override>{
-                audioCacheProvider.overrideWith([](Ref&) {
-                    return std::make_shared<AudioCache>([] { return standardFolders().applicationSupport; },
-                                                        [] { return system_clock::now(); }, nullptr);
-                }),
-                recitationRemoteProvider.overrideWith([base](Ref& ref) -> RecitationRemotePtr {
-                    auto http = std::make_shared<HttpRecitationRemote>(std::make_shared<HttpClient>(), QUrl(base));
-                    return std::make_shared<CachingRecitationRemote>(http, ref.watch(audioCacheProvider));
-                }),
-            });
+            QStringLiteral("en"), recitationOverrides(m_server->base() + "/api/qf.php", m_media.filePath("support")));
     }
     void cleanup()
     {

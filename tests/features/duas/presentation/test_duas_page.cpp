@@ -1,6 +1,7 @@
 // The duas tab through the routed application: browsing the tabs and topics,
 // searching, favourites, the user dua cards with their pictures and viewer,
 // and the dua of the day.
+#include "core/app/app_lifecycle.h"
 #include "core/platform/standard_folders.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/leaf_sprig.h"
@@ -302,11 +303,21 @@ private Q_SLOTS:
         QWidget* home = m_app->page();
         QVERIFY(home);
         auto* card = test::findOrFail<DuaOfTheDayCard>(home, "home-dua-of-the-day");
+        QCOMPARE(quranicDuaKey(card->range()), key);
+        // Nothing of the Quran is read before the first frame.
+        QVERIFY(!card->card());
+        QVERIFY(!m_app->scope->contains(quranicDuaAyatProvider));
+        m_app->scope->read(appLifecycleProvider)->notifyFirstFrame();
+        QVERIFY(card->card());
         QCOMPARE(card->card()->key(), key);
         QTRY_VERIFY_WITH_TIMEOUT(card->card()->isLoaded(), 20000);
         QCOMPARE(card->sprig()->geometry().top(), 0);
         QCOMPARE(card->card()->geometry().top(), 24);
         QVERIFY(card->sprig()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // Made after the first frame, the card is there at once.
+        DuaOfTheDayCard later(*m_app->scope);
+        QVERIFY(later.card());
+        QCOMPARE(later.card()->key(), key);
     }
 
     void screens_data()
