@@ -23,6 +23,7 @@
 #include "features/settings/presentation/info_pages.h"
 #include "features/settings/presentation/more_page.h"
 #include "features/translations/presentation/translations_page.h"
+#include "features/zikr/presentation/zikr_editor_page.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QLoggingCategory>
@@ -107,8 +108,8 @@ const PageBuilders& appPageBuilders()
         {route::duaEditor, placeholder(route::duaEditor, &L::placeholderDuaEditor)},
         {route::duaShare, placeholder(route::duaShare, &L::placeholderDuaShare)},
         {route::zikrList, placeholder(route::zikrList, &L::navZikr)},
-        {route::zikrNew, placeholder(route::zikrNew, &L::placeholderZikrEditor)},
-        {route::zikrEditor, placeholder(route::zikrEditor, &L::placeholderZikrEditor)},
+        {route::zikrNew, ZikrEditorPage::fromRoute},
+        {route::zikrEditor, ZikrEditorPage::fromRoute},
         {route::zikrSession, placeholder(route::zikrSession, &L::placeholderZikrSession)},
         {route::zikrShare, placeholder(route::zikrShare, &L::placeholderZikrShare)},
         {route::more, page<MorePage>},
