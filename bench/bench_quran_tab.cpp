@@ -59,10 +59,15 @@ struct Fixture {
     }
 };
 
+// Made on first use and destroyed in main, while the application still
+// exists: a function-local static would outlive it and crash at exit.
+std::unique_ptr<Fixture> theFixture;
+
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    if (!theFixture)
+        theFixture = std::make_unique<Fixture>();
+    return *theFixture;
 }
 
 void waitUntil(const std::function<bool()>& done)
@@ -176,5 +181,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theFixture.reset();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QMargins>
+#include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
 
@@ -75,5 +76,10 @@ private:
     qreal m_splash = 0;  // 0..1 of the splash's growth
     QPointer<QVariantAnimation> m_splashAnimation;
 };
+
+// The rounded box of the nearest SoftCard around `widget`, in `widget`'s
+// coordinates, for clipping fills that reach the card's corners (a pressed
+// row at the top of a card). Empty when no card holds the widget.
+QPainterPath enclosingCardShape(const QWidget* widget);
 
 }  // namespace velu

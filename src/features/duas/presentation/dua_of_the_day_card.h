@@ -1,13 +1,12 @@
 #pragma once
 
-#include "features/quran/presentation/quran_time_card.h"
+#include "core/ui/home_card.h"
 
 namespace velu {
 
 // Builds the home card of the day's Quranic dua (key "home-dua-of-the-day");
 // null until the duas feature installs it.
-inline const Provider<HomeCardBuilder> duaOfTheDayCardProvider{
-    "duaOfTheDayCardProvider",
-    [](Ref&) { return HomeCardBuilder([](Scope&, QWidget*) -> QWidget* { return nullptr; }); }};
+inline const Provider<HomeCardBuilder> duaOfTheDayCardProvider{"duaOfTheDayCardProvider",
+                                                              [](Ref&) { return noHomeCard(); }};
 
 }  // namespace velu

@@ -1,5 +1,6 @@
 #include "features/recitation/presentation/recitation_controls.h"
 
+#include "core/ui/text_direction.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/bottom_sheet.h"
@@ -66,7 +67,7 @@ protected:
         p.setPen(roleColour(palette, m_role));
         const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, width());
         const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-        p.drawText(rect(), int(side | Qt::AlignVCenter), shown);
+        drawParagraph(p, rect(), int(side | Qt::AlignVCenter), shown, this);
     }
 
 private:

@@ -1,4 +1,4 @@
-#include "features/translations/presentation/progress_ring.h"
+#include "core/ui/progress_ring.h"
 
 #include "core/theme/palette_theme.h"
 #include "core/ui/motion.h"
