@@ -24,7 +24,9 @@
 #include "features/settings/presentation/more_page.h"
 #include "features/tawaf/presentation/tawaf_page.h"
 #include "features/translations/presentation/translations_page.h"
+#include "features/zikr/presentation/session_page.h"
 #include "features/zikr/presentation/zikr_editor_page.h"
+#include "features/zikr/presentation/zikr_list_page.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QLoggingCategory>
@@ -108,10 +110,10 @@ const PageBuilders& appPageBuilders()
         {route::duaNew, placeholder(route::duaNew, &L::placeholderDuaEditor)},
         {route::duaEditor, placeholder(route::duaEditor, &L::placeholderDuaEditor)},
         {route::duaShare, placeholder(route::duaShare, &L::placeholderDuaShare)},
-        {route::zikrList, placeholder(route::zikrList, &L::navZikr)},
+        {route::zikrList, page<ZikrListPage>},
         {route::zikrNew, ZikrEditorPage::fromRoute},
         {route::zikrEditor, ZikrEditorPage::fromRoute},
-        {route::zikrSession, placeholder(route::zikrSession, &L::placeholderZikrSession)},
+        {route::zikrSession, SessionPage::fromRoute},
         {route::zikrShare, placeholder(route::zikrShare, &L::placeholderZikrShare)},
         {route::more, page<MorePage>},
         {route::translations, page<TranslationsPage>},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/palette.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -10,6 +12,8 @@ namespace velu {
 
 // A small circular progress indicator in `primary`: an arc for a known
 // fraction, a turning arc without one (standing still while motion is reduced).
+// The track is `primary` at alpha 0.16 unless given a role; the stroke is a
+// tenth of the size (at least 2.5) unless given.
 class ProgressRing : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +23,8 @@ public:
     // None: no known fraction (it spins).
     void setValue(std::optional<double> fraction);
     std::optional<double> value() const { return m_value; }
+    void setStrokeWidth(qreal width);
+    void setTrackRole(PaletteRole role);
     QSize sizeHint() const override { return {m_size, m_size}; }
 
 protected:
@@ -29,6 +35,8 @@ private:
     std::optional<double> m_value;
     QTimer* m_timer;
     int m_phase = 0;
+    std::optional<qreal> m_stroke;
+    std::optional<PaletteRole> m_track;
 };
 
 }  // namespace velu

@@ -5,6 +5,7 @@
 #include "core/ui/soft_shadow.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -53,12 +54,15 @@ public:
     }
     QStringList actionNames() const override
     {
-        return card()->isTappable() ? QStringList{pressAction()} : QStringList{};
+        QStringList names = card()->isTappable() ? QStringList{pressAction()} : QStringList{};
+        return names + card()->namedActions();
     }
     void doAction(const QString& name) override
     {
         if (name == pressAction() && card()->isTappable())
             Q_EMIT card()->tapped();
+        else
+            card()->triggerNamedAction(name);
     }
 };
 
@@ -110,6 +114,37 @@ void SoftCard::setPadding(const QMargins& padding)
 {
     m_padding = padding;
     relayout();
+}
+
+void SoftCard::addNamedAction(const QString& name, std::function<void()> action)
+{
+    m_named.append({name, action});
+    auto* menuAction = new QAction(name, this);
+    menuAction->setObjectName(QStringLiteral("cardAction-") + QString::number(m_named.size() - 1));
+    connect(menuAction, &QAction::triggered, this, [action] { action(); });
+    addAction(menuAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QStringList SoftCard::namedActions() const
+{
+    QStringList names;
+    for (const auto& named : m_named)
+        names << named.first;
+    return names;
+}
+
+bool SoftCard::triggerNamedAction(const QString& name)
+{
+    for (const auto& named : m_named) {
+        if (named.first == name) {
+            // The action may delete the card: copy it out first.
+            const std::function<void()> action = named.second;
+            action();
+            return true;
+        }
+    }
+    return false;
 }
 
 void SoftCard::setTapAction(std::function<void()> action)

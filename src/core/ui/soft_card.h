@@ -4,6 +4,9 @@
 #include <QMargins>
 #include <QPainterPath>
 #include <QPointer>
+#include <QList>
+#include <QPair>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +38,12 @@ public:
     // None makes the card untappable.
     void setTapAction(std::function<void()> action);
     bool isTappable() const { return bool(m_tap); }
+    // A further action by name for assistive technology (beside the press of a
+    // tappable card), also offered in the card's context menu.
+    void addNamedAction(const QString& name, std::function<void()> action);
+    QStringList namedActions() const;
+    // Runs the named action; false when there is none of that name.
+    bool triggerNamedAction(const QString& name);
     // None follows the palette's card colour.
     void setFill(std::optional<QColor> fill);
     bool hasShadow() const { return m_shadow; }
@@ -66,6 +75,7 @@ private:
     bool m_shadow;
     QMargins m_padding{16, 16, 16, 16};
     std::function<void()> m_tap;
+    QList<QPair<QString, std::function<void()>>> m_named;
     std::optional<QColor> m_fill;
     void watchParent();
 
