@@ -1,6 +1,6 @@
 #include "core/ui/date_time_pickers.h"
 
-#include "core/l10n/date_formats.h"
+#include "core/l10n/date_names.h"
 #include "core/l10n/language_of.h"
 #include "core/text/digits.h"
 #include "core/theme/palette_theme.h"
@@ -33,8 +33,7 @@ namespace {
 class CalendarCellDelegate : public QStyledItemDelegate {
 public:
     CalendarCellDelegate(QCalendarWidget* calendar, QString language)
-        : QStyledItemDelegate(calendar), m_calendar(calendar), m_language(std::move(language)),
-          m_weekdays(narrowWeekdayNames(m_language))
+        : QStyledItemDelegate(calendar), m_calendar(calendar), m_language(std::move(language))
     {
     }
 
@@ -61,7 +60,7 @@ public:
             const int weekday = (int(m_calendar->firstDayOfWeek()) - 1 + index.column()) % 7 + 1;
             painter->setFont(textFont(TextStyle::labelMedium));
             painter->setPen(palette.inkMuted);
-            painter->drawText(cell, Qt::AlignCenter, m_weekdays.value(weekday % 7));
+            painter->drawText(cell, Qt::AlignCenter, narrowWeekdayName(weekday, m_language));
             painter->restore();
             return;
         }
@@ -94,7 +93,6 @@ public:
 private:
     QCalendarWidget* m_calendar;
     QString m_language;
-    QStringList m_weekdays;
 };
 
 }  // namespace
@@ -175,7 +173,7 @@ QDate DatePickerDialog::selectedDate() const
 void DatePickerDialog::showPage()
 {
     const QDate shown(m_calendar->yearShown(), m_calendar->monthShown(), 1);
-    m_month->setText(monthAndYear(shown, m_language));
+    m_month->setText(monthAndYear(shown.year(), shown.month(), m_language));
     const QDate min = m_calendar->minimumDate();
     const QDate max = m_calendar->maximumDate();
     m_previous->setEnabled(shown > QDate(min.year(), min.month(), 1));

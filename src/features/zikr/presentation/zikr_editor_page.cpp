@@ -1,6 +1,6 @@
 #include "features/zikr/presentation/zikr_editor_page.h"
 
-#include "core/l10n/date_formats.h"
+#include "core/l10n/date_names.h"
 #include "core/l10n/language_of.h"
 #include "core/notifications/app_notifications.h"
 #include "core/router/locations.h"
@@ -715,10 +715,9 @@ void ZikrEditorPage::buildSchedule(QVBoxLayout* column)
     }
 
     if (m_repeat == ZikrRepeat::weekly) {
-        const QStringList names = narrowWeekdayNames(language);
         auto* days = editorWrapRow(host);
         for (int weekday = 1; weekday <= 7; ++weekday) {
-            auto* chip = new Chip(names.value(weekday % 7), days);
+            auto* chip = new Chip(narrowWeekdayName(weekday, language), days);
             chip->setObjectName(QStringLiteral("wd-%1").arg(weekday));
             chip->setChecked(m_weekdays.contains(weekday));
             connect(chip, &QPushButton::clicked, this, [this, weekday] {
@@ -738,7 +737,7 @@ void ZikrEditorPage::buildSchedule(QVBoxLayout* column)
     column->addWidget(stepper(QStringLiteral("times"), l10n.zikrEditorTimesADay(localizedDigits(m_timesPerDay, language)),
                               &m_timesPerDay, 1, 24, requestRefresh, host));
 
-    const QString startText = mediumDate(m_start.toDate(), language);
+    const QString startText = mediumDateWithYear(m_start.toDate(), language);
     auto* startRow = new ListRow(once ? l10n.zikrEditorOnDay(startText) : l10n.zikrEditorStarts(startText), {}, host);
     startRow->setObjectName(QStringLiteral("zikr-start"));
     startRow->setIcon(icons::calendarToday);
@@ -762,7 +761,7 @@ void ZikrEditorPage::buildSchedule(QVBoxLayout* column)
         }
         column->addWidget(ends);
         if (m_endMode == EndMode::date) {
-            const QString endText = mediumDate(m_end.value_or(m_start).toDate(), language);
+            const QString endText = mediumDateWithYear(m_end.value_or(m_start).toDate(), language);
             auto* endRow = new ListRow(l10n.zikrEditorEndsOn(endText), {}, host);
             endRow->setObjectName(QStringLiteral("zikr-end"));
             endRow->setIcon(icons::eventBusy);

@@ -1,4 +1,4 @@
-#include "core/l10n/date_formats.h"
+#include "core/l10n/date_names.h"
 #include "core/notifications/app_notifications.h"
 #include "core/platform/assets.h"
 #include "core/platform/file_picker.h"
@@ -176,7 +176,7 @@ QString quickPhrase()
 
 QString english(const QDate& day)
 {
-    return mediumDate(day, QStringLiteral("en"));
+    return mediumDateWithYear(day, QStringLiteral("en"));
 }
 
 }  // namespace
