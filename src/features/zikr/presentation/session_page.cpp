@@ -44,6 +44,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
@@ -471,8 +472,21 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        // The lattice is drawn once per size and colour: every count repaints
+        // the ring over it.
         const QColor colour = withAlpha(paletteOf(this).accent, 0.05);
-        GirihPattern::painterFor(colour, 56).paint(p, QSizeF(size()));
+        const qreal ratio = devicePixelRatioF();
+        if (m_pattern.isNull() || m_pattern.deviceIndependentSize() != QSizeF(size()) || m_patternColour != colour
+            || m_pattern.devicePixelRatio() != ratio) {
+            m_pattern = QPixmap((QSizeF(size()) * ratio).toSize());
+            m_pattern.setDevicePixelRatio(ratio);
+            m_pattern.fill(Qt::transparent);
+            QPainter lattice(&m_pattern);
+            lattice.setRenderHint(QPainter::Antialiasing);
+            GirihPattern::painterFor(colour, 56).paint(lattice, QSizeF(size()));
+            m_patternColour = colour;
+        }
+        p.drawPixmap(QPointF(0, 0), m_pattern);
         if (hasFocus() && m_keyFocus) {
             p.setPen(QPen(paletteOf(this).primary, 2));
             p.setBrush(Qt::NoBrush);
@@ -531,6 +545,8 @@ private:
     QString m_fullHint;
     bool m_hintShown = true;
     bool m_keyFocus = false;
+    QPixmap m_pattern;
+    QColor m_patternColour;
 };
 
 // A Quran range: the heading, the bismillah when the range opens a surah,

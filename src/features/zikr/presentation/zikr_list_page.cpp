@@ -24,6 +24,7 @@ namespace velu {
 namespace {
 
 constexpr int kAddMargin = 16;
+constexpr int kCardsPerTurn = 8;
 
 QPushButton* filledButton(const QString& name, QWidget* parent)
 {
@@ -99,9 +100,57 @@ ZikrListPage::~ZikrListPage() = default;
 QList<qint64> ZikrListPage::shownIds() const
 {
     QList<qint64> ids;
-    for (const Zikr& zikr : m_shown)
-        ids << zikr.id;
+    for (int i = 0; i < m_cardsColumn->count(); ++i) {
+        if (auto* card = qobject_cast<ZikrCard*>(m_cardsColumn->itemAt(i)->widget()); card && !card->isHidden())
+            ids << card->zikr().id;
+    }
     return ids;
+}
+
+void ZikrListPage::placeCards(const QList<Zikr>& zikrs)
+{
+    // New cards are built a batch at a time, one batch per event-loop turn, so
+    // the first paint carries what fills the view and the rest follows.
+    QHash<qint64, ZikrCard*> kept;
+    QList<ZikrCard*> placed;
+    int built = 0;
+    bool more = false;
+    for (const Zikr& zikr : zikrs) {
+        ZikrCard* card = m_cards.take(zikr.id);
+        if (card && card->zikr() != zikr) {
+            delete card;
+            card = nullptr;
+        }
+        if (!card && !more) {
+            if (built == kCardsPerTurn) {
+                more = true;
+            } else {
+                card = new ZikrCard(m_scope, zikr, m_inner);
+                ++built;
+            }
+        }
+        if (!card)
+            continue;
+        kept.insert(zikr.id, card);
+        if (more)
+            card->hide();
+        else
+            placed.append(card);
+    }
+    qDeleteAll(m_cards);
+    m_cards = kept;
+    for (ZikrCard* card : std::as_const(m_cards))
+        m_cardsColumn->removeWidget(card);
+    for (int i = 0; i < placed.size(); ++i) {
+        m_cardsColumn->insertWidget(i, placed[i]);
+        if (!placed[i]->isDismissed())
+            placed[i]->show();
+    }
+    if (more) {
+        m_refresh.request();
+        return;
+    }
+    m_shown = zikrs;
 }
 
 void ZikrListPage::changeEvent(QEvent* event)
@@ -180,28 +229,8 @@ void ZikrListPage::refresh()
         delete m_empty;
     }
 
-    if (zikrs != m_shown) {
-        QHash<qint64, ZikrCard*> kept;
-        for (const Zikr& zikr : zikrs) {
-            ZikrCard* card = m_cards.take(zikr.id);
-            if (card && card->zikr() != zikr) {
-                delete card;
-                card = nullptr;
-            }
-            if (!card)
-                card = new ZikrCard(m_scope, zikr, m_inner);
-            kept.insert(zikr.id, card);
-        }
-        qDeleteAll(m_cards);
-        m_cards = kept;
-        for (int i = 0; i < zikrs.size(); ++i) {
-            ZikrCard* card = m_cards.value(zikrs[i].id);
-            m_cardsColumn->removeWidget(card);
-            m_cardsColumn->insertWidget(i, card);
-            card->show();
-        }
-        m_shown = zikrs;
-    }
+    if (zikrs != m_shown)
+        placeCards(zikrs);
 
     const bool any = loaded && !zikrs.isEmpty();
     if (any && !m_month) {

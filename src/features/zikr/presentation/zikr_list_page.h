@@ -34,6 +34,7 @@ public:
     ~ZikrListPage() override;
 
     ZikrCard* cardOf(qint64 id) const { return m_cards.value(id); }
+    // The zikrs whose cards stand in the list, in order.
     QList<qint64> shownIds() const;
 
 protected:
@@ -43,6 +44,7 @@ protected:
 private:
     void refresh();
     void refreshHeader();
+    void placeCards(const QList<Zikr>& zikrs);
     void placeAddButton();
 
     Scope& m_scope;

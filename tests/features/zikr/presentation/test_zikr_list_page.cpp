@@ -178,6 +178,17 @@ private Q_SLOTS:
         QTRY_COMPARE(location(), QStringLiteral("/zikr/new"));
     }
 
+    // A long list is built a few cards a turn; every card arrives, in order.
+    void longListArrivesWhole()
+    {
+        QList<qint64> ids;
+        for (int i = 0; i < 30; ++i)
+            ids << save(QStringLiteral("Z%1").arg(i), targets({33}));
+        open();
+        QTRY_COMPARE(m_page->shownIds(), ids);
+        QVERIFY(shown(QStringLiteral("zikr-month")));
+    }
+
     // A failed load leaves only the header.
     void failedLoadShowsOnlyTheHeader()
     {
