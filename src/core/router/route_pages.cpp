@@ -28,6 +28,7 @@
 #include "features/tawaf/presentation/tawaf_page.h"
 #include "features/translations/presentation/translations_page.h"
 #include "features/zikr/presentation/session_page.h"
+#include "features/zikr/presentation/zikr_editor_page.h"
 #include "features/zikr/presentation/zikr_list_page.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -113,8 +114,8 @@ const PageBuilders& appPageBuilders()
         {route::duaEditor, DuaEditorPage::fromRoute},
         {route::duaShare, placeholder(route::duaShare, &L::placeholderDuaShare)},
         {route::zikrList, page<ZikrListPage>},
-        {route::zikrNew, placeholder(route::zikrNew, &L::placeholderZikrEditor)},
-        {route::zikrEditor, placeholder(route::zikrEditor, &L::placeholderZikrEditor)},
+        {route::zikrNew, ZikrEditorPage::fromRoute},
+        {route::zikrEditor, ZikrEditorPage::fromRoute},
         {route::zikrSession, SessionPage::fromRoute},
         {route::zikrShare, placeholder(route::zikrShare, &L::placeholderZikrShare)},
         {route::more, page<MorePage>},
