@@ -4,6 +4,7 @@
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/bottom_sheet.h"
+#include "core/ui/busy_spinner.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/motion.h"
@@ -77,41 +78,6 @@ private:
     }
     QString m_text;
     PaletteRole m_role;
-};
-
-// The small circular progress indicator (24 × 24, stroke 2.5) shown while loading.
-class Spinner : public QWidget {
-public:
-    explicit Spinner(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("recitationSpinner"));
-        setFixedSize(40, 40);
-        m_timer.setInterval(16);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_angle = (m_angle + 6) % 360;
-            update();
-        });
-    }
-
-protected:
-    void showEvent(QShowEvent*) override
-    {
-        if (!reducedMotion())
-            m_timer.start();
-    }
-    void hideEvent(QHideEvent*) override { m_timer.stop(); }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(QPointF(8 + 1.25, 8 + 1.25), QSizeF(24 - 2.5, 24 - 2.5));
-        p.setPen(QPen(paletteOf(this).primary, 2.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(box, -m_angle * 16, 270 * 16);
-    }
-
-private:
-    QTimer m_timer;
-    int m_angle = 0;
 };
 
 // The tappable block of the bar that opens the reciter sheet.
@@ -252,7 +218,8 @@ RecitationBar::RecitationBar(Scope& scope, QWidget* parent) : QWidget(parent), m
     m_previous->setObjectName(QStringLiteral("recitationPrevious"));
     m_toggle = new RecitationToggleButton(m_playRow);
     m_toggle->setObjectName(QStringLiteral("recitationToggle"));
-    m_spinner = new Spinner(m_playRow);
+    m_spinner = new BusySpinner(24, 2.5, 8, m_playRow);
+    m_spinner->setObjectName(QStringLiteral("recitationSpinner"));
     m_next = new RoundIconButton(icons::skipNext, PaletteRole::ink, m_playRow);
     m_next->setObjectName(QStringLiteral("recitationNext"));
     m_stop = new RoundIconButton(icons::stop, PaletteRole::ink, m_playRow);
