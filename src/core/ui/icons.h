@@ -97,6 +97,8 @@ inline constexpr char16_t skipPrevious = 0xE045;
 inline constexpr char16_t skipNext = 0xE044;
 inline constexpr char16_t stop = 0xE047;
 inline constexpr char16_t refresh = 0xE5D5;
+inline constexpr char16_t offlinePin = 0xE90A;
+inline constexpr char16_t downloadForOffline = 0xF000;
 }  // namespace icons
 
 enum class IconForm { outlined, rounded };

@@ -53,13 +53,9 @@ public:
     }
     QStringList actionNames() const override
     {
-        return card()->isTappable() ? QStringList{pressAction()} : QStringList{};
+        return card()->accessibleActions();
     }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction() && card()->isTappable())
-            Q_EMIT card()->tapped();
-    }
+    void doAction(const QString& name) override { card()->triggerAccessibleAction(name); }
 };
 
 QAccessibleInterface* softCardFactory(const QString& className, QObject* object)
@@ -92,6 +88,39 @@ SoftCard::SoftCard(QWidget* child, bool shadow, QWidget* parent) : QWidget(paren
 }
 
 SoftCard::~SoftCard() = default;
+
+void SoftCard::setAccessibleAction(const QString& name, std::function<void()> action)
+{
+    m_actions.removeIf([&](const auto& entry) { return entry.first == name; });
+    if (action)
+        m_actions.append({name, std::move(action)});
+}
+
+QStringList SoftCard::accessibleActions() const
+{
+    QStringList names;
+    if (isTappable())
+        names << QAccessibleActionInterface::pressAction();
+    for (const auto& entry : m_actions)
+        names << entry.first;
+    return names;
+}
+
+void SoftCard::triggerAccessibleAction(const QString& name)
+{
+    if (name == QAccessibleActionInterface::pressAction()) {
+        if (isTappable())
+            Q_EMIT tapped();
+        return;
+    }
+    for (const auto& entry : m_actions) {
+        if (entry.first == name) {
+            const auto action = entry.second;
+            action();
+            return;
+        }
+    }
+}
 
 void SoftCard::setChild(QWidget* child)
 {

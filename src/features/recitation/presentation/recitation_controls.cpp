@@ -3,9 +3,11 @@
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/bottom_sheet.h"
+#include "core/ui/elided_line.h"
+#include "core/ui/filled_icon_button.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
-#include "core/ui/motion.h"
+#include "core/ui/progress_ring.h"
 #include "core/ui/soft_shadow.h"
 #include "core/ui/themed_label.h"
 #include "features/audio/application/recitation_controller.h"
@@ -38,80 +40,6 @@ void run(QCoro::Task<void> task, const char* where)
 {
     spawn(std::move(task), QString::fromLatin1(where));
 }
-
-// One line of text cut with an ellipsis at the end edge.
-class ElidedLine : public QWidget {
-public:
-    ElidedLine(TextStyle style, PaletteRole role, QWidget* parent) : QWidget(parent), m_role(role)
-    {
-        setFont(textFont(style));
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(qCeil(textStyle(style).lineHeightPx()));
-    }
-    void setText(const QString& text)
-    {
-        if (text == m_text)
-            return;
-        m_text = text;
-        setAccessibleName(text);
-        update();
-    }
-    QString text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const VeluPalette palette = paletteOf(this);
-        p.setPen(roleColour(palette, m_role));
-        const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, width());
-        const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-        p.drawText(rect(), int(side | Qt::AlignVCenter), shown);
-    }
-
-private:
-    static QColor roleColour(const VeluPalette& palette, PaletteRole role)
-    {
-        return role == PaletteRole::inkMuted ? palette.inkMuted : palette.ink;
-    }
-    QString m_text;
-    PaletteRole m_role;
-};
-
-// The small circular progress indicator (24 × 24, stroke 2.5) shown while loading.
-class Spinner : public QWidget {
-public:
-    explicit Spinner(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("recitationSpinner"));
-        setFixedSize(40, 40);
-        m_timer.setInterval(16);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_angle = (m_angle + 6) % 360;
-            update();
-        });
-    }
-
-protected:
-    void showEvent(QShowEvent*) override
-    {
-        if (!reducedMotion())
-            m_timer.start();
-    }
-    void hideEvent(QHideEvent*) override { m_timer.stop(); }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(QPointF(8 + 1.25, 8 + 1.25), QSizeF(24 - 2.5, 24 - 2.5));
-        p.setPen(QPen(paletteOf(this).primary, 2.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(box, -m_angle * 16, 270 * 16);
-    }
-
-private:
-    QTimer m_timer;
-    int m_angle = 0;
-};
 
 // The tappable block of the bar that opens the reciter sheet.
 class ReciterBlock : public QAbstractButton {
@@ -171,38 +99,6 @@ QString reciterName(const AsyncValue<QList<Reciter>>* reciters, int id)
 
 }  // namespace
 
-RecitationToggleButton::RecitationToggleButton(QWidget* parent) : QAbstractButton(parent), m_glyph(icons::playArrow)
-{
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(40, 40);
-}
-
-void RecitationToggleButton::setGlyph(char16_t glyph)
-{
-    if (glyph != m_glyph) {
-        m_glyph = glyph;
-        update();
-    }
-}
-
-void RecitationToggleButton::paintEvent(QPaintEvent*)
-{
-    const VeluPalette palette = paletteOf(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc = QRectF(rect()).adjusted(1, 1, -1, -1);
-    p.setPen(Qt::NoPen);
-    p.setBrush(isDown() ? palette.primary.darker(115) : palette.primary);
-    p.drawEllipse(disc);
-    if (hasFocus()) {
-        p.setPen(QPen(palette.accent, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(disc.adjusted(1, 1, -1, -1));
-    }
-    paintIcon(p, rect(), m_glyph, 24, palette.onPrimary);
-}
-
 ListenButton::ListenButton(Scope& scope, int surah, std::optional<int> fromAyah, QWidget* parent)
     : RoundIconButton(icons::headphones, PaletteRole::ink, parent), m_scope(scope), m_surah(surah), m_fromAyah(fromAyah)
 {
@@ -249,9 +145,12 @@ RecitationBar::RecitationBar(Scope& scope, QWidget* parent) : QWidget(parent), m
     connect(block, &QAbstractButton::clicked, this, &RecitationBar::pickReciter);
     m_previous = new RoundIconButton(icons::skipPrevious, PaletteRole::ink, m_playRow);
     m_previous->setObjectName(QStringLiteral("recitationPrevious"));
-    m_toggle = new RecitationToggleButton(m_playRow);
+    m_toggle = new FilledIconButton(icons::playArrow, m_playRow);
     m_toggle->setObjectName(QStringLiteral("recitationToggle"));
-    m_spinner = new Spinner(m_playRow);
+    auto* spinner = new ProgressRing(24, m_playRow);
+    spinner->setBoxSize(40);
+    m_spinner = spinner;
+    m_spinner->setObjectName(QStringLiteral("recitationSpinner"));
     m_next = new RoundIconButton(icons::skipNext, PaletteRole::ink, m_playRow);
     m_next->setObjectName(QStringLiteral("recitationNext"));
     m_stop = new RoundIconButton(icons::stop, PaletteRole::ink, m_playRow);

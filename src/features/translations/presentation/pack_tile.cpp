@@ -7,7 +7,7 @@
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/themed_label.h"
-#include "features/translations/presentation/progress_ring.h"
+#include "core/ui/progress_ring.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QContextMenuEvent>

@@ -15,7 +15,7 @@
 #include "features/translations/application/translation_settings_controller.h"
 #include "features/translations/domain/translation_source.h"
 #include "features/translations/presentation/pack_tile.h"
-#include "features/translations/presentation/progress_ring.h"
+#include "core/ui/progress_ring.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>

@@ -12,7 +12,7 @@
 #include "features/translations/application/translation_providers.h"
 #include "features/translations/application/translation_settings_controller.h"
 #include "features/translations/presentation/pack_tile.h"
-#include "features/translations/presentation/progress_ring.h"
+#include "core/ui/progress_ring.h"
 #include "features/translations/presentation/translation_block.h"
 #include "features/translations/presentation/translation_toggle.h"
 #include "features/translations/presentation/translations_page.h"

@@ -10,6 +10,8 @@ namespace velu {
 
 // A small circular progress indicator in `primary`: an arc for a known
 // fraction, a turning arc without one (standing still while motion is reduced).
+// The ring is `size` across, stroke max(2.5, size / 10); a larger box (set by
+// setBoxSize) centres it where a round button would stand.
 class ProgressRing : public QWidget {
     Q_OBJECT
 public:
@@ -19,13 +21,19 @@ public:
     // None: no known fraction (it spins).
     void setValue(std::optional<double> fraction);
     std::optional<double> value() const { return m_value; }
-    QSize sizeHint() const override { return {m_size, m_size}; }
+    void setBoxSize(int box);
+    QSize sizeHint() const override { return {m_box, m_box}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void updateTimer();
+
     int m_size;
+    int m_box;
     std::optional<double> m_value;
     QTimer* m_timer;
     int m_phase = 0;

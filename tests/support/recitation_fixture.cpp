@@ -1,0 +1,92 @@
+#include "support/recitation_fixture.h"
+
+#include "core/platform/standard_folders.h"
+#include "features/audio/data/audio_cache.h"
+#include "core/net/http_client.h"
+#include "features/audio/data/recitation_remote.h"
+#include "support/recitation_answers.h"
+
+#include <QUrlQuery>
+
+namespace velu::test {
+
+using namespace std::chrono;
+
+int scriptedAyahCount(int surah)
+{
+    switch (surah) {
+    case 2: return 286;
+    case 18: return 110;
+    case 36: return 83;
+    case 67: return 30;
+    case 112: return 4;
+    default: return 7;
+    }
+}
+
+RecitationService::RecitationService() : m_server(std::make_unique<TestHttpServer>())
+{
+    m_server->on(QStringLiteral("/api/qf.php"), [this](const HttpRequest& request) {
+        HttpAnswer answer;
+        if (m_down) {
+            answer.status = 503;
+            return answer;
+        }
+        const QUrlQuery query(request.url);
+        if (query.queryItemValue(QStringLiteral("r")) == QLatin1String("reciters")) {
+            answer.body = R"({"reciters":[{"id":7,"name":"First Voice","style":{"name":"Murattal"}},{"id":9,"name":"Second Voice"}]})";
+            return answer;
+        }
+        const int surah = query.queryItemValue(QStringLiteral("chapter")).toInt();
+        answer.body = chapterAnswer(surah, scriptedAyahCount(surah), m_server->base() + audioPath(surah));
+        return answer;
+    });
+    // The files the downloads save; the scripted player never plays them.
+    for (int surah = 1; surah <= 114; ++surah) {
+        m_server->on(audioPath(surah), [this](const HttpRequest&) {
+            HttpAnswer answer;
+            if (m_down) {
+                answer.status = 503;
+                return answer;
+            }
+            answer.body = QByteArray(4096, 'x');
+            answer.contentType = "audio/mpeg";
+            return answer;
+        });
+    }
+}
+
+QString RecitationService::audioPath(int surah)
+{
+    return QStringLiteral("/audio/%1.mp3").arg(surah);
+}
+
+int RecitationService::requests(const QString& kind) const
+{
+    int n = 0;
+    for (const HttpRequest& r : m_server->requests()) {
+        const bool audio = r.url.path().startsWith(QStringLiteral("/audio/"));
+        n += (kind == QLatin1String("audio") ? audio : r.url.query().startsWith(QStringLiteral("r=") + kind)) ? 1 : 0;
+    }
+    return n;
+}
+
+std::vector<Override> RecitationService::overrides(const QString& supportFolder,
+                                                   const std::shared_ptr<ScriptedPlayer>& player) const
+{
+    const QString base = m_server->base() + QStringLiteral("/api/qf.php");
+    return {
+        quranPlayerProvider.overrideWithValue(std::shared_ptr<QuranPlayer>(player)),
+        audioCacheProvider.overrideWith([supportFolder](Ref&) {
+            return std::make_shared<AudioCache>(
+                [supportFolder] { return supportFolder.isEmpty() ? standardFolders().applicationSupport : supportFolder; },
+                [] { return system_clock::now(); }, std::make_shared<HttpClient>());
+        }),
+        recitationRemoteProvider.overrideWith([base](Ref& ref) -> RecitationRemotePtr {
+            auto http = std::make_shared<HttpRecitationRemote>(std::make_shared<HttpClient>(), QUrl(base));
+            return std::make_shared<CachingRecitationRemote>(http, ref.watch(audioCacheProvider));
+        }),
+    };
+}
+
+}  // namespace velu::test

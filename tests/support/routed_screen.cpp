@@ -1,0 +1,72 @@
+#include "support/routed_screen.h"
+
+#include "core/l10n/locale_controller.h"
+#include "core/prefs/preference_store.h"
+#include "core/router/router.h"
+#include "core/router/router_provider.h"
+#include "core/theme/palette_theme.h"
+#include "support/run_task.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace velu::test {
+
+RoutedScreen::RoutedScreen(std::vector<Override> overrides)
+{
+    runTask(prefs->setBool(QStringLiteral("onboarded"), true));
+    overrides.insert(overrides.begin(), sharedPreferencesProvider.overrideWithValue(prefs));
+    scope = std::make_unique<Scope>(std::move(overrides));
+}
+
+RoutedScreen::~RoutedScreen()
+{
+    view.reset();
+    scope.reset();
+    applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+}
+
+void RoutedScreen::show(const QString& location, const QString& language, QSize size)
+{
+    if (!view)
+        view = std::make_unique<RouterView>(scope->read(routerProvider), *scope);
+    setLanguage(language);
+    view->resize(size);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get()))
+        QTest::qFail("the view was not exposed", __FILE__, __LINE__);
+    scope->read(routerProvider)->go(location);
+    QTRY_COMPARE(scope->read(routerProvider)->location(), location);
+}
+
+void RoutedScreen::setLanguage(const QString& language)
+{
+    view->setLocale(qlocaleOf(language));
+    view->setLayoutDirection(directionOf(language));
+}
+
+void RoutedScreen::setPalette(PaletteKind palette)
+{
+    applyApplicationTheme(buildPaletteTheme(VeluPalette::of(palette)));
+}
+
+QString RoutedScreen::location() const
+{
+    return scope->read(routerProvider)->location();
+}
+
+QString RoutedScreen::shotsDir()
+{
+    return qEnvironmentVariable("VELU_SHOTS_DIR");
+}
+
+void RoutedScreen::shoot(const QString& name) const
+{
+    const QString dir = shotsDir();
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    view->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+}  // namespace velu::test
