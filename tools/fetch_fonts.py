@@ -132,6 +132,38 @@ def shift_glyph(glyf, glyph_name, dx):
     glyph.recalcBounds(glyf)
 
 
+def ink_of(glyf, glyph_name):
+    glyph = glyf[glyph_name]
+    if glyph.numberOfContours == 0:
+        return None
+    glyph.recalcBounds(glyf)
+    return glyph.xMin, glyph.xMax
+
+
+# Space between the inks of the two widest neighbouring Arabic digits, in font units.
+ARABIC_DIGIT_GAP = 24
+
+
+def centre_digits(glyf, hmtx, names, width):
+    """Gives every glyph in `names` the advance `width` with its ink centred.
+
+    Simple glyphs first: a composite digit (Extended Arabic-Indic zero and one
+    reuse the Arabic-Indic outlines) is measured after the glyph it is built
+    from has moved, so it is moved once, not twice."""
+    ordered = sorted(names, key=lambda n: glyf[n].isComposite())
+    for n in ordered:
+        ink = ink_of(glyf, n)
+        if ink is None:
+            hmtx[n] = (width, 0)
+            continue
+        x_min, x_max = ink
+        lsb = (width - (x_max - x_min)) // 2
+        dx = lsb - x_min
+        if dx:
+            shift_glyph(glyf, n, dx)
+        hmtx[n] = (width, lsb)
+
+
 def drop_digit_kerning(font, digit_glyphs):
     if "GPOS" not in font:
         return
@@ -158,15 +190,15 @@ def make_tabular(source, target):
     for base in (0x30, 0x660, 0x6F0):
         names = [cmap[base + i] for i in range(10)]
         digit_glyphs.update(names)
-        # Latin figures share one advance; the Arabic sets take their widest digit's.
-        width = max(hmtx[n][0] for n in names)
-        for n in names:
-            advance, lsb = hmtx[n]
-            if advance == width:
-                continue
-            dx = (width - advance) // 2
-            shift_glyph(glyf, n, dx)
-            hmtx[n] = (width, lsb + dx)
+        if base == 0x30:
+            # Latin figures already share one advance upstream.
+            continue
+        # An Arabic set takes the narrowest common advance that keeps its widest
+        # digits apart: the widest advance would leave the thin one (U+0661,
+        # U+06F1) in so wide a cell that "۱۵" reads as two numbers.
+        inks = [ink_of(glyf, n) for n in names]
+        width = max(x_max - x_min for x_min, x_max in inks) + ARABIC_DIGIT_GAP
+        centre_digits(glyf, hmtx, names, width)
     drop_digit_kerning(font, digit_glyphs)
     for table in ("hdmx", "LTSH", "VDMX"):
         if table in font:
@@ -207,8 +239,9 @@ def write_provenance(shipped, icon_rows):
     lines += [
         "",
         f"`{TABULAR_PS}-*.ttf` are a Modified Version of IBM Plex Sans Arabic (400, 500, 600, 700):",
-        "every digit of the Latin, Arabic-Indic and Extended Arabic-Indic sets is re-spaced to",
-        "one advance per set (outline centred) and the kerning between two digits removed, so",
+        "every digit of the Latin, Arabic-Indic and Extended Arabic-Indic sets shares one advance per",
+        "set (the Arabic sets the narrowest that keeps their widest digits apart, outline centred) and",
+        "the kerning between two digits is removed, so",
         "figures are tabular without the OpenType 'tnum' feature, which the upstream font lacks",
         "and Qt 6.4 cannot switch on. As the licence's Reserved Font Name \"Plex\" requires, the",
         f"modified copy carries its own name, \"{TABULAR_FAMILY}\"; the application registers it",

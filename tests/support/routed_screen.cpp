@@ -6,8 +6,8 @@
 #include "core/router/router_provider.h"
 #include "core/theme/palette_theme.h"
 #include "support/run_task.h"
+#include "support/shots.h"
 
-#include <QDir>
 #include <QTest>
 
 namespace velu::test {
@@ -55,18 +55,9 @@ QString RoutedScreen::location() const
     return scope->read(routerProvider)->location();
 }
 
-QString RoutedScreen::shotsDir()
-{
-    return qEnvironmentVariable("VELU_SHOTS_DIR");
-}
-
 void RoutedScreen::shoot(const QString& name) const
 {
-    const QString dir = shotsDir();
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    view->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    saveShot(view.get(), name);
 }
 
 }  // namespace velu::test

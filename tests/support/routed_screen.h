@@ -45,10 +45,8 @@ struct RoutedScreen {
     {
         return view->findChild<T*>(key) != nullptr;
     }
-    // Saves the view as "<name>.png" in VELU_SHOTS_DIR, when that is set.
+    // Saves the view as "<name>.png" in VELU_SHOT_DIR, when that is set.
     void shoot(const QString& name) const;
-    // The folder of VELU_SHOTS_DIR, or empty.
-    static QString shotsDir();
 };
 
 }  // namespace velu::test

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 
 using namespace velu;
 
@@ -205,12 +206,19 @@ void paintStars(QPainter& p, const QRectF& area, int count, quint32 seed)
     }
 }
 
-void paintCourt(QPainter& p, const QRectF& floor, QPointF kaabaBase, double kaabaSize, int pilgrims, quint32 seed)
+// The marble floor with pilgrims on it. The pilgrims in front of the Kaaba
+// are a second pass (`frontOf`: only those standing below that line) on the
+// floor already painted, so it neither fills the floor again nor cuts them.
+void paintCourt(QPainter& p, const QRectF& floor, QPointF kaabaBase, double kaabaSize, int pilgrims, quint32 seed,
+                std::optional<double> frontOf = std::nullopt)
 {
-    QLinearGradient marble(floor.topLeft(), floor.bottomLeft());
-    marble.setColorAt(0, QColor(0xE9E4D8));
-    marble.setColorAt(1, QColor(0xFBF9F3));
-    p.fillRect(floor, marble);
+    const bool marble = !frontOf;
+    if (marble) {
+        QLinearGradient fill(floor.topLeft(), floor.bottomLeft());
+        fill.setColorAt(0, QColor(0xE9E4D8));
+        fill.setColorAt(1, QColor(0xFBF9F3));
+        p.fillRect(floor, fill);
+    }
     // Pilgrims circling the Kaaba: rings of small figures, thinner far away.
     QRandomGenerator rng(seed);
     const QPointF hub = kaabaBase + QPointF(-0.05 * kaabaSize, -0.05 * kaabaSize);
@@ -219,7 +227,7 @@ void paintCourt(QPainter& p, const QRectF& floor, QPointF kaabaBase, double kaab
         const double ring = 0.75 + rng.bounded(2.6);
         const double angle = rng.bounded(2 * std::numbers::pi);
         const QPointF at = hub + QPointF(std::cos(angle) * ring * kaabaSize * 0.9, std::sin(angle) * ring * kaabaSize * 0.28);
-        if (!floor.contains(at)) {
+        if (!floor.contains(at) || (frontOf && at.y() < *frontOf)) {
             continue;
         }
         const double depth = (at.y() - floor.top()) / floor.height();
@@ -283,9 +291,8 @@ QImage paintScene(const Scene& c)
     {
         QPainter fp(&front);
         fp.setRenderHint(QPainter::Antialiasing);
-        const QRectF near(0, c.frontTop, c.w, c.h - c.frontTop);
-        fp.setClipRect(near);
-        paintCourt(fp, near, c.courtHub, c.kaabaSize, c.frontPilgrims, c.frontSeed);
+        paintCourt(fp, QRectF(0, c.horizon, c.w, c.h - c.horizon), c.courtHub, c.kaabaSize, c.frontPilgrims,
+                   c.frontSeed, c.frontTop);
     }
     p.drawImage(0, 0, front);
     return image;
@@ -299,8 +306,10 @@ QImage paintQiblaScene(int s)
 
 QImage paintTawafScene(int w, int h)
 {
-    return paintScene({w, h, 0.34 * h, 0.2 * h, 40, 5, QPointF(0.12 * w, 0.12 * h), 0.035 * h, 0.18 * h,
-                       QPointF(0.5 * w, 0.66 * h), QPointF(0.5 * w, 0.68 * h), 0.34 * h, 900, 3, 0.69 * h, 700, 9});
+    // The tawaf card shows a band a little below the middle: the whole Kaaba
+    // with the walkers around it stands in it, the arcades at its top edge.
+    return paintScene({w, h, 0.44 * h, 0.26 * h, 48, 5, QPointF(0.12 * w, 0.13 * h), 0.035 * h, 0.18 * h,
+                       QPointF(0.5 * w, 0.70 * h), QPointF(0.5 * w, 0.72 * h), 0.27 * h, 1100, 3, 0.73 * h, 800, 9});
 }
 
 QImage paintGallery()

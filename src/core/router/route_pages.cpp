@@ -22,6 +22,7 @@
 #include "features/settings/presentation/counter_settings_page.h"
 #include "features/settings/presentation/info_pages.h"
 #include "features/settings/presentation/more_page.h"
+#include "features/tawaf/presentation/tawaf_page.h"
 #include "features/translations/presentation/translations_page.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -84,7 +85,7 @@ const PageBuilders& appPageBuilders()
         {route::qibla, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
              return new QiblaPage(scope, parent);
          }},
-        {route::tawaf, placeholder(route::tawaf, &L::placeholderTawaf)},
+        {route::tawaf, page<TawafPage>},
         {route::prayer, page<PrayerPage>},
         {route::prayerSettings, page<PrayerSettingsPage>},
         {route::placePicker, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {

@@ -1,5 +1,6 @@
 #include "core/theme/palette_theme.h"
 
+#include "core/theme/direction_style.h"
 #include "core/theme/fonts.h"
 
 #include <QApplication>
@@ -145,6 +146,9 @@ QString styleSheetOf(const VeluPalette& p, const QList<TextStyleSpec>& t)
              .arg(css(p.card), css(p.line)));
     rule("QFrame[veluRole=\"dialog\"]",
          QStringLiteral("background: %1; border: 1px solid %2; border-radius: 24px;").arg(css(p.card), css(p.line)));
+    // The kit's open drop-down list: a card, radius 16.
+    rule("QFrame[veluRole=\"dropDown\"]",
+         QStringLiteral("background: %1; border: 1px solid %2; border-radius: 16px;").arg(css(p.card), css(p.line)));
     // A plain bottom bar: background, flat.
     rule("QWidget[veluRole=\"navigationBar\"]", QStringLiteral("background: %1; border: none;").arg(css(p.background)));
     // Scroll bars: thin and quiet.
@@ -209,6 +213,7 @@ void applyApplicationTheme(const PaletteTheme& theme)
 {
     applicationSlot() = theme.palette();
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        installParagraphDirectionStyle();
         QApplication::setPalette(theme.colorScheme);
         QApplication::setFont(theme.font);
         app->setStyleSheet(theme.styleSheet);

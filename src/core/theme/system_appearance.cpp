@@ -6,6 +6,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QTimer>
 
 #ifdef Q_OS_WIN
 #include <QAbstractNativeEventFilter>
@@ -117,6 +118,16 @@ void SystemAppearance::watchPlatform()
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installNativeEventFilter(m_platform.get());
 #else
+    // Connecting to the session bus blocks (and without one, D-Bus starts a
+    // helper process to look for it): it waits for the event loop, so the first
+    // frame does not. The portal answers asynchronously in any case.
+    QTimer::singleShot(0, this, [this] { watchPortal(); });
+#endif
+}
+
+void SystemAppearance::watchPortal()
+{
+#ifndef Q_OS_WIN
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;

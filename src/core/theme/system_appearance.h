@@ -36,6 +36,7 @@ private:
     SystemAppearance();
     void setSystemDark(bool dark);
     void watchPlatform();
+    void watchPortal();
 
     struct Platform;
     std::unique_ptr<Platform> m_platform;

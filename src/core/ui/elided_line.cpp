@@ -1,6 +1,7 @@
 #include "core/ui/elided_line.h"
 
 #include "core/theme/palette_theme.h"
+#include "core/ui/text_direction.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -39,7 +40,7 @@ void ElidedLine::paintEvent(QPaintEvent*)
     p.setPen(paletteOf(this).color(m_role));
     const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, width());
     const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-    p.drawText(rect(), int(side | Qt::AlignVCenter), shown);
+    drawParagraph(p, rect(), int(side | Qt::AlignVCenter), shown, this);
 }
 
 }  // namespace velu

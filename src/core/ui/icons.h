@@ -83,6 +83,7 @@ inline constexpr char16_t recordVoiceOver = 0xE91F;
 inline constexpr char16_t openInNew = 0xE89E;
 inline constexpr char16_t arrowBack = 0xE5C4;
 inline constexpr char16_t arrowForward = 0xE5C8;
+inline constexpr char16_t arrowDropDown = 0xE5C5;
 inline constexpr char16_t moreVert = 0xE5D4;
 inline constexpr char16_t numbers = 0xEAC7;
 inline constexpr char16_t playCircleFilled = 0xE1C4;
@@ -99,6 +100,12 @@ inline constexpr char16_t stop = 0xE047;
 inline constexpr char16_t refresh = 0xE5D5;
 inline constexpr char16_t offlinePin = 0xE90A;
 inline constexpr char16_t downloadForOffline = 0xF000;
+inline constexpr char16_t undo = 0xE166;
+inline constexpr char16_t checkCircleOutline = 0xE92D;
+inline constexpr char16_t locationDisabled = 0xE1B6;
+inline constexpr char16_t locationSearching = 0xE1B7;
+inline constexpr char16_t doNotDisturb = 0xE612;
+inline constexpr char16_t helpOutline = 0xE8FD;
 }  // namespace icons
 
 enum class IconForm { outlined, rounded };

@@ -1,7 +1,10 @@
 #include "core/ui/list_rows.h"
 
+#include "core/ui/text_direction.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
+#include "core/ui/soft_card.h"
+#include "core/ui/text_direction.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -100,6 +103,12 @@ void ListRow::setTrailingText(const QString& text)
     update();
 }
 
+void ListRow::setDestructive(bool on)
+{
+    m_destructive = on;
+    update();
+}
+
 void ListRow::setShowsChevron(bool on)
 {
     m_chevron = on;
@@ -145,7 +154,7 @@ void ListRow::paintTrailing(QPainter& painter, const QRectF& area)
     if (!m_trailingText.isEmpty()) {
         painter.setFont(textFont(TextStyle::bodyMedium));
         painter.setPen(palette.inkMuted);
-        painter.drawText(rest, Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight), m_trailingText);
+        drawParagraph(painter, rest, Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight), m_trailingText, this);
     }
 }
 
@@ -154,10 +163,15 @@ void ListRow::paintEvent(QPaintEvent*)
     const VeluPalette palette = paletteOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // Fills stay inside the rounded card that holds the row.
+    const QPainterPath card = enclosingCardShape(this);
+    if (!card.isEmpty())
+        p.setClipPath(card);
     if (isDown() || (isCheckable() && isChecked() && qobject_cast<RadioRow*>(this)))
         p.fillRect(rect(), palette.highlight);
     else if (underMouse())
         p.fillRect(rect(), withAlpha(palette.highlight, 0.6));
+    p.setClipping(false);
     if (hasFocus() && m_keyFocus) {
         p.setPen(QPen(palette.primary, 2));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
@@ -168,7 +182,8 @@ void ListRow::paintEvent(QPaintEvent*)
         const QRectF slot = rtl ? QRectF(area.right() - kIconSlot, area.top(), kIconSlot, area.height())
                                 : QRectF(area.left(), area.top(), kIconSlot, area.height());
         const QRectF glyph = rtl ? slot.adjusted(kIconSlot - 24, 0, 0, 0) : slot.adjusted(0, 0, 24 - kIconSlot, 0);
-        paintIcon(p, glyph, *m_icon, 24, isEnabled() ? palette.primary : palette.inkMuted);
+        const QColor iconColour = m_destructive ? palette.error : palette.primary;
+        paintIcon(p, glyph, *m_icon, 24, isEnabled() ? iconColour : palette.inkMuted);
         area = rtl ? area.adjusted(0, 0, -kIconSlot, 0) : area.adjusted(kIconSlot, 0, 0, 0);
     }
     const qreal trailing = trailingWidth();
@@ -180,25 +195,26 @@ void ListRow::paintEvent(QPaintEvent*)
     }
     const Qt::Alignment side = rtl ? Qt::AlignRight : Qt::AlignLeft;
     const QFont titleFont = textFont(TextStyle::bodyLarge);
-    const QColor ink = isEnabled() ? palette.ink : withAlpha(palette.ink, 0.38);
+    const QColor titleColour = m_destructive ? palette.error : palette.ink;
+    const QColor ink = isEnabled() ? titleColour : withAlpha(titleColour, 0.38);
     p.setPen(ink);
     p.setFont(titleFont);
     const QFontMetricsF titleMetrics(titleFont);
     if (m_subtitle.isEmpty()) {
-        p.drawText(area, Qt::AlignVCenter | side,
-                   titleMetrics.elidedText(text(), Qt::ElideRight, area.width()));
+        drawParagraph(p, area, Qt::AlignVCenter | side, titleMetrics.elidedText(text(), Qt::ElideRight, area.width()),
+                      this);
         return;
     }
     const QFont subFont = textFont(TextStyle::bodySmall);
     const QFontMetricsF subMetrics(subFont);
     const qreal block = titleMetrics.height() + 2 + subMetrics.height();
     const qreal top = area.top() + (area.height() - block) / 2;
-    p.drawText(QRectF(area.left(), top, area.width(), titleMetrics.height()), Qt::AlignVCenter | side,
-               titleMetrics.elidedText(text(), Qt::ElideRight, area.width()));
+    drawParagraph(p, QRectF(area.left(), top, area.width(), titleMetrics.height()), Qt::AlignVCenter | side,
+                  titleMetrics.elidedText(text(), Qt::ElideRight, area.width()), this);
     p.setFont(subFont);
     p.setPen(palette.inkMuted);
-    p.drawText(QRectF(area.left(), top + titleMetrics.height() + 2, area.width(), subMetrics.height()),
-               Qt::AlignVCenter | side, subMetrics.elidedText(m_subtitle, Qt::ElideRight, area.width()));
+    drawParagraph(p, QRectF(area.left(), top + titleMetrics.height() + 2, area.width(), subMetrics.height()),
+                  Qt::AlignVCenter | side, subMetrics.elidedText(m_subtitle, Qt::ElideRight, area.width()), this);
 }
 
 SwitchRow::SwitchRow(const QString& title, const QString& subtitle, QWidget* parent) : ListRow(title, subtitle, parent)

@@ -23,6 +23,9 @@ public:
     // A short text before the chevron (the current value of a setting).
     void setTrailingText(const QString& text);
     void setShowsChevron(bool on);
+    // A destructive row draws its icon and title in the palette's `error` colour.
+    void setDestructive(bool on);
+    bool isDestructive() const { return m_destructive; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -40,6 +43,7 @@ private:
     QString m_subtitle;
     QString m_trailingText;
     bool m_chevron = false;
+    bool m_destructive = false;
     bool m_keyFocus = false;
 };
 

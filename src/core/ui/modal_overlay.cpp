@@ -16,6 +16,13 @@ ModalOverlay::ModalOverlay(QWidget* host, const char* panelRole) : QWidget(host 
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
+    // The overlay lives on the window, above the view that carries the
+    // language: it takes the host's, so its panel reads and mirrors as the
+    // page behind it does.
+    if (host) {
+        setLayoutDirection(host->layoutDirection());
+        setLocale(host->locale());
+    }
     m_panel = new QFrame(this);
     m_panel->setProperty("veluRole", QString::fromLatin1(panelRole));
     m_panel->setAttribute(Qt::WA_StyledBackground);

@@ -1,5 +1,6 @@
 #include "core/ui/navigation_bar.h"
 
+#include "core/ui/text_direction.h"
 #include "core/l10n/locale_controller.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/brand_mark.h"
@@ -69,7 +70,7 @@ void drawFadingLabel(QPainter& p, const QRectF& box, const QString& text, const 
     const qreal width = metrics.horizontalAdvance(text);
     if (width <= box.width()) {
         p.setPen(color);
-        p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+        drawParagraph(p, box, Qt::AlignCenter | Qt::TextSingleLine, text, rtl ? Qt::RightToLeft : Qt::LeftToRight);
         return;
     }
     QLinearGradient fade(box.topLeft(), box.topRight());
@@ -80,7 +81,8 @@ void drawFadingLabel(QPainter& p, const QRectF& box, const QString& text, const 
     p.save();
     p.setClipRect(box);
     p.setPen(QPen(QBrush(fade), 1));
-    p.drawText(box, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine, text);
+    drawParagraph(p, box, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine, text,
+                  rtl ? Qt::RightToLeft : Qt::LeftToRight);
     p.restore();
 }
 

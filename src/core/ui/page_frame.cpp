@@ -70,7 +70,7 @@ void PageFrame::build()
     bar->setMinimumHeight(56);
     auto* row = new QHBoxLayout(bar);
     m_barRow = row;
-    row->setContentsMargins(8, 4, 16, 4);
+    row->setContentsMargins(16, 4, 16, 4);
     row->setSpacing(8);
     m_back = new BackButton(bar);
     m_back->setObjectName(QStringLiteral("backButton"));
@@ -136,7 +136,10 @@ void PageFrame::showEvent(QShowEvent* event)
 void PageFrame::updateBack()
 {
     const auto* navigator = Navigator::of(this);
-    m_back->setVisible(navigator && navigator->hasPageBelow(this));
+    const bool back = navigator && navigator->hasPageBelow(this);
+    m_back->setVisible(back);
+    // Without the back button the title starts where the content below does.
+    m_barRow->setContentsMargins(back ? 8 : 16, 4, 16, 4);
     m_back->update();
 }
 

@@ -1,5 +1,6 @@
 #include "core/ui/pill_button.h"
 
+#include "core/ui/text_direction.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
@@ -76,7 +77,7 @@ void PillButton::paintEvent(QPaintEvent*)
     const double textWidth = width() - pad * 2 - icon - 6;
     const QRectF textBox(rtl ? pad : pad + icon + 6, 0, textWidth, height());
     const QString shown = QFontMetrics(font).elidedText(text(), Qt::ElideRight, int(textWidth));
-    p.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+    drawParagraph(p, textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown, this);
 }
 
 }  // namespace velu

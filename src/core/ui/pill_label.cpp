@@ -1,5 +1,6 @@
 #include "core/ui/pill_label.h"
 
+#include "core/ui/text_direction.h"
 #include "core/theme/palette_theme.h"
 
 #include <QFontMetrics>
@@ -43,7 +44,7 @@ void PillLabel::paintEvent(QPaintEvent*)
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     p.setFont(textFont(m_style));
     p.setPen(palette.color(m_ink));
-    p.drawText(box, Qt::AlignCenter, m_text);
+    drawParagraph(p, box, Qt::AlignCenter, m_text, this);
 }
 
 }  // namespace velu

@@ -2,6 +2,7 @@
 
 #include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
+#include "core/ui/text_direction.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -66,8 +67,8 @@ protected:
         }
         p.setFont(font);
         p.setPen(isChecked() ? palette.primary : palette.ink);
-        p.drawText(QRectF(x, 0, textWidth, height()), Qt::AlignCenter,
-                   metrics.elidedText(text(), Qt::ElideRight, textWidth));
+        drawParagraph(p, QRectF(x, 0, textWidth, height()), Qt::AlignCenter,
+                      metrics.elidedText(text(), Qt::ElideRight, textWidth), this);
     }
 };
 

@@ -303,4 +303,19 @@ void SoftCard::activate()
     Q_EMIT tapped();
 }
 
+QPainterPath enclosingCardShape(const QWidget* widget)
+{
+    QPainterPath shape;
+    for (const QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (const auto* card = qobject_cast<const SoftCard*>(w)) {
+            const QRectF box = card->boxRect().translated(QPointF(widget->mapTo(card, QPoint(0, 0))) * -1);
+            shape.addRoundedRect(box, SoftCard::kRadius, SoftCard::kRadius);
+            break;
+        }
+        if (w->isWindow())
+            break;
+    }
+    return shape;
+}
+
 }  // namespace velu

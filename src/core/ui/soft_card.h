@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMargins>
 #include <QPair>
+#include <QPainterPath>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -85,5 +86,10 @@ private:
     qreal m_splash = 0;  // 0..1 of the splash's growth
     QPointer<QVariantAnimation> m_splashAnimation;
 };
+
+// The rounded box of the nearest SoftCard around `widget`, in `widget`'s
+// coordinates, for clipping fills that reach the card's corners (a pressed
+// row at the top of a card). Empty when no card holds the widget.
+QPainterPath enclosingCardShape(const QWidget* widget);
 
 }  // namespace velu

@@ -1,6 +1,7 @@
 #include "core/ui/themed_label.h"
 
 #include "core/theme/palette_theme.h"
+#include "core/ui/text_direction.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -31,17 +32,45 @@ void ThemedLabel::setOpacity(qreal opacity)
 void ThemedLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    // The painter lays text out left to right unless told: Arabic and Urdu
-    // sentences would run in the wrong order.
-    p.setLayoutDirection(layoutDirection());
     QPalette scheme = palette();
     scheme.setColor(QPalette::WindowText, withAlpha(paletteOf(this).color(m_role), m_opacity));
-    // Already visual: absolute, so the right-to-left painter does not mirror it again.
-    int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::AlignAbsolute);
+    // Already visual: absolute, so the painter's direction does not mirror it again.
+    const Qt::Alignment visual = QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::AlignAbsolute;
+    int flags = int(visual);
     if (wordWrap())
         flags |= Qt::TextWordWrap;
     const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    style()->drawItemText(&p, box, flags, scheme, isEnabled(), text(), QPalette::WindowText);
+    // Each line is a paragraph of its own, running in its own direction (an
+    // English credit line among Arabic ones keeps its full stop at its end),
+    // never in the direction the first strong letter would guess.
+    const QStringList paragraphs = text().split(QLatin1Char('\n'));
+    if (paragraphs.size() == 1) {
+        p.setLayoutDirection(paragraphDirection(text(), this));
+        style()->drawItemText(&p, box, flags, scheme, isEnabled(), text(), QPalette::WindowText);
+        return;
+    }
+    const QFontMetrics metrics(font());
+    const int lineFlags = (flags & ~int(Qt::AlignVertical_Mask)) | Qt::AlignTop;
+    QList<int> heights;
+    int total = 0;
+    for (const QString& paragraph : paragraphs) {
+        const QString measured = paragraph.isEmpty() ? QStringLiteral(" ") : paragraph;
+        heights.append(metrics.boundingRect(QRect(0, 0, box.width(), 1 << 20), lineFlags, measured).height());
+        total += heights.last();
+    }
+    int y = box.top();
+    if (visual & Qt::AlignBottom)
+        y = box.bottom() + 1 - total;
+    else if (visual & Qt::AlignVCenter)
+        y = box.top() + (box.height() - total) / 2;
+    for (int i = 0; i < paragraphs.size(); ++i) {
+        if (!paragraphs[i].isEmpty()) {
+            p.setLayoutDirection(paragraphDirection(paragraphs[i], this));
+            style()->drawItemText(&p, QRect(box.left(), y, box.width(), heights[i]), lineFlags, scheme, isEnabled(),
+                                  paragraphs[i], QPalette::WindowText);
+        }
+        y += heights[i];
+    }
 }
 
 }  // namespace velu

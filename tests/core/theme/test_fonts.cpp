@@ -40,6 +40,17 @@ QList<qreal> shapedAdvances(const QFont& font, char16_t zero)
     return advances;
 }
 
+// One row per weight of the interface font and digit set (by its zero).
+void digitRows(const QList<int>& zeros)
+{
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<int>("zero");
+    for (int weight : {400, 500, 600, 700}) {
+        for (int zero : zeros)
+            QTest::addRow("w%d-%04X", weight, zero) << weight << zero;
+    }
+}
+
 }  // namespace
 
 class FontsTest : public QObject {
@@ -89,15 +100,7 @@ private Q_SLOTS:
     }
 
     // Latin, Arabic-Indic and Extended Arabic-Indic figures are tabular in every weight.
-    void digitsShareOneAdvance_data()
-    {
-        QTest::addColumn<int>("weight");
-        QTest::addColumn<int>("zero");
-        for (int weight : {400, 500, 600, 700}) {
-            for (int zero : {0x30, 0x660, 0x6F0})
-                QTest::addRow("w%d-%04X", weight, zero) << weight << zero;
-        }
-    }
+    void digitsShareOneAdvance_data() { digitRows({0x30, 0x660, 0x6F0}); }
     void digitsShareOneAdvance()
     {
         QFETCH(int, weight);
@@ -113,6 +116,36 @@ private Q_SLOTS:
         QCOMPARE(shaped.size(), 9);
         for (qreal advance : shaped)
             QVERIFY2(qAbs(advance - first) < 0.01, qPrintable(QString::number(advance)));
+    }
+
+    // Each digit's outline sits in the middle of its cell, and an Arabic set's
+    // cell is no wider than its widest digit needs: a thin one beside a wide
+    // one ("۱۵") reads as one number.
+    void digitsSitCentredInNarrowCells_data() { digitRows({0x660, 0x6F0}); }
+    void digitsSitCentredInNarrowCells()
+    {
+        QFETCH(int, weight);
+        QFETCH(int, zero);
+        QFont font(kInterfaceFontFamily);
+        font.setWeight(QFont::Weight(weight));
+        font.setPixelSize(100);
+        const QRawFont raw = QRawFont::fromFont(font);
+        qreal widestInk = 0;
+        qreal advance = 0;
+        for (int i = 0; i < 10; ++i) {
+            const QList<quint32> glyphs = raw.glyphIndexesForString(QString(QChar(char16_t(zero + i))));
+            QCOMPARE(glyphs.size(), 1);
+            const QRectF ink = raw.boundingRect(glyphs[0]);
+            advance = raw.advancesForGlyphIndexes(glyphs).value(0).x();
+            const qreal left = ink.left();
+            const qreal right = advance - ink.right();
+            QVERIFY2(qAbs(left - right) <= 1.0, qPrintable(QStringLiteral("U+%1: %2 | %3")
+                                                               .arg(zero + i, 4, 16, QLatin1Char('0'))
+                                                               .arg(left)
+                                                               .arg(right)));
+            widestInk = qMax(widestInk, ink.width());
+        }
+        QVERIFY2(advance - widestInk <= 3.0, qPrintable(QString::number(advance - widestInk)));
     }
 
     void licenceTextsAreShipped_data()

@@ -31,6 +31,7 @@
 #include "l10n/gen/app_localizations.h"
 #include "features/zikr/application/zikr_defaults.h"
 #include "support/notification_server.h"
+#include "support/recording_impacts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -42,6 +43,7 @@
 #include <QTest>
 
 using namespace velu;
+using velu::test::RecordingImpacts;
 
 namespace {
 
@@ -59,16 +61,6 @@ struct App : velu::test::MountedApp {
         view()->router().go(at);
     }
     ListRow* row(const QString& key) const { return find<ListRow>(key); }
-};
-
-class RecordingImpacts : public HapticImpacts {
-public:
-    QList<HapticImpact> impacts;
-    QCoro::Task<void> impact(HapticImpact impact) override
-    {
-        impacts << impact;
-        co_return;
-    }
 };
 
 class RecordingLinks : public LinkOpener {

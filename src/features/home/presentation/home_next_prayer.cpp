@@ -155,7 +155,8 @@ HomeNextPrayer::~HomeNextPrayer() = default;
 void HomeNextPrayer::changeEvent(QEvent* event)
 {
     SoftCard::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange || event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::LocaleChange || event->type() == QEvent::LayoutDirectionChange
+        || event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
         m_refresh.request();
 }
 
@@ -176,7 +177,8 @@ void HomeNextPrayer::refresh()
         m_promptTitle->setText(l10n.homeChooseCity());
         m_promptLine->setText(l10n.homeChooseCityLine());
         m_chooseCity->setText(l10n.homeChooseCity());
-        m_chooseCity->setIcon(QIcon());
+        m_chooseCity->setIcon(iconOf(icons::locationOn, 18, paletteOf(this).onPrimary, 20));
+        m_chooseCity->setIconSize(QSize(20, 20));
         return;
     }
     setTapAction([this] { go(m_scope, location::prayer()); });

@@ -1,5 +1,6 @@
 #include "features/home/presentation/quick_access.h"
 
+#include "core/ui/text_direction.h"
 #include "core/router/locations.h"
 #include "core/l10n/language_of.h"
 #include "core/text/digits.h"
@@ -18,6 +19,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -52,8 +54,9 @@ public:
     QString subtitle() const { return m_subtitle; }
     static int tileHeight()
     {
-        return 56 + 8 + QFontMetrics(textFont(TextStyle::labelLarge)).height()
-               + QFontMetrics(textFont(TextStyle::labelSmall)).height() + 4;
+        const int label = QFontMetrics(textFont(TextStyle::labelLarge)).height();
+        const int subtitle = QFontMetrics(textFont(TextStyle::labelSmall)).height();
+        return 56 + 8 + label + std::max(label, subtitle + 4);
     }
 
 protected:
@@ -85,17 +88,26 @@ protected:
         }
         const QFont labelFont = textFont(TextStyle::labelLarge);
         const QFontMetrics labelMetrics(labelFont);
-        const QRectF labelBox(2, 64, width() - 4, labelMetrics.height());
         p.setFont(labelFont);
         p.setPen(palette.ink);
-        p.drawText(labelBox, Qt::AlignCenter, labelMetrics.elidedText(m_label, Qt::ElideRight, int(labelBox.width())));
+        const qreal room = width() - 4;
+        if (m_subtitle.isEmpty() && labelMetrics.horizontalAdvance(m_label) > room) {
+            // A label too long for one line (the narrow eight-tile row in
+            // Arabic) takes the subtitle's line as well rather than losing words.
+            const QRectF twoLines(2, 64, room, 2 * labelMetrics.height());
+            drawParagraph(p, twoLines, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_label, this);
+            return;
+        }
+        const QRectF labelBox(2, 64, room, labelMetrics.height());
+        drawParagraph(p, labelBox, Qt::AlignCenter, labelMetrics.elidedText(m_label, Qt::ElideRight, int(room)), this);
         if (!m_subtitle.isEmpty()) {
             const QFont subFont = textFont(TextStyle::labelSmall);
             const QFontMetrics subMetrics(subFont);
             const QRectF subBox(2, labelBox.bottom(), width() - 4, subMetrics.height());
             p.setFont(subFont);
             p.setPen(palette.inkMuted);
-            p.drawText(subBox, Qt::AlignCenter, subMetrics.elidedText(m_subtitle, Qt::ElideRight, int(subBox.width())));
+            drawParagraph(p, subBox, Qt::AlignCenter,
+                          subMetrics.elidedText(m_subtitle, Qt::ElideRight, int(subBox.width())), this);
         }
     }
 

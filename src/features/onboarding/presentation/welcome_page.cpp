@@ -1,5 +1,6 @@
 #include "features/onboarding/presentation/welcome_page.h"
 
+#include "core/ui/text_direction.h"
 #include "core/l10n/locale_controller.h"
 #include "core/router/router_provider.h"
 #include "core/state/state.h"
@@ -129,7 +130,7 @@ void WelcomeOption::paintEvent(QPaintEvent*)
     QRectF textBox(rtl ? end : start, 0, width() - start - end, height());
     painter.setPen(palette.ink);
     painter.setFont(textFont(TextStyle::bodyLarge));
-    painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
+    drawParagraph(painter, textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text(), this);
     if (m_selected) {
         const QRectF mark(rtl ? 16 : width() - 16 - 24, (height() - 24) / 2.0, 24, 24);
         paintIcon(painter, mark, icons::checkCircle, 24, palette.primary);

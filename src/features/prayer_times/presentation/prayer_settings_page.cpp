@@ -1,5 +1,6 @@
 #include "features/prayer_times/presentation/prayer_settings_page.h"
 
+#include "core/ui/drop_down.h"
 #include "core/text/digits.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/chip.h"
@@ -150,7 +151,7 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
 
     m_methodLabel = new ThemedLabel(QString(), TextStyle::labelLarge, PaletteRole::inkMuted, inner);
     column->addWidget(m_methodLabel);
-    m_method = new QComboBox(inner);
+    m_method = new DropDown(inner);
     m_method->setObjectName(QStringLiteral("method"));
     m_method->setMinimumHeight(44);
     // Long method names must not widen the page.
@@ -189,7 +190,7 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
     m_highLatLabel = new ThemedLabel(QString(), TextStyle::labelLarge, PaletteRole::inkMuted, inner);
     m_highLatLabel->setContentsMargins(0, 12, 0, 0);
     column->addWidget(m_highLatLabel);
-    m_highLat = new QComboBox(inner);
+    m_highLat = new DropDown(inner);
     m_highLat->setObjectName(QStringLiteral("high-lat"));
     m_highLat->setMinimumHeight(44);
     for (int i = 0; i < 3; ++i) {

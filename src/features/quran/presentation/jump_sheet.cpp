@@ -1,5 +1,6 @@
 #include "features/quran/presentation/jump_sheet.h"
 
+#include "core/ui/drop_down.h"
 #include "core/router/locations.h"
 #include "core/router/router_provider.h"
 #include "core/text/digits.h"
@@ -83,7 +84,7 @@ void JumpSheet::build()
     column->addWidget(new ThemedLabel(l10n.jumpTitle(), TextStyle::titleLarge, PaletteRole::ink, m_body));
 
     column->addWidget(new ThemedLabel(l10n.jumpSurah(), TextStyle::labelMedium, PaletteRole::inkMuted, m_body));
-    m_surahBox = new QComboBox(m_body);
+    m_surahBox = new DropDown(m_body);
     m_surahBox->setObjectName(QStringLiteral("jump-surah"));
     m_surahBox->setAccessibleName(l10n.jumpSurah());
     for (const Surah& s : surahs.value())

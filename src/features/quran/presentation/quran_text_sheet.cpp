@@ -1,5 +1,6 @@
 #include "features/quran/presentation/quran_text_sheet.h"
 
+#include "core/ui/text_direction.h"
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
@@ -100,7 +101,7 @@ protected:
         const QRectF title(rtl ? kSide + kMark : kSide, kPad, sampleWidth(w), titleHeight());
         p.setPen(palette.ink);
         p.setFont(textFont(TextStyle::bodyLarge));
-        p.drawText(title, int(rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, quranFontDisplayName(m_font));
+        drawParagraph(p, title, int(rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, quranFontDisplayName(m_font), this);
         if (m_sample) {
             m_sample->setColours(sampleSpan(m_sampleText, palette));
             m_sample->layout(sampleWidth(w));

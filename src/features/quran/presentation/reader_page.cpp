@@ -1,5 +1,6 @@
 #include "features/quran/presentation/reader_page.h"
 
+#include "core/ui/text_direction.h"
 #include "core/haptics/haptics.h"
 #include "core/router/locations.h"
 #include "core/router/route_args.h"
@@ -99,7 +100,7 @@ void ReaderTitle::paintEvent(QPaintEvent*)
     font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * s))));
     p.setFont(font);
     p.setPen(paletteOf(this).ink);
-    p.drawText(rect(), QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft) | Qt::AlignVCenter, m_text);
+    drawParagraph(p, rect(), QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft) | Qt::AlignVCenter, m_text, this);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "features/quran/presentation/surah_index_lists.h"
 
+#include "core/ui/text_direction.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/chip.h"
@@ -130,12 +131,12 @@ void IndexRow::paintEvent(QPaintEvent*)
     p.setFont(titleFont);
     p.setPen(palette.ink);
     const QRectF titleBox = visual(QRectF(textStart, top, width, titleH));
-    p.drawText(titleBox, align, QFontMetricsF(titleFont).elidedText(m_title, Qt::ElideRight, width));
+    drawParagraph(p, titleBox, align, QFontMetricsF(titleFont).elidedText(m_title, Qt::ElideRight, width), this);
     if (!m_subtitle.isEmpty()) {
         p.setFont(subFont);
         p.setPen(palette.inkMuted);
         const QRectF subBox = visual(QRectF(textStart, top + titleH + 2, width, subH - 2));
-        p.drawText(subBox, align, QFontMetricsF(subFont).elidedText(m_subtitle, Qt::ElideRight, width));
+        drawParagraph(p, subBox, align, QFontMetricsF(subFont).elidedText(m_subtitle, Qt::ElideRight, width), this);
     }
     if (m_divider) {
         p.setPen(QPen(palette.line, 1));

@@ -1,5 +1,6 @@
 #include "features/quran/presentation/surah_index_page.h"
 
+#include "core/ui/text_direction.h"
 #include "core/router/locations.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
@@ -47,7 +48,7 @@ protected:
             p.fillRect(rect(), withAlpha(palette.highlight, 0.35));
         p.setFont(textFont(TextStyle::titleSmall));
         p.setPen(isChecked() ? palette.primary : palette.inkMuted);
-        p.drawText(rect(), Qt::AlignCenter, text());
+        drawParagraph(p, rect(), Qt::AlignCenter, text(), this);
         if (isChecked())
             p.fillRect(QRectF(8, height() - 3, width() - 16, 3), palette.primary);
         p.fillRect(QRectF(0, height() - 1, width(), 1), palette.line);

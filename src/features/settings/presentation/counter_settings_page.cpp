@@ -61,6 +61,8 @@ void CounterSettingsPage::fill(QVBoxLayout* column, const AppLocalizations& l10n
     m_strength = new SegmentedButtons({l10n.counterStrengthOff(), l10n.counterStrengthLight(),
                                        l10n.counterStrengthMedium(), l10n.counterStrengthStrong()},
                                       host);
+    // The selected strength shows by its fill alone.
+    m_strength->setShowsCheckMark(false);
     for (int i = 0; i < 4; ++i)
         m_strength->segment(i)->setObjectName(QStringLiteral("strength-") + hapticStrengthName(kStrengths[i]));
     connect(m_strength, &SegmentedButtons::selected, this,

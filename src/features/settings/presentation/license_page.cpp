@@ -38,6 +38,7 @@ LicensePage::LicensePage(QWidget* host) : QWidget(host->window()), m_window(host
     setGeometry(window->rect());
     window->installEventFilter(this);
     setLocale(host->locale());
+    setLayoutDirection(host->layoutDirection());
     const AppLocalizations& l10n = AppLocalizations::of(host);
 
     auto* column = new QVBoxLayout(this);
@@ -51,7 +52,8 @@ LicensePage::LicensePage(QWidget* host) : QWidget(host->window()), m_window(host
     back->setObjectName(QStringLiteral("backButton"));
     back->setAutoRaise(true);
     back->setAccessibleName(l10n.navBack());
-    back->setIcon(iconOf(icons::arrowBack, 24, paletteOf(window).ink));
+    // Back points to the reading start: right in Arabic and Urdu.
+    back->setIcon(iconOf(mirroredGlyph(icons::arrowBack, host->layoutDirection()), 24, paletteOf(window).ink));
     back->setIconSize(QSize(24, 24));
     connect(back, &QToolButton::clicked, this, &QWidget::close);
     row->addWidget(back);

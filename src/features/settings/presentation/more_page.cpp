@@ -210,8 +210,8 @@ void MorePage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
                            if (self)
                                spawn(self->confirmReset(), QStringLiteral("reset"));
                        }});
+    m_reset->setDestructive(true);
     column->addWidget(makeGroup(host, {m_reset}));
-    styleDestructive();
     showState();
 }
 
@@ -228,24 +228,6 @@ void MorePage::showState()
         const QSignalBlocker block(m_occasions);
         m_occasions->setChecked(scope().read(occasionRemindersProvider));
     }
-}
-
-void MorePage::styleDestructive()
-{
-    // The reset row draws its icon and title in the error colour.
-    if (!m_reset)
-        return;
-    VeluPalette palette = paletteOf(this);
-    palette.primary = palette.error;
-    palette.ink = palette.error;
-    applyPaletteSurface(m_reset, palette);
-}
-
-void MorePage::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
-        styleDestructive();
-    ListPage::changeEvent(event);
 }
 
 QCoro::Task<void> MorePage::pickTheme()

@@ -26,11 +26,9 @@ public:
 
 protected:
     void fill(QVBoxLayout* column, const AppLocalizations& l10n) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void showState();
-    void styleDestructive();
     void go(const QString& location);
     void showResetFailure();
 

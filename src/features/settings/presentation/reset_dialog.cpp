@@ -1,10 +1,10 @@
 #include "features/settings/presentation/reset_dialog.h"
 
 #include "core/theme/palette_theme.h"
+#include "core/ui/check_box.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/themed_label.h"
-#include "core/ui/icons.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -88,14 +88,14 @@ ResetDialog::ResetDialog(QWidget* host) : ModalOverlay(host, "dialog")
             inner->addSpacing(12);
             continue;
         }
-        auto* label = new ThemedLabel(directionalText(line, host->layoutDirection()), TextStyle::bodyMedium,
+        auto* label = new ThemedLabel(line, TextStyle::bodyMedium,
                                       PaletteRole::ink, content);
         label->setObjectName(QStringLiteral("reset-body"));
         label->setWordWrap(true);
         inner->addWidget(label);
     }
     inner->addSpacing(12);
-    m_understand = new QCheckBox(l10n.resetUnderstand(), content);
+    m_understand = new CheckBox(l10n.resetUnderstand(), content);
     m_understand->setObjectName(QStringLiteral("reset-understand"));
     inner->addWidget(m_understand);
     scroll->setWidget(content);

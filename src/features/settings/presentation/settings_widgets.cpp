@@ -10,30 +10,16 @@
 
 namespace velu {
 
-QString directionalText(const QString& text, Qt::LayoutDirection direction)
-{
-    if (direction != Qt::RightToLeft)
-        return text;
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (!line.isEmpty())
-            line = QChar(0x200F) + line + QChar(0x200F);
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
-
 InfoSection::InfoSection(const QString& heading, const QString& body, QWidget* parent)
     : QWidget(parent), m_heading(heading), m_body(body)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 16, 0, 16);
     column->setSpacing(4);
-    const Qt::LayoutDirection direction = parent ? parent->layoutDirection() : layoutDirection();
-    auto* head = new ThemedLabel(directionalText(heading, direction), TextStyle::titleSmall, PaletteRole::primary, this);
+    auto* head = new ThemedLabel(heading, TextStyle::titleSmall, PaletteRole::primary, this);
     head->setObjectName(QStringLiteral("sectionHeading"));
     head->setWordWrap(true);
-    auto* text = new ThemedLabel(directionalText(body, direction), TextStyle::bodyMedium, PaletteRole::ink, this);
+    auto* text = new ThemedLabel(body, TextStyle::bodyMedium, PaletteRole::ink, this);
     text->setObjectName(QStringLiteral("sectionBody"));
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);

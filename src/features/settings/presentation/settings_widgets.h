@@ -10,12 +10,6 @@ namespace velu {
 
 class AppLocalizations;
 
-// `text` with each of its lines between two right-to-left marks when
-// `direction` is right to left, so a line that starts with a bullet or a Latin
-// name, or ends with a full stop, still reads from the right whatever direction
-// the painter lays it out in.
-QString directionalText(const QString& text, Qt::LayoutDirection direction);
-
 // A titled paragraph of the information pages: the heading (titleSmall,
 // primary), 4 of space, the body (bodyMedium, ink); 16 of padding above and
 // below and a thin line along the bottom.

@@ -1,21 +1,37 @@
 #pragma once
 
-#include "core/state/state.h"
+#include "core/prefs/stored_value.h"
+#include "features/tawaf/domain/tawaf_session.h"
 
 namespace velu {
 
-// The tawaf counter's session; the rounds done are 0..7.
-struct TawafSession {
-    int rounds = 0;
-    friend bool operator==(const TawafSession&, const TawafSession&) = default;
+struct TawafRoundsSpec {
+    using Value = TawafSession;
+    using Stored = qint64;
+    static QString key() { return QStringLiteral("tawaf_rounds"); }
+    static TawafSession decode(const std::optional<qint64>& stored)
+    {
+        const qint64 rounds = std::clamp<qint64>(stored.value_or(0), 0, TawafSession::kRounds);
+        return TawafSession{int(rounds)};
+    }
+    static std::optional<qint64> encode(const TawafSession& session) { return session.normalized().rounds; }
+    static constexpr WriteOrder order = WriteOrder::publishThenWrite;
 };
 
-// The counter screen drives it; until it exists the session stays at 0 rounds.
-class TawafController : public Notifier<TawafSession> {
+// The rounds under "tawaf_rounds", kept across restarts. Each change is shown
+// first and then written; a failed write is logged and otherwise dropped: the
+// count shown stays, and the next change writes the whole count again.
+class TawafController : public StoredValue<TawafRoundsSpec> {
 public:
-    TawafSession build() override { return {}; }
+    QCoro::Task<void> next();
+    QCoro::Task<void> undo();
+    QCoro::Task<void> reset();
+
+private:
+    QCoro::Task<void> change(TawafSession session);
 };
 
+// Lives while the application runs; the home page's tawaf tile reads it too.
 inline const NotifierProvider<TawafController> tawafProvider{"tawafProvider"};
 
 }  // namespace velu

@@ -17,6 +17,8 @@
 #include "features/qibla/presentation/compass_dial.h"
 #include "features/qibla/presentation/qibla_page.h"
 #include "support/fake_location.h"
+#include "support/recording_impacts.h"
+#include "support/shots.h"
 #include "support/run_task.h"
 
 #include <QApplication>
@@ -34,21 +36,12 @@
 using namespace velu;
 using velu::test::FakeCompassSensors;
 using velu::test::FakeLocationService;
+using velu::test::RecordingImpacts;
 
 namespace {
 
 const Place kLondon{"London", QStringLiteral("لندن"), "United Kingdom", 51.5074, -0.1278, "Europe/London", false};
 const QDateTime kNow(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());
-
-class RecordingImpacts final : public HapticImpacts {
-public:
-    QCoro::Task<void> impact(HapticImpact i) override
-    {
-        impacts.append(i);
-        co_return;
-    }
-    QList<HapticImpact> impacts;
-};
 
 template <class T>
 T* child(QWidget* root, const QString& name)
@@ -58,16 +51,6 @@ T* child(QWidget* root, const QString& name)
         qWarning() << "no child named" << name;
     }
     return found;
-}
-
-// Pictures for looking at, when VELU_SHOT_DIR names a folder.
-void shoot(QWidget* widget, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VELU_SHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        widget->grab().save(QDir(dir).filePath(name + ".png"));
-    }
 }
 
 QColor pixel(const QImage& image, QPointF at)
@@ -148,7 +131,7 @@ private Q_SLOTS:
         }
         QCOMPARE(m_impacts->impacts.size(), 0);
         QVERIFY(!m_scope->read(qiblaAlignedProvider));
-        shoot(m_page.get(), "qibla-no-compass-" + language);
+        test::saveShot(m_page.get(), "qibla-no-compass-" + language);
     }
 
     void savedLocationFromTheDevice()
@@ -189,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(m_page.get(), "qiblaLiveText")->text(),
                  QString::fromUtf16(u"Live GPS, updating as you move · ±1,234 m"));
         QVERIFY(!child<QLabel>(m_page.get(), "qiblaOriginLine")->isVisible());
-        shoot(m_page.get(), "qibla-live-en");
+        test::saveShot(m_page.get(), "qibla-live-en");
         // Leaving the screen stops the stream; the origin stays.
         m_page.reset();
         QTRY_VERIFY(!m_location->feed);
@@ -281,7 +264,7 @@ private Q_SLOTS:
         Q_EMIT m_sensors->headingStream->eventReceived({5, magnetic + 1});
         QCoreApplication::processEvents();
         QCOMPARE(m_impacts->impacts.size(), 1);  // staying aligned taps no more
-        shoot(m_page.get(), "qibla-aligned-en");
+        test::saveShot(m_page.get(), "qibla-aligned-en");
 
         Q_EMIT m_sensors->headingStream->eventReceived({50, magnetic});  // disturbed
         QTRY_COMPARE(child<QLabel>(m_page.get(), "qiblaNoticeText")->text(),
@@ -298,10 +281,7 @@ private Q_SLOTS:
         const QRectF dial = child<CompassDial>(m_page.get(), "compassDial")->squareRect();
         const QPoint face = child<CompassDial>(m_page.get(), "compassDial")->mapTo(m_page.get(), (dial.center() + QPointF(0, 40)).toPoint());
         QVERIFY(near(shot.pixelColor(face), VeluPalette::dark().card));
-        const QString dir = qEnvironmentVariable("VELU_SHOT_DIR");
-        if (!dir.isEmpty()) {
-            shot.save(QDir(dir).filePath("qibla-dark-ar.png"));
-        }
+        test::saveShot(shot, "qibla-dark-ar");
     }
 
     // The painted dial for a known bearing: north up, the needle's star at the bearing.
@@ -325,10 +305,7 @@ private Q_SLOTS:
         const QPointF onArc = m + QPointF(std::sin(M_PI / 4) * r, -std::cos(M_PI / 4) * r);
         const QPointF notOnArc = m + QPointF(-std::sin(M_PI / 4) * r, -std::cos(M_PI / 4) * r);
         QVERIFY(!near(pixel(image, onArc), pixel(image, notOnArc), 30));
-        const QString dir = qEnvironmentVariable("VELU_SHOT_DIR");
-        if (!dir.isEmpty()) {
-            image.save(QDir(dir).filePath("dial-90.png"));
-        }
+        test::saveShot(image, "dial-90");
 
         // Turned to heading 90 the needle points up under the index pointer.
         QImage turned(static_cast<int>(side), static_cast<int>(side) + 10, QImage::Format_ARGB32_Premultiplied);
@@ -340,9 +317,7 @@ private Q_SLOTS:
         QVERIFY(near(pixel(turned, m + QPointF(0, -(r - 30) / 2)), palette.tertiary));
         QVERIFY(near(pixel(turned, QPointF(m.x(), m.y() - r - 14)), palette.tertiary));
         QCOMPARE(pixel(turned, onArc), pixel(turned, notOnArc));  // no arc while aligned
-        if (!dir.isEmpty()) {
-            turned.save(QDir(dir).filePath("dial-aligned.png"));
-        }
+        test::saveShot(turned, "dial-aligned");
     }
 
     void smallOffsetDrawsNoArc()

@@ -1,5 +1,6 @@
 #include "features/quran/presentation/mushaf/mushaf_page.h"
 
+#include "core/ui/text_direction.h"
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
@@ -156,7 +157,7 @@ void PageMedallion::paintEvent(QPaintEvent*)
     paintPageStar(p, size(), palette.accent);
     p.setFont(textFont(TextStyle::labelMedium));
     p.setPen(palette.ink);
-    p.drawText(rect(), Qt::AlignCenter, label());
+    drawParagraph(p, rect(), Qt::AlignCenter, label(), this);
 }
 
 MushafPage::MushafPage(Scope& scope, int page, QWidget* parent)

@@ -1,0 +1,35 @@
+#include "core/theme/direction_style.h"
+
+#include "core/text/paragraph_direction.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QWidget>
+
+namespace velu {
+
+void ParagraphDirectionStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                                           bool enabled, const QString& text, QPalette::ColorRole textRole) const
+{
+    const QPaintDevice* device = painter->device();
+    const auto* widget = device && device->devType() == QInternal::Widget ? static_cast<const QWidget*>(device) : nullptr;
+    const Qt::LayoutDirection interface = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+    const Qt::LayoutDirection before = painter->layoutDirection();
+    painter->setLayoutDirection(paragraphDirection(text, interface));
+    // The alignment keeps the sides it had under the painter's direction; the
+    // paragraph's direction must not mirror it.
+    if (!(flags & Qt::AlignAbsolute))
+        flags = int(QStyle::visualAlignment(before, Qt::Alignment(flags)));
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+    painter->setLayoutDirection(before);
+}
+
+void installParagraphDirectionStyle()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || qobject_cast<ParagraphDirectionStyle*>(QApplication::style()))
+        return;
+    QApplication::setStyle(new ParagraphDirectionStyle(QApplication::style()->name()));
+}
+
+}  // namespace velu

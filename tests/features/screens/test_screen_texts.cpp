@@ -1,0 +1,277 @@
+// Every landed screen mounted in the whole application, in Arabic and Urdu at
+// two widths: each text reads in its own direction and none is cut or elided.
+// With VELU_SHOTS_DIR set, `shots` also saves every screen in three languages,
+// light and dark, at both widths, for looking at.
+#include "core/router/router.h"
+#include "core/ui/bottom_sheet.h"
+#include "core/ui/modal_overlay.h"
+#include "features/prayer_times/domain/place.h"
+#include "support/event_loop.h"
+#include "support/mounted_app.h"
+#include "support/text_audit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPainter>
+#include <QTest>
+
+using namespace velu;
+
+namespace {
+
+const Place kLondon{"London", QStringLiteral("لندن"), "United Kingdom", 51.5074, -0.1278, "Europe/London", false};
+
+struct Screen {
+    QString location;
+    QString ready;  // a widget that stands once the screen has its data
+};
+
+const QList<Screen>& screens()
+{
+    static const QList<Screen> all = {
+        {"/", "page-home"},
+        {"/prayer", "page-prayer"},
+        {"/prayer/settings", "page-prayer-settings"},
+        {"/prayer/place", "page-place"},
+        {"/qibla", "page-qibla"},
+        {"/tawaf", {}},
+        {"/quran", "surah-list"},
+        {"/quran/bookmarks", "bookmarks-empty"},
+        {"/quran/search", "page-search"},
+        {"/quran/2", "reader-text"},
+        {"/quran/page/3", "mushaf-pages"},
+        {"/duas", {}},
+        {"/zikr", {}},
+        {"/more", "page-more"},
+        {"/more/translations", "page-translations"},
+        {"/more/counter", "page-counter"},
+        {"/more/about", "page-about"},
+        {"/more/terms", "page-terms"},
+        {"/more/credits", "page-credits"},
+        {"/no/such/place", {}},
+    };
+    return all;
+}
+
+struct App : test::MountedApp {
+    App(const QString& lang, const QString& theme, bool withPlace, bool onboarded = true)
+        : MountedApp([&](PreferenceStore& p) {
+              QCoro::waitFor(p.setBool("onboarded", onboarded));
+              QCoro::waitFor(p.setString("locale", lang));
+              QCoro::waitFor(p.setString("theme", theme));
+              if (withPlace)
+                  QCoro::waitFor(p.setString("place", encodePlace(kLondon)));
+          })
+    {
+    }
+
+    void setWidth(int width) { root->resize(width, width > 1000 ? 800 : 900); }
+
+    // Goes to `screen` and waits until it shows its data and stops changing.
+    bool open(const Screen& screen)
+    {
+        view()->router().go(screen.location);
+        if (!QTest::qWaitFor([&] { return view()->router().location() == screen.location; }, 5000))
+            return false;
+        if (!screen.ready.isEmpty() && !QTest::qWaitFor([&] {
+                auto* w = root->findChild<QWidget*>(screen.ready);
+                return w && w->isVisible();
+            }, 10000))
+            return false;
+        return settle();
+    }
+
+    bool settle()
+    {
+        QApplication::processEvents();
+        return test::drainEventLoop(4);
+    }
+};
+
+QString shotDir()
+{
+    return qEnvironmentVariable("VELU_SHOTS_DIR");
+}
+
+void shoot(QWidget* widget, const QString& name)
+{
+    const QString dir = shotDir();
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    widget->grab().save(QDir(dir).filePath(name + ".png"));
+}
+
+QString tagOf(const QString& location)
+{
+    QString tag = location.mid(1);
+    tag.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return tag.isEmpty() ? QStringLiteral("home") : tag;
+}
+
+// Opens each overlay the More page and the prayer settings own and hands it to `visit`.
+void forEachOverlay(App& app, const std::function<void(const QString&)>& visit)
+{
+    const auto closeOverlays = [&] {
+        const auto overlays = app.root->findChildren<ModalOverlay*>();
+        for (ModalOverlay* overlay : overlays)
+            overlay->deleteLater();
+        app.settle();
+    };
+    for (const QString key : {"more-theme", "more-language", "more-quran-text", "more-reset"}) {
+        app.open({"/more", "page-more"});
+        app.find(key)->click();
+        QTest::qWaitFor([&] { return app.root->findChild<ModalOverlay*>() != nullptr; }, 5000);
+        app.settle();
+        visit(key);
+        closeOverlays();
+    }
+    for (const QString key : {"method", "high-lat"}) {
+        app.open({"/prayer/settings", "page-prayer-settings"});
+        auto* field = app.find<QComboBox>(key);
+        field->showPopup();
+        QTest::qWaitFor([&] { return app.root->findChild<ModalOverlay*>() != nullptr; }, 5000);
+        app.settle();
+        visit(key);
+        closeOverlays();
+    }
+    app.open({"/more", "page-more"});
+    app.find("more-licenses")->click();
+    QTest::qWaitFor([&] {
+        auto* w = app.root->findChild<QWidget*>("page-licenses");
+        return w && w->isVisible();
+    }, 5000);
+    app.settle();
+    visit("more-licenses");
+}
+
+}  // namespace
+
+class ScreenTextsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The audit itself: a sentence laid out left to right on a right-to-left
+    // screen, and one cut at its end, are both found.
+    void auditFindsWhatAReaderSees()
+    {
+        class Painted : public QWidget {
+        public:
+            Painted(const QString& text, Qt::LayoutDirection paragraph) : m_paragraph(paragraph)
+            {
+                setAccessibleName(text);
+                setLayoutDirection(Qt::RightToLeft);
+            }
+
+        protected:
+            void paintEvent(QPaintEvent*) override
+            {
+                QPainter p(this);
+                p.setLayoutDirection(m_paragraph);
+                p.drawText(rect(), Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter, accessibleName());
+            }
+
+        private:
+            Qt::LayoutDirection m_paragraph;
+        };
+        const QString sentence = QStringLiteral("استخدم GPS لمسافة دقيقة");
+        Painted wrong(sentence, Qt::LeftToRight);
+        wrong.resize(400, 40);
+        QCOMPARE(test::textFaults(&wrong).size(), 1);
+        QVERIFY(test::textFaults(&wrong).first().contains(QStringLiteral("order")));
+        Painted right(sentence, Qt::RightToLeft);
+        right.resize(400, 40);
+        QCOMPARE(test::textFaults(&right), QStringList());
+        right.resize(60, 40);
+        QVERIFY(test::textFaults(&right).value(0).contains(QStringLiteral("clipped")));
+    }
+
+    void screensRead_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("width");
+        for (const char* lang : {"ar", "ur"}) {
+            for (int width : {1280, 600})
+                QTest::addRow("%s-%d", lang, width) << QString::fromLatin1(lang) << width;
+        }
+    }
+
+    // Each label and button reads from its start edge, whole.
+    void screensRead()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, width);
+        QStringList faults;
+        for (const bool withPlace : {true, false}) {
+            App app(lang, QStringLiteral("beige"), withPlace);
+            app.setWidth(width);
+            for (const Screen& screen : screens()) {
+                if (!withPlace && screen.location != "/" && screen.location != "/prayer" && screen.location != "/qibla")
+                    continue;
+                QVERIFY2(app.open(screen), qPrintable(screen.location));
+                for (const QString& fault : test::textFaults(app.root.get()))
+                    faults << screen.location + QStringLiteral(": ") + fault;
+            }
+            if (withPlace) {
+                forEachOverlay(app, [&](const QString& key) {
+                    for (const QString& fault : test::textFaults(app.root.get()))
+                        faults << key + QStringLiteral(": ") + fault;
+                });
+            }
+        }
+        {
+            App app(lang, QStringLiteral("beige"), false, false);
+            app.setWidth(width);
+            QVERIFY(QTest::qWaitFor([&] { return app.has("page-welcome"); }, 5000));
+            app.settle();
+            for (const QString& fault : test::textFaults(app.root.get()))
+                faults << QStringLiteral("/welcome: ") + fault;
+        }
+        faults.removeDuplicates();
+        for (const QString& fault : faults)
+            qWarning().noquote() << fault;
+        QCOMPARE(faults.size(), 0);
+    }
+
+    // Pictures of every screen for looking at; checks nothing beyond opening them.
+    void shots()
+    {
+        if (shotDir().isEmpty())
+            QSKIP("VELU_SHOTS_DIR names no folder");
+        for (const QString lang : {"en", "ar", "ur"}) {
+            for (const QString theme : {"beige", "dark"}) {
+                for (const int width : {1280, 600}) {
+                    const QString tag = QStringLiteral("%1-%2-%3").arg(lang, theme).arg(width);
+                    {
+                        App app(lang, theme, true);
+                        app.setWidth(width);
+                        for (const Screen& screen : screens()) {
+                            QVERIFY2(app.open(screen), qPrintable(screen.location));
+                            shoot(app.root.get(), tagOf(screen.location) + "-" + tag);
+                        }
+                        forEachOverlay(app, [&](const QString& key) { shoot(app.root.get(), key + "-" + tag); });
+                    }
+                    {
+                        App app(lang, theme, false);
+                        app.setWidth(width);
+                        for (const QString location : {"/", "/qibla", "/prayer"}) {
+                            QVERIFY(app.open({location, {}}));
+                            shoot(app.root.get(), "noplace-" + tagOf(location) + "-" + tag);
+                        }
+                    }
+                    {
+                        App app(lang, theme, false, false);
+                        app.setWidth(width);
+                        QVERIFY(QTest::qWaitFor([&] { return app.has("page-welcome"); }, 5000));
+                        app.settle();
+                        shoot(app.root.get(), "welcome-" + tag);
+                    }
+                }
+            }
+        }
+    }
+};
+
+QTEST_MAIN(ScreenTextsTest)
+#include "test_screen_texts.moc"

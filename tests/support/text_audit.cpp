@@ -1,0 +1,289 @@
+#include "support/text_audit.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextDocumentFragment>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velu::test {
+namespace {
+
+// Records every text item drawn, mapped through the painter's transform;
+// everything else is dropped.
+class RecordingEngine : public QPaintEngine {
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyTransform)
+            m_transform = state.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawTextItem(const QPointF& at, const QTextItem& item) override
+    {
+        const QFontMetricsF metrics(item.font());
+        const QRectF ink = metrics.tightBoundingRect(item.text());
+        QRectF box(at.x(), at.y() + ink.top(), item.width(), ink.height());
+        box = m_transform.mapRect(box);
+        m_runs.append({item.text(), box, m_transform.map(at).y()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    QList<TextRun> m_runs;
+
+private:
+    QTransform m_transform;
+};
+
+class RecordingDevice : public QPaintDevice {
+public:
+    explicit RecordingDevice(const QWidget* like) : m_like(like) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QList<TextRun> runs() const { return m_engine.m_runs; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_like->width();
+        case PdmHeight: return m_like->height();
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        case PdmNumColors: return INT_MAX;
+        case PdmDpiX:
+        case PdmPhysicalDpiX: return m_like->logicalDpiX();
+        case PdmDpiY:
+        case PdmPhysicalDpiY: return m_like->logicalDpiY();
+        case PdmWidthMM: return int(m_like->width() * 25.4 / m_like->logicalDpiX());
+        case PdmHeightMM: return int(m_like->height() * 25.4 / m_like->logicalDpiY());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    const QWidget* m_like;
+    mutable RecordingEngine m_engine;
+};
+
+bool isMark(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x2066 && u <= 0x2069) || (u >= 0x202A && u <= 0x202E);
+}
+
+QString withoutMarks(QString text)
+{
+    text.removeIf(isMark);
+    return text;
+}
+
+bool isArabicLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return c.isLetter() && ((u >= 0x0600 && u <= 0x06FF) || (u >= 0x0750 && u <= 0x077F) || (u >= 0xFB50 && u <= 0xFDFF)
+                            || (u >= 0xFE70 && u <= 0xFEFF));
+}
+
+bool isLatinLetter(QChar c)
+{
+    return c.isLetter() && c.unicode() < 0x0250;
+}
+
+bool isIconOnly(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.isSpace() || isMark(c) || c.category() == QChar::Other_Format
+               || (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF);
+    });
+}
+
+// The text the widget shows, as its reader knows it.
+QString sourceText(const QWidget* widget)
+{
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        text = label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())
+                   ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                   : label->text();
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        text = button->text();
+    } else if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
+        text = field->text().isEmpty() ? field->placeholderText() : field->text();
+    } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        text = combo->currentText();
+    }
+    if (text.isEmpty())
+        text = widget->accessibleName();
+    text.remove(QLatin1Char('&'));
+    return withoutMarks(text).trimmed();
+}
+
+// Every text the widget says it shows: its own, and what it tells a screen
+// reader (a row's subtitle is its description).
+QString allTexts(QWidget* widget)
+{
+    QString all = sourceText(widget);
+    if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget)) {
+        all += QLatin1Char('\n') + face->text(QAccessible::Name) + QLatin1Char('\n') + face->text(QAccessible::Description);
+    }
+    return withoutMarks(all);
+}
+
+QString describe(const QWidget* widget, const QString& text)
+{
+    QString name = widget->objectName();
+    for (const QWidget* w = widget->parentWidget(); name.isEmpty() && w; w = w->parentWidget())
+        name = w->objectName().isEmpty() ? QString() : w->objectName() + QLatin1Char('>');
+    return QStringLiteral("%1 (%2) \"%3\"").arg(name, QString::fromLatin1(widget->metaObject()->className()), text);
+}
+
+QString orderFault(const QList<TextRun>& runs, const QString& text)
+{
+    const bool arabic = std::any_of(text.begin(), text.end(), isArabicLetter);
+    const bool latin = std::any_of(text.begin(), text.end(), isLatinLetter);
+    if (!arabic && !latin)
+        return {};
+    qreal firstLine = 1e9;
+    for (const TextRun& run : runs)
+        firstLine = std::min(firstLine, run.baseline);
+    QList<TextRun> line;
+    for (const TextRun& run : runs) {
+        if (std::abs(run.baseline - firstLine) < 2 && !withoutMarks(run.text).trimmed().isEmpty())
+            line.append(run);
+    }
+    if (line.size() < 2)
+        return {};
+    // The runs that may hold the text's first characters: the longest ones
+    // the text starts with (a run repeated later, as the "۴" of "۴ گھنٹے ۴
+    // منٹ", stands for either).
+    qsizetype longest = 0;
+    for (const TextRun& run : line) {
+        const QString piece = withoutMarks(run.text).trimmed();
+        if (text.startsWith(piece))
+            longest = std::max(longest, piece.size());
+    }
+    if (longest == 0)
+        return {};
+    qreal left = 1e9, right = -1e9;
+    for (const TextRun& run : line) {
+        left = std::min(left, run.box.left());
+        right = std::max(right, run.box.right());
+    }
+    for (const TextRun& run : line) {
+        const QString piece = withoutMarks(run.text).trimmed();
+        if (piece.size() != longest || !text.startsWith(piece))
+            continue;
+        if (arabic ? run.box.right() >= right - 1 : run.box.left() <= left + 1)
+            return {};
+    }
+    return arabic ? QStringLiteral("order: starts at the left") : QStringLiteral("order: starts at the right");
+}
+
+bool scrolls(const QWidget* viewport, Qt::Orientation orientation)
+{
+    const auto* area = viewport ? qobject_cast<const QAbstractScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (!area || area->viewport() != viewport)
+        return false;
+    const QScrollBar* bar = orientation == Qt::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+    return bar->maximum() > 0;
+}
+
+QString clipFault(const QWidget* widget, const QWidget* root, const QRectF& box)
+{
+    // Glyph ink may touch the box's edge; Arabic marks and tails reach a
+    // little past the font's line box, which is how Qt sizes labels.
+    const qreal slack = 2.0;
+    const qreal upDownSlack = 4.0;
+    const QRectF own = QRectF(widget->rect()).adjusted(-slack, -upDownSlack, slack, upDownSlack);
+    if (box.left() < own.left() || box.right() > own.right())
+        return QStringLiteral("clipped across in its own box (%1..%2 of %3)")
+            .arg(box.left()).arg(box.right()).arg(widget->width());
+    if (box.top() < own.top() || box.bottom() > own.bottom())
+        return QStringLiteral("clipped up or down in its own box (%1..%2 of %3)")
+            .arg(box.top()).arg(box.bottom()).arg(widget->height());
+    bool across = true, upDown = true;
+    for (const QWidget* w = widget->parentWidget(); w && (across || upDown); w = w->parentWidget()) {
+        // A scrolling viewport shows part of its content along the axis it scrolls.
+        if (scrolls(w, Qt::Horizontal))
+            across = false;
+        if (scrolls(w, Qt::Vertical) || qobject_cast<const QAbstractScrollArea*>(w->parentWidget()))
+            upDown = false;
+        const QRectF mapped(QPointF(widget->mapTo(w, QPoint(0, 0))) + box.topLeft(), box.size());
+        const QRectF limit = QRectF(w->rect()).adjusted(-slack, -upDownSlack, slack, upDownSlack);
+        if (across && (mapped.left() < limit.left() || mapped.right() > limit.right()))
+            return QStringLiteral("clipped across by %1").arg(describe(w, {}));
+        if (upDown && (mapped.top() < limit.top() || mapped.bottom() > limit.bottom()))
+            return QStringLiteral("clipped up or down by %1").arg(describe(w, {}));
+        if (w == root)
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+QList<TextRun> paintedRuns(QWidget* widget)
+{
+    RecordingDevice device(widget);
+    widget->render(&device, QPoint(), QRegion(widget->rect()), QWidget::RenderFlags());
+    return device.runs();
+}
+
+QStringList textFaults(QWidget* root)
+{
+    QStringList faults;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+        if ((widget != root && !widget->isVisibleTo(root)) || widget->width() <= 0 || widget->height() <= 0)
+            continue;
+        QList<TextRun> runs = paintedRuns(widget);
+        runs.removeIf([](const TextRun& run) { return isIconOnly(run.text) || run.box.width() <= 0 || run.box.height() <= 0; });
+        if (runs.isEmpty())
+            continue;
+        const QString text = sourceText(widget);
+        const QString what = describe(widget, text.isEmpty() ? runs.first().text : text);
+        const QString every = allTexts(widget);
+        if (!text.isEmpty()) {
+            const QString order = orderFault(runs, text);
+            if (!order.isEmpty())
+                faults << what + QStringLiteral(": ") + order;
+        }
+        for (const TextRun& run : runs) {
+            if (run.text.contains(QChar(0x2026)) && !every.contains(QChar(0x2026))) {
+                faults << what + QStringLiteral(": elided to \"%1\"").arg(run.text);
+                break;
+            }
+            const QString clip = clipFault(widget, root, run.box);
+            if (!clip.isEmpty()) {
+                faults << what + QStringLiteral(": \"%1\" ").arg(run.text) + clip;
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+}  // namespace velu::test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+class QWidget;
+
+namespace velu::test {
+
+// One run of text as a widget's paint event hands it to the paint engine:
+// its characters in logical order and the box it covers, in the widget's
+// coordinates (advance across, glyph ink up and down).
+struct TextRun {
+    QString text;
+    QRectF box;
+    qreal baseline = 0;
+};
+
+// The text runs `widget` paints itself, without its children.
+QList<TextRun> paintedRuns(QWidget* widget);
+
+// What a reader would find wrong with the texts under `root` (every visible
+// widget that paints text, itself included), one line per fault naming the
+// widget and its text:
+// - "order": a text with Arabic letters whose first logical run does not
+//   stand at the right end of its first line, or a text of Latin letters
+//   only whose first run does not stand at the left end;
+// - "elided": an ellipsis painted that the widget's text does not hold;
+// - "clipped": a run reaching past the widget's own box or past an
+//   ancestor's (scrolling viewports clip only along an axis they do not scroll).
+QStringList textFaults(QWidget* root);
+
+}  // namespace velu::test
