@@ -44,8 +44,7 @@ QCoro::Task<void> runReset(Scope& scope, QList<std::shared_ptr<NotificationPlann
     const RecitationState recitation = scope.read(recitationProvider);
     if (recitation.status != RecitationStatus::idle && recitation.surah)
         co_await scope.notifier(recitationProvider).stop();
-    const bool planPlaying = scope.read(planPlayerProvider).status != PlanPlayerStatus::idle;
-    if (planPlaying)
+    if (scope.read(planPlayerProvider).status != PlanStatus::idle)
         co_await scope.notifier(planPlayerProvider).stop();
 
     for (const auto& planner : planners(scope)) {

@@ -2,6 +2,7 @@
 #include "core/platform/link_opener.h"
 #include "support/await_task.h"
 #include "support/http_server.h"
+#include "support/recitation_service.h"
 #include "support/sound_server.h"
 
 #include <QAudioDevice>
@@ -35,11 +36,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         VELU_REQUIRE_SOUND_SERVER(m_sound);
-        if (QStandardPaths::findExecutable("sox").isEmpty()) {
-            if (qEnvironmentVariableIsEmpty("CI"))
-                QSKIP("sox is missing (install it with scripts/setup)");
-            QFAIL("sox is missing");
-        }
+        VELU_REQUIRE_SOX();
         QVERIFY2(!QMediaDevices::audioOutputs().isEmpty(), "the sound server shows no output");
         QVERIFY(m_dir.isValid());
         m_tone = makeTone(m_dir.path());

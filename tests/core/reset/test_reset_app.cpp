@@ -54,7 +54,7 @@ public:
 };
 
 RecitationState recitationAtStart;
-PlanPlayerState planAtStart;
+PlanPlayback planAtStart;
 
 class FakeRecitation : public RecitationController {
 public:
@@ -68,7 +68,7 @@ public:
 
 class FakePlanPlayer : public PlanPlayer {
 public:
-    PlanPlayerState build() override { return planAtStart; }
+    PlanPlayback build() override { return planAtStart; }
     QCoro::Task<void> stop() override
     {
         note("stopPlan");
@@ -191,7 +191,9 @@ private Q_SLOTS:
     void stepsInOrderAndEverythingErased()
     {
         recitationAtStart = {.status = RecitationStatus::playing, .surah = 2};
-        planAtStart = {PlanPlayerStatus::downloading, QStringLiteral("p1")};
+        planAtStart.plan = std::make_shared<const RecitationPlan>(RecitationPlan{"p1", "Evening", 7, {{67, 1, {}, 1}}});
+        planAtStart.queue = playQueue(*planAtStart.plan);
+        planAtStart.status = PlanStatus::paused;
         mount();
         seed();
         m_journal.clear();

@@ -4,96 +4,22 @@
 #include "features/quran/application/quran_providers.h"
 #include "support/await_task.h"
 #include "support/http_server.h"
+#include "support/recitation_service.h"
+#include "support/scripted_player.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <nlohmann/json.hpp>
 
 using namespace velu;
 using namespace velu::test;
 using namespace std::chrono;
 using namespace std::chrono_literals;
-using nlohmann::json;
 
 namespace {
 
 constexpr auto kBound = 20s;
-
-// A player whose events the test scripts; it records what it is asked to do.
-class ScriptedPlayer : public QuranPlayer {
-public:
-    QStringList calls;
-    QList<milliseconds> seeks;
-    QStringList urls;
-    MediaRecord lastMedia;
-    bool failLoad = false;
-
-    QCoro::Task<void> setUrl(const QString& url, const MediaRecord& media) override
-    {
-        calls << "setUrl";
-        urls << url;
-        lastMedia = media;
-        if (failLoad)
-            throw PlayerError("audio: cannot load");
-        co_return;
-    }
-    QCoro::Task<void> play() override
-    {
-        calls << "play";
-        setPlaying(true);
-        co_return;
-    }
-    QCoro::Task<void> pause() override
-    {
-        calls << "pause";
-        setPlaying(false);
-        co_return;
-    }
-    QCoro::Task<void> stop() override
-    {
-        calls << "stop";
-        setPlaying(false);
-        co_return;
-    }
-    QCoro::Task<void> seek(milliseconds position) override
-    {
-        calls << "seek";
-        seeks << position;
-        co_return;
-    }
-    QCoro::Task<void> dispose() override { co_return; }
-    bool isPlaying() const override { return m_playing; }
-    bool isCompleted() const override { return false; }
-    milliseconds position() const override { return 0ms; }
-    MediaRecord media() const override { return lastMedia; }
-
-    void report(milliseconds at) { Q_EMIT positionChanged(at.count()); }
-    void setPlaying(bool on)
-    {
-        if (on != m_playing) {
-            m_playing = on;
-            Q_EMIT playingChanged(on);
-        }
-    }
-    void complete() { Q_EMIT completed(); }
-
-private:
-    bool m_playing = false;
-};
-
-// One second per ayah: ayah n starts at (n − 1) s.
-QByteArray chapterAnswer(int surah, int ayahs)
-{
-    json stamps = json::array();
-    for (int i = 1; i <= ayahs; ++i)
-        stamps.push_back({{"verse_key", QString("%1:%2").arg(surah).arg(i).toStdString()},
-                          {"timestamp_from", (i - 1) * 1000},
-                          {"timestamp_to", i * 1000}});
-    const std::string url = QString("https://cdn.example/%1.mp3").arg(surah).toStdString();
-    return QByteArray::fromStdString(json{{"audio_file", {{"audio_url", url}, {"timestamps", stamps}}}}.dump());
-}
 
 int ayahCount(int surah)
 {
@@ -117,18 +43,10 @@ class RecitationControllerTest : public QObject {
     {
         const QString base = m_server->base() + "/api/qf.php";
         const QString support = m_dir->path();
-        m_scope = std::make_unique<Scope>(std::vector<Override>{
-            sharedPreferencesProvider.overrideWithValue(m_prefs),
-            quranPlayerProvider.overrideWithValue(std::shared_ptr<QuranPlayer>(m_player)),
-            audioCacheProvider.overrideWith([support](Ref&) {
-                return std::make_shared<AudioCache>([support] { return support; },
-                                                    [] { return system_clock::now(); }, nullptr);
-            }),
-            recitationRemoteProvider.overrideWith([base](Ref& ref) -> RecitationRemotePtr {
-                auto http = std::make_shared<HttpRecitationRemote>(std::make_shared<HttpClient>(), QUrl(base));
-                return std::make_shared<CachingRecitationRemote>(http, ref.watch(audioCacheProvider));
-            }),
-        });
+        std::vector<Override> overrides = recitationOverrides(base, support);
+        overrides.insert(overrides.end(), {sharedPreferencesProvider.overrideWithValue(m_prefs),
+                                          quranPlayerProvider.overrideWithValue(std::shared_ptr<QuranPlayer>(m_player))});
+        m_scope = std::make_unique<Scope>(std::move(overrides));
     }
     RecitationController& controller() { return m_scope->notifier(recitationProvider); }
     const RecitationState& state() { return m_scope->read(recitationProvider); }
@@ -161,7 +79,7 @@ private Q_SLOTS:
                 return a;
             }
             const int surah = q.queryItemValue("chapter").toInt();
-            a.body = chapterAnswer(surah, ayahCount(surah));
+            a.body = chapterAnswer(surah, ayahCount(surah), QString("https://cdn.example/%1.mp3").arg(surah));
             a.delayMs = m_delays.value(q.queryItemValue("reciter") + "/" + q.queryItemValue("chapter"));
             return a;
         });

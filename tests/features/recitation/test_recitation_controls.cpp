@@ -8,14 +8,13 @@
 #include "features/recitation/presentation/recitation_controls.h"
 #include "support/await_task.h"
 #include "support/http_server.h"
+#include "support/recitation_service.h"
 #include "support/sound_server.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -71,17 +70,9 @@ class RecitationControlsTest : public QObject {
     {
         const QString base = m_server->base() + "/api/qf.php";
         const QString support = standardFolders().applicationSupport;
-        m_scope = std::make_unique<Scope>(std::vector<Override>{
-            sharedPreferencesProvider.overrideWithValue(m_prefs),
-            audioCacheProvider.overrideWith([support](Ref&) {
-                return std::make_shared<AudioCache>([support] { return support; }, [] { return system_clock::now(); },
-                                                    nullptr);
-            }),
-            recitationRemoteProvider.overrideWith([base](Ref& ref) -> RecitationRemotePtr {
-                auto http = std::make_shared<HttpRecitationRemote>(std::make_shared<HttpClient>(), QUrl(base));
-                return std::make_shared<CachingRecitationRemote>(http, ref.watch(audioCacheProvider));
-            }),
-        });
+        std::vector<Override> overrides = recitationOverrides(base, support);
+        overrides.push_back(sharedPreferencesProvider.overrideWithValue(m_prefs));
+        m_scope = std::make_unique<Scope>(std::move(overrides));
         m_host = std::make_unique<QWidget>();
         m_host->setLocale(QLocale(language));
         m_host->setLayoutDirection(language == "en" ? Qt::LeftToRight : Qt::RightToLeft);
@@ -106,16 +97,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         VELU_REQUIRE_SOUND_SERVER(m_sound);
-        if (QStandardPaths::findExecutable("sox").isEmpty()) {
-            if (qEnvironmentVariableIsEmpty("CI"))
-                QSKIP("sox is missing (install it with scripts/setup)");
-            QFAIL("sox is missing");
-        }
-        const QString path = m_media.filePath("chapter.mp3");
-        QProcess::execute("sox", {"-n", "-r", "22050", "-c", "1", path, "synth", "3", "sine", "440"});
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        m_mp3 = f.readAll();
+        VELU_REQUIRE_SOX();
+        m_mp3 = toneMp3(m_media.filePath("chapter.mp3"), QStringLiteral("3"));
+        QVERIFY(!m_mp3.isEmpty());
         QVERIFY(registerAppFonts());
         applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
     }

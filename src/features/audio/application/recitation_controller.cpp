@@ -2,6 +2,7 @@
 
 #include "core/haptics/counter_settings.h"
 #include "core/prefs/preference_store.h"
+#include "features/audio/application/player_events.h"
 #include "features/audio/data/recitation_remote.h"
 #include "features/quran/application/quran_providers.h"
 
@@ -22,25 +23,9 @@ RecitationState RecitationController::build()
     // A new player rebuilds the controller; the state starts over with it.
     const std::shared_ptr<QuranPlayer> player = ref().watch(quranPlayerProvider);
     ++m_token;
-    m_subscriptions = std::make_unique<QObject>();
-    QObject* context = m_subscriptions.get();
-    // Player events arrive in slots: nothing may escape them.
-    auto guarded = [this](const char* where, auto&& body) {
-        try {
-            if (mounted())
-                body();
-        } catch (...) {
-            reportUncaughtError(std::current_exception(), QString::fromLatin1(where));
-        }
-    };
-    QObject::connect(player.get(), &QuranPlayer::positionChanged, context, [this, guarded](qint64 ms) {
-        guarded("RecitationController.position", [&] { onPosition(std::chrono::milliseconds(ms)); });
-    });
-    QObject::connect(player.get(), &QuranPlayer::completed, context,
-                     [this, guarded] { guarded("RecitationController.completed", [&] { onCompleted(); }); });
-    QObject::connect(player.get(), &QuranPlayer::playingChanged, context, [this, guarded](bool playing) {
-        guarded("RecitationController.playing", [&] { onPlaying(playing); });
-    });
+    m_subscriptions = connectPlayer(*player, QStringLiteral("RecitationController"), [this] { return mounted(); },
+                                    {[this](std::chrono::milliseconds at) { onPosition(at); },
+                                     [this] { onCompleted(); }, [this](bool playing) { onPlaying(playing); }});
     ref().onDispose([this] { m_subscriptions.reset(); });
 
     RecitationState initial;

@@ -1,0 +1,180 @@
+#include "core/platform/standard_folders.h"
+#include "core/prefs/preference_store.h"
+#include "core/state/await_value.h"
+#include "features/audio/application/plan_downloads.h"
+#include "features/audio/application/plan_player.h"
+#include "features/audio/application/plans_controller.h"
+#include "features/audio/data/recitation_remote.h"
+#include "support/await_task.h"
+#include "support/http_server.h"
+#include "support/recitation_service.h"
+#include "support/sound_server.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velu;
+using namespace velu::test;
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kBound = 30s;
+constexpr int kMediaBoundMs = 30000;
+
+using Heard = QList<QPair<int, int>>;  // (track, ayah) while playing
+
+}  // namespace
+
+// Plans on the real player, against the test service and a null sink: every
+// chapter is a three-second tone of three one-second ayahs.
+class PlanPlaybackTest : public QObject {
+    Q_OBJECT
+
+    TestSoundServer m_sound;
+    QTemporaryDir m_media;
+    QByteArray m_mp3;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestHttpServer> m_server;
+    PreferenceStorePtr m_prefs;
+    std::unique_ptr<Scope> m_scope;
+    QHash<int, int> m_delays;  // by surah, the chapter answer's delay in ms
+
+    void mount()
+    {
+        const QString base = m_server->base() + "/api/qf.php";
+        const QString support = standardFolders().applicationSupport;
+        std::vector<Override> overrides = recitationOverrides(base, support, true);
+        overrides.push_back(sharedPreferencesProvider.overrideWithValue(m_prefs));
+        m_scope = std::make_unique<Scope>(std::move(overrides));
+    }
+    PlanPlayer& player() { return m_scope->notifier(planPlayerProvider); }
+    const PlanPlayback& state() { return m_scope->read(planPlayerProvider); }
+    Subscription record(Heard& heard, bool& playedStale, int staleIndex = -1)
+    {
+        return m_scope->listen(planPlayerProvider, [&heard, &playedStale, staleIndex](const auto&, const PlanPlayback& s) {
+            if (s.status != PlanStatus::playing || !s.ayah)
+                return;
+            if (s.index == staleIndex)
+                playedStale = true;
+            const auto now = qMakePair(s.index, *s.ayah);
+            if (heard.isEmpty() || heard.last() != now)
+                heard << now;
+        });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        VELU_REQUIRE_SOUND_SERVER(m_sound);
+        VELU_REQUIRE_SOX();
+        m_mp3 = toneMp3(m_media.filePath("chapter.mp3"), QStringLiteral("3"));
+        QVERIFY(!m_mp3.isEmpty());
+    }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        setStandardFolders(StandardFolders::under(m_dir->path()));
+        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
+        m_delays.clear();
+        m_server = std::make_unique<TestHttpServer>();
+        m_server->on("/api/qf.php", [this](const HttpRequest& r) {
+            HttpAnswer a;
+            const int surah = QUrlQuery(r.url).queryItemValue("chapter").toInt();
+            a.body = chapterAnswer(surah, 3, m_server->base() + QString("/audio/%1.mp3").arg(surah));
+            a.delayMs = m_delays.value(surah);
+            return a;
+        });
+        for (int surah : {1, 36, 112}) {
+            HttpAnswer audio;
+            audio.body = m_mp3;
+            audio.contentType = "audio/mpeg";
+            m_server->on(QString("/audio/%1.mp3").arg(surah), audio);
+        }
+    }
+    void cleanup()
+    {
+        m_scope.reset();
+        m_server.reset();
+    }
+
+    // Al-Fatihah twice, then Al-Ikhlas: every pass is heard from its first ayah
+    // to its last, in order, and past the last track the plan ends.
+    void presetPlaysTrackByTrack()
+    {
+        mount();
+        Heard heard;
+        bool unused = false;
+        auto sub = record(heard, unused);
+        const RecitationPlan plan{"p", "Morning", 7, {planPreset(u"fatiha")->withRepeat(2), *planPreset(u"ikhlas")}};
+        awaitTaskWithin(player().start(plan), kBound);
+        QCOMPARE(state().status, PlanStatus::playing);
+        QTRY_COMPARE_WITH_TIMEOUT(state().index, 1, kMediaBoundMs);
+        QCOMPARE(state().track()->pass, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(state().index, 2, kMediaBoundMs);
+        QCOMPARE(state().track()->surah, 112);
+        QTRY_VERIFY_WITH_TIMEOUT(state().isIdle(), kMediaBoundMs);
+        QCOMPARE(heard, (Heard{{0, 1}, {0, 2}, {0, 3}, {1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}}));
+        int chapters = 0;
+        for (const HttpRequest& r : m_server->requests())
+            chapters += r.url.path() == "/api/qf.php";
+        QCOMPARE(chapters, 2);
+    }
+
+    // The advance to a slow chapter is overtaken by a jump: the jump's track
+    // plays and the superseded one never does.
+    void jumpWinsOverARunningAdvance()
+    {
+        m_delays[36] = 1500;
+        mount();
+        Heard heard;
+        bool playedStale = false;
+        auto sub = record(heard, playedStale, 1);
+        const RecitationPlan plan{"p", "Jump", 7, {PlanStep{1, 1, 1, 1}, PlanStep{36, 1, {}, 1}, PlanStep{112, 1, {}, 1}}};
+        awaitTaskWithin(player().start(plan), kBound);
+        // Ayah 1 ends at one second: the advance fetches surah 36.
+        QTRY_VERIFY_WITH_TIMEOUT(state().index == 1 && state().status == PlanStatus::loading, kMediaBoundMs);
+        awaitTaskWithin(player().nextStep(), kBound);
+        QCOMPARE(state().index, 2);
+        QCOMPARE(state().status, PlanStatus::playing);
+        // Surah 112 plays its three seconds to the end, well after the slow answer came.
+        QTRY_VERIFY_WITH_TIMEOUT(state().isIdle(), kMediaBoundMs);
+        QVERIFY(!playedStale);
+        QCOMPARE(m_server->hits("/audio/36.mp3"), 0);
+        QCOMPARE(heard, (Heard{{0, 1}, {2, 1}, {2, 2}, {2, 3}}));
+    }
+
+    // Saved for offline listening with progress, the plan then plays with the
+    // service stopped.
+    void downloadedPlanPlaysWithoutTheServer()
+    {
+        mount();
+        const RecitationPlan plan{"offline", "Offline", 7, {PlanStep{1, 1, {}, 1}, PlanStep{112, 2, 3, 1}}};
+        awaitTaskWithin(m_scope->notifier(plansProvider).save(plan), kBound);
+        QVERIFY(!awaitTaskWithin(awaitValue(*m_scope, planOfflineProvider("offline")), kBound));
+        QList<double> progress;
+        auto tracing = m_scope->listen(planDownloadsProvider, [&](const auto&, const QMap<QString, double>& now) {
+            if (now.contains("offline"))
+                progress << now.value("offline");
+        });
+        awaitTaskWithin(m_scope->notifier(planDownloadsProvider).download("offline"), kBound);
+        QCOMPARE(progress.first(), 0.0);
+        QCOMPARE(progress.last(), 1.0);
+        QVERIFY(progress.contains(0.5));
+        QVERIFY(m_scope->read(planDownloadsProvider).isEmpty());
+        QVERIFY(awaitTaskWithin(awaitValue(*m_scope, planOfflineProvider("offline")), kBound));
+
+        m_server.reset();  // nothing answers on that port any more
+        Heard heard;
+        bool unused = false;
+        auto sub = record(heard, unused);
+        awaitTaskWithin(player().start(plan), kBound);
+        QCOMPARE(state().status, PlanStatus::playing);
+        QTRY_VERIFY_WITH_TIMEOUT(state().isIdle(), kMediaBoundMs);
+        QCOMPARE(heard, (Heard{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}}));
+    }
+};
+
+QTEST_MAIN(PlanPlaybackTest)
+#include "test_plan_playback.moc"
