@@ -1,16 +1,10 @@
 #include "support/recitation_fixture.h"
 
-#include "core/platform/standard_folders.h"
-#include "features/audio/data/audio_cache.h"
-#include "core/net/http_client.h"
-#include "features/audio/data/recitation_remote.h"
-#include "support/recitation_answers.h"
+#include "support/recitation_service.h"
 
 #include <QUrlQuery>
 
 namespace velu::test {
-
-using namespace std::chrono;
 
 int scriptedAyahCount(int surah)
 {
@@ -74,19 +68,10 @@ int RecitationService::requests(const QString& kind) const
 std::vector<Override> RecitationService::overrides(const QString& supportFolder,
                                                    const std::shared_ptr<ScriptedPlayer>& player) const
 {
-    const QString base = m_server->base() + QStringLiteral("/api/qf.php");
-    return {
-        quranPlayerProvider.overrideWithValue(std::shared_ptr<QuranPlayer>(player)),
-        audioCacheProvider.overrideWith([supportFolder](Ref&) {
-            return std::make_shared<AudioCache>(
-                [supportFolder] { return supportFolder.isEmpty() ? standardFolders().applicationSupport : supportFolder; },
-                [] { return system_clock::now(); }, std::make_shared<HttpClient>());
-        }),
-        recitationRemoteProvider.overrideWith([base](Ref& ref) -> RecitationRemotePtr {
-            auto http = std::make_shared<HttpRecitationRemote>(std::make_shared<HttpClient>(), QUrl(base));
-            return std::make_shared<CachingRecitationRemote>(http, ref.watch(audioCacheProvider));
-        }),
-    };
+    std::vector<Override> all =
+        recitationOverrides(m_server->base() + QStringLiteral("/api/qf.php"), supportFolder, true);
+    all.push_back(quranPlayerProvider.overrideWithValue(std::shared_ptr<QuranPlayer>(player)));
+    return all;
 }
 
 }  // namespace velu::test

@@ -9,10 +9,10 @@
 
 namespace velu::test {
 
-// The recitation service on 127.0.0.1: the reciter list ("First Voice" 7,
-// "Second Voice" 9), every chapter with one second per ayah (ayah n from
-// n − 1 s) and its audio file (bytes the scripted player never plays, for the
-// downloads to save).
+// The recitation service on 127.0.0.1 for screen tests: the reciter list
+// ("First Voice" 7, "Second Voice" 9), every chapter with one second per ayah
+// (ayah n from n − 1 s) and its audio file (bytes the scripted player never
+// plays, for the plan downloads to save).
 class RecitationService {
 public:
     RecitationService();
@@ -21,9 +21,8 @@ public:
     void setDown(bool down) { m_down = down; }
     // Requests of one kind so far: "reciters", "chapter" or "audio".
     int requests(const QString& kind) const;
-    // The remote over this service and an audio cache in `supportFolder` (empty:
-    // the application-support folder of the moment), and `player` as the
-    // application's player.
+    // The remote over this service, an audio cache in `supportFolder` that
+    // may save chapters, and `player` as the application's player.
     std::vector<Override> overrides(const QString& supportFolder, const std::shared_ptr<ScriptedPlayer>& player) const;
 
     TestHttpServer& server() { return *m_server; }

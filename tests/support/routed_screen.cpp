@@ -1,6 +1,7 @@
 #include "support/routed_screen.h"
 
 #include "core/l10n/locale_controller.h"
+#include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
@@ -12,11 +13,21 @@
 
 namespace velu::test {
 
-RoutedScreen::RoutedScreen(std::vector<Override> overrides)
+RoutedScreen::RoutedScreen()
 {
     runTask(prefs->setBool(QStringLiteral("onboarded"), true));
+}
+
+void RoutedScreen::mount(std::vector<Override> overrides)
+{
+    view.reset();
     overrides.insert(overrides.begin(), sharedPreferencesProvider.overrideWithValue(prefs));
     scope = std::make_unique<Scope>(std::move(overrides));
+}
+
+QString RoutedScreen::supportFolder() const
+{
+    return standardFolders().applicationSupport;
 }
 
 RoutedScreen::~RoutedScreen()
@@ -28,6 +39,8 @@ RoutedScreen::~RoutedScreen()
 
 void RoutedScreen::show(const QString& location, const QString& language, QSize size)
 {
+    if (!scope)
+        mount();
     if (!view)
         view = std::make_unique<RouterView>(scope->read(routerProvider), *scope);
     setLanguage(language);

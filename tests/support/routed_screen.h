@@ -22,10 +22,16 @@ struct RoutedScreen {
     std::unique_ptr<Scope> scope;
     std::unique_ptr<RouterView> view;
 
-    explicit RoutedScreen(std::vector<Override> overrides = {});
+    RoutedScreen();
     ~RoutedScreen();
 
-    // Shows the view at `location` and waits until it stands there.
+    // Makes the scope with `overrides` (which may name the folders already).
+    void mount(std::vector<Override> overrides = {});
+    // The application-support folder of this stage.
+    QString supportFolder() const;
+
+    // Shows the view at `location` and waits until it stands there (mounting
+    // without overrides when nothing is mounted yet).
     void show(const QString& location, const QString& language = QStringLiteral("en"), QSize size = {480, 860});
     // Switches the interface language in place (locale and direction).
     void setLanguage(const QString& language);

@@ -73,7 +73,7 @@ QuranTimeCard::QuranTimeCard(Scope& scope, QWidget* parent) : SoftCard(nullptr, 
     column->addWidget(m_totals);
     setChild(body);
 
-    m_subs.push_back(m_scope.listen(quranTimeProvider, [this](const auto&, const auto&) { refresh(); }, this));
+    m_subs.push_back(m_scope.listen(quranTimeProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this));
     refresh();
 }
 

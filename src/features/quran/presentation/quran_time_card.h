@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/coalesced_refresh.h"
 #include "core/ui/home_card.h"
 #include "core/ui/soft_card.h"
 
@@ -36,6 +37,7 @@ private:
     ThemedLabel* m_listenLabel = nullptr;
     ThemedLabel* m_totals = nullptr;
     std::vector<Subscription> m_subs;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }};
 };
 
 // Builds the home page's Quran time card.

@@ -10,10 +10,12 @@
 #include "core/ui/filled_icon_button.h"
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
+#include "features/audio/application/plan_player.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/data/recitation_remote.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/presentation/language_of.h"
+#include "features/recitation/presentation/plan_step_label.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>
@@ -118,7 +120,9 @@ NowPlayingCard::NowPlayingCard(Scope& scope, QWidget* parent) : SoftCard(nullptr
     setTapAction([this] {
         try {
             const RecitationState& single = m_scope.read(recitationProvider);
-            if (m_mode == Mode::single && single.surah)
+            if (m_mode == Mode::plan)
+                m_scope.read(routerProvider)->go(location::plans());
+            else if (m_mode == Mode::single && single.surah)
                 m_scope.read(routerProvider)->go(location::reader(*single.surah, single.ayah.value_or(1)));
         } catch (...) {
             reportUncaughtError(std::current_exception(), QStringLiteral("NowPlayingCard.tap"));
@@ -141,8 +145,9 @@ void NowPlayingCard::follow()
     if (m_following)
         return;
     m_following = true;
-    auto update = [this](const auto&, const auto&) { refresh(); };
+    auto update = [this](const auto&, const auto&) { m_refresh.request(); };
     m_subs.push_back(m_scope.listen(recitationProvider, update, this));
+    m_subs.push_back(m_scope.listen(planPlayerProvider, update, this));
     refresh();
 }
 
@@ -152,7 +157,7 @@ void NowPlayingCard::watchLists()
     if (m_watchesLists)
         return;
     m_watchesLists = true;
-    auto update = [this](const auto&, const auto&) { refresh(); };
+    auto update = [this](const auto&, const auto&) { m_refresh.request(); };
     m_subs.push_back(m_scope.listen(recitersProvider, update, this));
     m_subs.push_back(m_scope.listen(surahsProvider, update, this));
 }
@@ -178,7 +183,32 @@ void NowPlayingCard::refresh()
 
 bool NowPlayingCard::showPlan()
 {
-    return false;
+    const PlanPlayback& playback = m_scope.read(planPlayerProvider);
+    const std::optional<PlanTrack> track = playback.track();
+    if (!track || !playback.plan || track->step < 0 || track->step >= playback.plan->steps.size())
+        return false;
+    watchLists();
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const PlanStep& step = playback.plan->steps[track->step];
+    const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
+    m_title->setText(planStepLabel(this, step, surahs.valueOrNull()));
+    m_subtitle->setText(joined({playback.plan->name,
+                                l10n.recitationPassOf(digitsOf(this, track->pass), digitsOf(this, step.repeat)),
+                                playback.ayah ? l10n.recitationAyah(digitsOf(this, *playback.ayah)) : QString()}));
+    showPlaying(playback.status == PlanStatus::playing);
+    return true;
+}
+
+void NowPlayingCard::showPlaying(bool playing)
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    static_cast<PlayingDisc*>(m_disc)->setGlyph(playing ? icons::soundWave : icons::headphones);
+    m_toggle->setGlyph(playing ? icons::pause : icons::playArrow);
+    m_toggle->setToolTip(playing ? l10n.recitationPause() : l10n.recitationPlay());
+    m_toggle->setAccessibleName(m_toggle->toolTip());
+    m_stop->setToolTip(l10n.recitationStop());
+    m_stop->setAccessibleName(m_stop->toolTip());
+    setAccessibleName(joined({m_title->text(), m_subtitle->text()}));
 }
 
 bool NowPlayingCard::showSingle()
@@ -194,21 +224,16 @@ bool NowPlayingCard::showSingle()
     m_title->setText(named ? surahName(this, surahs.value()[surah - 1]) : QString::number(surah));
     m_subtitle->setText(joined({reciterName(m_scope, state.reciterId),
                                 state.ayah ? l10n.recitationAyah(digitsOf(this, *state.ayah)) : QString()}));
-    const bool playing = state.status == RecitationStatus::playing;
-    static_cast<PlayingDisc*>(m_disc)->setGlyph(playing ? icons::soundWave : icons::headphones);
-    m_toggle->setGlyph(playing ? icons::pause : icons::playArrow);
-    m_toggle->setToolTip(playing ? l10n.recitationPause() : l10n.recitationPlay());
-    m_toggle->setAccessibleName(m_toggle->toolTip());
-    m_stop->setToolTip(l10n.recitationStop());
-    m_stop->setAccessibleName(m_stop->toolTip());
-    setAccessibleName(joined({m_title->text(), m_subtitle->text()}));
+    showPlaying(state.status == RecitationStatus::playing);
     return true;
 }
 
 void NowPlayingCard::toggle()
 {
     try {
-        if (m_mode == Mode::single)
+        if (m_mode == Mode::plan)
+            spawn(m_scope.notifier(planPlayerProvider).toggle(), QStringLiteral("NowPlayingCard.toggle"));
+        else if (m_mode == Mode::single)
             spawn(m_scope.notifier(recitationProvider).toggle(), QStringLiteral("NowPlayingCard.toggle"));
     } catch (...) {
         reportUncaughtError(std::current_exception(), QStringLiteral("NowPlayingCard.toggle"));
@@ -218,7 +243,9 @@ void NowPlayingCard::toggle()
 void NowPlayingCard::stop()
 {
     try {
-        if (m_mode == Mode::single)
+        if (m_mode == Mode::plan)
+            spawn(m_scope.notifier(planPlayerProvider).stop(), QStringLiteral("NowPlayingCard.stop"));
+        else if (m_mode == Mode::single)
             spawn(m_scope.notifier(recitationProvider).stop(), QStringLiteral("NowPlayingCard.stop"));
     } catch (...) {
         reportUncaughtError(std::current_exception(), QStringLiteral("NowPlayingCard.stop"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/coalesced_refresh.h"
 #include "core/ui/home_card.h"
 #include "core/ui/soft_card.h"
 
@@ -33,6 +34,7 @@ private:
     void refresh();
     bool showSingle();
     bool showPlan();
+    void showPlaying(bool playing);
     void watchLists();
     void toggle();
     void stop();
@@ -47,6 +49,7 @@ private:
     ElidedLine* m_subtitle = nullptr;
     FilledIconButton* m_toggle = nullptr;
     RoundIconButton* m_stop = nullptr;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }};
 };
 
 // Builds the home page's now-playing card.

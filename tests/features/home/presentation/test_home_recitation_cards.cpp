@@ -4,6 +4,7 @@
 #include "core/ui/elided_line.h"
 #include "core/ui/filled_icon_button.h"
 #include "core/ui/soft_card.h"
+#include "features/audio/application/plan_player.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/prayer_times/application/clock_provider.h"
 #include "features/quran/application/quran_activity.h"
@@ -11,6 +12,7 @@
 #include "features/quran/presentation/quran_time_card.h"
 #include "support/await_task.h"
 #include "support/env.h"
+#include "support/event_loop.h"
 #include "support/recitation_fixture.h"
 #include "support/routed_screen.h"
 #include "support/run_task.h"
@@ -45,10 +47,11 @@ class HomeRecitationCardsTest : public QObject {
 
     void open(const QString& language = "en", QSize size = {480, 860})
     {
-        std::vector<Override> overrides = m_service->overrides(QString(), m_player);
+        m_screen = std::make_unique<RoutedScreen>();
+        std::vector<Override> overrides = m_service->overrides(m_screen->supportFolder(), m_player);
         const QDateTime now = m_now;
         overrides.push_back(clockProvider.overrideWithValue(Clock([now] { return now; })));
-        m_screen = std::make_unique<RoutedScreen>(std::move(overrides));
+        m_screen->mount(std::move(overrides));
         m_screen->show("/", language, size);
     }
     Scope& scope() { return *m_screen->scope; }
@@ -155,6 +158,73 @@ private Q_SLOTS:
         m_player->complete();
         QCOMPARE(scope().read(recitationProvider).surah, 112);
         QTRY_VERIFY(nowPlaying()->isHidden());
+    }
+
+    // A plan that plays wins over a finished single recitation; its pass
+    // shows in the language's order and digits, and a tap leads to the plans.
+    void nowPlayingShowsThePlan_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("en") << "en" << QStringLiteral("Evening  ·  2 of 3  ·  Ayah 1");
+        QTest::newRow("ur") << "ur" << QString::fromUtf16(u"Evening  ·  ۳ میں سے ۲  ·  آیت ۱");
+    }
+    void nowPlayingShowsThePlan()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, subtitle);
+        open(language);
+        awaitTaskWithin(recitation().playSurah(1), 20s);
+        m_player->complete();
+        QCOMPARE(scope().read(recitationProvider).status, RecitationStatus::idle);
+        const RecitationPlan plan{"p", "Evening", 7, {PlanStep{112, 1, std::nullopt, 3}}};
+        PlanPlayer& player = scope().notifier(planPlayerProvider);
+        awaitTaskWithin(player.start(plan), 20s);
+        m_player->complete();
+        QTRY_COMPARE(scope().read(planPlayerProvider).index, 1);
+        QTRY_COMPARE(scope().read(planPlayerProvider).status, PlanStatus::playing);
+        QTRY_VERIFY(nowPlaying()->isVisible());
+        QTRY_COMPARE(text("home-now-subtitle"), subtitle);
+        if (language == "en")
+            QTRY_COMPARE(text("home-now-title"), QStringLiteral("Al-Ikhlaas"));
+        QTest::mouseClick(m_screen->find("home-now-toggle"), Qt::LeftButton);
+        QTRY_COMPARE(scope().read(planPlayerProvider).status, PlanStatus::paused);
+        QTest::mouseClick(nowPlaying(), Qt::LeftButton, {}, QPoint(30, 30));
+        QTRY_COMPARE(m_screen->location(), QStringLiteral("/quran/plans"));
+        awaitTaskWithin(player.stop(), 20s);
+        QTRY_VERIFY(nowPlaying()->isHidden());
+    }
+
+    // Both cards on the home page in three languages, light and dark, narrow and wide.
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (const QString l : {"en", "ar", "ur"})
+            for (bool dark : {false, true})
+                for (int width : {600, 1280})
+                    QTest::newRow(qPrintable(QString("%1 %2 %3").arg(l, dark ? "dark" : "light").arg(width)))
+                        << l << dark << width;
+    }
+    void screenshots()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        if (qEnvironmentVariableIsEmpty("VELU_SHOT_DIR"))
+            QSKIP("set VELU_SHOT_DIR to save the screenshots");
+        open(language, {width, 900});
+        m_screen->setPalette(dark ? PaletteKind::dark : PaletteKind::light);
+        auto repository = scope().read(quranActivityRepositoryProvider);
+        awaitTaskWithin(repository->add(QuranActivityKind::read, 18, 65min, m_now), 10s);
+        awaitTaskWithin(repository->add(QuranActivityKind::listen, 36, 12min, m_now), 10s);
+        awaitTaskWithin(recitation().playSurah(18, 12), 20s);
+        QTRY_VERIFY(nowPlaying()->isVisible());
+        QTRY_VERIFY(!text("home-now-subtitle").isEmpty() && text("home-now-subtitle").contains(QStringLiteral("Voice")));
+        QTRY_VERIFY(text("home-quran-read-today") != formatQuranDuration(nowPlaying(), 0ms));
+        QVERIFY(drainEventLoop());
+        m_screen->shoot(QString("home-cards-%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width));
     }
 };
 

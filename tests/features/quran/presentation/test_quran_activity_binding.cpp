@@ -2,6 +2,7 @@
 #include "core/app/app_lifecycle.h"
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
+#include "features/audio/application/plan_player.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/quran/application/playing_record.h"
 #include "features/quran/application/quran_activity.h"
@@ -112,6 +113,29 @@ private Q_SLOTS:
         advance(15);
         awaitTaskWithin(recitation().stop(), 20s);
         QTRY_COMPARE(time().listenToday, milliseconds(60s));
+    }
+
+    // The plan player's track is what is being recited while a plan plays;
+    // the plan's stop closes the listening interval.
+    void thePlanPlayingIsTheRecord()
+    {
+        mount();
+        awaitTaskWithin(recitation().playSurah(1), 20s);
+        QTRY_COMPARE(tracker().listeningMeter().runningKey(), 1);
+        advance(10);
+        const RecitationPlan plan{"p", "Evening", 7, {PlanStep{67, 1, std::nullopt, 1}}};
+        awaitTaskWithin(m_scope->notifier(planPlayerProvider).start(plan), 20s);
+        QCOMPARE(m_scope->read(planPlayerProvider).status, PlanStatus::playing);
+        QCOMPARE(m_scope->read(playingProvider), (std::optional(PlayingRecord{1, 67})));
+        QCOMPARE(tracker().listeningMeter().runningKey(), 67);
+        advance(20);
+        m_player->report(2500ms);
+        QCOMPARE(m_scope->read(playingProvider), (std::optional(PlayingRecord{3, 67})));
+        advance(5);
+        awaitTaskWithin(m_scope->notifier(planPlayerProvider).stop(), 20s);
+        QCOMPARE(m_scope->read(playingProvider), std::nullopt);
+        QCOMPARE(tracker().listeningMeter().runningKey(), std::nullopt);
+        QTRY_COMPARE(time().listenToday, milliseconds(35s));
     }
 
     // Before anything plays, the binding builds neither the player nor a driver,
