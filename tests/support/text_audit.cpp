@@ -1,5 +1,7 @@
 #include "support/text_audit.h"
 
+#include "core/ui/themed_label.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAbstractScrollArea>
@@ -201,6 +203,13 @@ QString orderFault(const QList<TextRun>& runs, const QString& text)
     return arabic ? QStringLiteral("order: starts at the left") : QStringLiteral("order: starts at the right");
 }
 
+// A label of outside text (a user's zikr name) that the screen elides on purpose.
+bool elidesByDesign(const QWidget* widget)
+{
+    const auto* label = qobject_cast<const ThemedLabel*>(widget);
+    return label && label->elideMode() != Qt::ElideNone;
+}
+
 bool scrolls(const QWidget* viewport, Qt::Orientation orientation)
 {
     const auto* area = viewport ? qobject_cast<const QAbstractScrollArea*>(viewport->parentWidget()) : nullptr;
@@ -272,7 +281,7 @@ QStringList textFaults(QWidget* root)
                 faults << what + QStringLiteral(": ") + order;
         }
         for (const TextRun& run : runs) {
-            if (run.text.contains(QChar(0x2026)) && !every.contains(QChar(0x2026))) {
+            if (run.text.contains(QChar(0x2026)) && !every.contains(QChar(0x2026)) && !elidesByDesign(widget)) {
                 faults << what + QStringLiteral(": elided to \"%1\"").arg(run.text);
                 break;
             }

@@ -26,7 +26,8 @@ QList<TextRun> paintedRuns(QWidget* widget);
 // - "order": a text with Arabic letters whose first logical run does not
 //   stand at the right end of its first line, or a text of Latin letters
 //   only whose first run does not stand at the left end;
-// - "elided": an ellipsis painted that the widget's text does not hold;
+// - "elided": an ellipsis painted that the widget's text does not hold (but
+//   for a label set to elide outside text, as a user's zikr name);
 // - "clipped": a run reaching past the widget's own box or past an
 //   ancestor's (scrolling viewports clip only along an axis they do not scroll).
 QStringList textFaults(QWidget* root);

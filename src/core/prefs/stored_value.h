@@ -62,6 +62,17 @@ struct PreferenceKind<QStringList> {
     }
 };
 
+// Writes `encoded` under `key`, or removes the key when there is none. A
+// failed write throws PreferenceWriteError to the caller. The one write of
+// every setting, in StoredValue and in controllers that keep several keys.
+template <class Stored>
+QCoro::Task<void> writePreference(PreferenceStorePtr prefs, QString key, std::optional<Stored> encoded)
+{
+    const bool written = encoded ? co_await PreferenceKind<Stored>::write(*prefs, key, *encoded)
+                                 : co_await prefs->remove(key);
+    requireWritten(written, key);
+}
+
 // A value kept under one preference key, as the state of a notifier. `Spec`
 // says everything about it:
 //
@@ -98,12 +109,7 @@ public:
         const std::optional<Stored> encoded = Spec::encode(value);
         if constexpr (Spec::order == WriteOrder::publishThenWrite)
             this->setState(value);
-        bool written = false;
-        if (encoded)
-            written = co_await PreferenceKind<Stored>::write(*prefs, key, *encoded);
-        else
-            written = co_await prefs->remove(key);
-        requireWritten(written, key);
+        co_await writePreference<Stored>(prefs, key, encoded);
         if constexpr (Spec::order == WriteOrder::writeThenPublish) {
             if (this->mounted())
                 this->setState(std::move(value));

@@ -26,6 +26,8 @@
 #include "features/settings/presentation/more_page.h"
 #include "features/tawaf/presentation/tawaf_page.h"
 #include "features/translations/presentation/translations_page.h"
+#include "features/zikr/presentation/session_page.h"
+#include "features/zikr/presentation/zikr_list_page.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QLoggingCategory>
@@ -109,10 +111,10 @@ const PageBuilders& appPageBuilders()
         {route::duaNew, placeholder(route::duaNew, &L::placeholderDuaEditor)},
         {route::duaEditor, placeholder(route::duaEditor, &L::placeholderDuaEditor)},
         {route::duaShare, placeholder(route::duaShare, &L::placeholderDuaShare)},
-        {route::zikrList, placeholder(route::zikrList, &L::navZikr)},
+        {route::zikrList, page<ZikrListPage>},
         {route::zikrNew, placeholder(route::zikrNew, &L::placeholderZikrEditor)},
         {route::zikrEditor, placeholder(route::zikrEditor, &L::placeholderZikrEditor)},
-        {route::zikrSession, placeholder(route::zikrSession, &L::placeholderZikrSession)},
+        {route::zikrSession, SessionPage::fromRoute},
         {route::zikrShare, placeholder(route::zikrShare, &L::placeholderZikrShare)},
         {route::more, page<MorePage>},
         {route::translations, page<TranslationsPage>},

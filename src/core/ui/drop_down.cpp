@@ -110,7 +110,8 @@ protected:
         if (!m_field)
             return;
         const QRect field(m_field->mapTo(parentWidget(), QPoint(0, 0)), m_field->size());
-        int content = 16;
+        // The items, the column's margins and the panel's 1 px border.
+        int content = 16 + 2;
         for (const QAbstractButton* item : m_items)
             content += item->sizeHint().height();
         const int margin = 8;

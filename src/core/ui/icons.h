@@ -106,6 +106,7 @@ inline constexpr char16_t locationDisabled = 0xE1B6;
 inline constexpr char16_t locationSearching = 0xE1B7;
 inline constexpr char16_t doNotDisturb = 0xE612;
 inline constexpr char16_t helpOutline = 0xE8FD;
+inline constexpr char16_t brokenImage = 0xE3AD;
 }  // namespace icons
 
 enum class IconForm { outlined, rounded };

@@ -236,7 +236,8 @@ VeluNavBar::VeluNavBar(const QList<NavigationItem>& items, int currentIndex, QWi
     setObjectName(QStringLiteral("veluNavBar"));
     setFixedHeight(kHeight);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 1, 0, 0);
+    // The outer labels keep clear of the window's edges.
+    row->setContentsMargins(8, 1, 8, 0);
     row->setSpacing(0);
     addDestinations(items, false, [row](NavigationDestination* destination) {
         destination->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);

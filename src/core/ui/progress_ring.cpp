@@ -57,17 +57,31 @@ void ProgressRing::updateTimer()
         m_timer->stop();
 }
 
+void ProgressRing::setStrokeWidth(qreal width)
+{
+    m_stroke = width;
+    update();
+}
+
+void ProgressRing::setTrackRole(PaletteRole role)
+{
+    m_track = role;
+    update();
+}
+
 void ProgressRing::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const VeluPalette palette = paletteOf(this);
-    const qreal stroke = std::max<qreal>(2.5, m_size / 10.0);
+    const qreal stroke = m_stroke.value_or(std::max<qreal>(2.5, m_size / 10.0));
     const qreal inset = (m_box - m_size) / 2.0;
     const QRectF ring = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    const QRectF box = ring.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+    const QRectF box = ring.adjusted(stroke, stroke, -stroke, -stroke);
     QColor track = palette.primary;
     track.setAlphaF(0.16);
+    if (m_track)
+        track = palette.color(*m_track);
     painter.setPen(QPen(track, stroke));
     painter.drawEllipse(box);
     painter.setPen(QPen(palette.primary, stroke, Qt::SolidLine, Qt::RoundCap));

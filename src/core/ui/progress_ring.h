@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/palette.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -10,8 +12,9 @@ namespace velu {
 
 // A small circular progress indicator in `primary`: an arc for a known
 // fraction, a turning arc without one (standing still while motion is reduced).
-// The ring is `size` across, stroke max(2.5, size / 10); a larger box (set by
-// setBoxSize) centres it where a round button would stand.
+// The track is `primary` at alpha 0.16 unless given a role; the stroke is a
+// tenth of the size (at least 2.5) unless given. A larger box (set by
+// setBoxSize) centres the ring where a round button would stand.
 class ProgressRing : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +24,8 @@ public:
     // None: no known fraction (it spins).
     void setValue(std::optional<double> fraction);
     std::optional<double> value() const { return m_value; }
+    void setStrokeWidth(qreal width);
+    void setTrackRole(PaletteRole role);
     void setBoxSize(int box);
     QSize sizeHint() const override { return {m_box, m_box}; }
 
@@ -37,6 +42,8 @@ private:
     std::optional<double> m_value;
     QTimer* m_timer;
     int m_phase = 0;
+    std::optional<qreal> m_stroke;
+    std::optional<PaletteRole> m_track;
 };
 
 }  // namespace velu

@@ -5,6 +5,7 @@
 #include "core/ui/soft_shadow.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -53,9 +54,16 @@ public:
     }
     QStringList actionNames() const override
     {
-        return card()->accessibleActions();
+        QStringList names = card()->isTappable() ? QStringList{pressAction()} : QStringList{};
+        return names + card()->namedActions();
     }
-    void doAction(const QString& name) override { card()->triggerAccessibleAction(name); }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && card()->isTappable())
+            Q_EMIT card()->tapped();
+        else
+            card()->triggerNamedAction(name);
+    }
 };
 
 QAccessibleInterface* softCardFactory(const QString& className, QObject* object)
@@ -89,39 +97,6 @@ SoftCard::SoftCard(QWidget* child, bool shadow, QWidget* parent) : QWidget(paren
 
 SoftCard::~SoftCard() = default;
 
-void SoftCard::setAccessibleAction(const QString& name, std::function<void()> action)
-{
-    m_actions.removeIf([&](const auto& entry) { return entry.first == name; });
-    if (action)
-        m_actions.append({name, std::move(action)});
-}
-
-QStringList SoftCard::accessibleActions() const
-{
-    QStringList names;
-    if (isTappable())
-        names << QAccessibleActionInterface::pressAction();
-    for (const auto& entry : m_actions)
-        names << entry.first;
-    return names;
-}
-
-void SoftCard::triggerAccessibleAction(const QString& name)
-{
-    if (name == QAccessibleActionInterface::pressAction()) {
-        if (isTappable())
-            Q_EMIT tapped();
-        return;
-    }
-    for (const auto& entry : m_actions) {
-        if (entry.first == name) {
-            const auto action = entry.second;
-            action();
-            return;
-        }
-    }
-}
-
 void SoftCard::setChild(QWidget* child)
 {
     if (m_child == child)
@@ -139,6 +114,37 @@ void SoftCard::setPadding(const QMargins& padding)
 {
     m_padding = padding;
     relayout();
+}
+
+void SoftCard::addNamedAction(const QString& name, std::function<void()> action)
+{
+    m_named.append({name, action});
+    auto* menuAction = new QAction(name, this);
+    menuAction->setObjectName(QStringLiteral("cardAction-") + QString::number(m_named.size() - 1));
+    connect(menuAction, &QAction::triggered, this, [action] { action(); });
+    addAction(menuAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QStringList SoftCard::namedActions() const
+{
+    QStringList names;
+    for (const auto& named : m_named)
+        names << named.first;
+    return names;
+}
+
+bool SoftCard::triggerNamedAction(const QString& name)
+{
+    for (const auto& named : m_named) {
+        if (named.first == name) {
+            // The action may delete the card: copy it out first.
+            const std::function<void()> action = named.second;
+            action();
+            return true;
+        }
+    }
+    return false;
 }
 
 void SoftCard::setTapAction(std::function<void()> action)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QList>
 #include <QMargins>
-#include <QPair>
 #include <QPainterPath>
 #include <QPointer>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QWidget>
 
@@ -38,12 +38,12 @@ public:
     // None makes the card untappable.
     void setTapAction(std::function<void()> action);
     bool isTappable() const { return bool(m_tap); }
-    // Offers assistive technology a named action beside the press (a card's
-    // "Delete"); an empty action removes it.
-    void setAccessibleAction(const QString& name, std::function<void()> action);
-    QStringList accessibleActions() const;
-    // Runs the named action (the press for the press action's name).
-    void triggerAccessibleAction(const QString& name);
+    // A further action by name for assistive technology (beside the press of a
+    // tappable card), also offered in the card's context menu.
+    void addNamedAction(const QString& name, std::function<void()> action);
+    QStringList namedActions() const;
+    // Runs the named action; false when there is none of that name.
+    bool triggerNamedAction(const QString& name);
     // None follows the palette's card colour.
     void setFill(std::optional<QColor> fill);
     bool hasShadow() const { return m_shadow; }
@@ -75,7 +75,7 @@ private:
     bool m_shadow;
     QMargins m_padding{16, 16, 16, 16};
     std::function<void()> m_tap;
-    QList<QPair<QString, std::function<void()>>> m_actions;
+    QList<QPair<QString, std::function<void()>>> m_named;
     std::optional<QColor> m_fill;
     void watchParent();
 

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace velu {
 
 ThemedLabel::ThemedLabel(const QString& text, TextStyle style, PaletteRole role, QWidget* parent)
@@ -29,6 +31,21 @@ void ThemedLabel::setOpacity(qreal opacity)
     update();
 }
 
+void ThemedLabel::setElideMode(Qt::TextElideMode mode)
+{
+    m_elide = mode;
+    updateGeometry();
+    update();
+}
+
+QSize ThemedLabel::minimumSizeHint() const
+{
+    QSize hint = QLabel::minimumSizeHint();
+    if (m_elide != Qt::ElideNone && !wordWrap())
+        hint.setWidth(std::min(hint.width(), fontMetrics().horizontalAdvance(QChar(0x2026)) * 3));
+    return hint;
+}
+
 void ThemedLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -45,8 +62,11 @@ void ThemedLabel::paintEvent(QPaintEvent*)
     // never in the direction the first strong letter would guess.
     const QStringList paragraphs = text().split(QLatin1Char('\n'));
     if (paragraphs.size() == 1) {
+        const QString shown = m_elide != Qt::ElideNone && !wordWrap()
+                                  ? fontMetrics().elidedText(text(), m_elide, box.width())
+                                  : text();
         p.setLayoutDirection(paragraphDirection(text(), this));
-        style()->drawItemText(&p, box, flags, scheme, isEnabled(), text(), QPalette::WindowText);
+        style()->drawItemText(&p, box, flags, scheme, isEnabled(), shown, QPalette::WindowText);
         return;
     }
     const QFontMetrics metrics(font());

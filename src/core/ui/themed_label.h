@@ -19,6 +19,11 @@ public:
     PaletteRole role() const { return m_role; }
     // Paints fully transparent text at this opacity (0..1) of the role colour.
     void setOpacity(qreal opacity);
+    // A one-line label of outside text (a name the user gave) may be elided
+    // to its width, which then no longer asks for the whole text's width.
+    void setElideMode(Qt::TextElideMode mode);
+    Qt::TextElideMode elideMode() const { return m_elide; }
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,6 +31,7 @@ protected:
 private:
     PaletteRole m_role;
     qreal m_opacity = 1.0;
+    Qt::TextElideMode m_elide = Qt::ElideNone;
 };
 
 }  // namespace velu

@@ -80,7 +80,11 @@ void WrapRow::resizeEvent(QResizeEvent*)
 
 bool WrapRow::event(QEvent* event)
 {
-    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::LayoutDirectionChange) {
+    // A child that changed its text while the row was hidden (a language or
+    // place changed on another tab) asked nobody to place it again: showing
+    // the row does, so no item keeps a stale width.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::LayoutDirectionChange
+        || event->type() == QEvent::Show) {
         updateGeometry();
         place(width(), true);
     }

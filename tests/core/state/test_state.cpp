@@ -61,8 +61,9 @@ const FutureProvider<int> flakyProvider{"flakyProvider", [](Ref&) -> QCoro::Task
                                                 throw std::runtime_error("flaky");
                                             co_return 7;
                                         }};
+int brokenRuns = 0;
 const FutureProvider<int> brokenProvider{"brokenProvider", [](Ref&) -> QCoro::Task<int> {
-                                             ++failures;
+                                             ++brokenRuns;
                                              co_await sleep(1ms);
                                              throw UnsupportedError("no compass");
                                          }};
@@ -164,12 +165,18 @@ private Q_SLOTS:
             QCOMPARE(scope.read(flakyProvider).value(), 7);
             QCOMPARE(failures, 3);
         }
+        // A programming error is final. The flaky provider beside it fails
+        // twice and is retried after 200 and 400 ms: once it has its value, a
+        // retry of the broken one (due at 200 ms) would have run.
         failures = 0;
+        brokenRuns = 0;
         Scope scope;
         scope.listen(brokenProvider, [](const auto&, const auto&) {}, this);
+        scope.listen(flakyProvider, [](const auto&, const auto&) {}, this);
         QTRY_VERIFY(scope.read(brokenProvider).hasError());
-        QTest::qWait(500);
-        QCOMPARE(failures, 1);  // a programming error is final
+        QTRY_VERIFY_WITH_TIMEOUT(scope.read(flakyProvider).isData(), 3000);
+        QCOMPARE(failures, 3);
+        QCOMPARE(brokenRuns, 1);
         QCOMPARE(scope.read(brokenProvider).errorMessage(), QStringLiteral("no compass"));
     }
 

@@ -18,7 +18,10 @@
 #include "support/text_audit.h"
 
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -167,6 +170,32 @@ private Q_SLOTS:
         QCOMPARE(stop->box.right(), right);
     }
 
+    // Every line of a wrapped right-to-left paragraph starts at the right
+    // edge; none is pushed in by the space it broke at.
+    void wrappedLinesStartAtTheEdge()
+    {
+        Screen screen(Qt::RightToLeft, {320, 400});
+        auto* label = screen.hold(new ThemedLabel(
+            QStringLiteral("لا حسابات في زلفارو ولا إعلانات ولا تحليلات. يُستخدم موقعك على الجهاز نفسه لأوقات الصلاة "
+                           "والقبلة والتحقق من المطاف، ولا يُرسل إلينا أبدًا."),
+            TextStyle::bodyMedium));
+        label->setWordWrap(true);
+        screen.show();
+        QMap<int, qreal> rightByLine;
+        for (const test::TextRun& run : test::paintedRuns(label)) {
+            if (run.text.trimmed().isEmpty())
+                continue;
+            const int line = qRound(run.baseline);
+            rightByLine[line] = std::max(rightByLine.value(line, 0), run.box.right());
+        }
+        QVERIFY(rightByLine.size() >= 3);
+        const qreal edge = label->contentsRect().right() + 1;
+        for (auto it = rightByLine.cbegin(); it != rightByLine.cend(); ++it)
+            QVERIFY2(edge - it.value() < 2.5, qPrintable(QStringLiteral("line at %1 ends %2 from the edge")
+                                                            .arg(it.key())
+                                                            .arg(edge - it.value())));
+    }
+
     // The drop-down shows an arrow, opens a list holding every item whole
     // (no scrolling for a short list), mirrored on a right-to-left screen, and
     // a choice reaches activated().
@@ -203,6 +232,9 @@ private Q_SLOTS:
         QTRY_VERIFY(list->isVisible());
         const QList<QAbstractButton*> items = list->findChildren<QAbstractButton*>();
         QCOMPARE(items.size(), 3);
+        auto* scroll = list->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
         for (QAbstractButton* item : items) {
             QVERIFY(item->isVisible());
             const QRect shown(item->mapTo(&screen.root, QPoint(0, 0)), item->size());

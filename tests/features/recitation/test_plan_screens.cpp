@@ -219,9 +219,9 @@ private Q_SLOTS:
         auto* page = qobject_cast<PlansPage*>(m_screen->page());
         QVERIFY(page);
         auto* card = m_screen->find<PlanCard>("plan-card-p1");
-        QVERIFY(card->accessibleActions().contains("Delete"));
+        QVERIFY(card->namedActions().contains("Delete"));
         ThemedDialog::setNextAnswer(answer);
-        card->triggerAccessibleAction("Delete");
+        QVERIFY(card->triggerNamedAction("Delete"));
         if (deleted) {
             QTRY_VERIFY(!m_screen->has("plan-card-p1"));
             QCOMPARE(page->cards().size(), 1);

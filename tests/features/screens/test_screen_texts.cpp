@@ -2,9 +2,11 @@
 // two widths: each text reads in its own direction and none is cut or elided.
 // With VELU_SHOTS_DIR set, `shots` also saves every screen in three languages,
 // light and dark, at both widths, for looking at.
+#include "core/l10n/locale_controller.h"
 #include "core/router/router.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/modal_overlay.h"
+#include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/domain/place.h"
 #include "support/event_loop.h"
 #include "support/mounted_app.h"
@@ -229,6 +231,38 @@ private Q_SLOTS:
                 faults << QStringLiteral("/welcome: ") + fault;
         }
         faults.removeDuplicates();
+        for (const QString& fault : faults)
+            qWarning().noquote() << fault;
+        QCOMPARE(faults.size(), 0);
+    }
+
+    // A language and a place changed elsewhere (on the More tab) and in place:
+    // the prayer and home screens show their new texts whole.
+    void textsFollowALanguageAndPlaceChange()
+    {
+        App app(QStringLiteral("en"), QStringLiteral("beige"), true);
+        app.setWidth(600);
+        QVERIFY(app.open({"/prayer", "page-prayer"}));
+        QVERIFY(app.open({"/", "page-home"}));
+        QVERIFY(app.open({"/more", "page-more"}));
+        const Place rio{"Rio de Janeiro", QStringLiteral("ريو دي جانيرو"), "Brazil", -22.9068, -43.1729,
+                        "America/Sao_Paulo", false};
+        QCoro::waitFor(app.scope().notifier(localeControllerProvider).set(QStringLiteral("ar")));
+        QCoro::waitFor(app.scope().notifier(placeProvider).set(rio));
+        QStringList faults;
+        for (const QString location : {"/prayer", "/"}) {
+            QVERIFY(app.open({location, {}}));
+            for (const QString& fault : test::textFaults(app.root.get()))
+                faults << location + QStringLiteral(" after the change: ") + fault;
+        }
+        QCoro::waitFor(app.scope().notifier(localeControllerProvider).set(QStringLiteral("ur")));
+        QCoro::waitFor(app.scope().notifier(placeProvider).set(kLondon));
+        app.settle();
+        for (const QString& fault : test::textFaults(app.root.get()))
+            faults << QStringLiteral("/ changed in place: ") + fault;
+        QVERIFY(app.open({"/prayer", {}}));
+        for (const QString& fault : test::textFaults(app.root.get()))
+            faults << QStringLiteral("/prayer after the change in place: ") + fault;
         for (const QString& fault : faults)
             qWarning().noquote() << fault;
         QCOMPARE(faults.size(), 0);

@@ -12,7 +12,7 @@
 #include "core/ui/themed_label.h"
 #include "features/home/presentation/compact_card.h"
 #include "features/home/presentation/home_links.h"
-#include "features/home/presentation/star_mark.h"
+#include "core/ui/star_mark.h"
 #include "features/zikr/presentation/tasbih_ring.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -93,13 +93,16 @@ private:
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         auto* name = new ThemedLabel(m_zikr.name, TextStyle::labelLarge, PaletteRole::ink, body);
+        name->setElideMode(Qt::ElideRight);
         texts->addWidget(name);
         if (status) {
             const QString line = status->done ? l10n.homeDoneForToday()
                                               : l10n.homeZikrRemaining(digitsOf(this, status->remaining),
                                                                        digitsOf(this, status->total));
-            texts->addWidget(new ThemedLabel(line, TextStyle::labelSmall,
-                                             status->done ? PaletteRole::tertiary : PaletteRole::inkMuted, body));
+            auto* progress = new ThemedLabel(line, TextStyle::labelSmall,
+                                             status->done ? PaletteRole::tertiary : PaletteRole::inkMuted, body);
+            progress->setElideMode(Qt::ElideRight);
+            texts->addWidget(progress);
         }
         row->addLayout(texts, 1);
         auto* trailing = status && status->done

@@ -2,6 +2,7 @@
 
 #include "core/notifications/app_notifications.h"
 #include "core/prefs/preference_store.h"
+#include "core/prefs/stored_value.h"
 
 namespace velu {
 
@@ -73,7 +74,7 @@ QCoro::Task<void> PrayerAlertsController::publishEnabled(QList<Prayer> enabled)
     for (Prayer p : enabled)
         names << prayerKey(p);
     setState(state().copyWith({.enabled = std::move(enabled)}));
-    co_await prefs->setStringList(kEnabledKey, names);
+    co_await writePreference<QStringList>(prefs, kEnabledKey, names);
 }
 
 QCoro::Task<void> PrayerAlertsController::setStyle(AlertStyle style)
@@ -81,7 +82,7 @@ QCoro::Task<void> PrayerAlertsController::setStyle(AlertStyle style)
     auto guard = keepAlive();
     const auto prefs = ref().read(sharedPreferencesProvider);
     setState(state().copyWith({.style = style}));
-    co_await prefs->setString(kStyleKey, nameOf(style));
+    co_await writePreference<QString>(prefs, kStyleKey, nameOf(style));
 }
 
 QCoro::Task<void> PrayerAlertsController::setTone(AlertTone tone)
@@ -89,7 +90,7 @@ QCoro::Task<void> PrayerAlertsController::setTone(AlertTone tone)
     auto guard = keepAlive();
     const auto prefs = ref().read(sharedPreferencesProvider);
     setState(state().copyWith({.tone = tone}));
-    co_await prefs->setString(kToneKey, nameOf(tone));
+    co_await writePreference<QString>(prefs, kToneKey, nameOf(tone));
 }
 
 }  // namespace velu

@@ -35,6 +35,8 @@ enum class AlertEnableResult { enabled, enabledButMayBeLate, denied };
 
 // The alert settings, under "prayer_alerts", "prayer_alert_style" and
 // "prayer_alert_tone". Absent or unknown stored values read as the defaults.
+// Every setter publishes, then writes (writePreference): a failed write
+// throws PreferenceWriteError to the caller, with the new value left shown.
 class PrayerAlertsController : public Notifier<PrayerAlertsState> {
 public:
     PrayerAlertsState build() override;
@@ -43,7 +45,6 @@ public:
     // with the notification service's error before anything changes.
     QCoro::Task<AlertEnableResult> enable(Prayer prayer);
     QCoro::Task<void> disable(Prayer prayer);
-    // Publish first, then write.
     QCoro::Task<void> setStyle(AlertStyle style);
     QCoro::Task<void> setTone(AlertTone tone);
 

@@ -4,7 +4,9 @@
 #include "core/router/router_provider.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/icon_view.h"
+#include "core/prefs/stored_value.h"
 #include "core/ui/icons.h"
+#include "core/ui/setting_change.h"
 #include "core/ui/pill_button.h"
 #include "core/ui/pill_label.h"
 #include "core/ui/round_icon_button.h"
@@ -278,8 +280,10 @@ QWidget* PrayerPage::buildContent()
     rows->setSpacing(2);
     for (std::size_t i = 0; i < kAllPrayers.size(); ++i) {
         const Prayer prayer = kAllPrayers[i];
-        m_rows[i] = new PrayerRow(prayer, [this, prayer] { spawn(toggleAlert(prayer), QStringLiteral("prayer bell")); },
-                                  rowsBody);
+        const auto toggle = [this, prayer] {
+            spawnSettingChange(this, toggleAlert(prayer), QStringLiteral("prayer bell"));
+        };
+        m_rows[i] = new PrayerRow(prayer, toggle, rowsBody);
         rows->addWidget(m_rows[i]);
     }
     auto* rowsCard = new SoftCard(rowsBody, true, inner);
@@ -364,6 +368,8 @@ QCoro::Task<void> PrayerPage::toggleAlert(Prayer prayer)
     AlertEnableResult result = AlertEnableResult::enabled;
     try {
         result = co_await alerts.enable(prayer);
+    } catch (const PreferenceWriteError&) {
+        throw;  // switched on but not saved: the bell's caller shows it
     } catch (const std::exception& e) {
         // The notification service did not start: nothing changed, nothing to tell.
         qCWarning(lcPrayerPage) << "alert not switched on:" << e.what();

@@ -244,14 +244,18 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
         m_sounds[i]->setIcon(kSoundIcons[i]);
         const QString value = kSoundValues[i];
         connect(m_sounds[i], &QAbstractButton::clicked, this,
-                [this, value] { spawn(chooseAlertSound(m_scope, value), QStringLiteral("alert sound")); });
+                [this, value] {
+                    spawnSettingChange(this, chooseAlertSound(m_scope, value), QStringLiteral("alert sound"));
+                });
         soundColumn->addWidget(m_sounds[i]);
     }
     m_vibrateToo = new SwitchRow(QString(), QString(), inner);
     m_vibrateToo->setObjectName(QStringLiteral("sound-vibrate-too"));
     connect(m_vibrateToo, &QAbstractButton::clicked, this, [this](bool on) {
-        spawn(m_scope.notifier(prayerAlertsProvider).setStyle(on ? AlertStyle::soundAndVibrate : AlertStyle::sound),
-              QStringLiteral("vibrate as well"));
+        spawnSettingChange(this,
+                           m_scope.notifier(prayerAlertsProvider).setStyle(on ? AlertStyle::soundAndVibrate
+                                                                              : AlertStyle::sound),
+                           QStringLiteral("vibrate as well"));
     });
     column->addWidget(m_vibrateToo);
     column->addSpacing(12);

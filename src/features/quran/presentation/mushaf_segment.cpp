@@ -66,6 +66,11 @@ MushafSegment::MushafSegment(Scope& scope, QList<Ayah> ayat, QWidget* parent)
 
 MushafSegment::~MushafSegment() = default;
 
+QSize MushafSegment::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
 bool MushafSegment::event(QEvent* event)
 {
     const auto type = event->type();

@@ -28,6 +28,11 @@ public:
     std::optional<int> highlightedAyah() const { return m_highlighted; }
     RuledText* text() const { return m_text; }
 
+    // The hint of its rows, without laying the text out at a width it is not
+    // shown at (a widget's own hint asks its layout's height for the hint's
+    // width, a full shaping of the paragraph).
+    QSize sizeHint() const override;
+
     // The ayah the recitation state selects for a run of `surah`.
     static std::optional<int> selectedAyah(const RecitationState& state, int surah);
 

@@ -13,6 +13,7 @@
 #include "core/ui/themed_label.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/quran_text_settings_controller.h"
+#include "features/quran/application/quran_text_sheet_opener.h"
 #include "features/quran/presentation/language_of.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "l10n/gen/app_localizations.h"
@@ -397,6 +398,9 @@ QCoro::Task<void> showQuranTextSheet(QWidget* context)
     });
     co_await qCoro(sheet.data(), &BottomSheet::finished);
 }
+
+const Provider<QuranTextSheetOpener> quranTextSheetOpenerProvider{
+    "quranTextSheetOpenerProvider", [](Ref&) { return QuranTextSheetOpener(&showQuranTextSheet); }};
 
 QuranTextButton::QuranTextButton(QWidget* parent) : RoundIconButton(icons::textFields, PaletteRole::ink, parent)
 {

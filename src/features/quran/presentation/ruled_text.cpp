@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QTextLine>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace velu {
 namespace {
@@ -145,6 +147,35 @@ void RuledTextLayout::paintRules(QPainter& painter, const QPointF& origin, doubl
     painter.restore();
 }
 
+RuledLayoutCache::RuledLayoutCache() = default;
+RuledLayoutCache::~RuledLayoutCache() = default;
+
+RuledTextLayout& RuledLayoutCache::at(const QuranSpan& span, Qt::Alignment align, double width)
+{
+    const int kCount = int(std::size(m_layouts));
+    int found = kCount - 1;  // else the least recent makes way: laid out at a new width it shapes anew anyway
+    for (int i = 0; i < kCount; ++i) {
+        if (m_layouts[i] && m_layouts[i]->width() == width && m_layouts[i]->shapesLike(span, align)) {
+            found = i;
+            break;
+        }
+    }
+    std::rotate(m_layouts, m_layouts + found, m_layouts + found + 1);
+    std::unique_ptr<RuledTextLayout>& front = m_layouts[0];
+    if (!front || !front->shapesLike(span, align))
+        front = std::make_unique<RuledTextLayout>(span, align);
+    else
+        front->setColours(span);
+    front->layout(width);
+    return *front;
+}
+
+void RuledLayoutCache::clear()
+{
+    for (auto& held : m_layouts)
+        held.reset();
+}
+
 RuledText::RuledText(QWidget* parent) : QWidget(parent)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -185,18 +216,13 @@ void RuledText::setAlignment(Qt::Alignment align)
     if (align == m_align)
         return;
     m_align = align;
-    m_layout.reset();
+    m_layouts.clear();
     update();
 }
 
 RuledTextLayout& RuledText::layoutFor(double width) const
 {
-    if (!m_layout || !m_layout->shapesLike(m_span, m_align))
-        m_layout = std::make_unique<RuledTextLayout>(m_span, m_align);
-    else
-        m_layout->setColours(m_span);
-    m_layout->layout(width);
-    return *m_layout;
+    return m_layouts.at(m_span, m_align, width);
 }
 
 QList<double> RuledText::ruleOffsets() const
@@ -218,13 +244,30 @@ double RuledText::heightFor(double width) const
 
 int RuledText::heightForWidth(int width) const
 {
+    // A scroll area measures its widget at once, at the default size of a
+    // viewport not yet placed (about 100 px); no reading column is that
+    // narrow, and laying out there would cost a full shaping. A tall guess
+    // (about one word a line) tells it as much: the text overflows.
+    constexpr int kNoColumn = 128;
+    if (width < kNoColumn && !testAttribute(Qt::WA_Resized)) {
+        const double lineBox = m_span.style.lineHeight * m_span.style.fontSize;
+        const qsizetype words = m_span.plainText().count(u' ') + 1;
+        return int(std::ceil(lineBox * double(words)));
+    }
     return int(std::ceil(heightFor(width)));
 }
 
 QSize RuledText::sizeHint() const
 {
-    const int w = width() > 0 ? width() : 400;
-    return QSize(w, heightForWidth(w));
+    if (testAttribute(Qt::WA_Resized) && width() > 0)
+        return QSize(width(), heightForWidth(width()));
+    // Not placed yet: Qt's default width is no width it will be shown at, and
+    // laying out at a guess costs a full shaping. The layout asked for last
+    // answers when there is one; else one line stands for the hint (box
+    // layouts take the real height from heightForWidth).
+    if (const RuledTextLayout* last = m_layouts.last())
+        return QSize(int(last->width()), int(std::ceil(last->height())));
+    return QSize(0, int(std::ceil(m_span.style.lineHeight * m_span.style.fontSize)));
 }
 
 QSize RuledText::minimumSizeHint() const

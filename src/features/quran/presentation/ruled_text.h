@@ -57,6 +57,28 @@ private:
     double m_height = 0;
 };
 
+// The layouts of one paragraph at the last three widths asked for. Qt shapes
+// a QTextLayout's whole text again at every beginLayout(), so each new width
+// costs a full shaping; box layouts and scroll areas ask in turn for the
+// size hint's width and the widths with and without a scroll bar, which
+// three layouts answer without shaping again.
+class RuledLayoutCache {
+public:
+    RuledLayoutCache();
+    ~RuledLayoutCache();
+    RuledLayoutCache(const RuledLayoutCache&) = delete;
+    RuledLayoutCache& operator=(const RuledLayoutCache&) = delete;
+
+    // The span laid out at `width`, with the span's colours.
+    RuledTextLayout& at(const QuranSpan& span, Qt::Alignment align, double width);
+    // The layout asked for last, if any.
+    const RuledTextLayout* last() const { return m_layouts[0].get(); }
+    void clear();
+
+private:
+    std::unique_ptr<RuledTextLayout> m_layouts[3];  // the most recent first
+};
+
 // Right-to-left Quran text, optionally ruled under every line like a printed
 // mushaf. Height follows the width (heightForWidth); the rule colour is the
 // ornament at alpha 0.6.
@@ -96,7 +118,7 @@ private:
     QuranSpan m_span;
     bool m_ruled = false;
     Qt::Alignment m_align = Qt::AlignLeading;
-    mutable std::unique_ptr<RuledTextLayout> m_layout;
+    mutable RuledLayoutCache m_layouts;
 };
 
 // One verse with its marker, in the scope's Quran style, ruled when the scope

@@ -17,7 +17,7 @@
 #include "features/quran/domain/surah_filter.h"
 #include "features/quran/presentation/language_of.h"
 #include "features/quran/presentation/quran_load_state.h"
-#include "features/quran/presentation/quran_source_note.h"
+#include "features/quran/application/quran_source_note.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QAction>

@@ -140,7 +140,7 @@ void PlansPage::fill()
         for (const RecitationPlan& plan : plans) {
             auto* card = new PlanCard(m_scope, plan, inner);
             const QString id = plan.id;
-            card->setAccessibleAction(AppLocalizations::of(this).plansDelete(), [this, id] {
+            card->addNamedAction(AppLocalizations::of(this).plansDelete(), [this, id] {
                 const std::optional<RecitationPlan> found = m_scope.notifier(plansProvider).find(id);
                 if (found)
                     spawn(confirmDelete(*found), QStringLiteral("PlansPage.delete"));

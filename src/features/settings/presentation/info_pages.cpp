@@ -10,7 +10,7 @@
 #include "core/ui/themed_label.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
-#include "features/quran/presentation/quran_source_note.h"
+#include "features/quran/application/quran_source_note.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 

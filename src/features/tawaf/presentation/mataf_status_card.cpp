@@ -12,7 +12,7 @@
 #include "core/ui/icons.h"
 #include "core/ui/progress_ring.h"
 #include "core/ui/themed_label.h"
-#include "features/home/presentation/star_mark.h"
+#include "core/ui/star_mark.h"
 #include "features/qibla/domain/qibla_geometry.h"
 #include "l10n/gen/app_localizations.h"
 

@@ -22,6 +22,8 @@ struct QuranRangeSource {
     AyahRef from;
     AyahRef to;
     friend bool operator==(const QuranRangeSource&, const QuranRangeSource&) = default;
+    // Ordered so that a range can key a provider family.
+    friend auto operator<=>(const QuranRangeSource&, const QuranRangeSource&) = default;
 };
 struct PhraseSource {
     QString text;

@@ -13,7 +13,7 @@
 #include "core/ui/themed_label.h"
 #include "features/home/presentation/home_page.h"
 #include "features/home/presentation/quick_access.h"
-#include "features/home/presentation/star_mark.h"
+#include "core/ui/star_mark.h"
 #include "features/prayer_times/application/clock_provider.h"
 #include "features/prayer_times/application/prayer_alerts.h"
 #include "features/prayer_times/application/prayer_settings_controller.h"
@@ -27,6 +27,7 @@
 #include "core/ui/pill_label.h"
 #include "core/ui/soft_card.h"
 #include "features/tawaf/domain/haram.h"
+#include "features/zikr/application/zikr_defaults.h"
 #include "support/fake_location.h"
 #include "support/fake_notifications.h"
 #include "support/run_task.h"
@@ -99,8 +100,9 @@ private Q_SLOTS:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
+        // The databases (zikr presets and all) go into this test's own folders.
+        m_folders = std::make_unique<test::ScreenFolders>();
+        m_prefs = m_folders->prefs;
         // Past the first-run pages.
         test::runTask(m_prefs->setBool("onboarded", true));
         m_notifications = std::make_shared<test::FakeNotifications>();
@@ -272,7 +274,9 @@ private Q_SLOTS:
         QCOMPARE(textOf(page, "home-card-quran-title"), QStringLiteral("Read the Quran"));
         QCOMPARE(textOf(page, "home-card-zikr-subtitle"), QStringLiteral("Build and count your daily zikr"));
         QVERIFY(!child(page, "home-zikr-done")->isVisible());
-        // The presets installed after the first frame show as chips.
+        // The presets, installed after the first frame, show as chips.
+        QVERIFY(!page->findChild<QWidget*>("homeZikrChips"));
+        test::runTask(m_scope->read(zikrDefaultsProvider)->ensure(QStringLiteral("en")));
         QTRY_VERIFY(page->findChild<QWidget*>("homeZikrChips"));
         QTRY_COMPARE(page->findChild<QWidget*>("homeZikrChips")->findChildren<SoftCard*>().size(), 6);
         QTest::mouseClick(child<QAbstractButton>(page, "home-view-all"), Qt::LeftButton);
@@ -421,7 +425,7 @@ private:
 
     QWidget* currentPage() const { return m_view->currentPage(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::ScreenFolders> m_folders;
     std::shared_ptr<PreferenceStore> m_prefs;
     std::shared_ptr<test::FakeNotifications> m_notifications;
     QDateTime m_now;

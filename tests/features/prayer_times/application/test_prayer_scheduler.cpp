@@ -4,15 +4,19 @@
 #include "core/l10n/locale_controller.h"
 #include "core/notifications/notification_errors.h"
 #include "core/prefs/preference_store.h"
+#include "core/prefs/stored_value.h"
 #include "features/prayer_times/application/clock_provider.h"
 #include "features/prayer_times/application/exact_alarms.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/application/prayer_alerts.h"
 #include "features/prayer_times/application/prayer_scheduler.h"
 #include "features/prayer_times/domain/prayer_alert_plan.h"
+#include "support/await_task.h"
 #include "support/fake_notifications.h"
 #include "support/run_task.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -66,6 +70,9 @@ private Q_SLOTS:
     void enableDeniedChangesNothing();
     void enableFailsBeforeAnythingChanges();
     void disableAndStyleNeedNoService();
+    // A setting that does not reach the disk reaches its caller, with its key,
+    // and the new value stays shown (published first).
+    void failedWritesReachTheCaller();
 
     void emptyPlanCancelsOwnRangeOnly_data();
     void emptyPlanCancelsOwnRangeOnly();
@@ -197,6 +204,36 @@ void TestPrayerScheduler::disableAndStyleNeedNoService()
     QCOMPARE(m_prefs->getString("prayer_alert_style"), QStringLiteral("silent"));
     QCOMPARE(m_prefs->getString("prayer_alert_tone"), QStringLiteral("beep"));
     QVERIFY(m_fake->calls.isEmpty());
+}
+
+void TestPrayerScheduler::failedWritesReachTheCaller()
+{
+    const QString folder = m_dir->filePath("blocked");
+    QVERIFY(QDir().mkpath(folder));
+    m_prefs = PreferenceStore::open(folder + "/prefs.json");
+    store("prayer_alerts", {"fajr", "asr"});
+    auto scope = makeScope();
+    auto& alerts = scope->notifier(prayerAlertsProvider);
+    QCOMPARE(scope->read(prayerAlertsProvider).enabled.size(), 2);
+    // The folder becomes a file: no write can land.
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    const auto keyOf = [](QCoro::Task<void> task) {
+        try {
+            test::awaitTask(std::move(task));
+        } catch (const PreferenceWriteError& e) {
+            return e.key();
+        }
+        return QString();
+    };
+    QCOMPARE(keyOf(alerts.setStyle(AlertStyle::silent)), QStringLiteral("prayer_alert_style"));
+    QCOMPARE(keyOf(alerts.setTone(AlertTone::beep)), QStringLiteral("prayer_alert_tone"));
+    QCOMPARE(keyOf(alerts.disable(Prayer::fajr)), QStringLiteral("prayer_alerts"));
+    const PrayerAlertsState& shown = scope->read(prayerAlertsProvider);
+    QCOMPARE(shown.style, AlertStyle::silent);
+    QCOMPARE(shown.tone, AlertTone::beep);
+    QCOMPARE(shown.enabled, QList<Prayer>{Prayer::asr});
 }
 
 void TestPrayerScheduler::emptyPlanCancelsOwnRangeOnly_data()

@@ -12,7 +12,7 @@
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/reading_progress.h"
 #include "features/quran/presentation/surah_index_lists.h"
-#include "features/quran/presentation/quran_source_note.h"
+#include "features/quran/application/quran_source_note.h"
 #include "features/quran/presentation/surah_index_page.h"
 #include "l10n/gen/app_localizations.h"
 #include "quran_screen_setup.h"

@@ -384,7 +384,7 @@ private Q_SLOTS:
         auto* ayah = m_page->findChild<AyahText*>("tawafDuaVerse");
         QCOMPARE(ayah->text(), verse.text);
         QCOMPARE(ayah->marker(), ayahMarker(201));
-        QVERIFY(ayah->isVisible());
+        QTRY_VERIFY(ayah->isVisible());
         QTRY_VERIFY(test::findOrFail<QWidget>(m_page.get(), "tawafDuaCaption")->isVisible());
         QVERIFY(text(m_page.get(), "tawafDuaCaption").endsWith(number));
         if (language == "en")

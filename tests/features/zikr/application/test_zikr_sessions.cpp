@@ -16,6 +16,7 @@
 #include "features/zikr/data/session_store.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "support/run_task.h"
+#include "support/zikr_recorders.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -29,45 +30,8 @@ namespace {
 
 const QTimeZone kKarachi("Asia/Karachi");
 
-class RecordingHaptics : public Haptics {
-public:
-    explicit RecordingHaptics(Log log) : m_log(std::move(log)) {}
-    QCoro::Task<void> play(HapticKind kind) override
-    {
-        static const char* names[] = {"tap", "complete", "milestone"};
-        *m_log << QString::fromLatin1(names[int(kind)]);
-        co_return;
-    }
 
-private:
-    Log m_log;
-};
 
-class RecordingChimes : public Chimes {
-public:
-    explicit RecordingChimes(Log log) : m_log(std::move(log)) {}
-    QCoro::Task<void> play(ChimeKind kind) override
-    {
-        *m_log << QStringLiteral("chime ") + chimeKindName(kind);
-        co_return;
-    }
-
-private:
-    Log m_log;
-};
-
-class CountingScheduler : public ZikrScheduler {
-public:
-    CountingScheduler(Scope& scope, Log log) : ZikrScheduler(scope), m_log(std::move(log)) {}
-    QCoro::Task<void> replan() override
-    {
-        *m_log << QStringLiteral("replan");
-        co_return;
-    }
-
-private:
-    Log m_log;
-};
 
 QList<ZikrItem> phrases(std::initializer_list<int> targets)
 {
@@ -147,10 +111,10 @@ std::unique_ptr<Scope> TestZikrSessions::makeScope()
         sharedPreferencesProvider.overrideWithValue(m_prefs),
         clockProvider.overrideWithValue(Clock([now] { return *now; })),
         deviceZoneProvider.overrideWithValue(kKarachi),
-        hapticsProvider.overrideWith([log](Ref&) -> std::shared_ptr<Haptics> { return std::make_shared<RecordingHaptics>(log); }),
-        chimesProvider.overrideWith([log](Ref&) -> std::shared_ptr<Chimes> { return std::make_shared<RecordingChimes>(log); }),
+        hapticsProvider.overrideWith([log](Ref&) -> std::shared_ptr<Haptics> { return std::make_shared<test::RecordingHaptics>(log); }),
+        chimesProvider.overrideWith([log](Ref&) -> std::shared_ptr<Chimes> { return std::make_shared<test::RecordingChimes>(log); }),
         zikrSchedulerProvider.overrideWith([log](Ref& ref) -> std::shared_ptr<ZikrScheduler> {
-            return std::make_shared<CountingScheduler>(ref.scope(), log);
+            return std::make_shared<test::CountingZikrScheduler>(ref.scope(), log);
         }),
     });
 }

@@ -71,6 +71,16 @@ protected:
     }
 };
 
+// The column of a page's runs. The page list takes whatever space the page
+// gives it, so the column's own hint says nothing: asked of its layout, it
+// would lay each paragraph out at a width it is never shown at, and every
+// width costs a paragraph a full shaping.
+class RunsColumn : public QWidget {
+public:
+    explicit RunsColumn(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("mushafRuns")); }
+    QSize sizeHint() const override { return {0, 0}; }
+};
+
 // A vertical list that never scrolls sideways, on a transparent viewport.
 QScrollArea* pageList(QWidget* content, QWidget* parent)
 {
@@ -250,8 +260,7 @@ void MushafPage::rebuild()
     const double gutter = readingGutter(this);
 
     // Parented at once: the segments find the text scope up this chain.
-    auto* runs = new QWidget(this);
-    runs->setObjectName(QStringLiteral("mushafRuns"));
+    auto* runs = new RunsColumn(this);
     auto* column = new QVBoxLayout(runs);
     column->setSpacing(0);
     if (!m_framed)

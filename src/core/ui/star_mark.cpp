@@ -1,4 +1,4 @@
-#include "features/home/presentation/star_mark.h"
+#include "core/ui/star_mark.h"
 
 #include "core/ui/decorative.h"
 #include "core/ui/star_geometry.h"

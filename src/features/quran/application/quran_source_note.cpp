@@ -1,4 +1,4 @@
-#include "features/quran/presentation/quran_source_note.h"
+#include "features/quran/application/quran_source_note.h"
 
 #include "l10n/gen/app_localizations.h"
 

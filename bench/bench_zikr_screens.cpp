@@ -1,0 +1,197 @@
+// Targets: a counting tap to the repainted count and ring <= 4 ms; the zikr
+// list with 50 zikrs, first paint <= 30 ms.
+#include "core/haptics/haptics.h"
+#include "core/l10n/locale_controller.h"
+#include "core/platform/standard_folders.h"
+#include "core/prefs/preference_store.h"
+#include "core/sounds/chimes.h"
+#include "core/state/state.h"
+#include "core/theme/fonts.h"
+#include "core/theme/palette.h"
+#include "core/theme/palette_theme.h"
+#include "core/device/screen_awake.h"
+#include "features/prayer_times/application/clock_provider.h"
+#include "features/zikr/application/device_zone.h"
+#include "features/zikr/application/zikr_scheduler.h"
+#include "features/zikr/application/zikr_today.h"
+#include "features/zikr/data/zikr_repository.h"
+#include "features/zikr/presentation/session_page.h"
+#include "features/zikr/presentation/tasbih_ring.h"
+#include "features/zikr/presentation/zikr_list_page.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoroTask>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace velu;
+
+namespace {
+
+const QTimeZone kZone("Asia/Karachi");
+
+class QuietHaptics : public Haptics {
+public:
+    QCoro::Task<void> play(HapticKind) override { co_return; }
+};
+
+class QuietAwake : public ScreenAwake {
+public:
+    QCoro::Task<void> set(bool) override { co_return; }
+};
+
+class IdleScheduler : public ZikrScheduler {
+public:
+    using ZikrScheduler::ZikrScheduler;
+    QCoro::Task<void> replan() override { co_return; }
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::shared_ptr<PreferenceStore> prefs;
+    std::shared_ptr<QDateTime> now = std::make_shared<QDateTime>(QDate(2026, 3, 1), QTime(12, 30), kZone);
+
+    Fixture()
+    {
+        setStandardFolders(StandardFolders::under(dir.path()));
+        prefs = PreferenceStore::open(dir.filePath("prefs.json"));
+    }
+    std::unique_ptr<Scope> scope()
+    {
+        auto clock = now;
+        return std::make_unique<Scope>(std::vector<Override>{
+            sharedPreferencesProvider.overrideWithValue(prefs),
+            clockProvider.overrideWithValue(Clock([clock] { return *clock; })),
+            deviceZoneProvider.overrideWithValue(kZone),
+            hapticsProvider.overrideWith([](Ref&) -> std::shared_ptr<Haptics> { return std::make_shared<QuietHaptics>(); }),
+            screenAwakeProvider.overrideWith(
+                [](Ref&) -> std::shared_ptr<ScreenAwake> { return std::make_shared<QuietAwake>(); }),
+            zikrSchedulerProvider.overrideWith([](Ref& ref) -> std::shared_ptr<ZikrScheduler> {
+                return std::make_shared<IdleScheduler>(ref.scope());
+            }),
+        });
+    }
+};
+
+void paint(QWidget& widget, QImage& image)
+{
+    QPainter painter(&image);
+    widget.render(&painter);
+}
+
+// Runs the event loop until `done` holds (bounded).
+template <class F>
+void settle(F done)
+{
+    for (int i = 0; i < 10000 && !done(); ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+void BM_countingTap(benchmark::State& state)
+{
+    Fixture fixture;
+    auto scope = fixture.scope();
+    ZikrSchedule schedule;
+    schedule.start = LocalDay{2026, 1, 1};
+    schedule.timesPerDay = 1;
+    const qint64 id = QCoro::waitFor(scope->read(zikrRepositoryProvider)
+                                         ->save(Zikr{0, QStringLiteral("Tasbih"),
+                                                     {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 1'000'000}},
+                                                     schedule}));
+    SessionPage page(*scope, id);
+    page.setLocale(qlocaleOf(QStringLiteral("en")));
+    page.resize(420, 900);
+    page.show();
+    QWidget* area = nullptr;
+    TasbihRing* ring = nullptr;
+    settle([&] {
+        area = page.findChild<QWidget*>(QStringLiteral("zikr-tap"));
+        ring = page.findChild<TasbihRing*>(QStringLiteral("zikrRing"));
+        return area && ring;
+    });
+    QImage image(area->size(), QImage::Format_ARGB32_Premultiplied);
+    paint(*area, image);
+    int count = 0;
+    for (auto _ : state) {
+        ++count;
+        const QPointF at(area->width() / 2.0, 20);
+        QMouseEvent press(QEvent::MouseButtonPress, at, area->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(area, &press);
+        settle([&] { return ring->litBeads() == (count - 1) % 33 + 1; });
+        paint(*area, image);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, area->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(area, &release);
+    }
+    settle([&] { return fixture.prefs->pendingWrites() == 0; });
+}
+BENCHMARK(BM_countingTap)->Unit(benchmark::kMillisecond);
+
+void BM_zikrListFirstPaint50(benchmark::State& state)
+{
+    Fixture fixture;
+    auto scope = fixture.scope();
+    const ZikrRepositoryPtr repository = scope->read(zikrRepositoryProvider);
+    for (int i = 0; i < 50; ++i) {
+        ZikrSchedule schedule;
+        schedule.start = LocalDay{2026, 1, 1};
+        schedule.timesPerDay = 1 + i % 3;
+        schedule.reminderMinutes = {300 + i};
+        QList<ZikrItem> items{ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 33},
+                              ZikrItem{PhraseSource{QStringLiteral("الْحَمْدُ لِلَّهِ")}, 33}};
+        QCoro::waitFor(repository->save(
+            Zikr{0, QStringLiteral("Zikr %1").arg(i), items, i % 2 ? std::optional(schedule) : std::nullopt}));
+    }
+    // The data is loaded (the tab's providers live for the application's run);
+    // what is measured is the page's build, layout and first paint.
+    Subscription keep = scope->listen(zikrsProvider, [](const auto&, const auto&) {});
+    Subscription month = scope->listen(monthActivityProvider, [](const auto&, const auto&) {});
+    settle([&] { return scope->read(zikrsProvider).hasValue() && scope->read(monthActivityProvider).hasValue(); });
+    QImage image(420, 900, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        {
+            ZikrListPage page(*scope);
+            page.setLocale(qlocaleOf(QStringLiteral("en")));
+            page.resize(420, 900);
+            QCoreApplication::sendPostedEvents();
+            paint(page, image);
+            state.PauseTiming();
+            // The cards below the view follow on later turns; all 50 must come.
+            settle([&] { return page.shownIds().size() == 50; });
+            if (page.shownIds().size() != 50)
+                state.SkipWithError("the list did not show 50 zikrs");
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_zikrListFirstPaint50)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("VELU_REDUCED_MOTION", "1");
+    QApplication app(argc, argv);
+    QLocale::setDefault(qlocaleOf(QStringLiteral("en")));
+    registerAppFonts();
+    applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

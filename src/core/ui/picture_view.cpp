@@ -1,0 +1,261 @@
+#include "core/ui/picture_view.h"
+
+#include "core/theme/palette_theme.h"
+#include "core/ui/icons.h"
+
+#include <QFutureWatcher>
+#include <QGestureEvent>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPinchGesture>
+#include <QWheelEvent>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velu {
+
+namespace {
+
+QImage decode(const QString& file)
+{
+    if (file.isEmpty())
+        return {};
+    QImageReader reader(file);
+    // Phone pictures carry their orientation in the metadata.
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+}  // namespace
+
+PictureView::PictureView(const QString& file, PictureFit fit, QWidget* parent)
+    : QWidget(parent), m_file(file), m_fit(fit)
+{
+    setObjectName(QStringLiteral("pictureView"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    m_watcher = new QFutureWatcher<QImage>(this);
+    connect(m_watcher, &QFutureWatcher<QImage>::finished, this, &PictureView::finish);
+    m_watcher->setFuture(QtConcurrent::run(decode, file));
+}
+
+PictureView::~PictureView()
+{
+    // The decode holds no reference to this view; waiting keeps the worker
+    // pool from outliving a test's temporary folder mid-read.
+    m_watcher->disconnect(this);
+    m_watcher->waitForFinished();
+}
+
+void PictureView::finish()
+{
+    m_image = m_watcher->result();
+    m_status = m_image.isNull() ? Status::broken : Status::ready;
+    updateGeometry();
+    update();
+    Q_EMIT loaded();
+}
+
+void PictureView::setZoomable(bool zoomable)
+{
+    m_zoomable = zoomable;
+    if (zoomable)
+        grabGesture(Qt::PinchGesture);
+    else
+        ungrabGesture(Qt::PinchGesture);
+    setCursor(zoomable ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    if (!zoomable) {
+        m_zoom = 1.0;
+        m_pan = {};
+        update();
+    }
+}
+
+void PictureView::setCornerRadius(qreal radius)
+{
+    m_radius = radius;
+    update();
+}
+
+bool PictureView::hasHeightForWidth() const
+{
+    return m_status == Status::ready;
+}
+
+int PictureView::heightForWidth(int width) const
+{
+    switch (m_status) {
+    case Status::loading:
+        return 0;
+    case Status::broken:
+        return kBrokenIconSize;
+    case Status::ready:
+        break;
+    }
+    return int(std::lround(double(width) * m_image.height() / std::max(1, m_image.width())));
+}
+
+QSize PictureView::sizeHint() const
+{
+    switch (m_status) {
+    case Status::loading:
+        return {0, 0};
+    case Status::broken:
+        return {kBrokenIconSize, kBrokenIconSize};
+    case Status::ready:
+        break;
+    }
+    return m_image.deviceIndependentSize().toSize();
+}
+
+QSize PictureView::minimumSizeHint() const
+{
+    return m_status == Status::broken ? QSize(kBrokenIconSize, kBrokenIconSize) : QSize(0, 0);
+}
+
+QRectF PictureView::pictureRect() const
+{
+    const QRectF box(rect());
+    if (m_status != Status::ready || box.isEmpty())
+        return {};
+    QSizeF size = m_image.deviceIndependentSize();
+    switch (m_fit) {
+    case PictureFit::contain:
+        size.scale(box.size(), Qt::KeepAspectRatio);
+        break;
+    case PictureFit::cover:
+        size.scale(box.size(), Qt::KeepAspectRatioByExpanding);
+        break;
+    case PictureFit::fill:
+        size = box.size();
+        break;
+    }
+    size *= m_zoom;
+    QRectF picture(QPointF(), size);
+    picture.moveCenter(box.center() + m_pan);
+    return picture;
+}
+
+void PictureView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_status == Status::broken) {
+        paintIcon(painter, QRectF(rect()), icons::brokenImage, kBrokenIconSize, paletteOf(this).inkMuted);
+        return;
+    }
+    if (m_status != Status::ready)
+        return;
+    if (m_radius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        painter.setClipPath(clip);
+    } else {
+        painter.setClipRect(rect());
+    }
+    painter.drawImage(pictureRect(), m_image);
+}
+
+void PictureView::zoomAround(qreal factor, const QPointF& at)
+{
+    const qreal next = std::clamp(m_zoom * factor, 1.0, kMaxZoom);
+    if (qFuzzyCompare(next, m_zoom))
+        return;
+    // The point under `at` stays under it: offset from the centre scales too.
+    const QPointF centre = QRectF(rect()).center();
+    const QPointF offset = at - (centre + m_pan);
+    const QPointF pan = m_pan + offset - offset * (next / m_zoom);
+    m_zoom = next;
+    setPan(pan);
+    update();
+}
+
+void PictureView::setPan(const QPointF& wanted)
+{
+    // The zoomed picture may move only as far as it overhangs the box.
+    m_pan = {};
+    const QRectF centred = pictureRect();
+    const QRectF box(rect());
+    const qreal spareX = std::max(0.0, (centred.width() - box.width()) / 2);
+    const qreal spareY = std::max(0.0, (centred.height() - box.height()) / 2);
+    m_pan = QPointF(std::clamp(wanted.x(), -spareX, spareX), std::clamp(wanted.y(), -spareY, spareY));
+}
+
+void PictureView::wheelEvent(QWheelEvent* event)
+{
+    if (!m_zoomable || m_status != Status::ready) {
+        event->ignore();
+        return;
+    }
+    const qreal steps = event->angleDelta().y() / 120.0;
+    zoomAround(std::pow(1.25, steps), event->position());
+    event->accept();
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_zoomable || m_zoom <= 1.0) {
+        event->ignore();
+        return;
+    }
+    m_dragging = true;
+    m_dragFrom = event->position();
+    setCursor(Qt::ClosedHandCursor);
+    event->accept();
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging) {
+        event->ignore();
+        return;
+    }
+    setPan(m_pan + (event->position() - m_dragFrom));
+    m_dragFrom = event->position();
+    update();
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_dragging) {
+        event->ignore();
+        return;
+    }
+    m_dragging = false;
+    setCursor(Qt::OpenHandCursor);
+}
+
+bool PictureView::event(QEvent* event)
+{
+    if (m_zoomable && m_status == Status::ready) {
+        if (event->type() == QEvent::NativeGesture) {
+            auto* gesture = static_cast<QNativeGestureEvent*>(event);
+            if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+                zoomAround(1.0 + gesture->value(), gesture->position());
+                return true;
+            }
+        } else if (event->type() == QEvent::Gesture) {
+            auto* gestures = static_cast<QGestureEvent*>(event);
+            if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+                if (pinch->state() == Qt::GestureStarted)
+                    m_pinchStart = m_zoom;
+                const qreal target = m_pinchStart * pinch->totalScaleFactor();
+                zoomAround(target / m_zoom, mapFromGlobal(pinch->centerPoint()));
+                gestures->accept(pinch);
+                return true;
+            }
+        }
+    }
+    if (event->type() == QEvent::Resize)
+        setPan(m_pan);
+    return QWidget::event(event);
+}
+
+}  // namespace velu

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "features/zikr/domain/zikr.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace velu {
+
+// The one-line description of a schedule on a zikr card, in the interface
+// language at `context`: the repetition, the weekdays of a weekly schedule
+// and the number of reminders, joined by " · " ("Every 2 weeks · M, F · 3 reminders").
+QString scheduleSummary(const QWidget* context, const ZikrSchedule& schedule);
+
+}  // namespace velu

@@ -1,0 +1,247 @@
+#include "features/zikr/presentation/zikr_list_page.h"
+
+#include "core/l10n/language_of.h"
+#include "core/router/locations.h"
+#include "core/router/router_provider.h"
+#include "core/theme/palette_theme.h"
+#include "core/ui/empty_state.h"
+#include "core/ui/hero_header.h"
+#include "core/ui/icons.h"
+#include "core/ui/linear_progress.h"
+#include "core/ui/themed_label.h"
+#include "features/zikr/application/zikr_today.h"
+#include "features/zikr/presentation/month_card.h"
+#include "features/zikr/presentation/zikr_card.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace velu {
+
+namespace {
+
+constexpr int kAddMargin = 16;
+constexpr int kCardsPerTurn = 8;
+
+QPushButton* filledButton(const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setProperty("veluRole", QStringLiteral("filled"));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+}  // namespace
+
+ZikrListPage::ZikrListPage(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(scope)
+{
+    setObjectName(QStringLiteral("page-zikr"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("zikrList"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(m_scroll);
+    m_inner = new QWidget(m_scroll);
+    // Every widget goes into its final parent before it fills (see HomePage).
+    m_scroll->setWidget(m_inner);
+    m_column = new QVBoxLayout(m_inner);
+    // Room at the bottom for the floating button over the last card.
+    m_column->setContentsMargins(0, 0, 0, 96);
+    m_column->setSpacing(0);
+
+    auto* headerColumn = new QWidget;
+    auto* headerLayout = new QVBoxLayout(headerColumn);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(8);
+    auto* header = new HeroHeader(headerColumn, m_inner);
+    header->setObjectName(QStringLiteral("zikrHeader"));
+    m_title = new ThemedLabel(QString(), TextStyle::headlineMedium, PaletteRole::ink, headerColumn);
+    m_title->setObjectName(QStringLiteral("zikrListTitle"));
+    headerLayout->addWidget(m_title);
+    m_today = new ThemedLabel(QString(), TextStyle::bodyMedium, PaletteRole::inkMuted, headerColumn);
+    m_today->setObjectName(QStringLiteral("zikr-today"));
+    m_today->hide();
+    headerLayout->addWidget(m_today);
+    m_todayBar = new LinearProgress(headerColumn);
+    m_todayBar->setObjectName(QStringLiteral("zikrTodayBar"));
+    m_todayBar->hide();
+    headerLayout->addWidget(m_todayBar);
+    m_column->addWidget(header);
+
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(16, 0, 16, 0);
+    m_body->setSpacing(16);
+    m_cardsColumn = new QVBoxLayout;
+    m_cardsColumn->setSpacing(12);
+    m_body->addLayout(m_cardsColumn);
+    m_column->addLayout(m_body);
+    m_column->addStretch(1);
+
+    m_add = filledButton(QStringLiteral("zikr-add"), this);
+    m_add->hide();
+    Scope* s = &m_scope;
+    connect(m_add, &QPushButton::clicked, this, [s] { s->read(routerProvider)->go(location::zikrNew()); });
+
+    auto update = [this](const auto&, const auto&) { m_refresh.request(); };
+    m_subs.push_back(m_scope.listen(zikrsProvider, update, this));
+    m_subs.push_back(m_scope.listen(todaySummaryProvider, update, this));
+    refresh();
+}
+
+ZikrListPage::~ZikrListPage() = default;
+
+QList<qint64> ZikrListPage::shownIds() const
+{
+    QList<qint64> ids;
+    for (int i = 0; i < m_cardsColumn->count(); ++i) {
+        if (auto* card = qobject_cast<ZikrCard*>(m_cardsColumn->itemAt(i)->widget()); card && !card->isHidden())
+            ids << card->zikr().id;
+    }
+    return ids;
+}
+
+void ZikrListPage::placeCards(const QList<Zikr>& zikrs)
+{
+    // New cards are built a batch at a time, one batch per event-loop turn, so
+    // the first paint carries what fills the view and the rest follows.
+    QHash<qint64, ZikrCard*> kept;
+    QList<ZikrCard*> placed;
+    int built = 0;
+    bool more = false;
+    for (const Zikr& zikr : zikrs) {
+        ZikrCard* card = m_cards.take(zikr.id);
+        if (card && card->zikr() != zikr) {
+            delete card;
+            card = nullptr;
+        }
+        if (!card && !more) {
+            if (built == kCardsPerTurn) {
+                more = true;
+            } else {
+                card = new ZikrCard(m_scope, zikr, m_inner);
+                ++built;
+            }
+        }
+        if (!card)
+            continue;
+        kept.insert(zikr.id, card);
+        if (more)
+            card->hide();
+        else
+            placed.append(card);
+    }
+    qDeleteAll(m_cards);
+    m_cards = kept;
+    for (ZikrCard* card : std::as_const(m_cards))
+        m_cardsColumn->removeWidget(card);
+    for (int i = 0; i < placed.size(); ++i) {
+        m_cardsColumn->insertWidget(i, placed[i]);
+        if (!placed[i]->isDismissed())
+            placed[i]->show();
+    }
+    if (more) {
+        m_refresh.request();
+        return;
+    }
+    m_shown = zikrs;
+}
+
+void ZikrListPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange || event->type() == QEvent::LayoutDirectionChange) {
+        placeAddButton();
+        m_refresh.request();
+    }
+}
+
+void ZikrListPage::resizeEvent(QResizeEvent*)
+{
+    placeAddButton();
+}
+
+void ZikrListPage::placeAddButton()
+{
+    const QSize size = m_add->sizeHint();
+    const int x = layoutDirection() == Qt::RightToLeft ? kAddMargin : width() - kAddMargin - size.width();
+    m_add->setGeometry(x, height() - kAddMargin - size.height(), size.width(), size.height());
+    m_add->raise();
+}
+
+void ZikrListPage::refreshHeader()
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    m_title->setText(l10n.zikrListTitle());
+    const AsyncValue<std::optional<ZikrTodaySummary>>& value = m_scope.read(todaySummaryProvider);
+    const std::optional<ZikrTodaySummary> summary = value.hasValue() ? value.value() : std::nullopt;
+    m_today->setVisible(bool(summary));
+    m_todayBar->setVisible(summary && summary->total > 0);
+    if (!summary)
+        return;
+    const bool all = summary->done == summary->total;
+    m_today->setText(l10n.zikrListDoneToday(digitsOf(this, summary->done), digitsOf(this, summary->total)));
+    m_today->setRole(all ? PaletteRole::tertiary : PaletteRole::inkMuted);
+    m_todayBar->setRoles(all ? PaletteRole::tertiary : PaletteRole::primary, PaletteRole::tint);
+    m_todayBar->setValue(summary->total > 0 ? double(summary->done) / summary->total : 0.0);
+}
+
+void ZikrListPage::refresh()
+{
+    refreshHeader();
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const AsyncValue<QList<Zikr>>& value = m_scope.read(zikrsProvider);
+    // While loading, or after a failure, only the header.
+    const bool loaded = value.hasValue() && !value.hasError();
+    const QList<Zikr> zikrs = loaded ? value.value() : QList<Zikr>{};
+    const QString language = languageOf(this);
+    if (language != m_language) {
+        m_language = language;
+        qDeleteAll(m_cards);
+        m_cards.clear();
+        m_shown.clear();
+        delete m_empty;
+        m_add->setText(l10n.zikrListNew());
+        m_add->setIcon(iconOf(icons::add, 20, paletteOf(this).onPrimary));
+        m_add->adjustSize();
+        placeAddButton();
+    }
+
+    const bool empty = loaded && zikrs.isEmpty();
+    if (empty && !m_empty) {
+        auto* create = filledButton(QStringLiteral("zikrCreate"), nullptr);
+        create->setText(l10n.zikrListCreate());
+        Scope* s = &m_scope;
+        connect(create, &QPushButton::clicked, this, [s] { s->read(routerProvider)->go(location::zikrNew()); });
+        EmptyState::Options options;
+        options.action = create;
+        options.withoutScroll = true;
+        m_empty = new EmptyState(l10n.zikrListEmptyTitle(), l10n.zikrListEmptyMessage(), options, m_inner);
+        m_empty->setObjectName(QStringLiteral("zikrEmpty"));
+        m_cardsColumn->addWidget(m_empty);
+    } else if (!empty && m_empty) {
+        delete m_empty;
+    }
+
+    if (zikrs != m_shown)
+        placeCards(zikrs);
+
+    const bool any = loaded && !zikrs.isEmpty();
+    if (any && !m_month) {
+        m_month = new MonthCard(m_scope, m_inner);
+        m_body->addWidget(m_month);
+    } else if (!any && m_month) {
+        delete m_month;
+    }
+    m_add->setVisible(any);
+    if (any)
+        m_add->raise();
+}
+
+}  // namespace velu

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/state/state.h"
+#include "core/ui/coalesced_refresh.h"
+#include "features/zikr/domain/zikr.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace velu {
+
+class EmptyState;
+class LinearProgress;
+class MonthCard;
+class ThemedLabel;
+class ZikrCard;
+
+// The root of the zikr tab ("/zikr", key "page-zikr"): today's progress over
+// the zikrs due today, one card per zikr (tap to count, edit, share, swipe or
+// the named action to delete), the month calendar, and the empty state when
+// there is no zikr. While the list loads, or when it failed, only the header.
+// Keeps no state of its own.
+class ZikrListPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ZikrListPage(Scope& scope, QWidget* parent = nullptr);
+    ~ZikrListPage() override;
+
+    ZikrCard* cardOf(qint64 id) const { return m_cards.value(id); }
+    // The zikrs whose cards stand in the list, in order.
+    QList<qint64> shownIds() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refresh();
+    void refreshHeader();
+    void placeCards(const QList<Zikr>& zikrs);
+    void placeAddButton();
+
+    Scope& m_scope;
+    QScrollArea* m_scroll;
+    QWidget* m_inner;
+    QVBoxLayout* m_column;
+    QVBoxLayout* m_body;
+    QVBoxLayout* m_cardsColumn;
+    ThemedLabel* m_title;
+    ThemedLabel* m_today;
+    LinearProgress* m_todayBar;
+    QPointer<EmptyState> m_empty;
+    QPointer<MonthCard> m_month;
+    QPushButton* m_add;
+    QHash<qint64, ZikrCard*> m_cards;
+    QList<Zikr> m_shown;
+    QString m_language;
+    std::vector<Subscription> m_subs;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }};
+};
+
+}  // namespace velu
