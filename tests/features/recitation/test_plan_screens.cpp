@@ -89,6 +89,16 @@ class PlanScreensTest : public QObject {
         }
         return nullptr;
     }
+    // A drag from the card's end edge towards its start edge.
+    void swipe(QWidget* card, int distance)
+    {
+        const QPoint from(card->width() - 20, card->height() / 2);
+        const int towardsStart = card->layoutDirection() == Qt::RightToLeft ? 1 : -1;
+        QTest::mousePress(card, Qt::LeftButton, {}, from);
+        for (int step = 20; step <= distance; step += 20)
+            QTest::mouseMove(card, from + QPoint(towardsStart * step, 0));
+        QTest::mouseRelease(card, Qt::LeftButton, {}, from + QPoint(towardsStart * distance, 0));
+    }
     SurahStepPicker* picker() { return m_screen->view->window()->findChild<SurahStepPicker*>(); }
     PlanEditorPage* editor() { return qobject_cast<PlanEditorPage*>(m_screen->page()); }
 
@@ -157,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(bar->progress(), 0.5);
         QTest::mouseClick(m_screen->find("plan-toggle"), Qt::LeftButton);
         QTRY_COMPARE(scope().read(planPlayerProvider).status, PlanStatus::paused);
-        QCOMPARE(m_screen->find("plan-toggle")->toolTip(), QStringLiteral("Play"));
+        QTRY_COMPARE(m_screen->find("plan-toggle")->toolTip(), QStringLiteral("Play"));
         QTest::mouseClick(m_screen->find("plan-stop"), Qt::LeftButton);
         QTRY_VERIFY(bar->isHidden());
         QTRY_VERIFY(visibleNewButton());
@@ -202,14 +212,19 @@ private Q_SLOTS:
     // Delete asks first: a cancel keeps the plan, a yes removes card and plan.
     void deleteAsksFirst_data()
     {
+        QTest::addColumn<bool>("swiped");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("cancel") << 0 << false;
-        QTest::newRow("dismissed") << -1 << false;
-        QTest::newRow("delete") << 1 << true;
+        for (bool swiped : {true, false}) {
+            const char* how = swiped ? "swipe" : "action";
+            QTest::addRow("%s cancel", how) << swiped << 0 << false;
+            QTest::addRow("%s dismissed", how) << swiped << -1 << false;
+            QTest::addRow("%s delete", how) << swiped << 1 << true;
+        }
     }
     void deleteAsksFirst()
     {
+        QFETCH(bool, swiped);
         QFETCH(int, answer);
         QFETCH(bool, deleted);
         stage();
@@ -221,7 +236,10 @@ private Q_SLOTS:
         auto* card = m_screen->find<PlanCard>("plan-card-p1");
         QVERIFY(card->namedActions().contains("Delete"));
         ThemedDialog::setNextAnswer(answer);
-        QVERIFY(card->triggerNamedAction("Delete"));
+        if (swiped)
+            swipe(card, 300);
+        else
+            QVERIFY(card->triggerNamedAction("Delete"));
         if (deleted) {
             QTRY_VERIFY(!m_screen->has("plan-card-p1"));
             QCOMPARE(page->cards().size(), 1);
@@ -229,7 +247,9 @@ private Q_SLOTS:
         } else {
             QVERIFY(drainEventLoop());
             QVERIFY(m_screen->has("plan-card-p1"));
+            QTRY_VERIFY(m_screen->find<QWidget>("plan-card-p1")->isVisible());
             QCOMPARE(plans().state().size(), 2);
+            QCOMPARE(m_screen->location(), QStringLiteral("/quran/plans"));
         }
     }
 

@@ -7,6 +7,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/icons.h"
+#include "core/ui/swipe_to_delete.h"
 #include "core/ui/themed_dialog.h"
 #include "features/audio/application/plan_player.h"
 #include "features/audio/application/plans_controller.h"
@@ -25,6 +26,21 @@
 namespace velu {
 
 namespace {
+
+// The confirmation of a swipe; its own coroutine, so nothing it holds lives in
+// the swiped row, which may go while the dialog is open.
+QCoro::Task<bool> askSwiped(QPointer<PlansPage> page, QString id)
+{
+    if (!page)
+        co_return false;
+    const std::optional<RecitationPlan> found = page->plans(id);
+    if (!found)
+        co_return false;
+    const RecitationPlan plan = *found;
+    QCoro::Task<bool> ask = page->askDelete(plan);
+    const bool yes = co_await std::move(ask);
+    co_return yes;
+}
 
 // Room under the last card, so it scrolls clear of the floating button.
 constexpr int kFloatingClearance = 88;
@@ -137,16 +153,23 @@ void PlansPage::fill()
         m_rows.clear();
         m_cards.clear();
         QWidget* inner = m_list->widget();
+        const QString deleteLabel = AppLocalizations::of(this).plansDelete();
         for (const RecitationPlan& plan : plans) {
             auto* card = new PlanCard(m_scope, plan, inner);
             const QString id = plan.id;
-            card->addNamedAction(AppLocalizations::of(this).plansDelete(), [this, id] {
-                const std::optional<RecitationPlan> found = m_scope.notifier(plansProvider).find(id);
-                if (found)
+            card->addNamedAction(deleteLabel, [this, id] {
+                if (const std::optional<RecitationPlan> found = m_scope.notifier(plansProvider).find(id))
                     spawn(confirmDelete(*found), QStringLiteral("PlansPage.delete"));
             });
-            m_column->insertWidget(m_column->count() - 1, card);
-            m_rows << card;
+            // A swipe towards the start edge asks too; only a yes lets the card go.
+            QPointer<PlansPage> self(this);
+            auto* row = new SwipeToDelete(card, deleteLabel, [self, id] { return askSwiped(self, id); }, inner);
+            row->setObjectName(QStringLiteral("plan-swipe-") + id);
+            connect(row, &SwipeToDelete::dismissed, this, [this, id] {
+                spawn(m_scope.notifier(plansProvider).remove(id), QStringLiteral("PlansPage.delete"));
+            });
+            m_column->insertWidget(m_column->count() - 1, row);
+            m_rows << row;
             m_cards << card;
         }
     }
@@ -196,14 +219,25 @@ void PlansPage::openEditor(const QString& location)
     }
 }
 
+std::optional<RecitationPlan> PlansPage::plans(const QString& id) const
+{
+    return m_scope.notifier(plansProvider).find(id);
+}
+
+QCoro::Task<bool> PlansPage::askDelete(RecitationPlan plan)
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const QStringList buttons{l10n.plansCancel(), l10n.plansDelete()};
+    const int answer = co_await ThemedDialog::ask(this, plan.name, l10n.plansDeleteQuestion(), buttons);
+    co_return answer == 1;
+}
+
 QCoro::Task<bool> PlansPage::confirmDelete(RecitationPlan plan)
 {
     Scope* scope = &m_scope;
     const AliveToken alive = m_scope.aliveToken();
-    const AppLocalizations& l10n = AppLocalizations::of(this);
-    const QStringList buttons{l10n.plansCancel(), l10n.plansDelete()};
-    const int answer = co_await ThemedDialog::ask(this, plan.name, l10n.plansDeleteQuestion(), buttons);
-    if (answer != 1 || !alive)
+    const bool yes = co_await askDelete(plan);
+    if (!yes || !alive)
         co_return false;
     co_await scope->notifier(plansProvider).remove(plan.id);
     co_return true;

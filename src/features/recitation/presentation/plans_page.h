@@ -3,8 +3,11 @@
 #include "core/state/state.h"
 #include "core/ui/coalesced_refresh.h"
 #include "core/ui/page_frame.h"
+#include "features/audio/domain/recitation_plan.h"
 
 #include <QPointer>
+
+#include <optional>
 
 #include <vector>
 
@@ -17,7 +20,6 @@ namespace velu {
 
 class PlanBar;
 class PlanCard;
-struct RecitationPlan;
 
 // The saved recitation plans ("/quran/plans", key "page-plans"): one card per
 // plan in the saved order, or the empty state; the floating "New plan"
@@ -31,8 +33,11 @@ public:
     // The cards shown, in order.
     QList<PlanCard*> cards() const;
 
-    // Asks to delete the plan (the card's title and "Delete this plan?") and
-    // deletes it on a yes; completes with the answer.
+    // The saved plan of this id, or none.
+    std::optional<RecitationPlan> plans(const QString& id) const;
+    // Asks whether to delete the plan (its name and "Delete this plan?").
+    QCoro::Task<bool> askDelete(RecitationPlan plan);
+    // Asks, and deletes the plan on a yes; completes with the answer.
     QCoro::Task<bool> confirmDelete(RecitationPlan plan);
 
 protected:

@@ -113,8 +113,8 @@ private Q_SLOTS:
         awaitTaskWithin(repository->add(QuranActivityKind::read, 2, 2h, m_now.addDays(-1)), 10s);
         awaitTaskWithin(repository->add(QuranActivityKind::listen, 36, 5min + 30s, m_now), 10s);
         QTRY_COMPARE(text("home-quran-read-today"), QStringLiteral("1 h 5 min"));
-        QCOMPARE(text("home-quran-listen-today"), QStringLiteral("5 min"));
-        QCOMPARE(text("home-quran-time-totals"), QStringLiteral("In total: 3 h 5 min reading · 5 min listening"));
+        QTRY_COMPARE(text("home-quran-listen-today"), QStringLiteral("5 min"));
+        QTRY_COMPARE(text("home-quran-time-totals"), QStringLiteral("In total: 3 h 5 min reading · 5 min listening"));
         m_screen->setLanguage("ar");
         QTRY_COMPARE(text("home-quran-read-today"), QString::fromUtf16(u"\u0661 س \u0665 د"));
         QCOMPARE(text("home-quran-time-title"), QStringLiteral("وقتك مع القرآن"));
