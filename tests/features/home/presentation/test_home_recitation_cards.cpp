@@ -132,7 +132,7 @@ private Q_SLOTS:
         QTRY_COMPARE(text("home-now-title"), QStringLiteral("Al-Kahf"));
         QTRY_COMPARE(text("home-now-subtitle"), QStringLiteral("First Voice  ·  Ayah 12"));
         auto* toggle = m_screen->find<FilledIconButton>("home-now-toggle");
-        QCOMPARE(toggle->toolTip(), QStringLiteral("Pause"));
+        QTRY_COMPARE(toggle->toolTip(), QStringLiteral("Pause"));
         QCOMPARE(m_screen->find("home-now-stop")->toolTip(), QStringLiteral("Stop"));
         QTest::mouseClick(toggle, Qt::LeftButton);
         QTRY_COMPARE(scope().read(recitationProvider).status, RecitationStatus::paused);
