@@ -48,13 +48,14 @@ void BM_readPlans100(benchmark::State& state)
     const QString text = hundredPlans();
     // Written straight through the store's memory; only reading is measured.
     QCoro::waitFor(prefs->setString(velu::PlansController::kKey, text));
-    qsizetype read = 0;
+    bool allRead = true;
     for (auto _ : state) {
         velu::Scope scope({velu::sharedPreferencesProvider.overrideWithValue(prefs)});
-        read = scope.read(velu::plansProvider).size();
-        benchmark::DoNotOptimize(read);
+        const QList<velu::RecitationPlan>& plans = scope.read(velu::plansProvider);
+        benchmark::DoNotOptimize(plans.constData());
+        allRead = allRead && plans.size() == 100;
     }
-    if (read != 100)
+    if (!allRead)
         state.SkipWithError("the plans did not read back");
     state.counters["bytes"] = double(text.toUtf8().size());
 }

@@ -7,6 +7,8 @@
 #include "core/shell/placeholder_page.h"
 #include "core/state/state.h"
 #include "data/quran_db/quran_repository_provider.h"
+#include "features/duas/presentation/dua_editor_page.h"
+#include "features/duas/presentation/duas_page.h"
 #include "features/home/presentation/home_page.h"
 #include "features/onboarding/application/onboarding.h"
 #include "features/onboarding/presentation/welcome_page.h"
@@ -107,9 +109,9 @@ const PageBuilders& appPageBuilders()
         {route::reader, ReaderPage::fromRoute},
         {route::readerAyah, ReaderPage::fromRoute},
         {route::ayahShare, placeholder(route::ayahShare, &L::placeholderAyahShare)},
-        {route::duas, placeholder(route::duas, &L::navDuas)},
-        {route::duaNew, placeholder(route::duaNew, &L::placeholderDuaEditor)},
-        {route::duaEditor, placeholder(route::duaEditor, &L::placeholderDuaEditor)},
+        {route::duas, page<DuasPage>},
+        {route::duaNew, DuaEditorPage::fromRoute},
+        {route::duaEditor, DuaEditorPage::fromRoute},
         {route::duaShare, placeholder(route::duaShare, &L::placeholderDuaShare)},
         {route::zikrList, page<ZikrListPage>},
         {route::zikrNew, placeholder(route::zikrNew, &L::placeholderZikrEditor)},

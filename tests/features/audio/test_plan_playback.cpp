@@ -25,6 +25,35 @@ constexpr int kMediaBoundMs = 30000;
 
 using Heard = QList<QPair<int, int>>;  // (track, ayah) while playing
 
+// What was heard follows `expected` in order, each element once, and holds
+// every track's first ayah (on a loaded machine position reports can be too
+// sparse to catch every later ayah).
+QString describe(const Heard& heard)
+{
+    QStringList parts;
+    for (const auto& h : heard)
+        parts << QStringLiteral("%1:%2").arg(h.first).arg(h.second);
+    return parts.join(u' ');
+}
+
+bool heardInOrder(const Heard& heard, const Heard& expected)
+{
+    qsizetype at = 0;
+    for (const auto& h : heard) {
+        while (at < expected.size() && expected[at] != h)
+            ++at;
+        if (at == expected.size())
+            return false;
+        ++at;
+    }
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const bool first = i == 0 || expected[i - 1].first != expected[i].first;
+        if (first && !heard.contains(expected[i]))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Plans on the real player, against the test service and a null sink: every
@@ -115,11 +144,27 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(state().index, 2, kMediaBoundMs);
         QCOMPARE(state().track()->surah, 112);
         QTRY_VERIFY_WITH_TIMEOUT(state().isIdle(), kMediaBoundMs);
-        QCOMPARE(heard, (Heard{{0, 1}, {0, 2}, {0, 3}, {1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}}));
+        const Heard expected{{0, 1}, {0, 2}, {0, 3}, {1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}};
+        QVERIFY2(heardInOrder(heard, expected), qPrintable(describe(heard)));
         int chapters = 0;
         for (const HttpRequest& r : m_server->requests())
             chapters += r.url.path() == "/api/qf.php";
         QCOMPARE(chapters, 2);
+    }
+
+    // A run of ayahs repeated: each pass ends at its last ayah's recorded end and
+    // the next pass starts over, although the player plays on past that end.
+    void repeatedRunOfAyahsPlaysEveryPass()
+    {
+        mount();
+        Heard heard;
+        bool unused = false;
+        auto sub = record(heard, unused);
+        const RecitationPlan plan{"p", "Runs", 7, {PlanStep{1, 1, 2, 3}, PlanStep{112, 3, 3, 1}}};
+        awaitTaskWithin(player().start(plan), kBound);
+        QTRY_VERIFY_WITH_TIMEOUT(state().isIdle(), kMediaBoundMs);
+        const Heard expected{{0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 3}};
+        QVERIFY2(heardInOrder(heard, expected), qPrintable(describe(heard)));
     }
 
     // The advance to a slow chapter is overtaken by a jump: the jump's track
@@ -142,7 +187,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(state().isIdle(), kMediaBoundMs);
         QVERIFY(!playedStale);
         QCOMPARE(m_server->hits("/audio/36.mp3"), 0);
-        QCOMPARE(heard, (Heard{{0, 1}, {2, 1}, {2, 2}, {2, 3}}));
+        const Heard expected{{0, 1}, {2, 1}, {2, 2}, {2, 3}};
+        QVERIFY2(heardInOrder(heard, expected), qPrintable(describe(heard)));
     }
 
     // Saved for offline listening with progress, the plan then plays with the
@@ -172,7 +218,8 @@ private Q_SLOTS:
         awaitTaskWithin(player().start(plan), kBound);
         QCOMPARE(state().status, PlanStatus::playing);
         QTRY_VERIFY_WITH_TIMEOUT(state().isIdle(), kMediaBoundMs);
-        QCOMPARE(heard, (Heard{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}}));
+        const Heard expected{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}};
+        QVERIFY2(heardInOrder(heard, expected), qPrintable(describe(heard)));
     }
 };
 

@@ -113,7 +113,9 @@ QCoro::Task<void> PlanPlayer::playAt(int index, bool automatic)
         if (stale())
             co_return;
         const std::shared_ptr<QuranPlayer> player = this->player();
-        const bool reuse = m_loaded && m_loaded->audioUrl == chapter->audioUrl;
+        // A source that played to its end is loaded again: the platform does not
+        // reliably restart an ended source by a seek.
+        const bool reuse = m_loaded && m_loaded->audioUrl == chapter->audioUrl && !player->isCompleted();
         if (!reuse) {
             // Until the source has loaded nothing is known to be in the player.
             m_loaded.reset();

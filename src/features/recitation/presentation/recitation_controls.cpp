@@ -3,11 +3,11 @@
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/bottom_sheet.h"
+#include "core/ui/busy_spinner.h"
 #include "core/ui/elided_line.h"
 #include "core/ui/filled_icon_button.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
-#include "core/ui/progress_ring.h"
 #include "core/ui/soft_shadow.h"
 #include "core/ui/themed_label.h"
 #include "features/audio/application/recitation_controller.h"
@@ -147,9 +147,7 @@ RecitationBar::RecitationBar(Scope& scope, QWidget* parent) : QWidget(parent), m
     m_previous->setObjectName(QStringLiteral("recitationPrevious"));
     m_toggle = new FilledIconButton(icons::playArrow, m_playRow);
     m_toggle->setObjectName(QStringLiteral("recitationToggle"));
-    auto* spinner = new ProgressRing(24, m_playRow);
-    spinner->setBoxSize(40);
-    m_spinner = spinner;
+    m_spinner = new BusySpinner(24, 2.5, 8, m_playRow);
     m_spinner->setObjectName(QStringLiteral("recitationSpinner"));
     m_next = new RoundIconButton(icons::skipNext, PaletteRole::ink, m_playRow);
     m_next->setObjectName(QStringLiteral("recitationNext"));

@@ -8,6 +8,7 @@
 #include "features/duas/domain/quranic_duas.h"
 #include "support/await_task.h"
 #include "support/fake_file_picker.h"
+#include "support/test_pdf.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -19,27 +20,9 @@
 using namespace velu;
 using velu::test::awaitTask;
 using velu::test::failureOf;
+using velu::test::makePdf;
 
 namespace {
-
-// A PDF of `pages` A5 pages, each with its number written large.
-QString makePdf(const QString& path, int pages, QPageSize size = QPageSize(QPageSize::A5))
-{
-    QPdfWriter writer(path);
-    writer.setPageSize(size);
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    for (int i = 1; i <= pages; ++i) {
-        if (i > 1)
-            writer.newPage();
-        QFont font = painter.font();
-        font.setPixelSize(60);
-        painter.setFont(font);
-        painter.drawText(QRect(0, 0, 400, 200), Qt::AlignCenter, QString::number(i));
-    }
-    painter.end();
-    return path;
-}
 
 QString messageOf(std::exception_ptr error)
 {

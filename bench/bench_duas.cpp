@@ -1,0 +1,133 @@
+// Targets: one keystroke of the duas search over the 41 Quranic duas (their
+// real verse texts) and 100 user duas at most 2 ms; the same keystroke on the
+// duas page, cards shown, hidden and laid out again, reported.
+#include "core/platform/assets.h"
+#include "core/platform/standard_folders.h"
+#include "core/prefs/preference_store.h"
+#include "core/state/state.h"
+#include "core/theme/fonts.h"
+#include "core/theme/palette_theme.h"
+#include "features/duas/application/dua_search.h"
+#include "features/duas/application/duas_providers.h"
+#include "features/duas/data/duas_repository.h"
+#include "features/duas/presentation/duas_page.h"
+#include "features/quran/application/quran_providers.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace velu;
+
+namespace {
+
+// The texts a user might keep: a title, a short Arabic text, a translation and a note.
+UserDuaRow userDua(int i)
+{
+    UserDuaRow row;
+    row.id = i + 1;
+    row.title = QStringLiteral("Dua number %1 for the family").arg(i);
+    row.arabic = QString::fromUtf8("اللَّهُمَّ اغْفِرْ لِي وَلِوَالِدَيَّ وَارْحَمْهُمَا كَمَا رَبَّيَانِي صَغِيرًا %1").arg(i);
+    row.translation = QStringLiteral("O Allah, forgive me and my parents and have mercy on them (%1)").arg(i);
+    row.note = QStringLiteral("After every prayer");
+    row.images = QStringLiteral("[]");
+    return row;
+}
+
+// A word typed letter by letter, then deleted: the keystrokes of one search.
+QStringList keystrokes()
+{
+    QStringList queries;
+    const QString word = QString::fromUtf8("ربنا اغفر");
+    for (int i = 1; i <= word.size(); ++i)
+        queries << word.left(i);
+    for (int i = word.size() - 1; i >= 0; --i)
+        queries << word.left(i);
+    return queries;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    PreferenceStorePtr prefs;
+    std::unique_ptr<Scope> scope;
+
+    Fixture()
+    {
+        setStandardFolders(StandardFolders::under(dir.path()));
+        prefs = PreferenceStore::open(dir.filePath("prefs.json"));
+        scope = std::make_unique<Scope>(std::vector<Override>{sharedPreferencesProvider.overrideWithValue(prefs)});
+    }
+    // Waits, turning the event loop, until the verses of the 46 ranges and the surahs are in.
+    void loadQuran()
+    {
+        while (!scope->read(quranicDuaAyatProvider).hasValue() || !scope->read(surahsProvider).hasValue())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+};
+
+void BM_DuasSearchKeystroke(benchmark::State& state)
+{
+    Fixture fixture;
+    fixture.loadQuran();
+    QList<UserDuaRow> users;
+    for (int i = 0; i < 100; ++i)
+        users << userDua(i);
+    const DuaSearch index(fixture.scope->read(quranicDuaAyatProvider).value(), fixture.scope->read(surahsProvider).value(),
+                          users);
+    const QStringList queries = keystrokes();
+    qsizetype next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.find(queries.at(next)));
+        next = (next + 1) % queries.size();
+    }
+}
+BENCHMARK(BM_DuasSearchKeystroke)->Unit(benchmark::kMicrosecond);
+
+void BM_DuasPageKeystroke(benchmark::State& state)
+{
+    Fixture fixture;
+    const DuasRepositoryPtr repository = fixture.scope->read(duasRepositoryProvider);
+    for (int i = 0; i < 100; ++i) {
+        const UserDuaRow row = userDua(i);
+        QCoro::waitFor(repository->saveUserDua({std::nullopt, row.title, row.arabic, row.translation, row.note, {}}));
+    }
+    fixture.loadQuran();
+    DuasPage page(*fixture.scope);
+    page.resize(600, 900);
+    page.show();
+    while (!fixture.scope->read(userDuasProvider).hasValue() || page.shownKeys().size() != 41)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Every card made once, as after the first searches: a mark alone matches all.
+    page.searchField()->setText(QString::fromUtf8("\u064e"));
+    QCoreApplication::sendPostedEvents();
+    const QStringList queries = keystrokes();
+    qsizetype next = 0;
+    for (auto _ : state) {
+        page.searchField()->setText(queries.at(next));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        next = (next + 1) % queries.size();
+    }
+    state.counters["cards"] = double(page.shownKeys().size());
+}
+BENCHMARK(BM_DuasPageKeystroke)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("VELU_ASSET_ROOT"))
+        setAssetRoot(QStringLiteral(VELU_SOURCE_DIR));
+    registerAppFonts();
+    applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,65 @@
+#include "features/duas/presentation/dua_picture.h"
+
+#include "core/state/state.h"
+#include "core/theme/palette.h"
+#include "core/ui/icons.h"
+#include "features/duas/data/dua_image_store.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace velu {
+namespace {
+
+constexpr int kDecodeWidth = 1600;
+constexpr char16_t kBrokenImage = 0xE3AD;
+
+}  // namespace
+
+QImage readDuaPicture(Scope& scope, const QString& path)
+{
+    QImageReader reader(scope.read(duaImageStoreProvider)->file(path));
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() > kDecodeWidth)
+        reader.setScaledSize(size.scaled(kDecodeWidth, size.height() * kDecodeWidth / size.width(), Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+QRectF containRect(const QSizeF& size, const QRectF& box)
+{
+    if (size.isEmpty())
+        return {};
+    const QSizeF fitted = size.scaled(box.size(), Qt::KeepAspectRatio);
+    return QRectF(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+}
+
+QRectF coverRect(const QSizeF& size, const QRectF& box)
+{
+    if (size.isEmpty())
+        return {};
+    const QSizeF fitted = size.scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    return QRectF(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+}
+
+void paintBrokenPicture(QPainter& painter, const QRectF& box, const VeluPalette& palette)
+{
+    paintIcon(painter, box, kBrokenImage, 32, palette.inkMuted);
+}
+
+void paintDuaPicture(QPainter& painter, const QRectF& box, const QImage& image, bool cover, const VeluPalette& palette)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(box, 8, 8);
+    painter.setClipPath(clip);
+    painter.fillRect(box, palette.tint);
+    if (image.isNull())
+        paintBrokenPicture(painter, box, palette);
+    else
+        painter.drawImage(cover ? coverRect(image.size(), box) : containRect(image.size(), box), image);
+}
+
+}  // namespace velu

@@ -1,0 +1,423 @@
+#include "features/duas/presentation/duas_page.h"
+
+#include "core/router/locations.h"
+#include "core/router/router.h"
+#include "core/router/router_provider.h"
+#include "core/theme/palette_theme.h"
+#include "core/theme/text_styles.h"
+#include "core/ui/chip.h"
+#include "core/ui/hero_header.h"
+#include "core/ui/icon_view.h"
+#include "core/ui/icons.h"
+#include "core/ui/star_mark.h"
+#include "core/ui/themed_label.h"
+#include "features/duas/application/duas_providers.h"
+#include "features/duas/data/duas_repository.h"
+#include "features/duas/presentation/quranic_dua_card.h"
+#include "features/duas/presentation/user_dua_card.h"
+#include "features/quran/application/quran_providers.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace velu {
+namespace {
+
+constexpr std::array<DuasTab, 4> kTabs = {DuasTab::quran, DuasTab::mine, DuasTab::favourites, DuasTab::adhkar};
+constexpr std::array<const char*, 4> kTabKeys = {"duas-tab-quran", "duas-tab-mine", "duas-tab-favourites",
+                                                 "duas-tab-adhkar"};
+
+// A note of the page: the star ornament (or an icon) and a muted line.
+class DuaNote : public QWidget {
+public:
+    DuaNote(const QString& text, std::optional<char16_t> icon, QWidget* parent) : QWidget(parent)
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 12);
+        row->setSpacing(8);
+        QWidget* mark = nullptr;
+        if (icon)
+            mark = new IconView(*icon, 20, PaletteRole::accent, this);
+        else
+            mark = m_star = new StarMark(paletteOf(this).accent, 20, this);
+        mark->setFixedSize(20, 20);
+        row->addWidget(mark, 0, Qt::AlignTop);
+        m_text = new ThemedLabel(text, TextStyle::bodySmall, PaletteRole::inkMuted, this);
+        m_text->setWordWrap(true);
+        m_text->setObjectName(QStringLiteral("note-text"));
+        row->addWidget(m_text, 1);
+    }
+    QString text() const { return m_text->text(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // The star's colour is fixed at construction: follow the theme.
+        if (m_star)
+            m_star->setColour(paletteOf(this).accent);
+    }
+
+private:
+    StarMark* m_star = nullptr;
+    ThemedLabel* m_text = nullptr;
+};
+
+}  // namespace
+
+DuasPage::DuasPage(Scope& scope, QWidget* parent)
+    : PageFrame([](const AppLocalizations& l10n) { return l10n.duasTitle(); }, parent)
+    , m_scope(scope)
+    , m_refresh(this, [this] { refresh(); })
+{
+    setObjectName(QStringLiteral("page-duas"));
+    QVBoxLayout* body = bodyLayout();
+    body->setContentsMargins(0, 0, 0, 0);
+    m_list = new QScrollArea(this);
+    m_list->setObjectName(QStringLiteral("duas-list"));
+    m_list->setWidgetResizable(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    body->addWidget(m_list, 1);
+    auto* inner = new QWidget(m_list);
+    inner->setObjectName(QStringLiteral("duas-list-content"));
+    m_list->setWidget(inner);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* headerColumn = new QWidget;
+    auto* headerLayout = new QVBoxLayout(headerColumn);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(12);
+    m_search = new QLineEdit(headerColumn);
+    m_search->setObjectName(QStringLiteral("duas-search"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setFont(textFont(TextStyle::bodyMedium));
+    m_search->addAction(iconOf(icons::search, 20, paletteOf(this).inkMuted), QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, &DuasPage::setQuery);
+    headerLayout->addWidget(m_search);
+    auto* chips = new QWidget(headerColumn);
+    chips->setObjectName(QStringLiteral("duas-tabs"));
+    auto* chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->setSpacing(8);
+    for (int i = 0; i < 4; ++i) {
+        auto* chip = new Chip(QString(), chips);
+        chip->setObjectName(QString::fromLatin1(kTabKeys[i]));
+        chip->setCheckable(true);
+        connect(chip, &QPushButton::clicked, this, [this, i] { setTab(kTabs[i]); });
+        chipRow->addWidget(chip);
+        m_tabChips[i] = chip;
+    }
+    chipRow->addStretch(1);
+    headerLayout->addWidget(chips);
+    auto* header = new HeroHeader(headerColumn, inner);
+    header->setObjectName(QStringLiteral("duas-header"));
+    column->addWidget(header);
+
+    auto* content = new QWidget(inner);
+    content->setObjectName(QStringLiteral("duas-content"));
+    m_content = new QVBoxLayout(content);
+    // The floating button must not cover the last card.
+    m_content->setContentsMargins(16, 0, 16, 96);
+    m_content->setSpacing(0);
+    column->addWidget(content);
+    column->addStretch(1);
+
+    m_add = makeFilledButton(QString(), this);
+    m_add->setObjectName(QStringLiteral("duas-add"));
+    m_add->setIcon(iconOf(icons::add, 20, paletteOf(this).onPrimary));
+    m_add->setMinimumHeight(48);
+    connect(m_add, &QPushButton::clicked, this, [this] { m_scope.read(routerProvider)->go(location::duaNew()); });
+    m_add->raise();
+
+    auto request = [this](const auto&, const auto&) { m_refresh.request(); };
+    scope.listen(quranicDuaAyatProvider, request, this);
+    scope.listen(surahsProvider, request, this);
+    scope.listen(userDuasProvider, request, this);
+    scope.listen(favoriteDuasProvider, request, this);
+    retranslate();
+    refresh();
+}
+
+DuasPage::~DuasPage() = default;
+
+void DuasPage::retranslate()
+{
+    PageFrame::retranslate();
+    if (!m_search)
+        return;
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    m_search->setPlaceholderText(l10n.duasSearchHint());
+    m_search->setAccessibleName(l10n.duasSearchHint());
+    const std::array<QString, 4> labels = {l10n.duasTabQuran(), l10n.duasTabMine(), l10n.duasTabFavourites(),
+                                           l10n.duasTabAdhkar()};
+    for (int i = 0; i < 4; ++i)
+        m_tabChips[i]->setText(labels[i]);
+    m_add->setText(l10n.duasAdd());
+    m_add->adjustSize();
+    placeButton();
+    if (m_topics) {
+        m_topicChips.first()->setText(l10n.duasAllTopics());
+        for (int i = 1; i < m_topicChips.size(); ++i)
+            m_topicChips[i]->setText(duaTopicName(l10n, kDuaTopics[i - 1]));
+    }
+    // The notes carry texts of the language: lay the content out again.
+    if (m_indexed)
+        showContent();
+}
+
+void DuasPage::changeEvent(QEvent* event)
+{
+    PageFrame::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placeButton();
+    if (event->type() == QEvent::PaletteChange && m_add)
+        m_add->setIcon(iconOf(icons::add, 20, paletteOf(this).onPrimary));
+}
+
+void DuasPage::resizeEvent(QResizeEvent* event)
+{
+    PageFrame::resizeEvent(event);
+    placeButton();
+}
+
+void DuasPage::placeButton()
+{
+    if (!m_add)
+        return;
+    const QSize size = m_add->sizeHint().expandedTo(QSize(0, 48));
+    m_add->resize(size);
+    const int x = layoutDirection() == Qt::RightToLeft ? 16 : width() - 16 - size.width();
+    m_add->move(x, height() - 16 - size.height());
+    m_add->raise();
+}
+
+void DuasPage::setTab(DuasTab tab)
+{
+    m_tab = tab;
+    for (int i = 0; i < 4; ++i)
+        m_tabChips[i]->setChecked(kTabs[i] == tab);
+    showContent();
+}
+
+void DuasPage::setQuery(const QString& query)
+{
+    if (m_search->text() != query) {
+        m_search->setText(query);  // comes back here through textChanged
+        return;
+    }
+    if (query == m_query)
+        return;
+    m_query = query;
+    showContent();
+}
+
+void DuasPage::setTopic(std::optional<DuaTopic> topic)
+{
+    m_topic = topic;
+    showContent();
+}
+
+void DuasPage::refresh()
+{
+    const auto& ayat = m_scope.read(quranicDuaAyatProvider);
+    const auto& surahs = m_scope.read(surahsProvider);
+    const auto& users = m_scope.read(userDuasProvider);
+    const QList<UserDuaRow> rows = users.hasValue() ? users.value() : QList<UserDuaRow>();
+    if (!m_indexed || ayat.hasValue() != m_indexedAyat || surahs.hasValue() != m_indexedSurahs || rows != m_userDuas) {
+        m_indexedAyat = ayat.hasValue();
+        m_indexedSurahs = surahs.hasValue();
+        m_userDuas = rows;
+        m_index = DuaSearch(ayat.hasValue() ? ayat.value() : DuaAyat(),
+                            surahs.hasValue() ? surahs.value() : QList<Surah>(), rows);
+        m_indexed = true;
+        // Cards of duas that changed or went are made again or dropped.
+        for (auto it = m_user.begin(); it != m_user.end();) {
+            const auto row = std::find_if(rows.begin(), rows.end(), [&](const UserDuaRow& r) { return r.id == it.key(); });
+            if (row == rows.end() || !(*row == it.value()->row())) {
+                it.value()->deleteLater();
+                it.value()->hide();
+                it = m_user.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        m_tabChips[i]->setChecked(kTabs[i] == m_tab);
+    showContent();
+}
+
+void DuasPage::clearContent()
+{
+    while (QLayoutItem* item = m_content->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->hide();
+        delete item;
+    }
+    for (QWidget* widget : std::as_const(m_transient))
+        widget->deleteLater();
+    m_transient.clear();
+    m_shownKeys.clear();
+    m_shownNotes.clear();
+}
+
+void DuasPage::placeQuranic(const QuranicRange& range)
+{
+    const QString key = quranicDuaKey(range);
+    QuranicDuaCard*& card = m_quranic[key];
+    if (!card)
+        card = new QuranicDuaCard(m_scope, range, m_content->parentWidget());
+    m_content->addWidget(card);
+    m_content->addSpacing(12);
+    card->show();
+    m_shownKeys << key;
+}
+
+void DuasPage::placeUser(int index, bool favourite)
+{
+    const UserDuaRow& row = m_userDuas.at(index);
+    UserDuaCard*& card = m_user[row.id];
+    if (!card)
+        card = new UserDuaCard(m_scope, row, favourite, m_content->parentWidget());
+    else if (card->isFavourite() != favourite)
+        card->setFavourite(favourite);
+    m_content->addWidget(card);
+    m_content->addSpacing(12);
+    card->show();
+    m_shownKeys << userDuaKey(row.id);
+}
+
+void DuasPage::placeNote(const QString& name, const QString& text, std::optional<char16_t> icon)
+{
+    auto* note = new DuaNote(text, icon, m_content->parentWidget());
+    note->setObjectName(name);
+    m_content->addWidget(note);
+    m_transient << note;
+    m_shownNotes << name;
+}
+
+QWidget* DuasPage::topicRow()
+{
+    if (!m_topics) {
+        auto* scroll = new QScrollArea(m_content->parentWidget());
+        scroll->setObjectName(QStringLiteral("duas-topics"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        auto* row = new QWidget(scroll);
+        scroll->setWidget(row);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 4);
+        layout->setSpacing(8);
+        const AppLocalizations& l10n = AppLocalizations::of(this);
+        auto* all = new Chip(l10n.duasAllTopics(), row);
+        all->setObjectName(QStringLiteral("topic-all"));
+        all->setCheckable(true);
+        connect(all, &QPushButton::clicked, this, [this] { setTopic(std::nullopt); });
+        layout->addWidget(all);
+        m_topicChips = {all};
+        for (DuaTopic topic : kDuaTopics) {
+            auto* chip = new Chip(duaTopicName(l10n, topic), row);
+            chip->setObjectName(QStringLiteral("topic-") + duaTopicKey(topic));
+            chip->setCheckable(true);
+            connect(chip, &QPushButton::clicked, this, [this, topic] {
+                setTopic(m_topic == topic ? std::nullopt : std::optional<DuaTopic>(topic));
+            });
+            layout->addWidget(chip);
+            m_topicChips << chip;
+        }
+        layout->addStretch(1);
+        scroll->setFixedHeight(row->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
+        m_topics = scroll;
+    }
+    m_topicChips.first()->setChecked(!m_topic);
+    for (int i = 1; i < m_topicChips.size(); ++i)
+        m_topicChips[i]->setChecked(m_topic == kDuaTopics[i - 1]);
+    return m_topics;
+}
+
+void DuasPage::showContent()
+{
+    if (!m_content)
+        return;
+    QWidget* content = m_content->parentWidget();
+    content->setUpdatesEnabled(false);
+    clearContent();
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const QList<QuranicRange>& duas = quranicDuas();
+    const auto& favouriteValue = m_scope.read(favoriteDuasProvider);
+    const QSet<QString> favourites = favouriteValue.hasValue() ? favouriteValue.value() : QSet<QString>();
+    auto isFavourite = [&](const UserDuaRow& row) { return favourites.contains(userDuaKey(row.id)); };
+
+    if (!m_query.trimmed().isEmpty()) {
+        const DuaSearch::Hits hits = m_index.find(m_query);
+        for (int i : hits.quranic)
+            placeQuranic(duas.at(i));
+        for (int i : hits.user)
+            placeUser(i, isFavourite(m_userDuas.at(i)));
+        if (hits.quranic.isEmpty() && hits.user.isEmpty())
+            placeNote(QStringLiteral("note-no-match"), l10n.duasNoMatch());
+    } else {
+        switch (m_tab) {
+        case DuasTab::quran: {
+            placeNote(QStringLiteral("note-quran"), l10n.duasQuranNote());
+            QWidget* topics = topicRow();
+            m_content->addWidget(topics);
+            m_content->addSpacing(12);
+            topics->show();
+            for (const QuranicRange& range : duas) {
+                if (!m_topic || duaTopics(range).contains(*m_topic))
+                    placeQuranic(range);
+            }
+            break;
+        }
+        case DuasTab::mine:
+            if (m_userDuas.isEmpty())
+                placeNote(QStringLiteral("note-mine"), l10n.duasMineNote());
+            for (int i = 0; i < m_userDuas.size(); ++i)
+                placeUser(i, isFavourite(m_userDuas.at(i)));
+            break;
+        case DuasTab::favourites: {
+            for (const QuranicRange& range : duas) {
+                if (favourites.contains(quranicDuaKey(range)))
+                    placeQuranic(range);
+            }
+            for (int i = 0; i < m_userDuas.size(); ++i) {
+                if (isFavourite(m_userDuas.at(i)))
+                    placeUser(i, true);
+            }
+            if (m_shownKeys.isEmpty())
+                placeNote(QStringLiteral("note-favourites"), l10n.duasFavouritesEmpty());
+            break;
+        }
+        case DuasTab::adhkar:
+            placeNote(QStringLiteral("note-adhkar"), l10n.duasAdhkarNote());
+            for (QuranicAdhkar passage : kQuranicAdhkar) {
+                auto* title = new ThemedLabel(adhkarTitle(l10n, passage), TextStyle::titleSmall, PaletteRole::ink, content);
+                title->setObjectName(QStringLiteral("adhkar-title-") + quranicDuaKey(adhkarRange(passage)));
+                title->setContentsMargins(4, 4, 4, 8);
+                m_content->addWidget(title);
+                m_transient << title;
+                placeQuranic(adhkarRange(passage));
+                m_content->addSpacing(8);
+            }
+            placeNote(QStringLiteral("note-adhkar-hadith"), l10n.duasAdhkarHadithNote(), icons::verified);
+            break;
+        }
+    }
+    // The user cards of duas no longer shown stay hidden, the favourite state
+    // of shown ones is current.
+    content->setUpdatesEnabled(true);
+    Q_EMIT contentShown();
+}
+
+}  // namespace velu

@@ -1,0 +1,481 @@
+#include "features/duas/presentation/user_dua_card.h"
+
+#include "core/router/locations.h"
+#include "core/router/router.h"
+#include "core/router/router_provider.h"
+#include "core/theme/fonts.h"
+#include "core/theme/palette_theme.h"
+#include "core/theme/text_styles.h"
+#include "core/ui/icons.h"
+#include "core/ui/round_icon_button.h"
+#include "core/ui/themed_label.h"
+#include "features/duas/data/duas_repository.h"
+#include "features/duas/domain/quranic_duas.h"
+#include "features/duas/presentation/dua_picture.h"
+#include "features/quran/presentation/language_of.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velu {
+namespace {
+
+// A short text in a 1 px outline of the muted colour.
+class OutlinedBadge : public QWidget {
+public:
+    explicit OutlinedBadge(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); }
+    void setText(const QString& text)
+    {
+        m_text = text;
+        setAccessibleName(text);
+        updateGeometry();
+        update();
+    }
+    QString text() const { return m_text; }
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(textFont(TextStyle::labelSmall));
+        return {int(std::ceil(metrics.horizontalAdvance(m_text))) + 16, int(std::ceil(metrics.height())) + 6};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const VeluPalette palette = paletteOf(this);
+        p.setPen(QPen(palette.inkMuted, 1));
+        p.setBrush(Qt::NoBrush);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        p.setFont(textFont(TextStyle::labelSmall));
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+}  // namespace
+
+QuranTextStyle duaTextStyle(const QWidget* widget)
+{
+    return QuranTextStyle{kInterfaceFontFamily, 22, 1.9, paletteOf(widget).ink};
+}
+
+// ---------------------------------------------------------------------------
+
+DuaText::DuaText(const QString& text, QWidget* parent) : RuledText(parent), m_text(text)
+{
+    setAlignment(Qt::AlignLeading);
+    setLocale(QLocale(QLocale::Arabic));
+    refresh();
+}
+
+bool DuaText::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::Polish:
+        refresh();
+        break;
+    default:
+        break;
+    }
+    return RuledText::event(event);
+}
+
+void DuaText::paintEvent(QPaintEvent* event)
+{
+    // A theme change repaints without rebuilding: take the colour now (the
+    // layout is not shaped again for a colour).
+    if (span().style.color != paletteOf(this).ink)
+        refresh();
+    RuledText::paintEvent(event);
+}
+
+void DuaText::refresh()
+{
+    setSpan(QuranSpan{duaTextStyle(this), {InlineSpan{m_text, std::nullopt, std::nullopt, std::nullopt}}});
+}
+
+// ---------------------------------------------------------------------------
+
+DuaPictures::DuaPictures(Scope& scope, QStringList paths, QWidget* parent)
+    : QWidget(parent), m_scope(scope), m_paths(std::move(paths))
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    if (!m_paths.isEmpty())
+        m_first = readDuaPicture(scope, m_paths.first());
+    setAccessibleName(chipText());
+}
+
+DuaPictures::~DuaPictures() = default;
+
+QString DuaPictures::chipText() const
+{
+    if (m_paths.size() < 2)
+        return {};
+    return AppLocalizations::of(this).duasPages(digitsOf(this, m_paths.size()));
+}
+
+int DuaPictures::heightForWidth(int width) const
+{
+    if (m_first.isNull())
+        return std::min(kMaxHeight, 160);
+    const int natural = int(std::ceil(double(width) * m_first.height() / std::max(1, m_first.width())));
+    return std::clamp(natural, 48, kMaxHeight);
+}
+
+QSize DuaPictures::sizeHint() const
+{
+    return {320, heightForWidth(320)};
+}
+
+QRectF DuaPictures::chipRect() const
+{
+    const QString text = chipText();
+    if (text.isEmpty())
+        return {};
+    const QFontMetricsF metrics(textFont(TextStyle::labelMedium));
+    const qreal w = 16 + 4 + metrics.horizontalAdvance(text) + 20;
+    const qreal h = 28;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const qreal x = rtl ? 8 : width() - 8 - w;
+    return QRectF(x, height() - 8 - h, w, h);
+}
+
+void DuaPictures::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const VeluPalette palette = paletteOf(this);
+    paintDuaPicture(p, QRectF(rect()), m_first, false, palette);
+    const QRectF chip = chipRect();
+    if (!chip.isEmpty()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(palette.card, 0.92));
+        p.drawRoundedRect(chip, chip.height() / 2, chip.height() / 2);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF icon(rtl ? chip.right() - 10 - 16 : chip.left() + 10, chip.center().y() - 8, 16, 16);
+        paintIcon(p, icon, icons::collections, 16, palette.ink);
+        p.setPen(palette.ink);
+        p.setFont(textFont(TextStyle::labelMedium));
+        const QRectF label = rtl ? QRectF(chip.left() + 10, chip.top(), icon.left() - 4 - chip.left() - 10, chip.height())
+                                 : QRectF(icon.right() + 4, chip.top(), chip.right() - 10 - icon.right() - 4, chip.height());
+        p.setLayoutDirection(layoutDirection());
+        p.drawText(label, Qt::AlignCenter, chipText());
+    }
+    if (hasFocus()) {
+        p.setClipping(false);
+        p.setPen(QPen(palette.primary, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+    }
+}
+
+void DuaPictures::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        open();
+    event->accept();
+}
+
+void DuaPictures::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        open();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DuaPictures::open()
+{
+    PicturesViewer::open(this, m_scope, m_paths);
+    Q_EMIT opened();
+}
+
+// ---------------------------------------------------------------------------
+
+PicturesViewer* PicturesViewer::open(QWidget* host, Scope& scope, const QStringList& paths)
+{
+    auto* viewer = new PicturesViewer(host->window(), scope, paths);
+    viewer->setLocale(host->locale());
+    viewer->setLayoutDirection(host->layoutDirection());
+    viewer->setGeometry(host->window()->rect());
+    viewer->show();
+    viewer->raise();
+    viewer->setFocus(Qt::PopupFocusReason);
+    return viewer;
+}
+
+PicturesViewer::PicturesViewer(QWidget* window, Scope& scope, QStringList paths)
+    : QWidget(window), m_scope(scope), m_paths(std::move(paths))
+{
+    setObjectName(QStringLiteral("pictures-viewer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
+    m_images.resize(m_paths.size());
+    m_loaded.fill(false, m_paths.size());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    auto* bar = new QHBoxLayout;
+    m_close = new RoundIconButton(icons::close, PaletteRole::ink, this);
+    m_close->setObjectName(QStringLiteral("viewer-close"));
+    connect(m_close, &QAbstractButton::clicked, this, &QWidget::close);
+    bar->addWidget(m_close);
+    bar->addStretch(1);
+    m_counter = new ThemedLabel(QString(), TextStyle::labelLarge, PaletteRole::inkMuted, this);
+    m_counter->setObjectName(QStringLiteral("viewer-counter"));
+    bar->addWidget(m_counter);
+    bar->addSpacing(12);
+    column->addLayout(bar);
+    column->addStretch(1);
+    window->installEventFilter(this);
+    setCurrentPage(0);
+}
+
+bool PicturesViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+const QImage& PicturesViewer::image(int page)
+{
+    if (!m_loaded[page]) {
+        m_images[page] = readDuaPicture(m_scope, m_paths.at(page));
+        m_loaded[page] = true;
+    }
+    return m_images[page];
+}
+
+void PicturesViewer::setCurrentPage(int page)
+{
+    if (m_paths.isEmpty())
+        return;
+    m_page = std::clamp(page, 0, int(m_paths.size()) - 1);
+    m_zoom = 1;
+    m_pan = {};
+    m_counter->setText(m_paths.size() > 1 ? digitsOf(this, m_page + 1) + QStringLiteral(" / ") + digitsOf(this, m_paths.size())
+                                          : QString());
+    update();
+}
+
+void PicturesViewer::setZoom(qreal zoom)
+{
+    m_zoom = std::clamp<qreal>(zoom, 1, kMaxZoom);
+    if (m_zoom == 1)
+        m_pan = {};
+    update();
+}
+
+void PicturesViewer::step(int delta)
+{
+    // Pages run in reading order: in right to left the next one lies to the left.
+    setCurrentPage(m_page + delta);
+}
+
+QRectF PicturesViewer::pictureRect() const
+{
+    if (m_paths.isEmpty())
+        return {};
+    const QImage& picture = const_cast<PicturesViewer*>(this)->image(m_page);
+    const QRectF area = QRectF(rect()).adjusted(0, 52, 0, 0);
+    const QRectF fitted = containRect(picture.isNull() ? QSizeF(1, 1) : QSizeF(picture.size()), area.adjusted(8, 8, -8, -8));
+    const QSizeF zoomed = fitted.size() * m_zoom;
+    return QRectF(fitted.center() - QPointF(zoomed.width() / 2, zoomed.height() / 2) + m_pan, zoomed);
+}
+
+void PicturesViewer::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const VeluPalette palette = paletteOf(this);
+    p.fillRect(rect(), palette.background);
+    if (m_paths.isEmpty())
+        return;
+    p.setClipRect(QRectF(rect()).adjusted(0, 52, 0, 0));
+    const QImage& picture = image(m_page);
+    if (picture.isNull())
+        paintBrokenPicture(p, QRectF(rect()), palette);
+    else
+        p.drawImage(pictureRect(), picture);
+}
+
+void PicturesViewer::keyPressEvent(QKeyEvent* event)
+{
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    switch (event->key()) {
+    case Qt::Key_Escape: close(); return;
+    case Qt::Key_Right: step(rtl ? -1 : 1); return;
+    case Qt::Key_Left: step(rtl ? 1 : -1); return;
+    case Qt::Key_Plus: case Qt::Key_Equal: setZoom(m_zoom * 1.5); return;
+    case Qt::Key_Minus: setZoom(m_zoom / 1.5); return;
+    default: QWidget::keyPressEvent(event);
+    }
+}
+
+void PicturesViewer::wheelEvent(QWheelEvent* event)
+{
+    const qreal steps = event->angleDelta().y() / 120.0;
+    if (steps != 0)
+        setZoom(m_zoom * std::pow(1.25, steps));
+    event->accept();
+}
+
+void PicturesViewer::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    m_pressAt = event->position();
+    m_panAtPress = m_pan;
+}
+
+void PicturesViewer::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressed && m_zoom > 1) {
+        m_pan = m_panAtPress + (event->position() - m_pressAt);
+        update();
+    }
+}
+
+void PicturesViewer::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pressed)
+        return;
+    m_pressed = false;
+    const QPointF moved = event->position() - m_pressAt;
+    // A horizontal swipe while not zoomed turns the page, in reading order.
+    if (m_zoom == 1 && std::abs(moved.x()) > 60 && std::abs(moved.x()) > std::abs(moved.y())) {
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const bool towardsStart = rtl ? moved.x() < 0 : moved.x() > 0;
+        step(towardsStart ? -1 : 1);
+    }
+}
+
+void PicturesViewer::mouseDoubleClickEvent(QMouseEvent*)
+{
+    setZoom(m_zoom > 1 ? 1 : 2.5);
+}
+
+// ---------------------------------------------------------------------------
+
+UserDuaCard::UserDuaCard(Scope& scope, const UserDuaRow& row, bool favourite, QWidget* parent)
+    : SoftCard(nullptr, false, parent), m_scope(scope), m_row(row), m_favourite(favourite)
+{
+    const QString id = QString::number(row.id);
+    setObjectName(QStringLiteral("udua-") + id);
+    auto* body = new QWidget;
+    setChild(body);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    auto* badge = new OutlinedBadge(body);
+    badge->setObjectName(QStringLiteral("udua-badge-") + id);
+    m_badge = badge;
+    top->addWidget(badge, 0, Qt::AlignVCenter);
+    top->addStretch(1);
+    m_share = new RoundIconButton(icons::share, PaletteRole::inkMuted, body);
+    m_share->setObjectName(QStringLiteral("share-u") + id);
+    connect(m_share, &QAbstractButton::clicked, this,
+            [this] { m_scope.read(routerProvider)->go(location::duaShare(QStringLiteral("u") + QString::number(m_row.id))); });
+    m_edit = new RoundIconButton(icons::edit, PaletteRole::inkMuted, body);
+    m_edit->setObjectName(QStringLiteral("dua-edit-") + id);
+    connect(m_edit, &QAbstractButton::clicked, this, [this] { m_scope.read(routerProvider)->go(location::duaEdit(m_row.id)); });
+    m_favouriteButton = new RoundIconButton(icons::favoriteBorder, PaletteRole::inkMuted, body);
+    m_favouriteButton->setObjectName(QStringLiteral("fav-") + userDuaKey(row.id));
+    connect(m_favouriteButton, &QAbstractButton::clicked, this, [this] {
+        spawn(m_scope.read(duasRepositoryProvider)->toggleFavorite(userDuaKey(m_row.id)), QStringLiteral("dua favourite"));
+    });
+    for (QWidget* button : {static_cast<QWidget*>(m_share), static_cast<QWidget*>(m_edit),
+                            static_cast<QWidget*>(m_favouriteButton)})
+        top->addWidget(button, 0, Qt::AlignVCenter);
+    column->addLayout(top);
+
+    if (!row.title.isEmpty()) {
+        auto* title = new ThemedLabel(row.title, TextStyle::titleSmall, PaletteRole::ink, body);
+        title->setObjectName(QStringLiteral("udua-title-") + id);
+        title->setWordWrap(true);
+        column->addWidget(title);
+    }
+    if (!row.arabic.isEmpty()) {
+        auto* arabic = new DuaText(row.arabic, body);
+        arabic->setObjectName(QStringLiteral("udua-arabic-") + id);
+        column->addWidget(arabic);
+    }
+    const QStringList pictures = duaImages(row);
+    if (!pictures.isEmpty()) {
+        auto* shown = new DuaPictures(scope, pictures, body);
+        shown->setObjectName(QStringLiteral("udua-images-") + id);
+        column->addWidget(shown);
+    }
+    if (!row.translation.isEmpty()) {
+        auto* translation = new ThemedLabel(row.translation, TextStyle::bodyMedium, PaletteRole::inkMuted, body);
+        translation->setObjectName(QStringLiteral("udua-translation-") + id);
+        translation->setWordWrap(true);
+        column->addWidget(translation);
+    }
+    if (!row.note.isEmpty()) {
+        auto* note = new ThemedLabel(row.note, TextStyle::bodySmall, PaletteRole::inkMuted, body);
+        note->setObjectName(QStringLiteral("udua-note-") + id);
+        note->setWordWrap(true);
+        column->addWidget(note);
+    }
+    setTapAction([this] { m_scope.read(routerProvider)->go(location::duaEdit(m_row.id)); });
+    retranslate();
+}
+
+UserDuaCard::~UserDuaCard() = default;
+
+void UserDuaCard::setFavourite(bool favourite)
+{
+    m_favourite = favourite;
+    retranslate();
+}
+
+void UserDuaCard::changeEvent(QEvent* event)
+{
+    SoftCard::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange)
+        retranslate();
+}
+
+void UserDuaCard::retranslate()
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    static_cast<OutlinedBadge*>(m_badge)->setText(l10n.duasOwnText());
+    m_share->setToolTip(l10n.duasShareImage());
+    m_share->setAccessibleName(l10n.duasShareImage());
+    m_edit->setToolTip(l10n.duasEdit());
+    m_edit->setAccessibleName(l10n.duasEdit());
+    m_favouriteButton->setGlyph(m_favourite ? icons::favorite : icons::favoriteBorder,
+                                m_favourite ? PaletteRole::primary : PaletteRole::inkMuted);
+    const QString tip = m_favourite ? l10n.duasRemoveFavourite() : l10n.duasAddFavourite();
+    m_favouriteButton->setToolTip(tip);
+    m_favouriteButton->setAccessibleName(tip);
+}
+
+}  // namespace velu

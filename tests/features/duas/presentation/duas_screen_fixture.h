@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/platform/assets.h"
+#include "core/prefs/preference_store.h"
+#include "core/router/router.h"
+#include "core/router/router_provider.h"
+#include "core/router/router_view.h"
+#include "core/state/state.h"
+#include "core/theme/palette_theme.h"
+#include "features/duas/data/duas_repository.h"
+#include "support/env.h"
+#include "support/fake_file_picker.h"
+#include "support/run_task.h"
+#include "support/screen_fixture.h"
+#include "support/test_pdf.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
+
+namespace velu::test {
+
+// The routed application over its own folders and scope, past the first run,
+// in one interface language, with a file dialog that answers what the test
+// sets. Extra overrides (fakes) come after the store's and the picker's.
+struct DuasApp {
+    ScreenFolders folders;
+    std::shared_ptr<FakeFilePicker> picker = std::make_shared<FakeFilePicker>();
+    std::unique_ptr<Scope> scope;
+    std::unique_ptr<QWidget> window;
+    RouterView* view = nullptr;
+
+    explicit DuasApp(const QString& language = QStringLiteral("en"), std::vector<Override> overrides = {},
+                     QSize size = QSize(600, 900))
+    {
+        runTask(folders.prefs->setBool(QStringLiteral("onboarded"), true));
+        overrides.insert(overrides.begin(), filePickerProvider.overrideWithValue(
+                                                std::static_pointer_cast<FilePicker>(picker)));
+        overrides.insert(overrides.begin(), sharedPreferencesProvider.overrideWithValue(folders.prefs));
+        scope = std::make_unique<Scope>(std::move(overrides));
+        window = std::make_unique<QWidget>();
+        window->setLocale(QLocale(language));
+        window->setLayoutDirection(language == u"en" ? Qt::LeftToRight : Qt::RightToLeft);
+        Scope::attach(window.get(), scope.get());
+        auto* column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        view = new RouterView(scope->read(routerProvider), *scope, appPageBuilders(), window.get());
+        column->addWidget(view);
+        window->resize(size);
+        window->show();
+    }
+    ~DuasApp()
+    {
+        window.reset();
+        scope.reset();
+    }
+
+    Router& router() const { return view->router(); }
+    QString location() const { return router().location(); }
+    QWidget* page() const { return view->currentPage(); }
+    DuasRepository& duas() const { return *scope->read(duasRepositoryProvider); }
+    qint64 addDua(const QString& title, const QString& arabic, QStringList images = {}, const QString& translation = {})
+    {
+        return runTask(duas().saveUserDua({std::nullopt, title, arabic, translation, QString(), images}));
+    }
+};
+
+// A picture file of `size` with one colour, for the file dialog to answer.
+inline QString makePicture(const QString& path, QSize size = QSize(300, 400), QColor colour = QColor(40, 120, 90))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter p(&image);
+    p.setPen(Qt::white);
+    p.drawRect(image.rect().adjusted(10, 10, -11, -11));
+    p.end();
+    image.save(path, "PNG");
+    return path;
+}
+
+}  // namespace velu::test

@@ -1,0 +1,353 @@
+// The dua editor through the routed application: writing a dua with a
+// picture and the pages of a PDF made here, editing and deleting it, the
+// prune of the picture folder, and the editor's guards.
+#include "core/platform/standard_folders.h"
+#include "core/shell/not_found_page.h"
+#include "core/ui/snack_bar.h"
+#include "core/ui/themed_dialog.h"
+#include "features/duas/data/dua_attachments.h"
+#include "features/duas/data/dua_image_store.h"
+#include "features/duas/presentation/dua_editor_page.h"
+#include "duas_screen_fixture.h"
+#include "support/event_loop.h"
+#include "support/shots.h"
+
+#include <QCoroSignal>
+#include <QDir>
+#include <QScopeGuard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace velu;
+using velu::test::DuasApp;
+
+namespace {
+
+// Lets a test hold a PDF import until it releases it.
+class ImportGate : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void released();
+};
+
+class GatedAttachments : public DuaAttachments {
+public:
+    GatedAttachments(std::shared_ptr<SystemAttachments> inner, ImportGate* gate) : m_inner(std::move(inner)), m_gate(gate) {}
+    QCoro::Task<QStringList> pickImage() override { return m_inner->pickImage(); }
+    QCoro::Task<QStringList> pickPdf() override
+    {
+        const auto inner = m_inner;
+        // The pages are stored when the test holds the import.
+        QStringList first = co_await inner->pickPdf();
+        co_await qCoro(m_gate, &ImportGate::released);
+        co_return first;
+    }
+    QCoro::Task<void> prune(QSet<QString> keep) override { return m_inner->prune(std::move(keep)); }
+
+private:
+    std::shared_ptr<SystemAttachments> m_inner;
+    ImportGate* m_gate;
+};
+
+QStringList folderFiles()
+{
+    return QDir(standardFolders().documents + "/dua_images").entryList(QDir::Files, QDir::Name);
+}
+
+}  // namespace
+
+class DuaEditorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DuasApp> m_app;
+
+    template <class T = QAbstractButton>
+    T* find(const QString& name) const
+    {
+        return test::findOrFail<T>(m_app->window.get(), name);
+    }
+    DuaEditorPage* editor() const
+    {
+        QWidget* page = m_app->page();
+        if (auto* route = qobject_cast<DuaEditRoute*>(page))
+            return qobject_cast<DuaEditorPage*>(route->shown());
+        return qobject_cast<DuaEditorPage*>(page);
+    }
+    DuaEditorPage* open(const QString& location)
+    {
+        m_app->router().go(location);
+        if (!QTest::qWaitFor([this] { return editor() != nullptr; }, 10000))
+            return nullptr;
+        return editor();
+    }
+    void click(const QString& name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    QList<UserDuaRow> stored() const { return test::runTask(m_app->duas().userDuas()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        setAssetRoot(test::sourcePath(QString()));
+    }
+    void init() { m_app = std::make_unique<DuasApp>(); }
+    void cleanup()
+    {
+        ThemedDialog::setNextAnswer(std::nullopt);
+        m_app.reset();
+    }
+
+    // A new dua: title typed, Arabic from the on-screen keyboard, a picture and
+    // the three pages of a PDF; saved, it is on the list with its four pictures.
+    // Edited, a removed picture's file goes with the prune; deleted, all go.
+    void writeEditAndDelete()
+    {
+        DuaEditorPage* page = open("/duas/new");
+        QVERIFY(page);
+        QCOMPARE(page->title(), QStringLiteral("Add a dua"));
+        QVERIFY(!m_app->window->findChild<QWidget*>("dua-delete"));
+        QTest::keyClicks(find<QLineEdit>("dua-title"), "For my parents");
+        click("arabic-keyboard-toggle");
+        QVERIFY(page->showsArabicKeyboard());
+        QVERIFY(find<QWidget>("dua-arabic-keyboard")->isVisible());
+        QVERIFY(find<QPlainTextEdit>("dua-arabic")->isReadOnly());
+        for (const QString& key : {QString::fromUtf8("ر"), QString::fromUtf8("ب"), QStringLiteral(" ")})
+            click("ak-" + key);
+        QCOMPARE(find<QPlainTextEdit>("dua-arabic")->toPlainText(), QString::fromUtf8("رب "));
+        click("arabic-keyboard-toggle");
+        QVERIFY(!find<QWidget>("dua-arabic-keyboard")->isVisible());
+
+        m_app->picker->answer = test::makePicture(m_app->folders.path("photo.png"));
+        click("dua-add-image");
+        QTRY_COMPARE(page->images().size(), 1);
+        QTRY_VERIFY(!page->isBusy());
+        m_app->picker->answer = test::makePdf(m_app->folders.path("three.pdf"), 3);
+        click("dua-add-pdf");
+        QTRY_COMPARE(page->images().size(), 4);
+        QTRY_VERIFY(!page->isBusy());
+        QCOMPARE(m_app->picker->askedExtensions, QStringList{"pdf"});
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(m_app->window->findChild<QWidget*>("dua-image-" + QString::number(i)));
+        QTest::keyClicks(find<QPlainTextEdit>("dua-translation"), "My Lord");
+        click("dua-save");
+        QTRY_COMPARE(m_app->location(), QStringLiteral("/duas"));
+        QList<UserDuaRow> rows = stored();
+        QCOMPARE(rows.size(), 1);
+        const UserDuaRow row = rows.first();
+        QCOMPARE(row.title, QStringLiteral("For my parents"));
+        QCOMPARE(row.arabic, QString::fromUtf8("رب"));
+        QCOMPARE(row.translation, QStringLiteral("My Lord"));
+        QCOMPARE(duaImages(row).size(), 4);
+        QTRY_COMPARE(folderFiles().size(), 4);
+
+        page = open("/duas/" + QString::number(row.id) + "/edit");
+        QVERIFY(page);
+        QCOMPARE(page->title(), QStringLiteral("Edit dua"));
+        QTRY_VERIFY(page->isLoaded());
+        QCOMPARE(find<QLineEdit>("dua-title")->text(), QStringLiteral("For my parents"));
+        QCOMPARE(page->images(), duaImages(row));
+        const QString removed = duaImages(row).first();
+        click("dua-image-remove-0");
+        QCOMPARE(page->images().size(), 3);
+        click("dua-save");
+        QTRY_COMPARE(m_app->location(), QStringLiteral("/duas"));
+        QCOMPARE(duaImages(stored().first()), duaImages(row).mid(1));
+        QTRY_VERIFY(!folderFiles().contains(removed.section(u'/', 1)));
+        QCOMPARE(folderFiles().size(), 3);
+
+        test::runTask(m_app->duas().toggleFavorite("u:" + QString::number(row.id)));
+        page = open("/duas/" + QString::number(row.id) + "/edit");
+        QVERIFY(page);
+        ThemedDialog::setNextAnswer(0);  // Cancel
+        click("dua-delete");
+        QCOMPARE(stored().size(), 1);
+        ThemedDialog::setNextAnswer(1);  // Delete
+        click("dua-delete");
+        QTRY_COMPARE(m_app->location(), QStringLiteral("/duas"));
+        QVERIFY(stored().isEmpty());
+        QTRY_VERIFY(folderFiles().isEmpty());
+    }
+
+    // Neither Arabic text nor a picture: the inline error, nothing written; a
+    // picture clears it, and the dua saves without Arabic text.
+    void emptyDuaShowsError()
+    {
+        DuaEditorPage* page = open("/duas/new");
+        QVERIFY(page);
+        find<QPlainTextEdit>("dua-arabic")->setPlainText("   ");
+        click("dua-save");
+        auto* error = find<QLabel>("dua-arabic-error");
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->text(), QStringLiteral("Write the dua, or add a picture or PDF"));
+        QCOMPARE(m_app->location(), QStringLiteral("/duas/new"));
+        QVERIFY(stored().isEmpty());
+        m_app->picker->answer = test::makePicture(m_app->folders.path("photo.png"));
+        click("dua-add-image");
+        QTRY_COMPARE(page->images().size(), 1);
+        QVERIFY(!error->isVisible());
+        click("dua-save");
+        QTRY_COMPARE(m_app->location(), QStringLiteral("/duas"));
+        QCOMPARE(stored().size(), 1);
+        QCOMPARE(stored().first().arabic, QString());
+    }
+
+    // A PDF of 25 pages gives 20 thumbnails, keyed 0 to 19.
+    void twentyFivePagesGiveTwenty()
+    {
+        DuaEditorPage* page = open("/duas/new");
+        QVERIFY(page);
+        m_app->picker->answer = test::makePdf(m_app->folders.path("long.pdf"), 25);
+        click("dua-add-pdf");
+        QTRY_VERIFY_WITH_TIMEOUT(page->images().size() == 20 && !page->isBusy(), 30000);
+        QVERIFY(m_app->window->findChild<QWidget*>("dua-image-19"));
+        QVERIFY(!m_app->window->findChild<QWidget*>("dua-image-20"));
+    }
+
+    // Cancelled dialogs change nothing; an unreadable PDF says so; both leave
+    // the buttons enabled.
+    void cancelledAndUnreadable()
+    {
+        DuaEditorPage* page = open("/duas/new");
+        QVERIFY(page);
+        m_app->picker->answer.reset();
+        click("dua-add-image");
+        QTRY_VERIFY(!page->isBusy());
+        click("dua-add-pdf");
+        QTRY_VERIFY(!page->isBusy());
+        QVERIFY(page->images().isEmpty());
+        QVERIFY(find("dua-add-image")->isEnabled());
+        QVERIFY(find("dua-add-pdf")->isEnabled());
+        QFile junk(m_app->folders.path("junk.pdf"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("%PDF-1.4 not really");
+        junk.close();
+        m_app->picker->answer = junk.fileName();
+        click("dua-add-pdf");
+        QTRY_VERIFY(!page->isBusy());
+        QVERIFY(page->images().isEmpty());
+        QVERIFY(SnackBar::current(page));
+        QCOMPARE(SnackBar::current(page)->text(), QStringLiteral("This PDF couldn't be opened."));
+        QVERIFY(find("dua-add-pdf")->isEnabled());
+        QVERIFY(find("dua-save")->isEnabled());
+    }
+
+    void unknownEditRoute_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::newRow("no such dua") << "/duas/999/edit";
+        QTest::newRow("not a number") << "/duas/abc/edit";
+    }
+
+    // An edit route without a stored dua is NotFoundPage, not an empty editor
+    // whose save would report success and prune what it attached.
+    void unknownEditRoute()
+    {
+        QFETCH(QString, location);
+        m_app->addDua("Kept", QString::fromUtf8("يا رب"));
+        m_app->router().go(location);
+        QTRY_VERIFY(m_app->page());
+        QWidget* shown = m_app->page();
+        if (auto* route = qobject_cast<DuaEditRoute*>(shown)) {
+            QTRY_VERIFY(route->shown());
+            shown = route->shown();
+        }
+        QVERIFY(qobject_cast<NotFoundPage*>(shown));
+        QVERIFY(!m_app->window->findChild<QWidget*>("dua-save"));
+    }
+
+    // While a PDF import runs "Save" is disabled: its prune would delete the
+    // pages stored so far and the import's result would be lost.
+    void saveWaitsForImport()
+    {
+        ImportGate gate;
+        m_app = std::make_unique<DuasApp>(QStringLiteral("en"), std::vector<Override>{duaAttachmentsProvider.overrideWith(
+                                                                    [&gate](Ref& ref) -> std::shared_ptr<DuaAttachments> {
+                                                                        auto system = std::make_shared<SystemAttachments>(
+                                                                            ref.watch(duaImageStoreProvider),
+                                                                            ref.watch(filePickerProvider));
+                                                                        return std::make_shared<GatedAttachments>(system, &gate);
+                                                                    })});
+        DuaEditorPage* page = open("/duas/new");
+        QVERIFY(page);
+        find<QPlainTextEdit>("dua-arabic")->setPlainText(QString::fromUtf8("يا رب"));
+        m_app->picker->answer = test::makePdf(m_app->folders.path("two.pdf"), 2);
+        QVERIFY(find("dua-save")->isEnabled());
+        click("dua-add-pdf");
+        QVERIFY(page->isBusy());
+        QTRY_COMPARE(folderFiles().size(), 2);
+        QVERIFY(!find("dua-save")->isEnabled());
+        click("dua-save");
+        test::drainEventLoop();
+        QCOMPARE(m_app->location(), QStringLiteral("/duas/new"));
+        QVERIFY(stored().isEmpty());
+        QCOMPARE(folderFiles().size(), 2);
+        Q_EMIT gate.released();
+        QTRY_VERIFY(!page->isBusy());
+        QCOMPARE(page->images().size(), 2);
+        QVERIFY(find("dua-save")->isEnabled());
+        click("dua-save");
+        QTRY_COMPARE(m_app->location(), QStringLiteral("/duas"));
+        QCOMPARE(duaImages(stored().first()).size(), 2);
+        test::drainEventLoop();
+        QCOMPARE(folderFiles().size(), 2);
+    }
+
+    void screens_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (const char* language : {"en", "ar", "ur"}) {
+            for (bool dark : {false, true})
+                QTest::addRow("%s-%s", language, dark ? "dark" : "light") << QString::fromLatin1(language) << dark
+                                                                        << (dark ? 1280 : 600);
+        }
+    }
+
+    // The editor of a dua with two pictures, the Arabic keyboard shown, saved to look at.
+    void screens()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        applyApplicationTheme(buildPaletteTheme(dark ? VeluPalette::dark() : VeluPalette::light()));
+        auto restore = qScopeGuard([] { applyApplicationTheme(buildPaletteTheme(VeluPalette::light())); });
+        m_app = std::make_unique<DuasApp>(language, std::vector<Override>{}, QSize(width, 1000));
+        const QString folder = standardFolders().documents + "/dua_images";
+        QVERIFY(QDir().mkpath(folder));
+        test::makePicture(folder + "/1.png", QSize(300, 400), QColor(200, 170, 110));
+        test::makePicture(folder + "/2.png", QSize(400, 300), QColor(90, 140, 170));
+        const qint64 id = m_app->addDua(language == u"en" ? "For my parents" : QString::fromUtf8("لوالديّ"),
+                                        QString::fromUtf8("رَبِّ ارْحَمْهُمَا كَمَا رَبَّيَانِي صَغِيرًا"),
+                                        {"dua_images/1.png", "dua_images/2.png"}, "My Lord, have mercy on them");
+        DuaEditorPage* page = open("/duas/" + QString::number(id) + "/edit");
+        QVERIFY(page);
+        QTRY_VERIFY(page->isLoaded());
+        page->setArabicKeyboard(true);
+        test::saveShot(m_app->window.get(),
+                       QStringLiteral("dua-editor-%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width));
+    }
+
+    // Removing a picture and leaving without saving keeps the stored dua whole.
+    void leavingKeepsPictures()
+    {
+        const QString folder = standardFolders().documents + "/dua_images";
+        QVERIFY(QDir().mkpath(folder));
+        test::makePicture(folder + "/1.png");
+        const qint64 id = m_app->addDua("Kept", QString(), {"dua_images/1.png"});
+        DuaEditorPage* page = open("/duas/" + QString::number(id) + "/edit");
+        QVERIFY(page);
+        QTRY_COMPARE(page->images().size(), 1);
+        click("dua-image-remove-0");
+        QVERIFY(page->images().isEmpty());
+        m_app->router().go("/duas");
+        test::drainEventLoop();
+        QCOMPARE(duaImages(stored().first()), QStringList{"dua_images/1.png"});
+        QCOMPARE(folderFiles(), QStringList{"1.png"});
+    }
+};
+
+QTEST_MAIN(DuaEditorTest)
+#include "test_dua_editor.moc"

@@ -1,0 +1,127 @@
+// Reciting a Quranic dua from its card against a real HTTP server on
+// 127.0.0.1 and a sound server with a null sink: the card of every range that
+// ends where the recitation ends shows the stop icon, and its button stops it.
+#include "core/ui/icons.h"
+#include "core/ui/round_icon_button.h"
+#include "features/audio/application/recitation_controller.h"
+#include "features/duas/presentation/duas_page.h"
+#include "features/duas/presentation/quranic_dua_card.h"
+#include "duas_screen_fixture.h"
+#include "support/await_task.h"
+#include "support/http_server.h"
+#include "support/recitation_service.h"
+#include "support/sound_server.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <nlohmann/json.hpp>
+
+using namespace velu;
+using namespace velu::test;
+using namespace std::chrono;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMediaBoundMs = 30000;
+
+}  // namespace
+
+class DuaRecitationTest : public QObject {
+    Q_OBJECT
+
+    TestSoundServer m_sound;
+    QTemporaryDir m_media;
+    QByteArray m_mp3;
+    std::unique_ptr<TestHttpServer> m_server;
+    std::unique_ptr<DuasApp> m_app;
+    QList<int> m_chapters;
+
+    const RecitationState& state() { return m_app->scope->read(recitationProvider); }
+    RoundIconButton* button(const QString& name) { return test::findOrFail<RoundIconButton>(m_app->window.get(), name); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        VELU_REQUIRE_SOUND_SERVER(m_sound);
+        VELU_REQUIRE_SOX();
+        m_mp3 = toneMp3(m_media.filePath("chapter.mp3"), "4");
+        QVERIFY(!m_mp3.isEmpty());
+        setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        setAssetRoot(sourcePath(QString()));
+    }
+    void init()
+    {
+        m_server = std::make_unique<TestHttpServer>();
+        m_chapters.clear();
+        // Surah 2 with every ayah but the last three empty at the start, those
+        // a second each, then a second of silence.
+        m_server->on("/api/qf.php", [this](const HttpRequest& r) {
+            HttpAnswer a;
+            const QUrlQuery query(r.url);
+            if (query.queryItemValue("r") == "reciters") {
+                a.body = R"({"reciters":[{"id":7,"name":"First Voice"}]})";
+                return a;
+            }
+            m_chapters << query.queryItemValue("chapter").toInt();
+            json stamps = json::array();
+            for (int ayah = 1; ayah <= 286; ++ayah)
+                stamps.push_back({{"verse_key", "2:" + std::to_string(ayah)},
+                                  {"timestamp_from", std::max(0, ayah - 284) * 1000},
+                                  {"timestamp_to", std::max(0, ayah - 283) * 1000}});
+            const json answer{
+                {"audio_file", {{"audio_url", (m_server->base() + "/audio/2.mp3").toStdString()}, {"timestamps", stamps}}}};
+            a.body = QByteArray::fromStdString(answer.dump());
+            return a;
+        });
+        HttpAnswer audio;
+        audio.body = m_mp3;
+        audio.contentType = "audio/mpeg";
+        m_server->on("/audio/2.mp3", audio);
+        m_app = std::make_unique<DuasApp>(
+            QStringLiteral("en"), recitationOverrides(m_server->base() + "/api/qf.php", m_media.filePath("support")));
+    }
+    void cleanup()
+    {
+        if (m_app && state().status != RecitationStatus::idle)
+            awaitTaskWithin(m_app->scope->notifier(recitationProvider).stop(), 20s);
+        m_app.reset();
+        m_server.reset();
+    }
+
+    // The adhkar passage 2:285-286 recites from its first ayah to its last;
+    // the 2:286 dua of the Quran tab counts as being recited too (same surah,
+    // same last ayah) and its button stops the recitation.
+    void reciteAndStop()
+    {
+        m_app->router().go("/duas");
+        auto* page = qobject_cast<DuasPage*>(m_app->page());
+        QVERIFY(page);
+        QTest::mouseClick(findOrFail<QAbstractButton>(page, "duas-tab-adhkar"), Qt::LeftButton);
+        auto* passage = findOrFail<QuranicDuaCard>(page, "qdua-q:2:285-286");
+        QTRY_VERIFY_WITH_TIMEOUT(passage->isLoaded(), 20000);
+        auto* play = button("play-q:2:285-286");
+        QCOMPARE(play->glyph(), icons::playCircle);
+        QCOMPARE(play->toolTip(), QStringLiteral("Listen to this dua"));
+        QTest::mouseClick(play, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::playing, kMediaBoundMs);
+        QCOMPARE(state().surah, 2);
+        QCOMPARE(state().untilAyah, 286);
+        QTRY_COMPARE_WITH_TIMEOUT(state().ayah, 285, kMediaBoundMs);
+        QTRY_COMPARE(play->glyph(), icons::stopCircle);
+        QCOMPARE(m_chapters.value(0), 2);
+
+        QTest::mouseClick(findOrFail<QAbstractButton>(page, "duas-tab-quran"), Qt::LeftButton);
+        auto* last = button("play-q:2:286-286");
+        QTRY_COMPARE(last->glyph(), icons::stopCircle);
+        QCOMPARE(button("play-q:2:127-127")->glyph(), icons::playCircle);
+        QTest::mouseClick(last, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::idle, kMediaBoundMs);
+        QTRY_COMPARE(last->glyph(), icons::playCircle);
+    }
+};
+
+QTEST_MAIN(DuaRecitationTest)
+#include "test_dua_recitation.moc"

@@ -1,0 +1,385 @@
+// The duas tab through the routed application: browsing the tabs and topics,
+// searching, favourites, the user dua cards with their pictures and viewer,
+// and the dua of the day.
+#include "core/app/app_lifecycle.h"
+#include "core/platform/standard_folders.h"
+#include "core/ui/round_icon_button.h"
+#include "core/ui/leaf_sprig.h"
+#include "core/ui/icons.h"
+#include "features/duas/application/dua_search.h"
+#include "features/duas/application/duas_providers.h"
+#include "features/duas/domain/quranic_duas.h"
+#include "features/duas/presentation/dua_of_the_day_card.h"
+#include "features/duas/presentation/duas_page.h"
+#include "features/duas/presentation/quranic_dua_card.h"
+#include "features/duas/presentation/user_dua_card.h"
+#include "features/prayer_times/application/clock_provider.h"
+#include "duas_screen_fixture.h"
+#include "support/shots.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+using namespace velu;
+using velu::test::DuasApp;
+
+namespace {
+
+QStringList allQuranicKeys()
+{
+    QStringList keys;
+    for (const QuranicRange& range : quranicDuas())
+        keys << quranicDuaKey(range);
+    return keys;
+}
+
+bool allShownLoaded(DuasPage* page)
+{
+    for (const QString& key : page->shownKeys()) {
+        if (key.startsWith(u'q')) {
+            auto* card = page->findChild<QuranicDuaCard*>(QStringLiteral("qdua-") + key);
+            if (!card || !card->isLoaded())
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+class DuasPageTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DuasApp> m_app;
+
+    DuasPage* openPage(const QString& language = QStringLiteral("en"))
+    {
+        m_app = std::make_unique<DuasApp>(language);
+        m_app->router().go(QStringLiteral("/duas"));
+        auto* page = qobject_cast<DuasPage*>(m_app->page());
+        if (!page)
+            return nullptr;
+        if (!QTest::qWaitFor([page] { return allShownLoaded(page) && page->shownKeys().size() == 41; }, 20000))
+            return nullptr;
+        return page;
+    }
+    template <class T = QAbstractButton>
+    T* find(const QString& name) const
+    {
+        return test::findOrFail<T>(m_app->window.get(), name);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        setAssetRoot(test::sourcePath(QString()));
+    }
+    void cleanup() { m_app.reset(); }
+
+    // The Quran tab lists the 41 duas in table order; a topic chip filters
+    // them and selecting it again shows all; the other tabs have their notes.
+    void browseTabsAndTopics()
+    {
+        DuasPage* page = openPage();
+        QVERIFY(page);
+        QCOMPARE(page->shownKeys(), allQuranicKeys());
+        QCOMPARE(page->shownNotes(), QStringList{"note-quran"});
+        QTest::mouseClick(find("topic-forgiveness"), Qt::LeftButton);
+        QCOMPARE(page->topic(), DuaTopic::forgiveness);
+        QCOMPARE(page->shownKeys().size(), 16);
+        QVERIFY(page->shownKeys().contains("q:40:7-9"));
+        QTest::mouseClick(find("topic-forgiveness"), Qt::LeftButton);
+        QCOMPARE(page->topic(), std::nullopt);
+        QCOMPARE(page->shownKeys().size(), 41);
+        QTest::mouseClick(find("topic-family"), Qt::LeftButton);
+        QCOMPARE(page->shownKeys().size(), 10);
+        QTest::mouseClick(find("topic-all"), Qt::LeftButton);
+        QCOMPARE(page->shownKeys().size(), 41);
+
+        QTest::mouseClick(find("duas-tab-adhkar"), Qt::LeftButton);
+        QCOMPARE(page->tab(), DuasTab::adhkar);
+        QCOMPARE(page->shownKeys(), (QStringList{"q:2:255-255", "q:2:285-286", "q:112:1-4", "q:113:1-5", "q:114:1-6"}));
+        QCOMPARE(page->shownNotes(), (QStringList{"note-adhkar", "note-adhkar-hadith"}));
+        QCOMPARE(find<QLabel>("adhkar-title-q:2:255-255")->text(), QStringLiteral("Ayat al-Kursi"));
+        QTRY_VERIFY(find<QuranicDuaCard>("qdua-q:2:255-255")->isLoaded());
+        // The adhkar have no topic, yet the "For" line stands.
+        QCOMPARE(find<QWidget>("topics-q:2:255-255")->findChildren<QWidget*>().size(), 1);
+
+        QTest::mouseClick(find("duas-tab-mine"), Qt::LeftButton);
+        QVERIFY(page->shownKeys().isEmpty());
+        QCOMPARE(page->shownNotes(), QStringList{"note-mine"});
+        QTest::mouseClick(find("duas-tab-favourites"), Qt::LeftButton);
+        QCOMPARE(page->shownNotes(), QStringList{"note-favourites"});
+        // Selecting the current tab keeps it.
+        QTest::mouseClick(find("duas-tab-favourites"), Qt::LeftButton);
+        QCOMPARE(page->tab(), DuasTab::favourites);
+        QVERIFY(find("duas-tab-favourites")->isChecked());
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("notes");
+        const QStringList all = allQuranicKeys();
+        QTest::newRow("reference digits") << "3:19" << QStringList{"q:3:191-194"} << QStringList{};
+        // The tab keeps the topic chosen before the query.
+        QTest::newRow("only spaces: the tab") << "   " << QStringList{"q:27:19-19", "q:46:15-15"} << QStringList{"note-quran"};
+        QTest::newRow("only marks: everything") << QString::fromUtf8("\u064e\u0650") << (all + QStringList{"u:2", "u:1"})
+                                                << QStringList{};
+        QTest::newRow("surah name") << "al-kahf" << QStringList{"q:18:10-10"} << QStringList{};
+        QTest::newRow("user title, any case") << "PARENTS" << QStringList{"u:1"} << QStringList{};
+        QTest::newRow("user translation") << "light" << QStringList{"u:2"} << QStringList{};
+        QTest::newRow("verse text without marks") << QString::fromUtf8("ربنا لا تزغ قلوبنا") << QStringList{"q:3:8-8"}
+                                                  << QStringList{};
+        QTest::newRow("nothing") << "zzzq" << QStringList{} << QStringList{"note-no-match"};
+    }
+
+    // The search runs over every Quranic dua (not the adhkar) and every user
+    // dua whatever the tab; the topic does not apply.
+    void search()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, notes);
+        DuasPage* page = openPage();
+        QVERIFY(page);
+        m_app->addDua("For my parents", QString::fromUtf8("رب ارحمهما"));
+        m_app->addDua("", QString::fromUtf8("اللهم اجعل في قلبي نورا"), {}, "Light in my heart");
+        QTest::mouseClick(find("topic-gratitude"), Qt::LeftButton);
+        // One change per keystroke, as typing gives.
+        for (const QChar c : query)
+            page->searchField()->insert(QString(c));
+        QCOMPARE(page->query(), query);
+        QTRY_COMPARE(page->shownKeys(), keys);
+        QCOMPARE(page->shownNotes(), notes);
+    }
+
+    // The heart toggles the favourite; the favourites tab lists Quranic duas
+    // in table order, then user duas, but never an adhkar passage.
+    void favourites()
+    {
+        DuasPage* page = openPage();
+        QVERIFY(page);
+        const qint64 id = m_app->addDua("Mine", QString::fromUtf8("يا رب"));
+        auto* heart = find<RoundIconButton>("fav-q:3:8-8");
+        QCOMPARE(heart->glyph(), icons::favoriteBorder);
+        QCOMPARE(heart->toolTip(), QStringLiteral("Add to favourites"));
+        QTest::mouseClick(heart, Qt::LeftButton);
+        QTRY_COMPARE(heart->glyph(), icons::favorite);
+        QCOMPARE(heart->role(), PaletteRole::primary);
+        QCOMPARE(heart->toolTip(), QStringLiteral("Remove from favourites"));
+        QTest::mouseClick(find("fav-q:2:127-127"), Qt::LeftButton);
+        QTest::mouseClick(find("duas-tab-adhkar"), Qt::LeftButton);
+        auto* kursi = find<RoundIconButton>("fav-q:2:255-255");
+        QTest::mouseClick(kursi, Qt::LeftButton);
+        QTRY_COMPARE(kursi->glyph(), icons::favorite);
+        QTest::mouseClick(find("duas-tab-mine"), Qt::LeftButton);
+        QTRY_COMPARE(page->shownKeys(), QStringList{"u:" + QString::number(id)});
+        QTest::mouseClick(find("fav-u:" + QString::number(id)), Qt::LeftButton);
+        QTest::mouseClick(find("duas-tab-favourites"), Qt::LeftButton);
+        QTRY_COMPARE(page->shownKeys(), (QStringList{"q:2:127-127", "q:3:8-8", "u:" + QString::number(id)}));
+        QVERIFY(page->shownNotes().isEmpty());
+        QTRY_COMPARE(find<RoundIconButton>("fav-u:" + QString::number(id))->glyph(), icons::favorite);
+        // Removing one from the tab itself takes it off the list.
+        QTest::mouseClick(find("fav-q:3:8-8"), Qt::LeftButton);
+        QTRY_COMPARE(page->shownKeys(), (QStringList{"q:2:127-127", "u:" + QString::number(id)}));
+    }
+
+    void referenceLabels_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("en") << "en" << "Taa-Haa 20:25-28";
+        QTest::newRow("ar") << "ar" << QString::fromUtf8("طه ٢٠:٢٥-٢٨");
+        QTest::newRow("ur") << "ur" << QString::fromUtf8("طه ۲۰:۲۵-۲۸");
+    }
+
+    // The reference: the surah's name and the range in the interface's digits;
+    // a tap opens the first verse in the reader.
+    void referenceLabels()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, label);
+        QVERIFY(openPage(language));
+        auto* link = find("ref-q:20:25-28");
+        QCOMPARE(link->text(), label);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QTRY_COMPARE(m_app->location(), QStringLiteral("/quran/20/25"));
+    }
+
+    // Share, edit and add lead to their routes; a tap on a user card opens its editor.
+    void actionsNavigate()
+    {
+        QVERIFY(openPage());
+        const qint64 id = m_app->addDua("Mine", QString::fromUtf8("يا رب"));
+        QTest::mouseClick(find("share-q:3:191-194"), Qt::LeftButton);
+        QTRY_COMPARE(m_app->location(), QStringLiteral("/duas/share/q%3A3%3A191-194"));
+        m_app->router().go("/duas");
+        QTest::mouseClick(find("duas-tab-mine"), Qt::LeftButton);
+        const QString key = QString::number(id);
+        QTRY_VERIFY(m_app->window->findChild<UserDuaCard*>("udua-" + key));
+        QTest::mouseClick(find("share-u" + key), Qt::LeftButton);
+        QTRY_COMPARE(m_app->location(), "/duas/share/u" + key);
+        m_app->router().go("/duas");
+        QTest::mouseClick(find("dua-edit-" + key), Qt::LeftButton);
+        QTRY_COMPARE(m_app->location(), "/duas/" + key + "/edit");
+        m_app->router().go("/duas");
+        auto* card = find<UserDuaCard>("udua-" + key);
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() - 12));
+        QTRY_COMPARE(m_app->location(), "/duas/" + key + "/edit");
+        m_app->router().go("/duas");
+        QTest::mouseClick(find("duas-add"), Qt::LeftButton);
+        QTRY_COMPARE(m_app->location(), QStringLiteral("/duas/new"));
+    }
+
+    // One picture has no page chip; twenty read "20 pages"; a tap opens the
+    // viewer, which turns pages, zooms up to five times and closes.
+    void userDuaPictures()
+    {
+        QVERIFY(openPage());
+        const QString folder = standardFolders().documents + "/dua_images";
+        QVERIFY(QDir().mkpath(folder));
+        QStringList twenty;
+        for (int i = 0; i < 20; ++i)
+            twenty << "dua_images/" + QFileInfo(test::makePicture(folder + QStringLiteral("/%1.png").arg(i), QSize(200, 280),
+                                                                  QColor::fromHsv(i * 18, 160, 200)))
+                                              .fileName();
+        const qint64 one = m_app->addDua("One", QString(), {twenty.first()});
+        const qint64 many = m_app->addDua("Many", QString(), twenty);
+        QTest::mouseClick(find("duas-tab-mine"), Qt::LeftButton);
+        DuaPictures* single = nullptr;
+        DuaPictures* pages = nullptr;
+        QTRY_VERIFY((single = m_app->window->findChild<DuaPictures*>("udua-images-" + QString::number(one))));
+        QTRY_VERIFY((pages = m_app->window->findChild<DuaPictures*>("udua-images-" + QString::number(many))));
+        QCOMPARE(single->chipText(), QString());
+        QCOMPARE(pages->chipText(), QStringLiteral("20 pages"));
+        QVERIFY(pages->height() <= DuaPictures::kMaxHeight);
+
+        QTest::mouseClick(pages, Qt::LeftButton);
+        auto* viewer = m_app->window->findChild<PicturesViewer*>("pictures-viewer");
+        QVERIFY(viewer);
+        QCOMPARE(viewer->pageCount(), 20);
+        QCOMPARE(viewer->currentPage(), 0);
+        QTest::keyClick(viewer, Qt::Key_Right);
+        QCOMPARE(viewer->currentPage(), 1);
+        QTest::keyClick(viewer, Qt::Key_Left);
+        QTest::keyClick(viewer, Qt::Key_Left);
+        QCOMPARE(viewer->currentPage(), 0);
+        const QRectF fitted = viewer->pictureRect();
+        QVERIFY(QRectF(viewer->rect()).contains(fitted));
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(viewer, Qt::Key_Plus);
+        QCOMPARE(viewer->zoom(), PicturesViewer::kMaxZoom);
+        QVERIFY(qAbs(viewer->pictureRect().width() - 5 * fitted.width()) < 1);
+        QPointer<PicturesViewer> alive(viewer);
+        QTest::mouseClick(find("viewer-close"), Qt::LeftButton);
+        QTRY_VERIFY(!alive);
+    }
+
+    // The day index counts whole days from 1970-01-01, so the 41 duas cycle;
+    // the home card shows the day's dua with the leaf sprig above its edge.
+    void duaOfTheDay_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("first day") << QDateTime(QDate(1970, 1, 1), QTime(23, 59)) << "q:2:127-127";
+        QTest::newRow("day 40") << QDateTime(QDate(1970, 2, 10), QTime(0, 0)) << "q:71:28-28";
+        QTest::newRow("day 41") << QDateTime(QDate(1970, 2, 11), QTime(12, 0)) << "q:2:127-127";
+        QTest::newRow("before 1970") << QDateTime(QDate(1969, 12, 31), QTime(8, 0)) << "q:71:28-28";
+    }
+    void duaOfTheDay()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, key);
+        m_app = std::make_unique<DuasApp>(QStringLiteral("en"),
+                                          std::vector<Override>{clockProvider.overrideWithValue(Clock([now] { return now; }))});
+        QWidget* home = m_app->page();
+        QVERIFY(home);
+        auto* card = test::findOrFail<DuaOfTheDayCard>(home, "home-dua-of-the-day");
+        QCOMPARE(quranicDuaKey(card->range()), key);
+        // Nothing of the Quran is read before the first frame.
+        QVERIFY(!card->card());
+        QVERIFY(!m_app->scope->contains(quranicDuaAyatProvider));
+        m_app->scope->read(appLifecycleProvider)->notifyFirstFrame();
+        QVERIFY(card->card());
+        QCOMPARE(card->card()->key(), key);
+        QTRY_VERIFY_WITH_TIMEOUT(card->card()->isLoaded(), 20000);
+        QCOMPARE(card->sprig()->geometry().top(), 0);
+        QCOMPARE(card->card()->geometry().top(), 24);
+        QVERIFY(card->sprig()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // Made after the first frame, the card is there at once.
+        DuaOfTheDayCard later(*m_app->scope);
+        QVERIFY(later.card());
+        QCOMPARE(later.card()->key(), key);
+    }
+
+    void screens_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (const char* language : {"en", "ar", "ur"}) {
+            // Narrow in light, wide in dark.
+            for (bool dark : {false, true})
+                QTest::addRow("%s-%s", language, dark ? "dark" : "light") << QString::fromLatin1(language) << dark
+                                                                        << (dark ? 1280 : 600);
+        }
+    }
+
+    // The tabs drawn in each language, theme and width, saved to look at: every
+    // Quranic card of the first screen loaded, the user card with its picture.
+    void screens()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        applyApplicationTheme(buildPaletteTheme(dark ? VeluPalette::dark() : VeluPalette::light()));
+        auto restore = qScopeGuard([] { applyApplicationTheme(buildPaletteTheme(VeluPalette::light())); });
+        m_app = std::make_unique<DuasApp>(language, std::vector<Override>{}, QSize(width, 1000));
+        m_app->router().go(QStringLiteral("/duas"));
+        auto* page = qobject_cast<DuasPage*>(m_app->page());
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(allShownLoaded(page) && page->shownKeys().size() == 41, 20000);
+        const QString folder = standardFolders().documents + "/dua_images";
+        QVERIFY(QDir().mkpath(folder));
+        test::makePicture(folder + "/1.png", QSize(600, 400), QColor(200, 170, 110));
+        test::makePicture(folder + "/2.png", QSize(600, 400), QColor(90, 140, 170));
+        const qint64 id = m_app->addDua(language == u"en" ? "For my parents" : QString::fromUtf8("لوالديّ"),
+                                        QString::fromUtf8("رَبِّ ارْحَمْهُمَا كَمَا رَبَّيَانِي صَغِيرًا"),
+                                        {"dua_images/1.png", "dua_images/2.png"}, "My Lord, have mercy on them");
+        test::runTask(m_app->duas().toggleFavorite("u:" + QString::number(id)));
+        test::runTask(m_app->duas().toggleFavorite("q:2:201-201"));
+        const QString base = QStringLiteral("duas-%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width);
+        test::saveShot(m_app->window.get(), base + "-quran");
+        for (const char* tab : {"mine", "adhkar", "favourites"}) {
+            QTest::mouseClick(find(QStringLiteral("duas-tab-") + tab), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(allShownLoaded(page) && !page->shownKeys().isEmpty(), 20000);
+            test::saveShot(m_app->window.get(), base + "-" + tab);
+        }
+    }
+
+    // The filter folds query and texts alike and keeps table order.
+    void searchIndexFolds()
+    {
+        DuaAyat ayat;
+        ayat.insert("q:2:201-201", {Ayah{208, {2, 201}, QString::fromUtf8("رَبَّنَآ ءَاتِنَا فِى ٱلدُّنْيَا حَسَنَةً"), 29, 2}});
+        UserDuaRow row;
+        row.id = 3;
+        row.title = QString::fromUtf8("دعاءٌ");
+        const DuaSearch index(ayat, {}, {row});
+        QCOMPARE(index.find(QString::fromUtf8("حسنه")).quranic, QList<int>{2});
+        QCOMPARE(index.find(QString::fromUtf8("دعاء")).user, QList<int>{0});
+        QCOMPARE(index.find("2:201").quranic, QList<int>{2});
+        QCOMPARE(index.find(QString()).quranic.size(), 41);
+    }
+};
+
+QTEST_MAIN(DuasPageTest)
+#include "test_duas_page.moc"
