@@ -22,6 +22,8 @@
 #include "features/quran/presentation/reader_page.h"
 #include "features/quran/presentation/search_page.h"
 #include "features/quran/presentation/surah_index_page.h"
+#include "features/recitation/presentation/plan_editor_page.h"
+#include "features/recitation/presentation/plans_page.h"
 #include "features/settings/presentation/counter_settings_page.h"
 #include "features/settings/presentation/info_pages.h"
 #include "features/settings/presentation/more_page.h"
@@ -100,9 +102,9 @@ const PageBuilders& appPageBuilders()
         {route::surahIndex, page<SurahIndexPage>},
         {route::bookmarks, page<BookmarksPage>},
         {route::search, page<SearchPage>},
-        {route::plans, placeholder(route::plans, &L::placeholderPlans)},
-        {route::planNew, placeholder(route::planNew, &L::placeholderPlanEditor)},
-        {route::planEditor, placeholder(route::planEditor, &L::placeholderPlanEditor)},
+        {route::plans, page<PlansPage>},
+        {route::planNew, PlanEditorPage::fromRoute},
+        {route::planEditor, PlanEditorPage::fromRoute},
         {route::pageReader, PageReader::fromRoute},
         // The juz route only redirects to its first page; left standing it has nothing to show.
         {route::juz, notFound},
