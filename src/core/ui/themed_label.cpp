@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -46,6 +47,31 @@ QSize ThemedLabel::minimumSizeHint() const
     return hint;
 }
 
+void ThemedLabel::drawLine(QPainter& p, const QRect& box, int flags, const QPalette& scheme, const QString& paragraph)
+{
+    const Qt::LayoutDirection direction = paragraphDirection(paragraph, this);
+    if (direction == Qt::RightToLeft && (flags & Qt::TextWordWrap)) {
+        // Qt leaves the space a right-to-left line broke at inside its start
+        // edge, so wrapped lines would start one space in: the spaces count
+        // in the line, where they fall at its visual left end.
+        QTextOption option(Qt::Alignment(flags & int(Qt::AlignHorizontal_Mask | Qt::AlignAbsolute)));
+        option.setTextDirection(direction);
+        option.setWrapMode(QTextOption::WordWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        const QRect used = fontMetrics().boundingRect(box, flags, paragraph);
+        QRect lines = box;
+        if (flags & Qt::AlignVCenter)
+            lines.setTop(box.top() + (box.height() - used.height()) / 2);
+        else if (flags & Qt::AlignBottom)
+            lines.setTop(box.bottom() + 1 - used.height());
+        p.setPen(scheme.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(QRectF(lines), paragraph, option);
+        return;
+    }
+    p.setLayoutDirection(direction);
+    style()->drawItemText(&p, box, flags, scheme, isEnabled(), paragraph, QPalette::WindowText);
+}
+
 void ThemedLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -65,8 +91,7 @@ void ThemedLabel::paintEvent(QPaintEvent*)
         const QString shown = m_elide != Qt::ElideNone && !wordWrap()
                                   ? fontMetrics().elidedText(text(), m_elide, box.width())
                                   : text();
-        p.setLayoutDirection(paragraphDirection(text(), this));
-        style()->drawItemText(&p, box, flags, scheme, isEnabled(), shown, QPalette::WindowText);
+        drawLine(p, box, flags, scheme, shown);
         return;
     }
     const QFontMetrics metrics(font());
@@ -85,9 +110,7 @@ void ThemedLabel::paintEvent(QPaintEvent*)
         y = box.top() + (box.height() - total) / 2;
     for (int i = 0; i < paragraphs.size(); ++i) {
         if (!paragraphs[i].isEmpty()) {
-            p.setLayoutDirection(paragraphDirection(paragraphs[i], this));
-            style()->drawItemText(&p, QRect(box.left(), y, box.width(), heights[i]), lineFlags, scheme, isEnabled(),
-                                  paragraphs[i], QPalette::WindowText);
+            drawLine(p, QRect(box.left(), y, box.width(), heights[i]), lineFlags, scheme, paragraphs[i]);
         }
         y += heights[i];
     }

@@ -29,6 +29,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void drawLine(QPainter& p, const QRect& box, int flags, const QPalette& scheme, const QString& paragraph);
+
     PaletteRole m_role;
     qreal m_opacity = 1.0;
     Qt::TextElideMode m_elide = Qt::ElideNone;

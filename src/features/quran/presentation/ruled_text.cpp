@@ -130,6 +130,22 @@ double RuledTextLayout::naturalWidth() const
     return widest;
 }
 
+QList<QRectF> RuledTextLayout::rangeRects(int from, int length) const
+{
+    QList<QRectF> boxes;
+    for (int i = 0; i < m_layout->lineCount(); ++i) {
+        const QTextLine line = m_layout->lineAt(i);
+        const int a = std::max(from, line.textStart());
+        const int b = std::min(from + length, line.textStart() + line.textLength());
+        if (a >= b)
+            continue;
+        const double x1 = line.cursorToX(a);
+        const double x2 = line.cursorToX(b);
+        boxes.append(QRectF(std::min(x1, x2), line.y(), std::abs(x2 - x1), line.height()));
+    }
+    return boxes;
+}
+
 void RuledTextLayout::paintText(QPainter& painter, const QPointF& origin) const
 {
     painter.save();

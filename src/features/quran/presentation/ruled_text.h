@@ -40,6 +40,8 @@ public:
     // One line of `width` per rule, stroke 0.8, under the text.
     void paintRules(QPainter& painter, const QPointF& origin, double width, const QColor& color) const;
 
+    // The boxes a range of the text covers, one per line it stands on.
+    QList<QRectF> rangeRects(int from, int length) const;
     // The shaped runs of a range of the text (one per font and direction).
     QList<QGlyphRun> glyphRuns(int from, int length) const { return m_layout->glyphRuns(from, length); }
 

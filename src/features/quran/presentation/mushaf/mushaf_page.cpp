@@ -90,8 +90,11 @@ QScrollArea* pageList(QWidget* content, QWidget* parent)
     list->setWidgetResizable(true);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     list->setWidget(content);
+    // After setWidget, which turns the fill on: the page's paper and its glow
+    // show through, in every reading mode (the widget's own fill is the
+    // application's, light under the night paper).
+    content->setAutoFillBackground(false);
     return list;
 }
 
