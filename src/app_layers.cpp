@@ -1,6 +1,7 @@
 #include "app_layers.h"
 
 #include "features/prayer_times/presentation/prayer_scheduler_binding.h"
+#include "features/quran/presentation/quran_activity_binding.h"
 #include "features/quran/presentation/quran_text_scope.h"
 
 #include <QLayout>
@@ -10,10 +11,13 @@ namespace velu {
 QWidget* buildAppLayers(Scope& scope, const std::function<QWidget*(QWidget* parent)>& routedContent,
                         QWidget* parent)
 {
-    // Outermost first: the Quran text settings, then the re-planning binding.
+    // Outermost first: the Quran text settings, the reading and listening
+    // meters, then the re-planning binding.
     auto* textScope = makeAppQuranTextScope(scope, nullptr, parent);
-    auto* binding = new PrayerSchedulerBinding(scope, nullptr, textScope);
-    textScope->layout()->addWidget(binding);
+    auto* activity = new QuranActivityBinding(scope, nullptr, textScope);
+    textScope->layout()->addWidget(activity);
+    auto* binding = new PrayerSchedulerBinding(scope, nullptr, activity);
+    activity->setChild(binding);
     binding->setChild(routedContent(binding));
     return textScope;
 }

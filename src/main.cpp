@@ -9,9 +9,12 @@
 #include "features/audio/data/audio_cache.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLoggingCategory>
+#include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 #include <qcorotimer.h>
 
@@ -25,12 +28,56 @@ QCoro::Task<void> purgeExpiredAudio(std::shared_ptr<velu::AudioCache> cache)
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     co_await cache->purgeExpired();
 }
+
+// The root the engine places in its view, and the host in its window. The
+// application is built inside it on its first polish, when it already sits in
+// its final window: a filled tree moved into a window is restyled whole (once
+// by the engine's view, once more by the host's window).
+class DeferredRoot : public QWidget {
+public:
+    explicit DeferredRoot(velu::PreferenceStorePtr prefs) : m_prefs(std::move(prefs))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && m_prefs)
+            build();
+        return QWidget::event(event);
+    }
+
+private:
+    void build()
+    {
+        const auto prefs = std::exchange(m_prefs, nullptr);
+        try {
+            QWidget* app = velu::mountRoot(prefs, this);
+            layout()->addWidget(app);
+            // Focus reaches the application as when it was the root itself.
+            app->setFocusPolicy(focusPolicy());
+            setFocusProxy(app);
+            if (hasFocus())
+                app->setFocus();
+        } catch (const std::exception& e) {
+            qCCritical(lcEntry) << "start-up failed:" << e.what();
+        } catch (...) {
+            qCCritical(lcEntry) << "start-up failed";
+        }
+    }
+
+    velu::PreferenceStorePtr m_prefs;
+};
 }  // namespace
 
 // The application entry, called by the engine once its QApplication exists.
 // The arguments the host forwards are not read. Returns the root widget, which
 // the engine places in its view, or null when start-up failed: an exception
 // must not cross the C interface into the engine, which reports the null root.
+// The widgets themselves are built on the root's first polish (DeferredRoot).
 extern "C" Q_DECL_EXPORT void* velu_main(int argc, const char* const* argv)
 {
     Q_UNUSED(argc);
@@ -46,7 +93,7 @@ extern "C" Q_DECL_EXPORT void* velu_main(int argc, const char* const* argv)
         velu::NotificationFacility::instance().registerPlugin();
         auto prefs = velu::PreferenceStore::openDefault();
         velu::installRouterView();
-        return velu::mountRoot(prefs);
+        return new DeferredRoot(prefs);
     } catch (const std::exception& e) {
         qCCritical(lcEntry) << "start-up failed:" << e.what();
     } catch (...) {

@@ -73,6 +73,16 @@ private Q_SLOTS:
         QVERIFY(view->layout()->itemAt(0)->widget());
     }
 
+    void applicationIsBuiltByTheFirstFrame()
+    {
+        velu::engine::ViewController controller(640, 480, bundleProject());
+        auto* view = static_cast<QWidget*>(controller.nativeView());
+        controller.forceRedraw();
+        auto* app = view->findChild<QWidget*>(QStringLiteral("velu-app"));
+        QVERIFY(app);
+        QCOMPARE(app->window(), view);
+    }
+
     void failedStartGivesNoController_data()
     {
         QTest::addColumn<QString>("library");

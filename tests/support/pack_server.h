@@ -60,6 +60,8 @@ public:
     void clearRequests() { m_requests.clear(); }
     // Closes the connections left open by the stall mode.
     void dropStalled();
+    // How many connections the stall mode holds open now.
+    int stalledCount() const { return int(m_stalled.size()); }
 
 Q_SIGNALS:
     void requestReceived(const QByteArray& path);

@@ -3,6 +3,15 @@
 #include "core/text/digits.h"
 
 #include <QLocale>
+#include <QTimeZone>
+
+#include <unicode/dtfmtsym.h>
+#include <unicode/dtptngen.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <memory>
 
 namespace velu {
 
@@ -15,6 +24,38 @@ QLocale localeOf(const QString& language)
     if (language == u"ur")
         return QLocale(QLocale::Urdu, QLocale::Pakistan);
     return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+QString fromIcu(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+icu::Locale icuLocale(const QString& language)
+{
+    // The Gregorian calendar whatever the locale's default.
+    return icu::Locale((language.toStdString() + "@calendar=gregorian").c_str());
+}
+
+// Formats noon UTC of `date` (or midnight plus `minutes`) with the locale's
+// best pattern for `skeleton`; in GMT, so no zone moves the day.
+QString formatSkeleton(const QDate& date, int minutes, const char* skeleton, const QString& language)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = icuLocale(language);
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status))
+        return {};
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
+    icu::SimpleDateFormat format(pattern, locale, status);
+    if (U_FAILURE(status))
+        return {};
+    format.setTimeZone(*icu::TimeZone::getGMT());
+    const QDateTime at(date, QTime(0, 0), QTimeZone::utc());
+    icu::UnicodeString out;
+    format.format(UDate(double(at.toMSecsSinceEpoch()) + minutes * 60000.0), out);
+    return localizeAsciiDigits(fromIcu(out), language);
 }
 
 }  // namespace
@@ -38,6 +79,42 @@ QString mediumDate(const QDate& date, const QString& language)
 QString monthAndYear(int year, int month, const QString& language)
 {
     return localeOf(language).standaloneMonthName(month, QLocale::LongFormat) + u' ' + localizedDigits(year, language);
+}
+
+QString mediumDateWithYear(const QDate& date, const QString& language)
+{
+    const icu::Locale locale = icuLocale(language);
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, locale));
+    if (!format)
+        return localizeAsciiDigits(date.toString(Qt::ISODate), language);
+    format->setTimeZone(*icu::TimeZone::getGMT());
+    const QDateTime noon(date, QTime(12, 0), QTimeZone::utc());
+    icu::UnicodeString out;
+    format->format(UDate(double(noon.toMSecsSinceEpoch())), out);
+    return localizeAsciiDigits(fromIcu(out), language);
+}
+
+QString timeOfDay(int minutes, const QString& language, bool use24Hour)
+{
+    return formatSkeleton(QDate(2000, 1, 1), minutes, use24Hour ? "Hm" : "hm", language);
+}
+
+QStringList dayPeriods(const QString& language)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::DateFormatSymbols symbols(icuLocale(language), status);
+    int32_t count = 0;
+    const icu::UnicodeString* periods = symbols.getAmPmStrings(count);
+    if (U_FAILURE(status) || count < 2)
+        return {QStringLiteral("AM"), QStringLiteral("PM")};
+    return {fromIcu(periods[0]), fromIcu(periods[1])};
+}
+
+bool systemUses24HourClock()
+{
+    // Qt's "h" is a 24-hour hour unless the format carries a day period.
+    const QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
+    return !format.contains(QLatin1Char('a'), Qt::CaseInsensitive);
 }
 
 }  // namespace velu

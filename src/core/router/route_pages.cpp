@@ -21,12 +21,15 @@
 #include "features/quran/presentation/reader_page.h"
 #include "features/quran/presentation/search_page.h"
 #include "features/quran/presentation/surah_index_page.h"
+#include "features/recitation/presentation/plan_editor_page.h"
+#include "features/recitation/presentation/plans_page.h"
 #include "features/settings/presentation/counter_settings_page.h"
 #include "features/settings/presentation/info_pages.h"
 #include "features/settings/presentation/more_page.h"
 #include "features/tawaf/presentation/tawaf_page.h"
 #include "features/translations/presentation/translations_page.h"
 #include "features/zikr/presentation/session_page.h"
+#include "features/zikr/presentation/zikr_editor_page.h"
 #include "features/zikr/presentation/zikr_list_page.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -98,9 +101,9 @@ const PageBuilders& appPageBuilders()
         {route::surahIndex, page<SurahIndexPage>},
         {route::bookmarks, page<BookmarksPage>},
         {route::search, page<SearchPage>},
-        {route::plans, placeholder(route::plans, &L::placeholderPlans)},
-        {route::planNew, placeholder(route::planNew, &L::placeholderPlanEditor)},
-        {route::planEditor, placeholder(route::planEditor, &L::placeholderPlanEditor)},
+        {route::plans, page<PlansPage>},
+        {route::planNew, PlanEditorPage::fromRoute},
+        {route::planEditor, PlanEditorPage::fromRoute},
         {route::pageReader, PageReader::fromRoute},
         // The juz route only redirects to its first page; left standing it has nothing to show.
         {route::juz, notFound},
@@ -112,8 +115,8 @@ const PageBuilders& appPageBuilders()
         {route::duaEditor, DuaEditorPage::fromRoute},
         {route::duaShare, placeholder(route::duaShare, &L::placeholderDuaShare)},
         {route::zikrList, page<ZikrListPage>},
-        {route::zikrNew, placeholder(route::zikrNew, &L::placeholderZikrEditor)},
-        {route::zikrEditor, placeholder(route::zikrEditor, &L::placeholderZikrEditor)},
+        {route::zikrNew, ZikrEditorPage::fromRoute},
+        {route::zikrEditor, ZikrEditorPage::fromRoute},
         {route::zikrSession, SessionPage::fromRoute},
         {route::zikrShare, placeholder(route::zikrShare, &L::placeholderZikrShare)},
         {route::more, page<MorePage>},

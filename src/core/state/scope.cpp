@@ -61,7 +61,24 @@ ElementBase& Scope::elementFor(const ProviderBase& provider)
     // A provider that is only read, never watched, goes at the next turn.
     if (provider.autoDispose())
         scheduleAutoDispose(&provider);
+    const auto [first, last] = m_creationWatchers.equal_range(&provider);
+    for (auto it = first; it != last; ++it) {
+        if (it->second.first)
+            QMetaObject::invokeMethod(it->second.first, std::move(it->second.second), Qt::QueuedConnection);
+    }
+    m_creationWatchers.erase(first, last);
     return ref;
+}
+
+void Scope::whenCreated(const ProviderBase& provider, QObject* owner, std::function<void()> callback)
+{
+    if (!owner || m_disposing)
+        return;
+    if (existing(provider)) {
+        QMetaObject::invokeMethod(owner, std::move(callback), Qt::QueuedConnection);
+        return;
+    }
+    m_creationWatchers.emplace(&provider, std::make_pair(QPointer<QObject>(owner), std::move(callback)));
 }
 
 void Scope::scheduleAutoDispose(const ProviderBase* provider)

@@ -222,6 +222,11 @@ public:
     ElementBase& elementFor(const ProviderBase& provider);
     ElementBase* existing(const ProviderBase& provider) const;
     bool contains(const ProviderBase& provider) const { return existing(provider) != nullptr; }
+    // Calls `callback` once `provider` is in this scope, without creating it:
+    // on the event loop's next turn after it is first created (or after this
+    // call, when it is there already), so the creator's build is over by then.
+    // Nothing is called once `owner` is gone.
+    void whenCreated(const ProviderBase& provider, QObject* owner, std::function<void()> callback);
     AliveToken aliveToken() const { return AliveToken(m_alive); }
 
     // The scope a widget tree lives in: set on its root, found by walking up parents.
@@ -234,6 +239,7 @@ private:
     void disposeIfUnobserved(const ProviderBase* provider);
 
     std::vector<Override> m_overrides;
+    std::multimap<const ProviderBase*, std::pair<QPointer<QObject>, std::function<void()>>> m_creationWatchers;
     std::map<const ProviderBase*, std::unique_ptr<ElementBase>> m_elements;
     std::vector<const ProviderBase*> m_order;
     std::shared_ptr<const void> m_alive;

@@ -8,7 +8,8 @@
 
 namespace velu {
 
-ProgressRing::ProgressRing(int size, QWidget* parent) : QWidget(parent), m_size(size), m_timer(new QTimer(this))
+ProgressRing::ProgressRing(int size, QWidget* parent)
+    : QWidget(parent), m_size(size), m_box(size), m_timer(new QTimer(this))
 {
     setFixedSize(size, size);
     setAccessibleName(QStringLiteral("progress"));
@@ -27,11 +28,33 @@ void ProgressRing::setValue(std::optional<double> fraction)
     if (fraction)
         fraction = std::clamp(*fraction, 0.0, 1.0);
     m_value = fraction;
-    if (!m_value && !reducedMotion())
+    updateTimer();
+    update();
+}
+
+void ProgressRing::setBoxSize(int box)
+{
+    m_box = std::max(box, m_size);
+    setFixedSize(m_box, m_box);
+}
+
+void ProgressRing::showEvent(QShowEvent*)
+{
+    updateTimer();
+}
+
+void ProgressRing::hideEvent(QHideEvent*)
+{
+    updateTimer();
+}
+
+void ProgressRing::updateTimer()
+{
+    // Turning only while it can be seen.
+    if (!m_value && !reducedMotion() && isVisible())
         m_timer->start();
     else
         m_timer->stop();
-    update();
 }
 
 void ProgressRing::setStrokeWidth(qreal width)
@@ -52,7 +75,9 @@ void ProgressRing::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const VeluPalette palette = paletteOf(this);
     const qreal stroke = m_stroke.value_or(std::max<qreal>(2.5, m_size / 10.0));
-    const QRectF box = QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke);
+    const qreal inset = (m_box - m_size) / 2.0;
+    const QRectF ring = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    const QRectF box = ring.adjusted(stroke, stroke, -stroke, -stroke);
     QColor track = palette.primary;
     track.setAlphaF(0.16);
     if (m_track)

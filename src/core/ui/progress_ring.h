@@ -13,7 +13,8 @@ namespace velu {
 // A small circular progress indicator in `primary`: an arc for a known
 // fraction, a turning arc without one (standing still while motion is reduced).
 // The track is `primary` at alpha 0.16 unless given a role; the stroke is a
-// tenth of the size (at least 2.5) unless given.
+// tenth of the size (at least 2.5) unless given. A larger box (set by
+// setBoxSize) centres the ring where a round button would stand.
 class ProgressRing : public QWidget {
     Q_OBJECT
 public:
@@ -25,13 +26,19 @@ public:
     std::optional<double> value() const { return m_value; }
     void setStrokeWidth(qreal width);
     void setTrackRole(PaletteRole role);
-    QSize sizeHint() const override { return {m_size, m_size}; }
+    void setBoxSize(int box);
+    QSize sizeHint() const override { return {m_box, m_box}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void updateTimer();
+
     int m_size;
+    int m_box;
     std::optional<double> m_value;
     QTimer* m_timer;
     int m_phase = 0;

@@ -1,9 +1,8 @@
 #include "core/ui/themed_dialog.h"
 
 #include "core/ui/chip.h"
+#include "core/ui/content_dialog.h"
 #include "core/ui/themed_label.h"
-
-#include <QCoro/QCoroSignal>
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,15 +12,6 @@
 
 namespace velu {
 namespace {
-
-// Carries the answer past the dialog: QCoro resumes through a queued
-// connection whose context must outlive the emission, and a dialog may answer
-// from its destructor.
-class AnswerRelay : public QObject {
-    Q_OBJECT
-Q_SIGNALS:
-    void answered(int result);
-};
 
 std::optional<int>& nextAnswer()
 {
@@ -49,11 +39,8 @@ QCoro::Task<int> ThemedDialog::ask(QWidget* host, const QString& title, const QS
 {
     if (const std::optional<int> answer = std::exchange(nextAnswer(), std::nullopt))
         co_return *answer;
-    auto relay = std::make_unique<AnswerRelay>();
     ThemedDialog* dialog = open(host, title, message, buttons);
-    connect(dialog, &ModalOverlay::finished, relay.get(), &AnswerRelay::answered);
-    const std::optional<int> result = co_await qCoro(relay.get(), &AnswerRelay::answered);
-    co_return result.value_or(-1);
+    co_return co_await answerOf(dialog);
 }
 
 ThemedDialog::ThemedDialog(QWidget* host, const QString& title, const QString& message, const QStringList& buttons)
@@ -104,4 +91,3 @@ void ThemedDialog::placePanel(qreal progress)
 
 }  // namespace velu
 
-#include "themed_dialog.moc"

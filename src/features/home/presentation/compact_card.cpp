@@ -14,7 +14,7 @@ CompactCard::CompactCard(const QString& key, QWidget* leading, QWidget* parent) 
 {
     setObjectName(key);
     setPadding(QMargins(12, 12, 12, 12));
-    auto* body = new QWidget;
+    auto* body = new QWidget(this);
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);

@@ -84,7 +84,7 @@ HomeNextPrayer::HomeNextPrayer(Scope& scope, QWidget* parent) : SoftCard(nullptr
 {
     setObjectName(QStringLiteral("home-next-prayer"));
     setPadding(QMargins(0, 0, 0, 0));
-    auto* face = new GradientFace;
+    auto* face = new GradientFace(this);
     m_body = face;
     // The dial first, so the texts lie over it.
     m_dial = new DayCycleView(face);

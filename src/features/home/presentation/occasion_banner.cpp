@@ -131,7 +131,9 @@ void OccasionBanner::rebuild()
     const AppLocale language = resolveLocale(m_scope.read(deviceLanguagesProvider), m_scope.read(localeControllerProvider));
     const OccasionCopy copy = occasionCopy(lookupAppLocalizations(language), *occasion, m_today, language);
 
-    auto* content = new QWidget;
+    // The card first, so its content fills in place.
+    m_card = new SoftCard(nullptr, false, this);
+    auto* content = new QWidget(m_card);
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kSpacing);
@@ -159,7 +161,7 @@ void OccasionBanner::rebuild()
     connect(close, &QAbstractButton::clicked, this, &OccasionBanner::dismiss);
     row->addWidget(close, 0, Qt::AlignVCenter);
 
-    m_card = new SoftCard(content, false, this);
+    m_card->setChild(content);
     m_card->setObjectName(QStringLiteral("home-occasion"));
     m_fill = paletteOf(this).tint;
     m_card->setFill(m_fill);

@@ -80,7 +80,7 @@ private:
         const AppLocalizations& l10n = AppLocalizations::of(this);
         const AsyncValue<std::optional<ZikrTodayStatus>>& value = m_scope.read(todayStatusProvider(m_zikr.id));
         const std::optional<ZikrTodayStatus> status = value.hasValue() ? value.value() : std::nullopt;
-        auto* body = new QWidget;
+        auto* body = new QWidget(this);
         auto* row = new QHBoxLayout(body);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);

@@ -1,13 +1,13 @@
 #include "features/recitation/presentation/recitation_controls.h"
 
-#include "core/ui/text_direction.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/busy_spinner.h"
+#include "core/ui/elided_line.h"
+#include "core/ui/filled_icon_button.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
-#include "core/ui/motion.h"
 #include "core/ui/soft_shadow.h"
 #include "core/ui/themed_label.h"
 #include "features/audio/application/recitation_controller.h"
@@ -40,45 +40,6 @@ void run(QCoro::Task<void> task, const char* where)
 {
     spawn(std::move(task), QString::fromLatin1(where));
 }
-
-// One line of text cut with an ellipsis at the end edge.
-class ElidedLine : public QWidget {
-public:
-    ElidedLine(TextStyle style, PaletteRole role, QWidget* parent) : QWidget(parent), m_role(role)
-    {
-        setFont(textFont(style));
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(qCeil(textStyle(style).lineHeightPx()));
-    }
-    void setText(const QString& text)
-    {
-        if (text == m_text)
-            return;
-        m_text = text;
-        setAccessibleName(text);
-        update();
-    }
-    QString text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const VeluPalette palette = paletteOf(this);
-        p.setPen(roleColour(palette, m_role));
-        const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, width());
-        const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-        drawParagraph(p, rect(), int(side | Qt::AlignVCenter), shown, this);
-    }
-
-private:
-    static QColor roleColour(const VeluPalette& palette, PaletteRole role)
-    {
-        return role == PaletteRole::inkMuted ? palette.inkMuted : palette.ink;
-    }
-    QString m_text;
-    PaletteRole m_role;
-};
 
 // The tappable block of the bar that opens the reciter sheet.
 class ReciterBlock : public QAbstractButton {
@@ -138,38 +99,6 @@ QString reciterName(const AsyncValue<QList<Reciter>>* reciters, int id)
 
 }  // namespace
 
-RecitationToggleButton::RecitationToggleButton(QWidget* parent) : QAbstractButton(parent), m_glyph(icons::playArrow)
-{
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(40, 40);
-}
-
-void RecitationToggleButton::setGlyph(char16_t glyph)
-{
-    if (glyph != m_glyph) {
-        m_glyph = glyph;
-        update();
-    }
-}
-
-void RecitationToggleButton::paintEvent(QPaintEvent*)
-{
-    const VeluPalette palette = paletteOf(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc = QRectF(rect()).adjusted(1, 1, -1, -1);
-    p.setPen(Qt::NoPen);
-    p.setBrush(isDown() ? palette.primary.darker(115) : palette.primary);
-    p.drawEllipse(disc);
-    if (hasFocus()) {
-        p.setPen(QPen(palette.accent, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(disc.adjusted(1, 1, -1, -1));
-    }
-    paintIcon(p, rect(), m_glyph, 24, palette.onPrimary);
-}
-
 ListenButton::ListenButton(Scope& scope, int surah, std::optional<int> fromAyah, QWidget* parent)
     : RoundIconButton(icons::headphones, PaletteRole::ink, parent), m_scope(scope), m_surah(surah), m_fromAyah(fromAyah)
 {
@@ -216,7 +145,7 @@ RecitationBar::RecitationBar(Scope& scope, QWidget* parent) : QWidget(parent), m
     connect(block, &QAbstractButton::clicked, this, &RecitationBar::pickReciter);
     m_previous = new RoundIconButton(icons::skipPrevious, PaletteRole::ink, m_playRow);
     m_previous->setObjectName(QStringLiteral("recitationPrevious"));
-    m_toggle = new RecitationToggleButton(m_playRow);
+    m_toggle = new FilledIconButton(icons::playArrow, m_playRow);
     m_toggle->setObjectName(QStringLiteral("recitationToggle"));
     m_spinner = new BusySpinner(24, 2.5, 8, m_playRow);
     m_spinner->setObjectName(QStringLiteral("recitationSpinner"));

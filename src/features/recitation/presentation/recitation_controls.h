@@ -15,23 +15,8 @@ class QStackedLayout;
 
 namespace velu {
 
+class FilledIconButton;
 class ThemedLabel;
-
-// The filled, primary-coloured play / pause button of the bar (40 × 40).
-class RecitationToggleButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit RecitationToggleButton(QWidget* parent = nullptr);
-    void setGlyph(char16_t glyph);
-    char16_t glyph() const { return m_glyph; }
-    QSize sizeHint() const override { return {40, 40}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    char16_t m_glyph;
-};
 
 // The headphones button of the readers' app bars ("listenButton"): starts the
 // single recitation of `surah` from `fromAyah` (none: ayah 1); always enabled,
@@ -86,7 +71,7 @@ private:
     ThemedLabel* m_reciterName = nullptr;
     ThemedLabel* m_ayahLine = nullptr;
     RoundIconButton* m_previous = nullptr;
-    RecitationToggleButton* m_toggle = nullptr;
+    FilledIconButton* m_toggle = nullptr;
     QWidget* m_spinner = nullptr;
     RoundIconButton* m_next = nullptr;
     RoundIconButton* m_stop = nullptr;

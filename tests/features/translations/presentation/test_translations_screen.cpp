@@ -264,6 +264,8 @@ private Q_SLOTS:
         ThemedDialog::setNextAnswer(1);
         longPress(tile);
         QCOMPARE(asked.count(), 0);
+        // Dropped before the server holds it, the request would stall until the client's own timeout.
+        QTRY_VERIFY(m_server->stalledCount() > 0);
         m_server->dropStalled();
         QTRY_VERIFY_WITH_TIMEOUT(!isDownloading(app.scope().read(packOpsProvider), kEn), 10000);
         QCOMPARE(app.scope().read(installedPacksProvider).value().size(), 1);

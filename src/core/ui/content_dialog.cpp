@@ -1,0 +1,126 @@
+#include "core/ui/content_dialog.h"
+
+#include "core/ui/chip.h"
+#include "core/ui/themed_label.h"
+
+#include <QCoro/QCoroSignal>
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace velu {
+namespace {
+
+// Carries the answer past the overlay: QCoro resumes through a queued
+// connection whose context must outlive the emission, and an overlay may
+// answer from its destructor.
+class AnswerRelay : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void answered(int result);
+};
+
+}  // namespace
+
+QCoro::Task<int> answerOf(ModalOverlay* overlay)
+{
+    auto relay = std::make_unique<AnswerRelay>();
+    QObject::connect(overlay, &ModalOverlay::finished, relay.get(), &AnswerRelay::answered);
+    const std::optional<int> result = co_await qCoro(relay.get(), &AnswerRelay::answered);
+    co_return result.value_or(-1);
+}
+
+ContentDialog::ContentDialog(QWidget* host, const QString& title, QWidget* content, const QStringList& buttons)
+    : ModalOverlay(host, "dialog"), m_content(content)
+{
+    setLayoutDirection(host->layoutDirection());
+    setLocale(host->locale());
+    panel()->setAccessibleName(title);
+    auto* column = new QVBoxLayout(panel());
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(0);
+    auto* titleLabel = new ThemedLabel(title, TextStyle::headlineSmall, PaletteRole::ink, panel());
+    titleLabel->setObjectName(QStringLiteral("dialogTitle"));
+    titleLabel->setWordWrap(true);
+    if (title.isEmpty()) {
+        titleLabel->hide();
+    } else {
+        column->addWidget(titleLabel);
+        column->addSpacing(16);
+    }
+
+    m_scroll = new QScrollArea(panel());
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    content->setParent(m_scroll);
+    m_scroll->setWidget(content);
+    // setWidget fills the content's background; the panel's own card shows through instead.
+    content->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    // A content that grows (an error line) places the panel again.
+    content->installEventFilter(this);
+    column->addWidget(m_scroll, 1);
+    column->addSpacing(20);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addStretch(1);
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton* button = i == buttons.size() - 1 ? makeFilledButton(buttons[i], panel())
+                                                      : makeTextButton(buttons[i], panel());
+        button->setObjectName(QStringLiteral("dialogButton-%1").arg(i));
+        m_buttons << button;
+        row->addWidget(button);
+    }
+    column->addLayout(row);
+}
+
+ContentDialog::~ContentDialog() = default;
+
+void ContentDialog::present()
+{
+    open();
+    if (m_initialFocus)
+        m_initialFocus->setFocus(Qt::PopupFocusReason);
+}
+
+int ContentDialog::contentWidth() const
+{
+    return qMin(kMaxWidth, width() - 48) - 48;
+}
+
+bool ContentDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        placePanel(progress());
+    return ModalOverlay::eventFilter(watched, event);
+}
+
+void ContentDialog::placePanel(qreal progress)
+{
+    const int width = qMin(kMaxWidth, this->width() - 48);
+    int content = m_content->hasHeightForWidth() ? m_content->heightForWidth(width - 48) : -1;
+    if (content <= 0)
+        content = m_content->sizeHint().height();
+    // Title, spacing and buttons take about 150; the rest scrolls when the window is low.
+    m_scroll->setMinimumHeight(qMax(60, qMin(content, this->height() - 48 - 150)));
+    panel()->layout()->invalidate();
+    const int wanted =
+        panel()->heightForWidth(width) > 0 ? panel()->heightForWidth(width) : panel()->sizeHint().height();
+    const int height = qMin(wanted, this->height() - 48);
+    const qreal scale = 0.92 + 0.08 * progress;
+    const int w = int(width * scale);
+    const int h = int(height * scale);
+    panel()->setGeometry((this->width() - w) / 2, (this->height() - h) / 2, w, h);
+}
+
+}  // namespace velu
+
+#include "content_dialog.moc"

@@ -1,0 +1,874 @@
+#include "core/l10n/date_names.h"
+#include "core/notifications/app_notifications.h"
+#include "core/platform/assets.h"
+#include "core/platform/file_picker.h"
+#include "core/prefs/preference_store.h"
+#include "core/router/router.h"
+#include "core/router/router_provider.h"
+#include "core/shell/not_found_page.h"
+#include "core/state/state.h"
+#include "core/theme/palette_theme.h"
+#include "core/ui/arabic_keyboard.h"
+#include "core/ui/bottom_sheet.h"
+#include "core/ui/date_time_pickers.h"
+#include "core/ui/page_frame.h"
+#include "core/ui/segmented_buttons.h"
+#include "core/ui/snack_bar.h"
+#include "core/ui/themed_dialog.h"
+#include "core/ui/themed_label.h"
+#include "features/duas/data/duas_repository.h"
+#include "features/prayer_times/application/clock_provider.h"
+#include "features/zikr/application/device_zone.h"
+#include "features/zikr/data/zikr_image_store.h"
+#include "features/zikr/data/zikr_repository.h"
+#include "features/zikr/presentation/zikr_editor_dialogs.h"
+#include "features/zikr/presentation/zikr_editor_page.h"
+#include "l10n/gen/app_localizations.h"
+#include "support/env.h"
+#include "support/event_loop.h"
+#include "support/fake_file_picker.h"
+#include "support/fake_notifications.h"
+#include "support/mounted_app.h"
+#include "support/run_task.h"
+#include "support/screen_fixture.h"
+
+#include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace velu;
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 3, 7), QTime(9, 0), QTimeZone::utc());  // a Friday
+
+// One scope over temporary folders with a fixed clock and zone, recorded
+// notifications and a file dialog that answers what the test sets, and the
+// editor in a window of its own in one language.
+struct Editor {
+    test::ScreenFolders folders;
+    std::shared_ptr<test::FakeNotifications> notifications = std::make_shared<test::FakeNotifications>();
+    std::shared_ptr<test::FakeFilePicker> picker = std::make_shared<test::FakeFilePicker>();
+    std::unique_ptr<Scope> scope;
+    std::unique_ptr<QWidget> window;
+    ZikrEditorPage* page = nullptr;
+
+    Editor()
+    {
+        test::runTask(folders.prefs->setBool(QStringLiteral("onboarded"), true));
+        scope = std::make_unique<Scope>(std::vector<Override>{
+            sharedPreferencesProvider.overrideWithValue(folders.prefs),
+            deviceZoneProvider.overrideWithValue(QTimeZone::utc()),
+            clockProvider.overrideWithValue(Clock([] { return kNow; })),
+            appNotificationsProvider.overrideWithValue(AppNotificationsPtr(notifications)),
+            filePickerProvider.overrideWithValue(std::shared_ptr<FilePicker>(picker)),
+            use24HourClockProvider.overrideWithValue(false),
+        });
+    }
+    ~Editor()
+    {
+        window.reset();
+        scope.reset();
+    }
+
+    ZikrRepositoryPtr repository() const { return scope->read(zikrRepositoryProvider); }
+    QString location() const { return scope->read(routerProvider)->location(); }
+
+    void open(std::optional<qint64> id = std::nullopt, const QString& language = QStringLiteral("en"), int width = 600)
+    {
+        window = std::make_unique<QWidget>();
+        window->setLocale(QLocale(language));
+        window->setLayoutDirection(language == QLatin1String("en") ? Qt::LeftToRight : Qt::RightToLeft);
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        page = new ZikrEditorPage(*scope, id, window.get());
+        layout->addWidget(page);
+        window->resize(width, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_VERIFY(page->isLoaded() || page->isNotFound());
+    }
+
+    template <class T = QAbstractButton>
+    T* find(const QString& name, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        return test::findOrFail<T>(window.get(), name, file, line);
+    }
+    template <class T = QWidget>
+    bool has(const QString& name) const
+    {
+        T* found = window->findChild<T*>(name);
+        return found && found->isVisibleTo(window.get());
+    }
+    // Clicks the named control once the page shows it (it may be rebuilt after the last change).
+    void click(const QString& name, const char* file = __builtin_FILE(), int line = __builtin_LINE())
+    {
+        if (!QTest::qWaitFor([&] { return has<QAbstractButton>(name); }, 5000)) {
+            QTest::qFail(qPrintable(QStringLiteral("no button %1 shown").arg(name)), file, line);
+            throw test::MissingWidget(name.toStdString());
+        }
+        QAbstractButton* button = window->findChild<QAbstractButton*>(name);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    template <class T>
+    T* waitFor(const QString& name, const char* file = __builtin_FILE(), int line = __builtin_LINE())
+    {
+        if (!QTest::qWaitFor([&] { return has<T>(name); }, 5000)) {
+            QTest::qFail(qPrintable(QStringLiteral("%1 never showed").arg(name)), file, line);
+            throw test::MissingWidget(name.toStdString());
+        }
+        return window->findChild<T*>(name);
+    }
+    // Waits until the sections were built again after a change.
+    void settle() { QTRY_VERIFY(!window->findChildren<QWidget*>(QStringLiteral("zikr-editor-sections")).isEmpty()); }
+
+    void addReminderTime(int hour, int minute)
+    {
+        click(QStringLiteral("add-reminder"));
+        auto* dialog = waitFor<TimePickerDialog>(QStringLiteral("timePicker"));
+        QCOMPARE(dialog->time(), QTime(6, 0));
+        dialog->hourBox()->setValue(hour % 12 == 0 ? 12 : hour % 12);
+        dialog->minuteBox()->setValue(minute);
+        dialog->period()->setCurrentIndex(hour >= 12 ? 1 : 0);
+        click(QStringLiteral("timePickerOk"));
+        QTRY_VERIFY(!has<TimePickerDialog>(QStringLiteral("timePicker")));
+        QTRY_VERIFY(has(QStringLiteral("reminder-%1").arg(hour * 60 + minute)));
+    }
+    void addAnchor(const QString& prayer, bool before, int minutes)
+    {
+        click(QStringLiteral("add-prayer-reminder"));
+        waitFor<AnchorDialog>(QStringLiteral("anchorDialog"));
+        click(QStringLiteral("anchor-") + prayer);
+        click(QStringLiteral("anchor-side-%1").arg(before ? 0 : 1));
+        click(QStringLiteral("anchor-min-%1").arg(minutes));
+        click(QStringLiteral("anchor-add"));
+        QTRY_VERIFY(!has<AnchorDialog>(QStringLiteral("anchorDialog")));
+        // The editor takes the answer on a later turn of the event loop.
+        QVERIFY(test::drainEventLoop());
+    }
+    QDate pickDay(const QDate& day)
+    {
+        auto* dialog = waitFor<DatePickerDialog>(QStringLiteral("datePicker"));
+        const QDate opened = dialog->selectedDate();
+        dialog->calendar()->setSelectedDate(day);
+        click(QStringLiteral("datePickerOk"));
+        QTest::qWaitFor([&] { return !has<DatePickerDialog>(QStringLiteral("datePicker")); }, 5000);
+        return opened;
+    }
+    QString rowTitle(const QString& name) { return find<QAbstractButton>(name)->text(); }
+};
+
+QString quickPhrase()
+{
+    return QStringLiteral("سُبْحَانَ اللَّهِ وَبِحَمْدِهِ");
+}
+
+QString english(const QDate& day)
+{
+    return mediumDateWithYear(day, QStringLiteral("en"));
+}
+
+}  // namespace
+
+class ZikrEditorPageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        setAssetRoot(test::sourcePath(QString()));
+    }
+    void cleanup() { ThemedDialog::setNextAnswer(std::nullopt); }
+
+    void validation_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("withItem");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty name, no items") << "" << false << "Give your zikr a name.";
+        QTest::newRow("blank name, an item") << "   " << true << "Give your zikr a name.";
+        QTest::newRow("name, no items") << "Morning" << false << "Add at least one item.";
+    }
+
+    // Save names the first problem under the name field and stores nothing.
+    void validation()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, withItem);
+        QFETCH(QString, message);
+        Editor e;
+        e.open();
+        e.find<QLineEdit>(QStringLiteral("zikr-name"))->setText(name);
+        if (withItem)
+            e.click(QStringLiteral("phrase-0"));
+        e.click(QStringLiteral("zikr-save"));
+        auto* error = e.find<ThemedLabel>(QStringLiteral("zikr-error"));
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->text(), message);
+        QVERIFY(test::runTask(e.repository()->all()).isEmpty());
+        QCOMPARE(e.location(), QStringLiteral("/"));
+    }
+
+    void repeatFields_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("empty") << "" << 1;
+        QTest::newRow("Arabic-Indic zero") << "٠" << 1;
+        QTest::newRow("Extended Arabic-Indic twelve") << "۱۲" << 12;
+        QTest::newRow("mixed digits") << "1٢3" << 123;
+        QTest::newRow("letters") << "ab" << 1;
+        QTest::newRow("largest") << "9999" << 9999;
+    }
+
+    // A target reads in any of the three digit sets and is held within 1..9999.
+    void repeatFields()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, saved);
+        Editor e;
+        e.open();
+        e.click(QStringLiteral("phrase-4"));
+        auto* field = e.waitFor<QLineEdit>(QStringLiteral("repeat-0"));
+        QCOMPARE(field->text(), QStringLiteral("33"));
+        field->clear();
+        field->insert(typed);
+        QCOMPARE(e.page->draft().items.at(0).repeat, saved);
+    }
+
+    // The set chip appends the tasbih; rows move one place and the ends cannot move out.
+    void tasbihAndMoving()
+    {
+        Editor e;
+        e.open();
+        e.click(QStringLiteral("phrase-1"));
+        e.click(QStringLiteral("preset-33-33-34"));
+        QTRY_COMPARE(e.page->items().size(), 4);
+        QTRY_VERIFY(e.has<QLineEdit>(QStringLiteral("repeat-3")));
+        QCOMPARE(e.find<QLineEdit>(QStringLiteral("repeat-1"))->text(), QStringLiteral("33"));
+        QCOMPARE(e.find<QLineEdit>(QStringLiteral("repeat-2"))->text(), QStringLiteral("33"));
+        QCOMPARE(e.find<QLineEdit>(QStringLiteral("repeat-3"))->text(), QStringLiteral("34"));
+        QCOMPARE(e.find<ThemedLabel>(QStringLiteral("zikr-item-title-3"))->text(), QStringLiteral("اللَّهُ أَكْبَرُ"));
+        QVERIFY(!e.find(QStringLiteral("move-up-0"))->isEnabled());
+        QVERIFY(!e.find(QStringLiteral("move-down-3"))->isEnabled());
+        QVERIFY(e.find(QStringLiteral("move-down-0"))->isEnabled());
+        e.find<QLineEdit>(QStringLiteral("repeat-0"))->setText(QStringLiteral("7"));
+        e.click(QStringLiteral("move-down-0"));
+        QTRY_COMPARE(e.page->items().at(1).source, ZikrSource(PhraseSource{QStringLiteral("الْحَمْدُ لِلَّهِ")}));
+        QTRY_COMPARE(e.find<QLineEdit>(QStringLiteral("repeat-1"))->text(), QStringLiteral("7"));
+        QCOMPARE(e.page->items().at(0).source, ZikrSource(PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}));
+        e.click(QStringLiteral("remove-0"));
+        QTRY_COMPARE(e.page->items().size(), 3);
+    }
+
+    // Reminder times show once each, in clock order; twelve reminders leave no add chips.
+    void reminders()
+    {
+        Editor e;
+        e.open();
+        e.click(QStringLiteral("zikr-daily"));
+        e.addReminderTime(21, 0);
+        e.addReminderTime(5, 30);
+        e.addReminderTime(6, 0);
+        e.addReminderTime(6, 0);
+        QTRY_VERIFY(e.has(QStringLiteral("reminder-360")));
+        const QList<int> minutes = e.page->draft().schedule->reminderMinutes;
+        QCOMPARE(minutes, (QList<int>{330, 360, 1260}));
+        QCOMPARE(e.find<ThemedLabel>(QStringLiteral("reminder-330-label"))->text(),
+                 timeOfDay(330, QStringLiteral("en"), false));
+        QVERIFY(timeOfDay(330, QStringLiteral("en"), false).startsWith(QStringLiteral("5:30")));
+        // The chips stand in clock order.
+        QVERIFY(e.find<QWidget>(QStringLiteral("reminder-330"))->x() < e.find<QWidget>(QStringLiteral("reminder-1260"))->x() ||
+                e.find<QWidget>(QStringLiteral("reminder-330"))->y() < e.find<QWidget>(QStringLiteral("reminder-1260"))->y());
+        for (int m : {7 * 60, 8 * 60, 9 * 60, 10 * 60, 11 * 60})
+            e.addReminderTime(m / 60, 0);
+        e.addAnchor(QStringLiteral("fajr"), true, 10);
+        e.addAnchor(QStringLiteral("maghrib"), false, 0);
+        e.addAnchor(QStringLiteral("fajr"), true, 10);  // equal: not added again
+        e.addAnchor(QStringLiteral("isha"), false, 30);
+        QTRY_COMPARE(e.page->draft().schedule->prayerReminders.size(), 3);
+        QTRY_VERIFY(e.has(QStringLiteral("add-reminder")));
+        QVERIFY(e.has(QStringLiteral("add-prayer-reminder")));
+        e.addAnchor(QStringLiteral("asr"), true, 5);
+        QTRY_VERIFY(!e.has(QStringLiteral("add-reminder")));
+        QVERIFY(!e.has(QStringLiteral("add-prayer-reminder")));
+        QCOMPARE(e.find<ThemedLabel>(QStringLiteral("prayer-reminder-0-label"))->text(),
+                 QStringLiteral("10 min before Fajr"));
+        e.click(QStringLiteral("reminder-360-remove"));
+        QTRY_VERIFY(e.has(QStringLiteral("add-reminder")));
+        QVERIFY(!e.page->draft().schedule->reminderMinutes.contains(360));
+    }
+
+    // Weekly picks the start's weekday at once and keeps at least one weekday.
+    void weekdays()
+    {
+        Editor e;
+        e.open();
+        e.click(QStringLiteral("zikr-daily"));
+        e.click(QStringLiteral("repeat-weekly"));
+        QTRY_VERIFY(e.has(QStringLiteral("wd-5")));
+        QVERIFY(e.find(QStringLiteral("wd-5"))->isChecked());
+        QCOMPARE(e.find(QStringLiteral("wd-1"))->text(), QStringLiteral("M"));
+        e.click(QStringLiteral("wd-5"));
+        QVERIFY(test::drainEventLoop());
+        QVERIFY(e.find(QStringLiteral("wd-5"))->isChecked());
+        e.click(QStringLiteral("wd-1"));
+        QTRY_VERIFY(e.find(QStringLiteral("wd-1"))->isChecked());
+        e.click(QStringLiteral("wd-5"));
+        QTRY_VERIFY(!e.find(QStringLiteral("wd-5"))->isChecked());
+        QCOMPARE(e.page->draft().schedule->weekdays, (QSet<int>{1}));
+        // Another kind keeps the days in the page but saves none.
+        e.click(QStringLiteral("repeat-daily"));
+        QTRY_VERIFY(!e.has(QStringLiteral("wd-1")));
+        QVERIFY(e.page->draft().schedule->weekdays.isEmpty());
+    }
+
+    void steppers_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("max");
+        QTest::newRow("interval") << "interval" << 99;
+        QTest::newRow("times a day") << "times" << 24;
+    }
+
+    // Each stepper stops at its bounds.
+    void steppers()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, max);
+        Editor e;
+        e.open();
+        e.click(QStringLiteral("zikr-daily"));
+        QTRY_VERIFY(e.has(key + QStringLiteral("-minus")));
+        QVERIFY(!e.find(key + QStringLiteral("-minus"))->isEnabled());
+        for (int v = 1; v < max; ++v) {
+            e.click(key + QStringLiteral("-plus"));
+            QTRY_VERIFY(e.find<ThemedLabel>(key + QStringLiteral("-label"))->text().contains(QString::number(v + 1)));
+        }
+        QVERIFY(!e.find(key + QStringLiteral("-plus"))->isEnabled());
+        QVERIFY(e.find(key + QStringLiteral("-minus"))->isEnabled());
+        const ZikrSchedule s = *e.page->draft().schedule;
+        QCOMPARE(key == QLatin1String("interval") ? s.interval : s.timesPerDay, max);
+        if (key == QLatin1String("interval"))
+            QCOMPARE(e.find<ThemedLabel>(QStringLiteral("interval-label"))->text(), QStringLiteral("Every 99 days"));
+    }
+
+    // The count end runs from 1 up; "After 1 time" only for one.
+    void occurrences()
+    {
+        Editor e;
+        e.open();
+        e.click(QStringLiteral("zikr-daily"));
+        e.click(QStringLiteral("ends-count"));
+        QTRY_VERIFY(e.has(QStringLiteral("occurrences-minus")));
+        QCOMPARE(e.find<ThemedLabel>(QStringLiteral("occurrences-label"))->text(), QStringLiteral("After 10 times"));
+        for (int v = 10; v > 1; --v) {
+            e.click(QStringLiteral("occurrences-minus"));
+            QTRY_COMPARE(e.page->draft().schedule->occurrences.value_or(-1), v - 1);
+            QTRY_VERIFY(e.find<ThemedLabel>(QStringLiteral("occurrences-label"))->text().contains(QString::number(v - 1)) ||
+                        v == 2);
+        }
+        QTRY_COMPARE(e.find<ThemedLabel>(QStringLiteral("occurrences-label"))->text(), QStringLiteral("After 1 time"));
+        QVERIFY(!e.find(QStringLiteral("occurrences-minus"))->isEnabled());
+    }
+
+    // "Once" hides the interval and the end, reads "On <day>" and saves neither end nor count.
+    void once()
+    {
+        Editor e;
+        e.open();
+        e.click(QStringLiteral("zikr-daily"));
+        e.click(QStringLiteral("ends-count"));
+        QTRY_VERIFY(e.has(QStringLiteral("occurrences-plus")));
+        e.click(QStringLiteral("repeat-once"));
+        QTRY_VERIFY(!e.has(QStringLiteral("interval-plus")));
+        QVERIFY(!e.has(QStringLiteral("ends-never")));
+        QVERIFY(!e.has(QStringLiteral("occurrences-plus")));
+        QCOMPARE(e.rowTitle(QStringLiteral("zikr-start")), QStringLiteral("On ") + english(QDate(2025, 3, 7)));
+        const ZikrSchedule s = *e.page->draft().schedule;
+        QCOMPARE(s.repeat, ZikrRepeat::once);
+        QVERIFY(!s.end);
+        QVERIFY(!s.occurrences);
+    }
+
+    // Days come from 2020-01-01..2100-01-01; an end before the start becomes the
+    // start, and a start past the end takes the end with it.
+    void days()
+    {
+        Editor e;
+        e.open();
+        e.click(QStringLiteral("zikr-daily"));
+        QTRY_VERIFY(e.has(QStringLiteral("zikr-start")));
+        QCOMPARE(e.rowTitle(QStringLiteral("zikr-start")), QStringLiteral("Starts Mar 7, 2025"));
+        e.click(QStringLiteral("ends-date"));  // no end day yet: the picker opens at once
+        auto* picker = e.waitFor<DatePickerDialog>(QStringLiteral("datePicker"));
+        QCOMPARE(picker->calendar()->minimumDate(), QDate(2020, 1, 1));
+        QCOMPARE(picker->calendar()->maximumDate(), QDate(2100, 1, 1));
+        QCOMPARE(e.pickDay(QDate(2025, 2, 1)), QDate(2025, 3, 7));
+        QTRY_COMPARE(e.page->draft().schedule->end, std::optional<LocalDay>(LocalDay{2025, 3, 7}));
+        e.click(QStringLiteral("zikr-end"));
+        e.pickDay(QDate(2025, 4, 10));
+        QTRY_COMPARE(e.rowTitle(QStringLiteral("zikr-end")), QStringLiteral("Ends ") + english(QDate(2025, 4, 10)));
+        e.click(QStringLiteral("zikr-start"));
+        QCOMPARE(e.pickDay(QDate(2025, 5, 1)), QDate(2025, 3, 7));
+        QTRY_COMPARE(e.page->draft().schedule->start, (LocalDay{2025, 5, 1}));
+        QCOMPARE(e.page->draft().schedule->end, std::optional<LocalDay>(LocalDay{2025, 5, 1}));
+        // Cancelling changes nothing.
+        e.click(QStringLiteral("zikr-start"));
+        e.waitFor<DatePickerDialog>(QStringLiteral("datePicker"));
+        e.click(QStringLiteral("datePickerCancel"));
+        QTRY_VERIFY(!e.has<DatePickerDialog>(QStringLiteral("datePicker")));
+        QCOMPARE(e.page->draft().schedule->start, (LocalDay{2025, 5, 1}));
+    }
+
+    // The anchor dialog: fajr at the time by default, no sunrise, before negates.
+    void anchorDialog()
+    {
+        Editor e;
+        e.open();
+        e.click(QStringLiteral("zikr-daily"));
+        e.click(QStringLiteral("add-prayer-reminder"));
+        e.waitFor<AnchorDialog>(QStringLiteral("anchorDialog"));
+        QVERIFY(!e.has(QStringLiteral("anchor-sunrise")));
+        e.click(QStringLiteral("anchor-add"));
+        QTRY_COMPARE(e.page->draft().schedule->prayerReminders, (QList<PrayerAnchor>{{Prayer::fajr, 0}}));
+        QTRY_VERIFY(e.has(QStringLiteral("prayer-reminder-0-label")));
+        QCOMPARE(e.find<ThemedLabel>(QStringLiteral("prayer-reminder-0-label"))->text(), QStringLiteral("At Fajr"));
+        e.addAnchor(QStringLiteral("maghrib"), true, 15);
+        QTRY_COMPARE(e.page->draft().schedule->prayerReminders.value(1), (PrayerAnchor{Prayer::maghrib, -15}));
+        QCOMPARE(anchorLabel(lookupAppLocalizations(QStringLiteral("en")), {Prayer::maghrib, -15}),
+                 QStringLiteral("15 min before Maghrib"));
+        QCOMPARE(anchorLabel(lookupAppLocalizations(QStringLiteral("ar")), {Prayer::maghrib, -15}),
+                 QStringLiteral("قبل ") + QStringLiteral("المغرب") + QStringLiteral(" بـ15 دقيقة"));
+        QCOMPARE(anchorLabel(lookupAppLocalizations(QStringLiteral("ur")), {Prayer::isha, 20}),
+                 QStringLiteral("عشاء کے 20 منٹ بعد"));
+        // Cancel adds nothing.
+        e.click(QStringLiteral("add-prayer-reminder"));
+        e.waitFor<AnchorDialog>(QStringLiteral("anchorDialog"));
+        e.click(QStringLiteral("anchor-cancel"));
+        QTRY_VERIFY(!e.has<AnchorDialog>(QStringLiteral("anchorDialog")));
+        QCOMPARE(e.page->draft().schedule->prayerReminders.size(), 2);
+    }
+
+    void quranRange_data()
+    {
+        QTest::addColumn<QString>("surah");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("2 from 1, no end") << "2" << "1" << "" << true << false << "Al-Baqara";
+        QTest::newRow("1:1-8") << "1" << "1" << "8" << false << true << "Al-Faatiha";
+        QTest::newRow("114:3-2") << "114" << "3" << "2" << false << true << "An-Naas";
+        QTest::newRow("Arabic-Indic 2:255-257") << "٢" << "٢٥٥" << "۲۵۷" << true << false << "Al-Baqara";
+        QTest::newRow("115") << "115" << "1" << "1" << false << true << "";
+        QTest::newRow("0") << "0" << "1" << "" << false << false << "";
+    }
+
+    // The range dialog takes a range only inside one surah's verses.
+    void quranRange()
+    {
+        QFETCH(QString, surah);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, valid);
+        QFETCH(bool, error);
+        QFETCH(QString, name);
+        Editor e;
+        e.open();
+        e.click(QStringLiteral("add-quran"));
+        auto* dialog = e.waitFor<QuranRangeDialog>(QStringLiteral("quranRangeDialog"));
+        QCOMPARE(e.find<QLineEdit>(QStringLiteral("q-from"))->text(), QStringLiteral("1"));
+        e.find<QLineEdit>(QStringLiteral("q-surah"))->setText(surah);
+        e.find<QLineEdit>(QStringLiteral("q-from"))->setText(from);
+        e.find<QLineEdit>(QStringLiteral("q-to"))->setText(to);
+        QTRY_COMPARE(dialog->range().has_value(), valid);
+        // The surah list may arrive after the fields were filled; the dialog follows it.
+        QTRY_COMPARE(e.find(QStringLiteral("q-add"))->isEnabled(), valid);
+        QTRY_COMPARE(e.has(QStringLiteral("q-surah-name")), !name.isEmpty());
+        QCOMPARE(e.has(QStringLiteral("q-error")), error);
+        if (!name.isEmpty())
+            QVERIFY2(e.find<ThemedLabel>(QStringLiteral("q-surah-name"))->text().contains(name),
+                     qPrintable(e.find<ThemedLabel>(QStringLiteral("q-surah-name"))->text()));
+        if (!valid) {
+            e.click(QStringLiteral("q-cancel"));
+            QTRY_VERIFY(!e.has<QuranRangeDialog>(QStringLiteral("quranRangeDialog")));
+            QVERIFY(e.page->items().isEmpty());
+            return;
+        }
+        const QuranRangeSource expected = *dialog->range();
+        e.click(QStringLiteral("q-add"));
+        QTRY_COMPARE(e.page->items().size(), 1);
+        QCOMPARE(e.page->items().at(0).source, ZikrSource(expected));
+        QCOMPARE(e.page->items().at(0).repeat, QStringLiteral("1"));
+    }
+
+    // The own text: on-screen keys edit a read-only field; blank text adds nothing.
+    void ownText()
+    {
+        Editor e;
+        e.open();
+        e.click(QStringLiteral("add-own"));
+        auto* dialog = e.waitFor<OwnTextDialog>(QStringLiteral("ownTextDialog"));
+        auto* field = e.find<QPlainTextEdit>(QStringLiteral("own-text"));
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("   "));
+        e.click(QStringLiteral("own-add"));
+        QTRY_VERIFY(!e.has<OwnTextDialog>(QStringLiteral("ownTextDialog")));
+        QVERIFY(test::drainEventLoop());
+        QVERIFY(e.page->items().isEmpty());
+
+        e.click(QStringLiteral("add-own"));
+        dialog = e.waitFor<OwnTextDialog>(QStringLiteral("ownTextDialog"));
+        field = e.find<QPlainTextEdit>(QStringLiteral("own-text"));
+        e.click(QStringLiteral("arabic-keyboard-toggle"));
+        QVERIFY(dialog->isKeyboardShown());
+        QVERIFY(field->isReadOnly());
+        auto* keyboard = e.waitFor<ArabicKeyboard>(QStringLiteral("own-text-keyboard"));
+        const QString letter = ArabicKeyboard::letterRows().at(0).at(0);
+        QTest::mouseClick(test::findOrFail<QAbstractButton>(keyboard, QStringLiteral("ak-") + letter), Qt::LeftButton);
+        QCOMPARE(dialog->text(), letter);
+        e.click(QStringLiteral("own-add"));
+        QTRY_COMPARE(e.page->items().size(), 1);
+        QCOMPARE(e.page->items().at(0).source, ZikrSource(CustomTextSource{letter}));
+    }
+
+    // "From my duas": a message without duas; a tapped dua gives its Arabic text, also an empty one.
+    void fromMyDuas()
+    {
+        Editor e;
+        e.open();
+        e.click(QStringLiteral("add-my-dua"));
+        QTRY_VERIFY(e.has(QStringLiteral("my-duas-empty")));
+        QTest::keyClick(e.window->findChild<BottomSheet*>(), Qt::Key_Escape);
+        QTRY_VERIFY(!e.has(QStringLiteral("my-duas-empty")));
+        QVERIFY(e.page->items().isEmpty());
+
+        const DuasRepositoryPtr duas = e.scope->read(duasRepositoryProvider);
+        const qint64 written = test::runTask(duas->saveUserDua(
+            UserDuaDraft{std::nullopt, QStringLiteral("Ease"), QStringLiteral("رَبِّ اشْرَحْ لِي صَدْرِي"),
+                         QStringLiteral("My Lord, expand for me my chest"), {}, {}}));
+        const QString picture = e.folders.path(QStringLiteral("page.png"));
+        QImage(8, 8, QImage::Format_RGB32).save(picture);
+        const qint64 picturesOnly = test::runTask(
+            duas->saveUserDua(UserDuaDraft{std::nullopt, QStringLiteral("Scan"), QString(), {}, {},
+                                           {QStringLiteral("dua_images/1.png")}}));
+        e.click(QStringLiteral("add-my-dua"));
+        e.click(QStringLiteral("my-dua-%1").arg(written));
+        QTRY_COMPARE(e.page->items().size(), 1);
+        QCOMPARE(e.page->items().at(0).source, ZikrSource(CustomTextSource{QStringLiteral("رَبِّ اشْرَحْ لِي صَدْرِي")}));
+        e.click(QStringLiteral("add-my-dua"));
+        e.click(QStringLiteral("my-dua-%1").arg(picturesOnly));
+        QTRY_COMPARE(e.page->items().size(), 2);
+        QCOMPARE(e.page->items().at(1).source, ZikrSource(CustomTextSource{QString()}));
+    }
+
+    // A missing notification permission is told in a snack bar; saving goes on.
+    void permissionSnackBar()
+    {
+        Editor e;
+        e.notifications->permitted = false;
+        e.notifications->grantOnRequest = false;
+        e.open();
+        e.find<QLineEdit>(QStringLiteral("zikr-name"))->setText(QStringLiteral("Evening"));
+        e.click(QStringLiteral("phrase-2"));
+        e.click(QStringLiteral("zikr-daily"));
+        e.addReminderTime(18, 0);
+        e.click(QStringLiteral("zikr-save"));
+        QTRY_COMPARE(e.location(), QStringLiteral("/zikr"));
+        QVERIFY(SnackBar::current(e.window.get()));
+        QCOMPARE(SnackBar::current(e.window.get())->text(),
+                 QStringLiteral("Notifications are off for Zelvaro, so reminders won't show. Turn them on in Settings."));
+        QCOMPARE(e.notifications->count(QStringLiteral("requestPermission")), 1);
+        QCOMPARE(test::runTask(e.repository()->all()).size(), 1);
+    }
+
+    // A zikr with an item from each source, a schedule and reminders is saved,
+    // re-planned, opened again as it was stored, edited and saved again.
+    void createReopenAndEdit()
+    {
+        Editor e;
+        e.open();
+        QCOMPARE(e.page->frame()->title(), QStringLiteral("New zikr"));
+        QVERIFY(!e.has(QStringLiteral("zikr-delete")));
+        e.find<QLineEdit>(QStringLiteral("zikr-name"))->setText(QStringLiteral("  Morning adhkar "));
+        // A Quran range.
+        e.click(QStringLiteral("add-quran"));
+        e.waitFor<QuranRangeDialog>(QStringLiteral("quranRangeDialog"));
+        e.find<QLineEdit>(QStringLiteral("q-surah"))->setText(QStringLiteral("2"));
+        e.find<QLineEdit>(QStringLiteral("q-from"))->setText(QStringLiteral("255"));
+        e.find<QLineEdit>(QStringLiteral("q-to"))->setText(QStringLiteral("257"));
+        QTRY_VERIFY(e.find(QStringLiteral("q-add"))->isEnabled());
+        e.click(QStringLiteral("q-add"));
+        QTRY_COMPARE(e.page->items().size(), 1);
+        QTRY_VERIFY(e.has(QStringLiteral("zikr-item-title-0")));
+        QCOMPARE(e.find<ThemedLabel>(QStringLiteral("zikr-item-title-0"))->text(), QStringLiteral("Al-Baqara 255–257"));
+        // A phrase.
+        e.click(QStringLiteral("phrase-7"));
+        // Own text.
+        e.click(QStringLiteral("add-own"));
+        e.waitFor<OwnTextDialog>(QStringLiteral("ownTextDialog"));
+        QTest::keyClicks(e.find<QPlainTextEdit>(QStringLiteral("own-text")), QStringLiteral("  My own words "));
+        e.click(QStringLiteral("own-add"));
+        QTRY_COMPARE(e.page->items().size(), 3);
+        // A picture through the file dialog.
+        const QString photo = e.folders.path(QStringLiteral("photo.JPG"));
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QVERIFY(image.save(photo, "JPG"));
+        e.picker->answer = photo;
+        e.click(QStringLiteral("add-image"));
+        QTRY_COMPARE(e.page->items().size(), 4);
+        const QString stored = e.page->items().at(3).source.as<ImageSource>()->path;
+        QVERIFY(stored.startsWith(QStringLiteral("zikr_images/")) && stored.endsWith(QStringLiteral(".JPG")));
+        QVERIFY(QFile::exists(e.scope->read(zikrImageStoreProvider)->file(stored)));
+        // A dua of the user's.
+        const DuasRepositoryPtr duas = e.scope->read(duasRepositoryProvider);
+        const qint64 dua = test::runTask(duas->saveUserDua(
+            UserDuaDraft{std::nullopt, QStringLiteral("Forgiveness"), QStringLiteral("رَبِّ اغْفِرْ لِي"), {}, {}, {}}));
+        e.click(QStringLiteral("add-my-dua"));
+        e.click(QStringLiteral("my-dua-%1").arg(dua));
+        QTRY_COMPARE(e.page->items().size(), 5);
+        QTRY_VERIFY(e.has<QLineEdit>(QStringLiteral("repeat-4")));
+        e.find<QLineEdit>(QStringLiteral("repeat-1"))->setText(QStringLiteral("100"));
+        // A weekly schedule, twice a day, with a clock and a prayer reminder.
+        e.click(QStringLiteral("zikr-daily"));
+        e.click(QStringLiteral("repeat-weekly"));
+        e.click(QStringLiteral("wd-1"));
+        e.click(QStringLiteral("times-plus"));
+        QTRY_VERIFY(e.find<ThemedLabel>(QStringLiteral("times-label"))->text().endsWith(QStringLiteral("2")));
+        e.addReminderTime(21, 15);
+        e.addAnchor(QStringLiteral("fajr"), false, 20);
+        e.click(QStringLiteral("zikr-save"));
+        QTRY_COMPARE(e.location(), QStringLiteral("/zikr"));
+
+        const QList<Zikr> all = test::runTask(e.repository()->all());
+        QCOMPARE(all.size(), 1);
+        const Zikr saved = all.first();
+        QCOMPARE(saved.name, QStringLiteral("Morning adhkar"));
+        const QList<ZikrItem> items{
+            {QuranRangeSource{{2, 255}, {2, 257}}, 1},
+            {PhraseSource{QStringLiteral("لَا حَوْلَ وَلَا قُوَّةَ إِلَّا بِاللَّهِ")}, 100},
+            {CustomTextSource{QStringLiteral("My own words")}, 1},
+            {ImageSource{stored}, 1},
+            {CustomTextSource{QStringLiteral("رَبِّ اغْفِرْ لِي")}, 1},
+        };
+        QCOMPARE(saved.items, items);
+        QVERIFY(saved.schedule);
+        QCOMPARE(saved.schedule->repeat, ZikrRepeat::weekly);
+        QCOMPARE(saved.schedule->weekdays, (QSet<int>{1, 5}));
+        QCOMPARE(saved.schedule->timesPerDay, 2);
+        QCOMPARE(saved.schedule->start, (LocalDay{2025, 3, 7}));
+        QCOMPARE(saved.schedule->reminderMinutes, (QList<int>{21 * 60 + 15}));
+        QCOMPARE(saved.schedule->prayerReminders, (QList<PrayerAnchor>{{Prayer::fajr, 20}}));
+        QVERIFY(!saved.schedule->end && !saved.schedule->occurrences);
+        // The re-plan ran: tonight's reminder was handed to the notification service.
+        QTRY_VERIFY(e.notifications->count(QStringLiteral("schedule")) > 0);
+        QVERIFY(e.folders.prefs->getStringList(QStringLiteral("zikr_alert_ids")).has_value());
+
+        // Opened again, the editor shows what was stored; edited, it stores the change.
+        e.open(saved.id);
+        QVERIFY(e.page->isLoaded());
+        QCOMPARE(e.page->frame()->title(), QStringLiteral("Edit zikr"));
+        QVERIFY(e.has(QStringLiteral("zikr-delete")));
+        QCOMPARE(e.page->draft(), saved);
+        QCOMPARE(e.find<QLineEdit>(QStringLiteral("repeat-1"))->text(), QStringLiteral("100"));
+        QVERIFY(e.find(QStringLiteral("wd-1"))->isChecked());
+        e.find<QLineEdit>(QStringLiteral("zikr-name"))->setText(QStringLiteral("Morning"));
+        e.click(QStringLiteral("remove-0"));
+        QTRY_COMPARE(e.page->items().size(), 4);
+        e.click(QStringLiteral("ends-count"));
+        e.click(QStringLiteral("zikr-save"));
+        QTRY_VERIFY(test::runTask(e.repository()->get(saved.id))->name == QStringLiteral("Morning"));
+        const Zikr edited = *test::runTask(e.repository()->get(saved.id));
+        QCOMPARE(edited.items, items.mid(1));
+        QCOMPARE(edited.schedule->occurrences, std::optional<int>(10));
+        QCOMPARE(test::runTask(e.repository()->all()).size(), 1);
+    }
+
+    // Delete asks first, removes the zikr, prunes its pictures and returns to the list.
+    void deleting()
+    {
+        Editor e;
+        const QString kept = QStringLiteral("zikr_images/1.jpg");
+        const QString dropped = QStringLiteral("zikr_images/2.jpg");
+        const std::shared_ptr<ZikrImageStore> store = e.scope->read(zikrImageStoreProvider);
+        QDir().mkpath(store->folderPath());
+        for (const QString& path : {kept, dropped}) {
+            QFile file(store->file(path));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        }
+        const qint64 other = test::runTask(e.repository()->save(
+            Zikr{0, QStringLiteral("Other"), {ZikrItem{ImageSource{kept}, 1}}, std::nullopt}));
+        const qint64 id = test::runTask(e.repository()->save(
+            Zikr{0, QStringLiteral("Gone"), {ZikrItem{ImageSource{dropped}, 1}}, std::nullopt}));
+        e.open(id);
+        ThemedDialog::setNextAnswer(0);
+        e.click(QStringLiteral("zikr-delete"));
+        QVERIFY(test::drainEventLoop());
+        QVERIFY(test::runTask(e.repository()->get(id)));
+        ThemedDialog::setNextAnswer(1);
+        e.click(QStringLiteral("zikr-delete"));
+        QTRY_COMPARE(e.location(), QStringLiteral("/zikr"));
+        QVERIFY(!test::runTask(e.repository()->get(id)));
+        QVERIFY(test::runTask(e.repository()->get(other)));
+        QTRY_VERIFY(!QFile::exists(store->file(dropped)));
+        QVERIFY(QFile::exists(store->file(kept)));
+    }
+
+    // The interface language's digits and narrow weekday names, right to left.
+    void arabicAndUrdu()
+    {
+        Editor e;
+        e.open(std::nullopt, QStringLiteral("ar"));
+        QCOMPARE(e.page->frame()->title(), QStringLiteral("ذكر جديد"));
+        e.click(QStringLiteral("zikr-daily"));
+        e.click(QStringLiteral("repeat-weekly"));
+        QTRY_VERIFY(e.has(QStringLiteral("wd-1")));
+        QCOMPARE(e.find(QStringLiteral("wd-1"))->text(), QStringLiteral("ن"));
+        QCOMPARE(e.find(QStringLiteral("wd-7"))->text(), QStringLiteral("ح"));
+        QVERIFY(e.rowTitle(QStringLiteral("zikr-start")).contains(QStringLiteral("٢٠٢٥")));
+        e.click(QStringLiteral("interval-plus"));
+        QTRY_COMPARE(e.find<ThemedLabel>(QStringLiteral("interval-label"))->text(), QStringLiteral("كل ٢ أسابيع"));
+
+        e.open(std::nullopt, QStringLiteral("ur"));
+        e.click(QStringLiteral("zikr-daily"));
+        QTRY_VERIFY(e.has(QStringLiteral("zikr-start")));
+        QVERIFY(e.rowTitle(QStringLiteral("zikr-start")).contains(QStringLiteral("۲۰۲۵")));
+        QCOMPARE(e.find<ThemedLabel>(QStringLiteral("times-label"))->text(), QStringLiteral("دن میں بار: ۱"));
+        e.addReminderTime(6, 30);
+        QTRY_VERIFY(e.has(QStringLiteral("reminder-390")));
+        QVERIFY(e.find<ThemedLabel>(QStringLiteral("reminder-390-label"))->text().startsWith(QStringLiteral("۶:۳۰")));
+    }
+
+    // The editor and its dialogs drawn in each language, theme and width; with
+    // VELU_GALLERY_DIR set the pictures are written there to be looked at.
+    void gallery()
+    {
+        const QString out = qEnvironmentVariable("VELU_GALLERY_DIR");
+        for (PaletteKind palette : {PaletteKind::light, PaletteKind::dark}) {
+            applyApplicationTheme(buildPaletteTheme(VeluPalette::of(palette)));
+            for (const QString language : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
+                for (int width : {600, 1280}) {
+                    Editor e;
+                    ZikrSchedule schedule;
+                    schedule.start = LocalDay{2025, 3, 7};
+                    schedule.repeat = ZikrRepeat::weekly;
+                    schedule.weekdays = {1, 5};
+                    schedule.end = LocalDay{2025, 6, 30};
+                    schedule.timesPerDay = 2;
+                    schedule.reminderMinutes = {330, 1260};
+                    schedule.prayerReminders = {{Prayer::fajr, -10}, {Prayer::maghrib, 0}};
+                    const qint64 id = test::runTask(e.repository()->save(Zikr{
+                        0, QStringLiteral("Morning"),
+                        {ZikrItem{QuranRangeSource{{2, 255}, {2, 257}}, 1}, ZikrItem{PhraseSource{quickPhrase()}, 33},
+                         ZikrItem{CustomTextSource{QStringLiteral("رَبِّ زِدْنِي عِلْمًا")}, 7},
+                         ZikrItem{ImageSource{QStringLiteral("zikr_images/none.jpg")}, 1}},
+                        schedule}));
+                    e.open(id, language, width);
+                    QTRY_VERIFY(e.has(QStringLiteral("reminder-330")));
+                    QTRY_VERIFY(!e.find<ThemedLabel>(QStringLiteral("zikr-item-title-0"))->text().isEmpty());
+                    const QString stem = QStringLiteral("%1/zikr-editor-%2-%3-%4")
+                                             .arg(out, language, paletteKindName(palette))
+                                             .arg(width);
+                    const auto shot = [&](const QString& name) {
+                        QVERIFY(test::drainEventLoop());
+                        const QImage image = e.window->grab().toImage();
+                        QVERIFY(!image.isNull());
+                        if (!out.isEmpty())
+                            QVERIFY(image.save(stem + name + QStringLiteral(".png")));
+                    };
+                    shot(QString());
+                    e.find<QScrollArea>(QStringLiteral("zikr-editor"))->verticalScrollBar()->setValue(100000);
+                    shot(QStringLiteral("-end"));
+                    if (width != 600)
+                        continue;
+                    e.click(QStringLiteral("add-prayer-reminder"));
+                    e.waitFor<AnchorDialog>(QStringLiteral("anchorDialog"));
+                    shot(QStringLiteral("-anchor"));
+                    e.click(QStringLiteral("anchor-cancel"));
+                    QTRY_VERIFY(!e.has<AnchorDialog>(QStringLiteral("anchorDialog")));
+                    e.click(QStringLiteral("zikr-start"));
+                    auto* dp = e.waitFor<DatePickerDialog>(QStringLiteral("datePicker"));
+                    shot(QStringLiteral("-date"));
+                    // All seven days of a week fit the dialog.
+                    auto* days = dp->calendar()->findChild<QTableView*>();
+                    QVERIFY(days->columnViewportPosition(6) + days->columnWidth(6) <= days->viewport()->width() + 1);
+                    e.click(QStringLiteral("datePickerCancel"));
+                    QTRY_VERIFY(!e.has<DatePickerDialog>(QStringLiteral("datePicker")));
+                    e.click(QStringLiteral("add-reminder"));
+                    e.waitFor<TimePickerDialog>(QStringLiteral("timePicker"));
+                    shot(QStringLiteral("-time"));
+                    e.click(QStringLiteral("timePickerCancel"));
+                    QTRY_VERIFY(!e.has<TimePickerDialog>(QStringLiteral("timePicker")));
+                    e.find<QScrollArea>(QStringLiteral("zikr-editor"))->verticalScrollBar()->setValue(0);
+                    e.click(QStringLiteral("add-quran"));
+                    e.waitFor<QuranRangeDialog>(QStringLiteral("quranRangeDialog"));
+                    e.find<QLineEdit>(QStringLiteral("q-surah"))->setText(QStringLiteral("1"));
+                    e.find<QLineEdit>(QStringLiteral("q-to"))->setText(QStringLiteral("9"));
+                    shot(QStringLiteral("-quran"));
+                    e.click(QStringLiteral("q-cancel"));
+                    QTRY_VERIFY(!e.has<QuranRangeDialog>(QStringLiteral("quranRangeDialog")));
+                    e.click(QStringLiteral("add-own"));
+                    e.waitFor<OwnTextDialog>(QStringLiteral("ownTextDialog"));
+                    e.click(QStringLiteral("arabic-keyboard-toggle"));
+                    shot(QStringLiteral("-own"));
+                    e.click(QStringLiteral("own-cancel"));
+                    QTRY_VERIFY(!e.has<OwnTextDialog>(QStringLiteral("ownTextDialog")));
+                    test::runTask(e.scope->read(duasRepositoryProvider)->saveUserDua(UserDuaDraft{
+                        std::nullopt, QStringLiteral("Ease"),
+                        QStringLiteral("رَبِّ اشْرَحْ لِي صَدْرِي وَيَسِّرْ لِي أَمْرِي وَاحْلُلْ عُقْدَةً مِنْ لِسَانِي يَفْقَهُوا قَوْلِي"),
+                        QStringLiteral("My Lord, expand for me my chest and ease my task for me"), {}, {}}));
+                    e.click(QStringLiteral("add-my-dua"));
+                    QTRY_VERIFY(e.window->findChild<BottomSheet*>());
+                    shot(QStringLiteral("-duas"));
+                    QTest::keyClick(e.window->findChild<BottomSheet*>(), Qt::Key_Escape);
+                    QTRY_VERIFY(!e.window->findChild<BottomSheet*>());
+                }
+            }
+        }
+        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+    }
+
+    // Through the route table: "/zikr/new" and a stored id edit; an unknown id is not found.
+    void routes()
+    {
+        test::MountedApp app([](PreferenceStore& prefs) {
+            test::runTask(prefs.setBool(QStringLiteral("onboarded"), true));
+            test::runTask(prefs.setString(QStringLiteral("locale"), QStringLiteral("en")));
+        });
+        const qint64 id = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
+            Zikr{0, QStringLiteral("Stored"), {ZikrItem{PhraseSource{QStringLiteral("x")}, 3}}, std::nullopt}));
+        for (const auto& [location, notFound] :
+             {std::pair{QStringLiteral("/zikr/new"), false}, std::pair{QStringLiteral("/zikr/%1/edit").arg(id), false},
+              std::pair{QStringLiteral("/zikr/%1/edit").arg(id + 1000), true}}) {
+            app.view()->router().go(location);
+            QTRY_COMPARE(app.location(), location);
+            auto* page = qobject_cast<ZikrEditorPage*>(app.page());
+            QVERIFY2(page, qPrintable(location));
+            QTRY_VERIFY(page->isLoaded() || page->isNotFound());
+            QCOMPARE(page->isNotFound(), notFound);
+            if (notFound) {
+                auto* shown = page->findChild<NotFoundPage*>();
+                QVERIFY(shown && shown->isVisible());
+                QVERIFY(!page->frame()->isVisible());
+            }
+        }
+    }
+};
+
+QTEST_MAIN(ZikrEditorPageTest)
+#include "test_zikr_editor_page.moc"

@@ -1,0 +1,77 @@
+#include "support/recitation_fixture.h"
+
+#include "support/recitation_service.h"
+
+#include <QUrlQuery>
+
+namespace velu::test {
+
+int scriptedAyahCount(int surah)
+{
+    switch (surah) {
+    case 2: return 286;
+    case 18: return 110;
+    case 36: return 83;
+    case 67: return 30;
+    case 112: return 4;
+    default: return 7;
+    }
+}
+
+RecitationService::RecitationService() : m_server(std::make_unique<TestHttpServer>())
+{
+    m_server->on(QStringLiteral("/api/qf.php"), [this](const HttpRequest& request) {
+        HttpAnswer answer;
+        if (m_down) {
+            answer.status = 503;
+            return answer;
+        }
+        const QUrlQuery query(request.url);
+        if (query.queryItemValue(QStringLiteral("r")) == QLatin1String("reciters")) {
+            answer.body = R"({"reciters":[{"id":7,"name":"First Voice","style":{"name":"Murattal"}},{"id":9,"name":"Second Voice"}]})";
+            return answer;
+        }
+        const int surah = query.queryItemValue(QStringLiteral("chapter")).toInt();
+        answer.body = chapterAnswer(surah, scriptedAyahCount(surah), m_server->base() + audioPath(surah));
+        return answer;
+    });
+    // The files the downloads save; the scripted player never plays them.
+    for (int surah = 1; surah <= 114; ++surah) {
+        m_server->on(audioPath(surah), [this](const HttpRequest&) {
+            HttpAnswer answer;
+            if (m_down) {
+                answer.status = 503;
+                return answer;
+            }
+            answer.body = QByteArray(4096, 'x');
+            answer.contentType = "audio/mpeg";
+            return answer;
+        });
+    }
+}
+
+QString RecitationService::audioPath(int surah)
+{
+    return QStringLiteral("/audio/%1.mp3").arg(surah);
+}
+
+int RecitationService::requests(const QString& kind) const
+{
+    int n = 0;
+    for (const HttpRequest& r : m_server->requests()) {
+        const bool audio = r.url.path().startsWith(QStringLiteral("/audio/"));
+        n += (kind == QLatin1String("audio") ? audio : r.url.query().startsWith(QStringLiteral("r=") + kind)) ? 1 : 0;
+    }
+    return n;
+}
+
+std::vector<Override> RecitationService::overrides(const QString& supportFolder,
+                                                   const std::shared_ptr<ScriptedPlayer>& player) const
+{
+    std::vector<Override> all =
+        recitationOverrides(m_server->base() + QStringLiteral("/api/qf.php"), supportFolder, true);
+    all.push_back(quranPlayerProvider.overrideWithValue(std::shared_ptr<QuranPlayer>(player)));
+    return all;
+}
+
+}  // namespace velu::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/state/state.h"
+#include "support/http_server.h"
+#include "support/scripted_player.h"
+
+#include <memory>
+#include <vector>
+
+namespace velu::test {
+
+// The recitation service on 127.0.0.1 for screen tests: the reciter list
+// ("First Voice" 7, "Second Voice" 9), every chapter with one second per ayah
+// (ayah n from n − 1 s) and its audio file (bytes the scripted player never
+// plays, for the plan downloads to save).
+class RecitationService {
+public:
+    RecitationService();
+
+    // Every request answers 503 while down.
+    void setDown(bool down) { m_down = down; }
+    // Requests of one kind so far: "reciters", "chapter" or "audio".
+    int requests(const QString& kind) const;
+    // The remote over this service, an audio cache in `supportFolder` that
+    // may save chapters, and `player` as the application's player.
+    std::vector<Override> overrides(const QString& supportFolder, const std::shared_ptr<ScriptedPlayer>& player) const;
+
+    TestHttpServer& server() { return *m_server; }
+    // Where a chapter's audio lies on the server ("/audio/<surah>.mp3").
+    static QString audioPath(int surah);
+
+private:
+    std::unique_ptr<TestHttpServer> m_server;
+    bool m_down = false;
+};
+
+// Ayah counts of the surahs the tests use (7 for any other).
+int scriptedAyahCount(int surah);
+
+}  // namespace velu::test

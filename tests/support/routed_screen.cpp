@@ -1,0 +1,76 @@
+#include "support/routed_screen.h"
+
+#include "core/l10n/locale_controller.h"
+#include "core/platform/standard_folders.h"
+#include "core/prefs/preference_store.h"
+#include "core/router/router.h"
+#include "core/router/router_provider.h"
+#include "core/theme/palette_theme.h"
+#include "support/run_task.h"
+#include "support/shots.h"
+
+#include <QTest>
+
+namespace velu::test {
+
+RoutedScreen::RoutedScreen()
+{
+    runTask(prefs->setBool(QStringLiteral("onboarded"), true));
+}
+
+void RoutedScreen::mount(std::vector<Override> overrides)
+{
+    view.reset();
+    overrides.insert(overrides.begin(), sharedPreferencesProvider.overrideWithValue(prefs));
+    scope = std::make_unique<Scope>(std::move(overrides));
+}
+
+QString RoutedScreen::supportFolder() const
+{
+    return standardFolders().applicationSupport;
+}
+
+RoutedScreen::~RoutedScreen()
+{
+    view.reset();
+    scope.reset();
+    applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+}
+
+void RoutedScreen::show(const QString& location, const QString& language, QSize size)
+{
+    if (!scope)
+        mount();
+    if (!view)
+        view = std::make_unique<RouterView>(scope->read(routerProvider), *scope);
+    setLanguage(language);
+    view->resize(size);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get()))
+        QTest::qFail("the view was not exposed", __FILE__, __LINE__);
+    scope->read(routerProvider)->go(location);
+    QTRY_COMPARE(scope->read(routerProvider)->location(), location);
+}
+
+void RoutedScreen::setLanguage(const QString& language)
+{
+    view->setLocale(qlocaleOf(language));
+    view->setLayoutDirection(directionOf(language));
+}
+
+void RoutedScreen::setPalette(PaletteKind palette)
+{
+    applyApplicationTheme(buildPaletteTheme(VeluPalette::of(palette)));
+}
+
+QString RoutedScreen::location() const
+{
+    return scope->read(routerProvider)->location();
+}
+
+void RoutedScreen::shoot(const QString& name) const
+{
+    saveShot(view.get(), name);
+}
+
+}  // namespace velu::test

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/router/router_view.h"
+#include "core/state/state.h"
+#include "core/theme/palette.h"
+#include "support/screen_fixture.h"
+
+#include <QAbstractButton>
+#include <QSize>
+
+#include <memory>
+#include <vector>
+
+namespace velu::test {
+
+// A screen test's whole stage: its own folders and preference store (past the
+// first run), a scope with the test's overrides after the store's, and the
+// router view on it, shown in one language and palette at one size.
+struct RoutedScreen {
+    ScreenFolders folders;
+    PreferenceStorePtr prefs = folders.prefs;
+    std::unique_ptr<Scope> scope;
+    std::unique_ptr<RouterView> view;
+
+    RoutedScreen();
+    ~RoutedScreen();
+
+    // Makes the scope with `overrides` (which may name the folders already).
+    void mount(std::vector<Override> overrides = {});
+    // The application-support folder of this stage.
+    QString supportFolder() const;
+
+    // Shows the view at `location` and waits until it stands there (mounting
+    // without overrides when nothing is mounted yet).
+    void show(const QString& location, const QString& language = QStringLiteral("en"), QSize size = {480, 860});
+    // Switches the interface language in place (locale and direction).
+    void setLanguage(const QString& language);
+    // Applies one palette's theme to the whole application (reset by the destructor).
+    void setPalette(PaletteKind palette);
+
+    QString location() const;
+    QWidget* page() const { return view->currentPage(); }
+    // The widget named `key`; fails the test with the name when there is none.
+    template <class T = QAbstractButton>
+    T* find(const QString& key, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        return findOrFail<T>(view.get(), key, file, line);
+    }
+    template <class T = QWidget>
+    bool has(const QString& key) const
+    {
+        return view->findChild<T*>(key) != nullptr;
+    }
+    // Saves the view as "<name>.png" in VELU_SHOT_DIR, when that is set.
+    void shoot(const QString& name) const;
+};
+
+}  // namespace velu::test
