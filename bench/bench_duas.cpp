@@ -124,6 +124,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("VELU_ASSET_ROOT"))
         setAssetRoot(QStringLiteral(VELU_SOURCE_DIR));
+    QLocale::setDefault(QLocale(QLocale::English));
     registerAppFonts();
     applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
     benchmark::Initialize(&argc, argv);

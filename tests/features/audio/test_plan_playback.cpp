@@ -21,7 +21,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kBound = 30s;
-constexpr int kMediaBoundMs = 30000;
+// Playback runs in real time on a shared sound server: a loaded machine needs the headroom.
+constexpr int kMediaBoundMs = 90000;
 
 using Heard = QList<QPair<int, int>>;  // (track, ayah) while playing
 

@@ -16,6 +16,7 @@
 #include "core/ui/text_editing.h"
 #include "core/ui/themed_dialog.h"
 #include "core/ui/themed_label.h"
+#include "core/ui/user_dua_style.h"
 #include "core/ui/wrap_row.h"
 #include "features/duas/data/dua_attachments.h"
 #include "features/duas/data/duas_repository.h"
@@ -167,8 +168,8 @@ DuaEditorPage::DuaEditorPage(Scope& scope, std::optional<qint64> id, QWidget* pa
     column->addWidget(m_arabicLabel);
     auto* arabicRow = new QHBoxLayout;
     arabicRow->setContentsMargins(0, 0, 0, 0);
-    const QuranTextStyle duaStyle = duaTextStyle(this);
-    m_arabic = makeMultiLine(3, 8, duaStyle.font(), duaStyle.fontSize * duaStyle.lineHeight, inner);
+    const UserDuaStyle duaStyle = userDuaStyle(this);
+    m_arabic = makeMultiLine(3, 8, duaStyle.font, duaStyle.fontSize() * duaStyle.lineHeight, inner);
     m_arabic->setObjectName(QStringLiteral("dua-arabic"));
     m_arabic->setLayoutDirection(Qt::RightToLeft);
     m_arabic->setLocale(QLocale(QLocale::Arabic));

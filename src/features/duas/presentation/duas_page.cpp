@@ -16,6 +16,7 @@
 #include "features/duas/presentation/quranic_dua_card.h"
 #include "features/duas/presentation/user_dua_card.h"
 #include "features/quran/application/quran_providers.h"
+#include "features/quran/presentation/language_of.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>
@@ -238,6 +239,7 @@ void DuasPage::refresh()
         m_index = DuaSearch(ayat.hasValue() ? ayat.value() : DuaAyat(),
                             surahs.hasValue() ? surahs.value() : QList<Surah>(), rows);
         m_indexed = true;
+        m_stale = true;
         // Cards of duas that changed or went are made again or dropped.
         for (auto it = m_user.begin(); it != m_user.end();) {
             const auto row = std::find_if(rows.begin(), rows.end(), [&](const UserDuaRow& r) { return r.id == it.key(); });
@@ -272,18 +274,23 @@ void DuasPage::clearContent()
 void DuasPage::placeQuranic(const QuranicRange& range)
 {
     const QString key = quranicDuaKey(range);
+    m_shownKeys << key;
+    if (m_planning)
+        return;
     QuranicDuaCard*& card = m_quranic[key];
     if (!card)
         card = new QuranicDuaCard(m_scope, range, m_content->parentWidget());
     m_content->addWidget(card);
     m_content->addSpacing(12);
     card->show();
-    m_shownKeys << key;
 }
 
 void DuasPage::placeUser(int index, bool favourite)
 {
     const UserDuaRow& row = m_userDuas.at(index);
+    m_shownKeys << userDuaKey(row.id) + (favourite ? QStringLiteral("*") : QString());
+    if (m_planning)
+        return;
     UserDuaCard*& card = m_user[row.id];
     if (!card)
         card = new UserDuaCard(m_scope, row, favourite, m_content->parentWidget());
@@ -292,16 +299,17 @@ void DuasPage::placeUser(int index, bool favourite)
     m_content->addWidget(card);
     m_content->addSpacing(12);
     card->show();
-    m_shownKeys << userDuaKey(row.id);
 }
 
 void DuasPage::placeNote(const QString& name, const QString& text, std::optional<char16_t> icon)
 {
+    m_shownNotes << name;
+    if (m_planning)
+        return;
     auto* note = new DuaNote(text, icon, m_content->parentWidget());
     note->setObjectName(name);
     m_content->addWidget(note);
     m_transient << note;
-    m_shownNotes << name;
 }
 
 QWidget* DuasPage::topicRow()
@@ -349,9 +357,38 @@ void DuasPage::showContent()
 {
     if (!m_content)
         return;
+    // A keystroke that leaves the same cards on screen changes nothing: the
+    // plan is made first and laid out only when it differs from the last one.
+    m_planning = true;
+    m_shownKeys.clear();
+    m_shownNotes.clear();
+    fillContent();
+    m_planning = false;
+    const QStringList plan = QStringList{languageOf(this), QString::number(int(m_query.trimmed().isEmpty() ? int(m_tab) : -1)),
+                                         m_topic ? duaTopicKey(*m_topic) : QString()}
+                             + m_shownKeys + m_shownNotes;
+    if (plan == m_plan && !m_stale) {
+        for (QString& key : m_shownKeys)
+            key.remove(u'*');
+        Q_EMIT contentShown();
+        return;
+    }
+    m_plan = plan;
+    m_stale = false;
     QWidget* content = m_content->parentWidget();
     content->setUpdatesEnabled(false);
     clearContent();
+    fillContent();
+    content->setUpdatesEnabled(true);
+    // Shown without the favourite marks the plan carries.
+    for (QString& key : m_shownKeys)
+        key.remove(u'*');
+    Q_EMIT contentShown();
+}
+
+void DuasPage::fillContent()
+{
+    QWidget* content = m_content->parentWidget();
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const QList<QuranicRange>& duas = quranicDuas();
     const auto& favouriteValue = m_scope.read(favoriteDuasProvider);
@@ -370,10 +407,12 @@ void DuasPage::showContent()
         switch (m_tab) {
         case DuasTab::quran: {
             placeNote(QStringLiteral("note-quran"), l10n.duasQuranNote());
-            QWidget* topics = topicRow();
-            m_content->addWidget(topics);
-            m_content->addSpacing(12);
-            topics->show();
+            if (!m_planning) {
+                QWidget* topics = topicRow();
+                m_content->addWidget(topics);
+                m_content->addSpacing(12);
+                topics->show();
+            }
             for (const QuranicRange& range : duas) {
                 if (!m_topic || duaTopics(range).contains(*m_topic))
                     placeQuranic(range);
@@ -402,6 +441,10 @@ void DuasPage::showContent()
         case DuasTab::adhkar:
             placeNote(QStringLiteral("note-adhkar"), l10n.duasAdhkarNote());
             for (QuranicAdhkar passage : kQuranicAdhkar) {
+                if (m_planning) {
+                    placeQuranic(adhkarRange(passage));
+                    continue;
+                }
                 auto* title = new ThemedLabel(adhkarTitle(l10n, passage), TextStyle::titleSmall, PaletteRole::ink, content);
                 title->setObjectName(QStringLiteral("adhkar-title-") + quranicDuaKey(adhkarRange(passage)));
                 title->setContentsMargins(4, 4, 4, 8);
@@ -414,10 +457,6 @@ void DuasPage::showContent()
             break;
         }
     }
-    // The user cards of duas no longer shown stay hidden, the favourite state
-    // of shown ones is current.
-    content->setUpdatesEnabled(true);
-    Q_EMIT contentShown();
 }
 
 }  // namespace velu

@@ -65,6 +65,7 @@ protected:
 private:
     void refresh();
     void showContent();
+    void fillContent();
     void clearContent();
     void placeQuranic(const QuranicRange& range);
     void placeUser(int index, bool favourite);
@@ -100,6 +101,11 @@ private:
 
     QStringList m_shownKeys;
     QStringList m_shownNotes;
+    // While planning, the placers only name what they would show.
+    bool m_planning = false;
+    // The plan on screen; stale once a card may have been made again.
+    QStringList m_plan;
+    bool m_stale = true;
 };
 
 }  // namespace velu

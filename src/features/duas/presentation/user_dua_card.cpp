@@ -3,12 +3,13 @@
 #include "core/router/locations.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
-#include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/themed_label.h"
+#include "core/ui/user_dua_style.h"
+#include "core/ui/line_spaced_text.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/domain/quranic_duas.h"
 #include "features/duas/presentation/dua_picture.h"
@@ -69,49 +70,6 @@ private:
 };
 
 }  // namespace
-
-QuranTextStyle duaTextStyle(const QWidget* widget)
-{
-    return QuranTextStyle{kInterfaceFontFamily, 22, 1.9, paletteOf(widget).ink};
-}
-
-// ---------------------------------------------------------------------------
-
-DuaText::DuaText(const QString& text, QWidget* parent) : RuledText(parent), m_text(text)
-{
-    setAlignment(Qt::AlignLeading);
-    setLocale(QLocale(QLocale::Arabic));
-    refresh();
-}
-
-bool DuaText::event(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::ParentChange:
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-    case QEvent::Polish:
-        refresh();
-        break;
-    default:
-        break;
-    }
-    return RuledText::event(event);
-}
-
-void DuaText::paintEvent(QPaintEvent* event)
-{
-    // A theme change repaints without rebuilding: take the colour now (the
-    // layout is not shaped again for a colour).
-    if (span().style.color != paletteOf(this).ink)
-        refresh();
-    RuledText::paintEvent(event);
-}
-
-void DuaText::refresh()
-{
-    setSpan(QuranSpan{duaTextStyle(this), {InlineSpan{m_text, std::nullopt, std::nullopt, std::nullopt}}});
-}
 
 // ---------------------------------------------------------------------------
 
@@ -422,7 +380,7 @@ UserDuaCard::UserDuaCard(Scope& scope, const UserDuaRow& row, bool favourite, QW
         column->addWidget(title);
     }
     if (!row.arabic.isEmpty()) {
-        auto* arabic = new DuaText(row.arabic, body);
+        auto* arabic = userDuaText(row.arabic, body);
         arabic->setObjectName(QStringLiteral("udua-arabic-") + id);
         column->addWidget(arabic);
     }

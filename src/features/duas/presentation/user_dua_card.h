@@ -3,7 +3,6 @@
 #include "core/state/state.h"
 #include "core/ui/soft_card.h"
 #include "data/db/tables/dua_tables.h"
-#include "features/quran/presentation/ruled_text.h"
 
 #include <QImage>
 #include <QPointer>
@@ -15,23 +14,6 @@ namespace velu {
 
 class RoundIconButton;
 class ThemedLabel;
-
-// A user-written Arabic text in the dua text style, right to left; follows the
-// palette's text colour.
-class DuaText : public RuledText {
-    Q_OBJECT
-public:
-    explicit DuaText(const QString& text, QWidget* parent = nullptr);
-    QString text() const { return m_text; }
-
-protected:
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    void refresh();
-    QString m_text;
-};
 
 // The pictures of a user dua on its card: the first one whole on the soft
 // surface, corners of 8, at most 280 high; with two or more a chip at the
@@ -144,8 +126,5 @@ private:
     RoundIconButton* m_edit = nullptr;
     RoundIconButton* m_favouriteButton = nullptr;
 };
-
-// The text style of a user-written Arabic text.
-QuranTextStyle duaTextStyle(const QWidget* widget);
 
 }  // namespace velu

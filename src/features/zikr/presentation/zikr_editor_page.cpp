@@ -654,12 +654,12 @@ void ZikrEditorPage::buildAddRows(QVBoxLayout* column)
     const auto directional = [this](const QString& text) {
         return layoutDirection() == Qt::RightToLeft ? QChar(0x200F) + text + QChar(0x200F) : text;
     };
-    for (const AddRow& spec : rows) {
-        auto* row = new ListRow(directional(spec.title), directional(spec.subtitle), host);
-        row->setIcon(spec.glyph);
-        if (spec.action) {
-            row->setObjectName(QString::fromLatin1(spec.key));
-            connect(row, &QAbstractButton::clicked, this, spec.action);
+    for (const AddRow& entry : rows) {
+        auto* row = new ListRow(directional(entry.title), directional(entry.subtitle), host);
+        row->setIcon(entry.glyph);
+        if (entry.action) {
+            row->setObjectName(QString::fromLatin1(entry.key));
+            connect(row, &QAbstractButton::clicked, this, entry.action);
         } else {
             row->setObjectName(QStringLiteral("add-library"));
             row->setEnabled(false);
