@@ -32,7 +32,8 @@ RecitationService::RecitationService() : m_server(std::make_unique<TestHttpServe
             return answer;
         }
         const int surah = query.queryItemValue(QStringLiteral("chapter")).toInt();
-        answer.body = chapterAnswer(surah, scriptedAyahCount(surah), m_server->base() + audioPath(surah));
+        answer.body = chapterAnswer(surah, scriptedAyahCount(surah), audioUrl(surah));
+        answer.delayMs = m_delays.value({query.queryItemValue(QStringLiteral("reciter")).toInt(), surah});
         return answer;
     });
     // The files the downloads save; the scripted player never plays them.
@@ -55,6 +56,11 @@ QString RecitationService::audioPath(int surah)
     return QStringLiteral("/audio/%1.mp3").arg(surah);
 }
 
+QString RecitationService::audioUrl(int surah) const
+{
+    return m_server->base() + audioPath(surah);
+}
+
 int RecitationService::requests(const QString& kind) const
 {
     int n = 0;
@@ -65,11 +71,23 @@ int RecitationService::requests(const QString& kind) const
     return n;
 }
 
+int RecitationService::chapterRequests(std::optional<int> surah) const
+{
+    int n = 0;
+    for (const HttpRequest& r : m_server->requests()) {
+        const QUrlQuery query(r.url);
+        n += query.queryItemValue(QStringLiteral("r")) == QLatin1String("chapter")
+             && (!surah || query.queryItemValue(QStringLiteral("chapter")).toInt() == *surah);
+    }
+    return n;
+}
+
 std::vector<Override> RecitationService::overrides(const QString& supportFolder,
-                                                   const std::shared_ptr<ScriptedPlayer>& player) const
+                                                   const std::shared_ptr<ScriptedPlayer>& player,
+                                                   bool cacheDownloads) const
 {
     std::vector<Override> all =
-        recitationOverrides(m_server->base() + QStringLiteral("/api/qf.php"), supportFolder, true);
+        recitationOverrides(m_server->base() + QStringLiteral("/api/qf.php"), supportFolder, cacheDownloads);
     all.push_back(quranPlayerProvider.overrideWithValue(std::shared_ptr<QuranPlayer>(player)));
     return all;
 }

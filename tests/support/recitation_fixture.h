@@ -4,33 +4,46 @@
 #include "support/http_server.h"
 #include "support/scripted_player.h"
 
+#include <QHash>
+#include <QPair>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace velu::test {
 
-// The recitation service on 127.0.0.1 for screen tests: the reciter list
-// ("First Voice" 7, "Second Voice" 9), every chapter with one second per ayah
-// (ayah n from n − 1 s) and its audio file (bytes the scripted player never
-// plays, for the plan downloads to save).
+// The recitation service on 127.0.0.1 for tests over the scripted player: the
+// reciter list ("First Voice" 7, "Second Voice" 9), every chapter with one
+// second per ayah (ayah n from n − 1 s) and its audio file (bytes the scripted
+// player never plays, for the plan downloads to save).
 class RecitationService {
 public:
     RecitationService();
 
     // Every request answers 503 while down.
     void setDown(bool down) { m_down = down; }
+    // The chapter answer for `reciter` and `surah` comes `ms` late (0: at once).
+    void setDelay(int reciter, int surah, int ms) { m_delays[{reciter, surah}] = ms; }
     // Requests of one kind so far: "reciters", "chapter" or "audio".
     int requests(const QString& kind) const;
-    // The remote over this service, an audio cache in `supportFolder` that
-    // may save chapters, and `player` as the application's player.
-    std::vector<Override> overrides(const QString& supportFolder, const std::shared_ptr<ScriptedPlayer>& player) const;
+    // Chapter requests so far: of every surah, or of `surah` alone.
+    int chapterRequests(std::optional<int> surah = std::nullopt) const;
+    // The remote over this service, an audio cache in `supportFolder` (which
+    // may save chapters only with `cacheDownloads`), and `player` as the
+    // application's player.
+    std::vector<Override> overrides(const QString& supportFolder, const std::shared_ptr<ScriptedPlayer>& player,
+                                    bool cacheDownloads = true) const;
 
     TestHttpServer& server() { return *m_server; }
     // Where a chapter's audio lies on the server ("/audio/<surah>.mp3").
     static QString audioPath(int surah);
+    // The audio address the chapter answer names.
+    QString audioUrl(int surah) const;
 
 private:
     std::unique_ptr<TestHttpServer> m_server;
+    QHash<QPair<int, int>, int> m_delays;  // by (reciter, surah), in ms
     bool m_down = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 
 namespace velu::test {
@@ -19,6 +20,20 @@ void saveShot(QWidget* widget, const QString& name)
 {
     if (!qEnvironmentVariableIsEmpty("VELU_SHOT_DIR"))
         saveShot(widget->grab().toImage(), name);
+}
+
+void addShotRows(const QList<int>& widths)
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("width");
+    for (const char* language : {"en", "ar", "ur"}) {
+        for (const bool dark : {false, true}) {
+            for (const int width : widths)
+                QTest::addRow("%s-%s-%d", language, dark ? "dark" : "light", width)
+                    << QString::fromLatin1(language) << dark << width;
+        }
+    }
 }
 
 }  // namespace velu::test

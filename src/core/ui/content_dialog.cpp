@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -28,6 +27,24 @@ Q_SIGNALS:
 
 }  // namespace
 
+QList<QPushButton*> addDialogButtons(QBoxLayout* column, const QStringList& labels, const QString& namePrefix)
+{
+    QWidget* panel = column->parentWidget();
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addStretch(1);
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < labels.size(); ++i) {
+        QPushButton* button =
+            i == labels.size() - 1 ? makeFilledButton(labels[i], panel) : makeTextButton(labels[i], panel);
+        button->setObjectName(namePrefix + QString::number(i));
+        buttons << button;
+        row->addWidget(button);
+    }
+    column->addLayout(row);
+    return buttons;
+}
+
 QCoro::Task<int> answerOf(ModalOverlay* overlay)
 {
     auto relay = std::make_unique<AnswerRelay>();
@@ -39,8 +56,6 @@ QCoro::Task<int> answerOf(ModalOverlay* overlay)
 ContentDialog::ContentDialog(QWidget* host, const QString& title, QWidget* content, const QStringList& buttons)
     : ModalOverlay(host, "dialog"), m_content(content)
 {
-    setLayoutDirection(host->layoutDirection());
-    setLocale(host->locale());
     panel()->setAccessibleName(title);
     auto* column = new QVBoxLayout(panel());
     column->setContentsMargins(24, 24, 24, 16);
@@ -69,17 +84,7 @@ ContentDialog::ContentDialog(QWidget* host, const QString& title, QWidget* conte
     column->addWidget(m_scroll, 1);
     column->addSpacing(20);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    row->addStretch(1);
-    for (int i = 0; i < buttons.size(); ++i) {
-        QPushButton* button = i == buttons.size() - 1 ? makeFilledButton(buttons[i], panel())
-                                                      : makeTextButton(buttons[i], panel());
-        button->setObjectName(QStringLiteral("dialogButton-%1").arg(i));
-        m_buttons << button;
-        row->addWidget(button);
-    }
-    column->addLayout(row);
+    m_buttons = addDialogButtons(column, buttons, QStringLiteral("dialogButton-"));
 }
 
 ContentDialog::~ContentDialog() = default;
@@ -112,13 +117,7 @@ void ContentDialog::placePanel(qreal progress)
     // Title, spacing and buttons take about 150; the rest scrolls when the window is low.
     m_scroll->setMinimumHeight(qMax(60, qMin(content, this->height() - 48 - 150)));
     panel()->layout()->invalidate();
-    const int wanted =
-        panel()->heightForWidth(width) > 0 ? panel()->heightForWidth(width) : panel()->sizeHint().height();
-    const int height = qMin(wanted, this->height() - 48);
-    const qreal scale = 0.92 + 0.08 * progress;
-    const int w = int(width * scale);
-    const int h = int(height * scale);
-    panel()->setGeometry((this->width() - w) / 2, (this->height() - h) / 2, w, h);
+    placeCentred(progress, kMaxWidth);
 }
 
 }  // namespace velu

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class QBoxLayout;
 class QPushButton;
 class QScrollArea;
 
@@ -44,6 +45,11 @@ private:
     QList<QPushButton*> m_buttons;
     QPointer<QWidget> m_initialFocus;
 };
+
+// Adds a dialog's button row to `column` (the layout of its panel): text
+// buttons at the trailing end, the last one filled, named `namePrefix`
+// followed by their index. Returns them in order.
+QList<QPushButton*> addDialogButtons(QBoxLayout* column, const QStringList& labels, const QString& namePrefix);
 
 // Completes with the overlay's answer (finished), or −1 when it goes without
 // one. The overlay must be open.

@@ -69,6 +69,17 @@ void ModalOverlay::open()
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void ModalOverlay::placeCentred(qreal progress, int maxWidth)
+{
+    const int width = qMin(maxWidth, this->width() - 48);
+    const int wanted = m_panel->heightForWidth(width) > 0 ? m_panel->heightForWidth(width) : m_panel->sizeHint().height();
+    const int height = qMin(wanted, this->height() - 48);
+    const qreal scale = 0.92 + 0.08 * progress;
+    const int w = int(width * scale);
+    const int h = int(height * scale);
+    m_panel->setGeometry((this->width() - w) / 2, (this->height() - h) / 2, w, h);
+}
+
 void ModalOverlay::finish(int result)
 {
     if (m_finished)

@@ -41,6 +41,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
     qreal progress() const { return m_progress; }
+    // A dialog's placing: the panel centred at its height for the width
+    // min(maxWidth, overlay − 48), at most the overlay's height − 48, grown
+    // from 92 % of that size as `progress` goes to 1.
+    void placeCentred(qreal progress, int maxWidth);
 
 private:
     QFrame* m_panel;

@@ -5,7 +5,6 @@
 #include "core/ui/themed_label.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -64,29 +63,14 @@ ThemedDialog::ThemedDialog(QWidget* host, const QString& title, const QString& m
         column->addWidget(messageLabel);
     }
     column->addSpacing(20);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    row->addStretch(1);
-    for (int i = 0; i < buttons.size(); ++i) {
-        QPushButton* button = i == buttons.size() - 1 ? makeFilledButton(buttons[i], panel())
-                                                      : makeTextButton(buttons[i], panel());
-        button->setObjectName(QStringLiteral("themedDialogButton-%1").arg(i));
-        connect(button, &QPushButton::clicked, this, [this, i] { finish(i); });
-        row->addWidget(button);
-    }
-    column->addLayout(row);
+    const QList<QPushButton*> shown = addDialogButtons(column, buttons, QStringLiteral("themedDialogButton-"));
+    for (int i = 0; i < shown.size(); ++i)
+        connect(shown[i], &QPushButton::clicked, this, [this, i] { finish(i); });
 }
 
 void ThemedDialog::placePanel(qreal progress)
 {
-    const int width = qMin(kMaxWidth, this->width() - 48);
-    const int height = qMin(panel()->heightForWidth(width) > 0 ? panel()->heightForWidth(width)
-                                                               : panel()->sizeHint().height(),
-                            this->height() - 48);
-    const qreal scale = 0.92 + 0.08 * progress;
-    const int w = int(width * scale);
-    const int h = int(height * scale);
-    panel()->setGeometry((this->width() - w) / 2, (this->height() - h) / 2, w, h);
+    placeCentred(progress, kMaxWidth);
 }
 
 }  // namespace velu

@@ -3,9 +3,7 @@
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/data/recitation_remote.h"
 #include "support/await_task.h"
-#include "support/http_server.h"
-#include "support/recitation_service.h"
-#include "support/scripted_player.h"
+#include "support/recitation_fixture.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,12 +16,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kBound = 20s;
-
-// One second per ayah: ayah n of any surah starts at (n − 1) s.
-int ayahCount(int surah)
-{
-    return surah == 2 ? 286 : surah == 67 ? 30 : surah == 36 ? 83 : 7;
-}
 
 PlanStep step(int surah, int from = 1, std::optional<int> to = std::nullopt, int repeat = 1)
 {
@@ -41,33 +33,19 @@ class PlanPlayerTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TestHttpServer> m_server;
+    std::unique_ptr<RecitationService> m_service;
     std::shared_ptr<ScriptedPlayer> m_player;
     PreferenceStorePtr m_prefs;
     std::unique_ptr<Scope> m_scope;
-    QHash<int, int> m_delays;  // by surah, the answer's delay in ms
-    bool m_serviceDown = false;
 
     void mount()
     {
-        const QString base = m_server->base() + "/api/qf.php";
-        const QString support = m_dir->path();
-        std::vector<Override> overrides = recitationOverrides(base, support);
-        overrides.insert(overrides.end(), {sharedPreferencesProvider.overrideWithValue(m_prefs),
-                                          quranPlayerProvider.overrideWithValue(std::shared_ptr<QuranPlayer>(m_player))});
+        std::vector<Override> overrides = m_service->overrides(m_dir->path(), m_player, false);
+        overrides.push_back(sharedPreferencesProvider.overrideWithValue(m_prefs));
         m_scope = std::make_unique<Scope>(std::move(overrides));
     }
     PlanPlayer& player() { return m_scope->notifier(planPlayerProvider); }
     const PlanPlayback& state() { return m_scope->read(planPlayerProvider); }
-    int chapterRequests(int surah = 0) const
-    {
-        int n = 0;
-        for (const HttpRequest& r : m_server->requests()) {
-            const QUrlQuery q(r.url);
-            n += q.queryItemValue("r") == "chapter" && (!surah || q.queryItemValue("chapter").toInt() == surah);
-        }
-        return n;
-    }
     // Starts the plan and clears what the start asked of the player.
     void startPlaying(const RecitationPlan& p)
     {
@@ -82,25 +60,12 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
         m_player = std::make_shared<ScriptedPlayer>();
-        m_delays.clear();
-        m_serviceDown = false;
-        m_server = std::make_unique<TestHttpServer>();
-        m_server->on("/api/qf.php", [this](const HttpRequest& r) {
-            HttpAnswer a;
-            if (m_serviceDown) {
-                a.status = 503;
-                return a;
-            }
-            const int surah = QUrlQuery(r.url).queryItemValue("chapter").toInt();
-            a.body = chapterAnswer(surah, ayahCount(surah), QString("https://cdn.example/%1.mp3").arg(surah));
-            a.delayMs = m_delays.value(surah);
-            return a;
-        });
+        m_service = std::make_unique<RecitationService>();
     }
     void cleanup()
     {
         m_scope.reset();
-        m_server.reset();
+        m_service.reset();
     }
 
     void startsIdleAndAnEmptyPlanPlaysNothing()
@@ -138,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(m_player->calls, (QStringList{"stop", "setUrl", "play", "seek", "play", "seek", "play", "stop"}));
         QCOMPARE(m_player->seeks, (QList<milliseconds>{0ms, 0ms}));
         QCOMPARE(heard, (QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 7}, {1, 1}, {1, 2}, {1, 7}, {2, 1}, {2, 2}, {2, 7}}));
-        QCOMPARE(chapterRequests(), 1);
+        QCOMPARE(m_service->chapterRequests(), 1);
     }
 
     // A run of ayahs moves on at the recorded end of its last ayah, before the chapter ends.
@@ -152,7 +117,7 @@ private Q_SLOTS:
         m_player->report(5000ms);
         QTRY_COMPARE_WITH_TIMEOUT(state().index, 1, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(state().status, PlanStatus::playing, 5000);
-        QCOMPARE(m_player->urls, (QStringList{"https://cdn.example/67.mp3", "https://cdn.example/112.mp3"}));
+        QCOMPARE(m_player->urls, (QStringList{m_service->audioUrl(67), m_service->audioUrl(112)}));
         QCOMPARE(m_player->lastMedia.id, QStringLiteral("7/112"));
     }
 
@@ -183,10 +148,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(state().status, PlanStatus::playing, 5000);
         m_player->complete();
         QTRY_COMPARE_WITH_TIMEOUT(state().index, 2, 5000);
-        QCOMPARE(chapterRequests(), 2);
+        QCOMPARE(m_service->chapterRequests(), 2);
         QCOMPARE(m_player->calls.count("setUrl"), 3);
         awaitTaskWithin(player().start(plan({step(1)})), kBound);
-        QCOMPARE(chapterRequests(), 3);
+        QCOMPARE(m_service->chapterRequests(), 3);
     }
 
     void jumpsBySteps_data()
@@ -229,7 +194,7 @@ private Q_SLOTS:
     // The last jump wins over an automatic advance whose chapter is still on its way.
     void jumpWinsOverAnAdvanceInFetch()
     {
-        m_delays[36] = 400;
+        m_service->setDelay(7, 36, 400);
         mount();
         startPlaying(plan({step(1, 1, 1), step(36), step(112)}));
         m_player->report(1000ms);  // the end of ayah 1: the advance to surah 36 starts
@@ -242,7 +207,7 @@ private Q_SLOTS:
         awaitTaskWithin(m_scope->read(recitationRemoteProvider)->chapter(7, 36), kBound);
         QCOMPARE(state().index, 2);
         QCOMPARE(state().status, PlanStatus::playing);
-        QVERIFY(!m_player->urls.contains("https://cdn.example/36.mp3"));
+        QVERIFY(!m_player->urls.contains(m_service->audioUrl(36)));
         QCOMPARE(m_player->lastMedia.id, QStringLiteral("7/112"));
     }
 
@@ -270,7 +235,7 @@ private Q_SLOTS:
     // A position at the end and the completion together advance once.
     void oneAdvanceAtATime()
     {
-        m_delays[112] = 200;
+        m_service->setDelay(7, 112, 200);
         mount();
         startPlaying(plan({step(1, 1, 7), step(112), step(113)}));
         m_player->report(7000ms);
@@ -278,7 +243,7 @@ private Q_SLOTS:
         m_player->report(7100ms);
         QTRY_COMPARE_WITH_TIMEOUT(state().status, PlanStatus::playing, 5000);
         QCOMPARE(state().index, 1);
-        QCOMPARE(chapterRequests(113), 0);
+        QCOMPARE(m_service->chapterRequests(113), 0);
     }
 
     // A stop while the source loads: the superseded track never plays.
@@ -300,7 +265,7 @@ private Q_SLOTS:
     {
         mount();
         startPlaying(plan({step(1), step(112, 2, 3)}));
-        m_serviceDown = true;
+        m_service->setDown(true);
         awaitTaskWithin(player().nextStep(), kBound);
         QCOMPARE(state().status, PlanStatus::error);
         QCOMPARE(state().index, 1);
@@ -308,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(state().track()->surah, 112);
         m_player->report(500ms);  // not playing: ignored
         QCOMPARE(state().ayah, 2);
-        m_serviceDown = false;
+        m_service->setDown(false);
         awaitTaskWithin(player().toggle(), kBound);
         QCOMPARE(state().status, PlanStatus::playing);
         QCOMPARE(m_player->seeks.last(), 1000ms);

@@ -3,14 +3,11 @@
 #include "features/audio/data/recitation_remote.h"
 #include "features/quran/application/quran_providers.h"
 #include "support/await_task.h"
-#include "support/http_server.h"
-#include "support/recitation_service.h"
-#include "support/scripted_player.h"
+#include "support/recitation_fixture.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 
 using namespace velu;
 using namespace velu::test;
@@ -21,42 +18,25 @@ namespace {
 
 constexpr auto kBound = 20s;
 
-int ayahCount(int surah)
-{
-    return surah == 2 ? 286 : surah == 36 ? 83 : 7;
-}
-
 }  // namespace
 
 class RecitationControllerTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TestHttpServer> m_server;
+    std::unique_ptr<RecitationService> m_service;
     std::shared_ptr<ScriptedPlayer> m_player;
     PreferenceStorePtr m_prefs;
     std::unique_ptr<Scope> m_scope;
-    QHash<QString, int> m_delays;  // by reciter/surah, the answer's delay in ms
-    bool m_serviceDown = false;
 
     void mount()
     {
-        const QString base = m_server->base() + "/api/qf.php";
-        const QString support = m_dir->path();
-        std::vector<Override> overrides = recitationOverrides(base, support);
-        overrides.insert(overrides.end(), {sharedPreferencesProvider.overrideWithValue(m_prefs),
-                                          quranPlayerProvider.overrideWithValue(std::shared_ptr<QuranPlayer>(m_player))});
+        std::vector<Override> overrides = m_service->overrides(m_dir->path(), m_player, false);
+        overrides.push_back(sharedPreferencesProvider.overrideWithValue(m_prefs));
         m_scope = std::make_unique<Scope>(std::move(overrides));
     }
     RecitationController& controller() { return m_scope->notifier(recitationProvider); }
     const RecitationState& state() { return m_scope->read(recitationProvider); }
-    int chapterRequests() const
-    {
-        int n = 0;
-        for (const HttpRequest& r : m_server->requests())
-            n += r.url.query().startsWith("r=chapter") ? 1 : 0;
-        return n;
-    }
 
 private Q_SLOTS:
     void init()
@@ -64,30 +44,12 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
         m_player = std::make_shared<ScriptedPlayer>();
-        m_delays.clear();
-        m_serviceDown = false;
-        m_server = std::make_unique<TestHttpServer>();
-        m_server->on("/api/qf.php", [this](const HttpRequest& r) {
-            HttpAnswer a;
-            const QUrlQuery q(r.url);
-            if (m_serviceDown) {
-                a.status = 503;
-                return a;
-            }
-            if (q.queryItemValue("r") == "reciters") {
-                a.body = R"({"reciters":[{"id":7,"name":"First Voice"},{"id":9,"name":"Second Voice"}]})";
-                return a;
-            }
-            const int surah = q.queryItemValue("chapter").toInt();
-            a.body = chapterAnswer(surah, ayahCount(surah), QString("https://cdn.example/%1.mp3").arg(surah));
-            a.delayMs = m_delays.value(q.queryItemValue("reciter") + "/" + q.queryItemValue("chapter"));
-            return a;
-        });
+        m_service = std::make_unique<RecitationService>();
     }
     void cleanup()
     {
         m_scope.reset();
-        m_server.reset();
+        m_service.reset();
     }
 
     // Without a saved reciter the first state has reciter 7; a saved one is read.
@@ -122,7 +84,7 @@ private Q_SLOTS:
         QCOMPARE(state().surah, 36);
         QCOMPARE(state().ayah, from ? from : 1);
         QVERIFY(state().audio);
-        QCOMPARE(m_player->urls, QStringList{"https://cdn.example/36.mp3"});
+        QCOMPARE(m_player->urls, QStringList{m_service->audioUrl(36)});
         QCOMPARE(m_player->calls, seeks ? (QStringList{"setUrl", "seek", "play"}) : (QStringList{"setUrl", "play"}));
         if (seeks)
             QCOMPARE(m_player->seeks, QList<milliseconds>{4000ms});
@@ -153,7 +115,7 @@ private Q_SLOTS:
     // A stop while the chapter is fetched drops it: nothing reaches the player.
     void stopDuringFetchDropsTheChapter()
     {
-        m_delays["7/36"] = 300;
+        m_service->setDelay(7, 36, 300);
         mount();
         QCoro::Task<void> start = controller().playSurah(36);
         awaitTaskWithin(controller().stop(), kBound);
@@ -165,13 +127,13 @@ private Q_SLOTS:
     // Of two quick starts of different surahs only the later reaches the player.
     void laterSurahWins()
     {
-        m_delays["7/36"] = 300;
+        m_service->setDelay(7, 36, 300);
         mount();
         QCoro::Task<void> first = controller().playSurah(36);
         QCoro::Task<void> second = controller().playSurah(1);
         awaitTaskWithin(std::move(second), kBound);
         awaitTaskWithin(std::move(first), kBound);
-        QCOMPARE(m_player->urls, QStringList{"https://cdn.example/1.mp3"});
+        QCOMPARE(m_player->urls, QStringList{m_service->audioUrl(1)});
         QCOMPARE(state().surah, 1);
     }
 
@@ -179,14 +141,14 @@ private Q_SLOTS:
     void laterStartOfTheSameSurahWins()
     {
         mount();
-        m_delays["7/36"] = 400;
+        m_service->setDelay(7, 36, 400);
         QCoro::Task<void> first = controller().playSurah(36, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(chapterRequests(), 1, 5000);
-        m_delays["7/36"] = 0;
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->chapterRequests(), 1, 5000);
+        m_service->setDelay(7, 36, 0);
         QCoro::Task<void> second = controller().playSurah(36, 5);
         awaitTaskWithin(std::move(second), kBound);
         awaitTaskWithin(std::move(first), kBound);
-        QCOMPARE(chapterRequests(), 2);
+        QCOMPARE(m_service->chapterRequests(), 2);
         QCOMPARE(m_player->calls, (QStringList{"setUrl", "seek", "play"}));
         QCOMPARE(m_player->seeks, QList<milliseconds>{4000ms});
         QCOMPARE(state().ayah, 5);
@@ -196,14 +158,14 @@ private Q_SLOTS:
     // A failed start keeps surah and ayah; toggle tries the same again.
     void failureThenRetry()
     {
-        m_serviceDown = true;
+        m_service->setDown(true);
         mount();
         awaitTaskWithin(controller().playSurah(36, 12), kBound);
         QCOMPARE(state().status, RecitationStatus::error);
         QCOMPARE(state().surah, 36);
         QCOMPARE(state().ayah, 12);
         QVERIFY(m_player->calls.isEmpty());
-        m_serviceDown = false;
+        m_service->setDown(false);
         awaitTaskWithin(controller().toggle(), kBound);
         QCOMPARE(state().status, RecitationStatus::playing);
         QCOMPARE(state().ayah, 12);
@@ -288,11 +250,11 @@ private Q_SLOTS:
         awaitTaskWithin(controller().playSurah(36, 40), kBound);
         awaitTaskWithin(controller().toggle(), kBound);
         QCOMPARE(state().status, RecitationStatus::paused);
-        m_server->clearRequests();
+        m_service->server().clearRequests();
         awaitTaskWithin(controller().setReciter(7), kBound);
         QCOMPARE(state().status, RecitationStatus::playing);
         QCOMPARE(state().ayah, 40);
-        QCOMPARE(m_server->requests().last().url.query(), QStringLiteral("r=chapter&reciter=7&chapter=36"));
+        QCOMPARE(m_service->server().requests().last().url.query(), QStringLiteral("r=chapter&reciter=7&chapter=36"));
     }
 
     // The media record names the surah and reciter once their lists are loaded, never loading them.

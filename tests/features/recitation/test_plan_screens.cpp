@@ -24,6 +24,7 @@
 #include "support/recitation_fixture.h"
 #include "support/routed_screen.h"
 #include "support/run_task.h"
+#include "support/shots.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -422,14 +423,7 @@ private Q_SLOTS:
     // languages, light and dark, narrow and wide.
     void screenshots_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        for (const QString l : {"en", "ar", "ur"})
-            for (bool dark : {false, true})
-                for (int width : {600, 1280})
-                    QTest::newRow(qPrintable(QString("%1 %2 %3").arg(l, dark ? "dark" : "light").arg(width)))
-                        << l << dark << width;
+        addShotRows();
     }
     void screenshots()
     {

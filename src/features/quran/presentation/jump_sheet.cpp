@@ -6,6 +6,7 @@
 #include "core/text/digits.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/chip.h"
+#include "core/ui/number_field.h"
 #include "core/ui/themed_label.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/presentation/language_of.h"
@@ -26,17 +27,6 @@ namespace velu {
 namespace {
 
 constexpr int kLastPage = 604;
-
-// A labelled numeric field with its error line under it.
-QLineEdit* numberField(const QString& key, const QString& label, QWidget* parent)
-{
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(key);
-    field->setPlaceholderText(label);
-    field->setAccessibleName(label);
-    field->setInputMethodHints(Qt::ImhDigitsOnly);
-    return field;
-}
 
 }  // namespace
 
@@ -103,7 +93,7 @@ void JumpSheet::build()
         line->setSpacing(12);
         auto* fieldColumn = new QVBoxLayout;
         fieldColumn->setSpacing(4);
-        field = numberField(key, label, m_body);
+        field = makeNumberField(key, label, m_body);
         fieldColumn->addWidget(field);
         error = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::error, m_body);
         error->setObjectName(key + QStringLiteral("-error"));

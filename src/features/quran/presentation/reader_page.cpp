@@ -13,7 +13,6 @@
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
-#include "core/ui/page_frame.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/quran/application/quran_activity.h"
 #include "features/quran/application/quran_providers.h"
@@ -49,12 +48,10 @@ enum SheetChoice { kPlay = 0, kBookmark = 1, kShare = 2 };
 
 }  // namespace
 
-// The reader's frame: the shared top bar with the reader's own title.
-class ReaderScaffold : public PageFrame {
-public:
-    explicit ReaderScaffold(QWidget* parent) : PageFrame(QString(), parent) {}
-    QVBoxLayout* body() const { return bodyLayout(); }
-};
+ReaderScaffold::ReaderScaffold(QWidget* parent) : PageFrame(QString(), parent)
+{
+    bodyLayout()->setContentsMargins(0, 0, 0, 0);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -185,7 +182,6 @@ ReaderPage::ReaderPage(Scope& scope, int surah, std::optional<int> ayah, std::op
             [this] { switchToMushaf(); }, m_scaffold);
         m_scaffold->addTopBarAction(m_menu);
     }
-    m_scaffold->body()->setContentsMargins(0, 0, 0, 0);
 
     auto changed = [this](const auto&, const auto&) { requestRefresh(); };
     m_scope.listen(surahsProvider, changed, this);

@@ -2,6 +2,7 @@
 
 #include "features/quran/domain/ayah.h"
 #include "core/state/state.h"
+#include "core/ui/page_frame.h"
 #include "features/quran/domain/ayah_ref.h"
 
 #include <QAbstractButton>
@@ -22,7 +23,6 @@ class AyahList;
 class NotFoundPage;
 class RouteArgs;
 class Scope;
-class ReaderScaffold;
 class QuranActivityTracker;
 struct RecitationState;
 
@@ -47,6 +47,14 @@ protected:
 
 private:
     QString m_text;
+};
+
+// The readers' frame: the shared top bar with the reader's own title, over a
+// body without margins.
+class ReaderScaffold : public PageFrame {
+public:
+    explicit ReaderScaffold(QWidget* parent);
+    QVBoxLayout* body() const { return bodyLayout(); }
 };
 
 // The readers' overflow menu (key "reader-more"): "Go to ayah" for `surah`

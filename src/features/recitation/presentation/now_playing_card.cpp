@@ -15,7 +15,9 @@
 #include "features/audio/data/recitation_remote.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/presentation/language_of.h"
+#include "features/recitation/presentation/joined_line.h"
 #include "features/recitation/presentation/plan_step_label.h"
+#include "features/recitation/presentation/reciter_name.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>
@@ -26,8 +28,6 @@
 namespace velu {
 
 namespace {
-
-const QString kJoin = QStringLiteral("  \u00B7  ");
 
 // The 44 × 44 disc at the card's start: the sound wave while playing, else the headphones.
 class PlayingDisc : public QWidget {
@@ -62,30 +62,6 @@ protected:
 private:
     char16_t m_glyph = icons::headphones;
 };
-
-QString reciterName(Scope& scope, int id)
-{
-    if (!scope.contains(recitersProvider))
-        return {};
-    const AsyncValue<QList<Reciter>>& reciters = scope.read(recitersProvider);
-    if (!reciters.hasValue())
-        return {};
-    for (const Reciter& r : reciters.value()) {
-        if (r.id == id)
-            return r.name;
-    }
-    return {};
-}
-
-QString joined(const QStringList& parts)
-{
-    QStringList kept;
-    for (const QString& part : parts) {
-        if (!part.isEmpty())
-            kept << part;
-    }
-    return kept.join(kJoin);
-}
 
 }  // namespace
 
@@ -192,9 +168,9 @@ bool NowPlayingCard::showPlan()
     const PlanStep& step = playback.plan->steps[track->step];
     const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
     m_title->setText(planStepLabel(this, step, surahs.valueOrNull()));
-    m_subtitle->setText(joined({playback.plan->name,
-                                l10n.recitationPassOf(digitsOf(this, track->pass), digitsOf(this, step.repeat)),
-                                playback.ayah ? l10n.recitationAyah(digitsOf(this, *playback.ayah)) : QString()}));
+    m_subtitle->setText(joinedLine({playback.plan->name,
+                                    l10n.recitationPassOf(digitsOf(this, track->pass), digitsOf(this, step.repeat)),
+                                    playback.ayah ? l10n.recitationAyah(digitsOf(this, *playback.ayah)) : QString()}));
     showPlaying(playback.status == PlanStatus::playing);
     return true;
 }
@@ -208,7 +184,7 @@ void NowPlayingCard::showPlaying(bool playing)
     m_toggle->setAccessibleName(m_toggle->toolTip());
     m_stop->setToolTip(l10n.recitationStop());
     m_stop->setAccessibleName(m_stop->toolTip());
-    setAccessibleName(joined({m_title->text(), m_subtitle->text()}));
+    setAccessibleName(joinedLine({m_title->text(), m_subtitle->text()}));
 }
 
 bool NowPlayingCard::showSingle()
@@ -222,8 +198,9 @@ bool NowPlayingCard::showSingle()
     const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
     const bool named = surahs.hasValue() && surah >= 1 && surah <= surahs.value().size();
     m_title->setText(named ? surahName(this, surahs.value()[surah - 1]) : QString::number(surah));
-    m_subtitle->setText(joined({reciterName(m_scope, state.reciterId),
-                                state.ayah ? l10n.recitationAyah(digitsOf(this, *state.ayah)) : QString()}));
+    const auto* reciters = m_scope.contains(recitersProvider) ? &m_scope.read(recitersProvider) : nullptr;
+    m_subtitle->setText(joinedLine({reciterName(reciters, state.reciterId),
+                                    state.ayah ? l10n.recitationAyah(digitsOf(this, *state.ayah)) : QString()}));
     showPlaying(state.status == RecitationStatus::playing);
     return true;
 }

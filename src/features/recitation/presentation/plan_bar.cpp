@@ -8,6 +8,7 @@
 #include "core/ui/round_icon_button.h"
 #include "features/audio/application/plan_player.h"
 #include "features/quran/application/quran_providers.h"
+#include "features/recitation/presentation/joined_line.h"
 #include "features/recitation/presentation/plan_step_label.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -19,8 +20,6 @@
 namespace velu {
 
 namespace {
-
-const QString kJoin = QStringLiteral("  \u00B7  ");
 
 // The thin bar of tracks heard: 4 high, fully rounded ends.
 class TrackProgress : public QWidget {
@@ -151,7 +150,7 @@ void PlanBar::refresh()
     const bool failed = playback.status == PlanStatus::error;
     if (failed)
         parts << l10n.recitationLoadFailed();
-    m_status->setText(parts.join(kJoin));
+    m_status->setText(joinedLine(parts));
     m_status->setRole(failed ? PaletteRole::error : PaletteRole::inkMuted);
 
     const bool playing = playback.status == PlanStatus::playing;

@@ -15,7 +15,9 @@
 #include "features/audio/application/plan_player.h"
 #include "features/audio/data/recitation_remote.h"
 #include "features/quran/application/quran_providers.h"
+#include "features/recitation/presentation/joined_line.h"
 #include "features/recitation/presentation/plan_step_label.h"
+#include "features/recitation/presentation/reciter_name.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>
@@ -24,24 +26,6 @@
 #include <QVBoxLayout>
 
 namespace velu {
-
-namespace {
-
-const QString kJoin = QStringLiteral("  \u00B7  ");
-
-QString reciterName(Scope& scope, int id)
-{
-    const AsyncValue<QList<Reciter>>& reciters = scope.read(recitersProvider);
-    if (!reciters.hasValue())
-        return {};
-    for (const Reciter& r : reciters.value()) {
-        if (r.id == id)
-            return r.name;
-    }
-    return {};
-}
-
-}  // namespace
 
 OfflineButton::OfflineButton(Scope& scope, const RecitationPlan& plan, QWidget* parent)
     : QWidget(parent), m_scope(scope), m_plan(plan)
@@ -191,13 +175,13 @@ void PlanCard::refresh()
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
     m_name->setText(m_plan.name);
-    const QString reciter = reciterName(m_scope, m_plan.reciter);
+    const QString reciter = reciterName(&m_scope.read(recitersProvider), m_plan.reciter);
     m_reciter->setText(reciter);
     m_reciter->setVisible(!reciter.isEmpty());
     QStringList steps;
     for (const PlanStep& step : m_plan.steps)
         steps << planStepLabel(this, step, surahs.valueOrNull()) + QStringLiteral(" \u00D7") + digitsOf(this, step.repeat);
-    m_steps->setText(steps.join(kJoin));
+    m_steps->setText(joinedLine(steps));
     m_play->setEnabled(!m_plan.steps.isEmpty());
     m_play->setToolTip(l10n.plansPlay(m_plan.name));
     m_play->setAccessibleName(m_play->toolTip());

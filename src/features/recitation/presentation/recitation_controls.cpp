@@ -14,6 +14,7 @@
 #include "features/audio/data/recitation_remote.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/presentation/language_of.h"
+#include "features/recitation/presentation/reciter_name.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QButtonGroup>
@@ -85,17 +86,6 @@ protected:
         }
     }
 };
-
-QString reciterName(const AsyncValue<QList<Reciter>>* reciters, int id)
-{
-    if (!reciters || !reciters->hasValue())
-        return {};
-    for (const Reciter& r : reciters->value()) {
-        if (r.id == id)
-            return r.name;
-    }
-    return {};
-}
 
 }  // namespace
 

@@ -56,9 +56,6 @@ ResetDialog::ResetDialog(QWidget* host) : ModalOverlay(host, "dialog")
 {
     const AppLocalizations& l10n = AppLocalizations::of(host);
     setObjectName(QStringLiteral("resetDialog"));
-    // The overlay lives on the window, above the view that carries the language.
-    setLayoutDirection(host->layoutDirection());
-    setLocale(host->locale());
     panel()->setAccessibleName(l10n.resetTitle());
     auto* column = new QVBoxLayout(panel());
     column->setContentsMargins(24, 24, 24, 16);
@@ -154,12 +151,7 @@ void ResetDialog::placePanel(qreal progress)
     if (content <= 0)
         content = m_content->sizeHint().height();
     m_scroll->setMinimumHeight(qMax(80, qMin(content, this->height() - 48 - 220)));
-    const int wanted = panel()->heightForWidth(width) > 0 ? panel()->heightForWidth(width) : panel()->sizeHint().height();
-    const int height = qMin(wanted, this->height() - 48);
-    const qreal scale = 0.92 + 0.08 * progress;
-    const int w = int(width * scale);
-    const int h = int(height * scale);
-    panel()->setGeometry((this->width() - w) / 2, (this->height() - h) / 2, w, h);
+    placeCentred(progress, kMaxWidth);
 }
 
 }  // namespace velu

@@ -9,6 +9,7 @@
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
+#include "core/ui/number_field.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/segmented_buttons.h"
 #include "core/ui/text_editing.h"
@@ -49,16 +50,6 @@ QButtonGroup* exclusiveGroup(QObject* owner)
     auto* group = new QButtonGroup(owner);
     group->setExclusive(true);
     return group;
-}
-
-QLineEdit* numberField(QWidget* parent, const QString& key, const QString& label)
-{
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(key);
-    field->setPlaceholderText(label);
-    field->setAccessibleName(label);
-    field->setInputMethodHints(Qt::ImhDigitsOnly);
-    return field;
 }
 
 }  // namespace
@@ -157,12 +148,12 @@ QuranRangeDialog::QuranRangeDialog(QWidget* host, Scope& scope)
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    m_surah = numberField(body, QStringLiteral("q-surah"), l10n.zikrDialogSurahNumber());
+    m_surah = makeNumberField(QStringLiteral("q-surah"), l10n.zikrDialogSurahNumber(), body);
     m_surahName = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::inkMuted, body);
     m_surahName->setObjectName(QStringLiteral("q-surah-name"));
-    m_from = numberField(body, QStringLiteral("q-from"), l10n.zikrDialogFromAyah());
+    m_from = makeNumberField(QStringLiteral("q-from"), l10n.zikrDialogFromAyah(), body);
     m_from->setText(QStringLiteral("1"));
-    m_to = numberField(body, QStringLiteral("q-to"), l10n.zikrDialogToAyah());
+    m_to = makeNumberField(QStringLiteral("q-to"), l10n.zikrDialogToAyah(), body);
     m_error = new ThemedLabel(l10n.zikrDialogCheckRange(), TextStyle::bodySmall, PaletteRole::error, body);
     m_error->setObjectName(QStringLiteral("q-error"));
     m_error->setWordWrap(true);

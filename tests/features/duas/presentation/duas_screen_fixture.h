@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/assets.h"
+#include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
@@ -14,8 +15,10 @@
 #include "support/screen_fixture.h"
 #include "support/test_pdf.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -66,6 +69,10 @@ struct DuasApp {
     {
         return runTask(duas().saveUserDua({std::nullopt, title, arabic, translation, QString(), images}));
     }
+    // The dua of the screenshots: "For my parents" (its title in Arabic
+    // outside English) with its Arabic, translation and two pictures of the
+    // given sizes in the picture folder.
+    qint64 addPicturedDua(const QString& language, QSize first, QSize second);
 };
 
 // A picture file of `size` with one colour, for the file dialog to answer.
@@ -79,6 +86,33 @@ inline QString makePicture(const QString& path, QSize size = QSize(300, 400), QC
     p.end();
     image.save(path, "PNG");
     return path;
+}
+
+inline qint64 DuasApp::addPicturedDua(const QString& language, QSize first, QSize second)
+{
+    const QString folder = standardFolders().documents + QStringLiteral("/dua_images");
+    QDir().mkpath(folder);
+    makePicture(folder + QStringLiteral("/1.png"), first, QColor(200, 170, 110));
+    makePicture(folder + QStringLiteral("/2.png"), second, QColor(90, 140, 170));
+    return addDua(language == u"en" ? QStringLiteral("For my parents") : QString::fromUtf8("لوالديّ"),
+                  QString::fromUtf8("رَبِّ ارْحَمْهُمَا كَمَا رَبَّيَانِي صَغِيرًا"),
+                  {QStringLiteral("dua_images/1.png"), QStringLiteral("dua_images/2.png")},
+                  QStringLiteral("My Lord, have mercy on them"));
+}
+
+// The rows of the duas' screenshot tables: columns "language" (QString),
+// "dark" (bool) and "width" (int); each language narrow (600) in light and
+// wide (1280) in dark.
+inline void addDuaShotRows()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("width");
+    for (const char* language : {"en", "ar", "ur"}) {
+        for (const bool dark : {false, true})
+            QTest::addRow("%s-%s", language, dark ? "dark" : "light") << QString::fromLatin1(language) << dark
+                                                                    << (dark ? 1280 : 600);
+    }
 }
 
 }  // namespace velu::test

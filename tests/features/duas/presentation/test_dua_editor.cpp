@@ -296,14 +296,7 @@ private Q_SLOTS:
 
     void screens_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        for (const char* language : {"en", "ar", "ur"}) {
-            for (bool dark : {false, true})
-                QTest::addRow("%s-%s", language, dark ? "dark" : "light") << QString::fromLatin1(language) << dark
-                                                                        << (dark ? 1280 : 600);
-        }
+        test::addDuaShotRows();
     }
 
     // The editor of a dua with two pictures, the Arabic keyboard shown, saved to look at.
@@ -315,13 +308,7 @@ private Q_SLOTS:
         applyApplicationTheme(buildPaletteTheme(dark ? VeluPalette::dark() : VeluPalette::light()));
         auto restore = qScopeGuard([] { applyApplicationTheme(buildPaletteTheme(VeluPalette::light())); });
         m_app = std::make_unique<DuasApp>(language, std::vector<Override>{}, QSize(width, 1000));
-        const QString folder = standardFolders().documents + "/dua_images";
-        QVERIFY(QDir().mkpath(folder));
-        test::makePicture(folder + "/1.png", QSize(300, 400), QColor(200, 170, 110));
-        test::makePicture(folder + "/2.png", QSize(400, 300), QColor(90, 140, 170));
-        const qint64 id = m_app->addDua(language == u"en" ? "For my parents" : QString::fromUtf8("لوالديّ"),
-                                        QString::fromUtf8("رَبِّ ارْحَمْهُمَا كَمَا رَبَّيَانِي صَغِيرًا"),
-                                        {"dua_images/1.png", "dua_images/2.png"}, "My Lord, have mercy on them");
+        const qint64 id = m_app->addPicturedDua(language, QSize(300, 400), QSize(400, 300));
         DuaEditorPage* page = open("/duas/" + QString::number(id) + "/edit");
         QVERIFY(page);
         QTRY_VERIFY(page->isLoaded());

@@ -322,15 +322,7 @@ private Q_SLOTS:
 
     void screens_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        for (const char* language : {"en", "ar", "ur"}) {
-            // Narrow in light, wide in dark.
-            for (bool dark : {false, true})
-                QTest::addRow("%s-%s", language, dark ? "dark" : "light") << QString::fromLatin1(language) << dark
-                                                                        << (dark ? 1280 : 600);
-        }
+        test::addDuaShotRows();
     }
 
     // The tabs drawn in each language, theme and width, saved to look at: every
@@ -347,13 +339,7 @@ private Q_SLOTS:
         auto* page = qobject_cast<DuasPage*>(m_app->page());
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(allShownLoaded(page) && page->shownKeys().size() == 41, 20000);
-        const QString folder = standardFolders().documents + "/dua_images";
-        QVERIFY(QDir().mkpath(folder));
-        test::makePicture(folder + "/1.png", QSize(600, 400), QColor(200, 170, 110));
-        test::makePicture(folder + "/2.png", QSize(600, 400), QColor(90, 140, 170));
-        const qint64 id = m_app->addDua(language == u"en" ? "For my parents" : QString::fromUtf8("لوالديّ"),
-                                        QString::fromUtf8("رَبِّ ارْحَمْهُمَا كَمَا رَبَّيَانِي صَغِيرًا"),
-                                        {"dua_images/1.png", "dua_images/2.png"}, "My Lord, have mercy on them");
+        const qint64 id = m_app->addPicturedDua(language, QSize(600, 400), QSize(600, 400));
         test::runTask(m_app->duas().toggleFavorite("u:" + QString::number(id)));
         test::runTask(m_app->duas().toggleFavorite("q:2:201-201"));
         const QString base = QStringLiteral("duas-%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width);

@@ -31,6 +31,7 @@
 #include "support/fake_location.h"
 #include "support/fake_notifications.h"
 #include "support/run_task.h"
+#include "support/shots.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -66,16 +67,6 @@ QString textOf(QWidget* root, const QString& name)
     auto* label = child<QLabel>(root, name);
     // Without the direction isolates of right-to-left screens.
     return label ? label->text().remove(QChar(0x2066)).remove(QChar(0x2069)) : QString();
-}
-
-// Pictures for looking at, when VELU_SHOT_DIR names a folder.
-void shoot(QWidget* widget, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VELU_SHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        widget->grab().save(QDir(dir).filePath(name + ".png"));
-    }
 }
 
 }  // namespace
@@ -359,17 +350,7 @@ private Q_SLOTS:
     // Screenshots of the three screens (with VELU_SHOT_DIR).
     void pictures_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        for (const QString language : {"en", "ar", "ur"}) {
-            for (const bool dark : {false, true}) {
-                for (const int width : {420, 1280}) {
-                    QTest::newRow(qPrintable(QStringLiteral("%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width)))
-                        << language << dark << width;
-                }
-            }
-        }
+        test::addShotRows({420, 1280});
     }
     void pictures()
     {
@@ -386,9 +367,9 @@ private Q_SLOTS:
             open(location, kLondon, language, QSize(width, width > 1000 ? 720 : 900));
             QVERIFY(test::drainEventLoop());
             const QString name = location == "/" ? "home" : location == "/prayer" ? "prayer" : "settings";
-            shoot(m_view.get(), name + "-" + tag);
+            test::saveShot(m_view.get(), name + "-" + tag);
             if (auto* list = currentPage()->findChild<QScrollArea*>()) {
-                shoot(list->widget(), name + "-full-" + tag);
+                test::saveShot(list->widget(), name + "-full-" + tag);
             }
         }
     }

@@ -398,17 +398,7 @@ private Q_SLOTS:
     // Pictures of the screen in each language, light and dark, narrow and wide.
     void screenshots_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        for (const char* language : {"en", "ar", "ur"}) {
-            for (bool dark : {false, true}) {
-                for (int width : {600, 1280}) {
-                    QTest::addRow("%s-%s-%d", language, dark ? "dark" : "light", width)
-                        << QString::fromLatin1(language) << dark << width;
-                }
-            }
-        }
+        test::addShotRows();
     }
     void screenshots()
     {

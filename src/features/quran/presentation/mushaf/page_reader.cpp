@@ -5,7 +5,6 @@
 #include "core/router/router_provider.h"
 #include "core/sounds/chimes.h"
 #include "core/theme/palette_theme.h"
-#include "core/ui/page_frame.h"
 #include "features/quran/application/quran_activity.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/quran_text_settings_controller.h"
@@ -31,19 +30,6 @@ constexpr char16_t kViewAgenda = 0xE8E9;
 
 }  // namespace
 
-// The reader's frame: the shared top bar with the reader's own title, over
-// a body without margins.
-class MushafScaffold : public PageFrame {
-public:
-    explicit MushafScaffold(QWidget* parent)
-        : PageFrame(QString(), parent)
-    {
-        bodyLayout()->setContentsMargins(0, 0, 0, 0);
-        bodyLayout()->setSpacing(0);
-    }
-    QVBoxLayout* body() const { return bodyLayout(); }
-};
-
 PageReader::PageReader(Scope& scope, int page, QWidget* parent)
     : QWidget(parent)
     , m_scope(scope)
@@ -55,7 +41,8 @@ PageReader::PageReader(Scope& scope, int page, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     // Parented first: the frame reads the interface language as it is built.
-    m_scaffold = new MushafScaffold(this);
+    m_scaffold = new ReaderScaffold(this);
+    m_scaffold->body()->setSpacing(0);
     outer->addWidget(new ReadingSurface(scope, m_scaffold, this));
 
     m_title = new ReaderTitle(QString(), m_scaffold);

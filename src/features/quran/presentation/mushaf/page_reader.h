@@ -16,10 +16,10 @@ class ListenButton;
 class PageTurnView;
 class QuranActivityTracker;
 class ReaderMenu;
+class ReaderScaffold;
 class ReaderTitle;
 class RouteArgs;
 class SlidePager;
-class MushafScaffold;
 
 // The mushaf page reader ("/quran/page/<n>"): the 604 pages one at a time,
 // turned like paper or slid, as the reading settings say; the app bar offers
@@ -77,7 +77,7 @@ private:
     bool m_paperMode = true;
     std::vector<Subscription> m_pageSubs;
     int m_watchedPage = 0;
-    MushafScaffold* m_scaffold = nullptr;
+    ReaderScaffold* m_scaffold = nullptr;
     ReaderTitle* m_title = nullptr;
     ReaderMenu* m_menu = nullptr;
     QWidget* m_listenHolder = nullptr;

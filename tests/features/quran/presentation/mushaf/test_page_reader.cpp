@@ -15,6 +15,7 @@
 #include "features/quran/presentation/surah_ornaments.h"
 #include "support/env.h"
 #include "support/mounted_app.h"
+#include "support/shots.h"
 
 #include <QCoroTask>
 #include <QLabel>
@@ -26,12 +27,6 @@
 using namespace velu;
 
 namespace {
-
-void shot(QWidget* root, const QString& name)
-{
-    if (const QByteArray dir = qgetenv("VELU_SHOT_DIR"); !dir.isEmpty())
-        root->grab().save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png"));
-}
 
 // The application past its first run, in `language`, with the page settings given.
 std::unique_ptr<test::MountedApp> mountApp(const QString& language = QStringLiteral("en"), bool frame = true,
@@ -176,7 +171,7 @@ void PageReaderTest::titleAndHeader()
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("mushafHeaderJuz"))->text(), juz);
     QVERIFY(page->findChild<QLabel*>(QStringLiteral("mushafHeaderSurah"))->text().contains(surah));
     QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
-    shot(app->root.get(), QStringLiteral("page-262-") + language);
+    test::saveShot(app->root.get(), QStringLiteral("page-262-") + language);
 }
 
 void PageReaderTest::juzOpensItsFirstPage()
@@ -187,7 +182,7 @@ void PageReaderTest::juzOpensItsFirstPage()
     QCOMPARE(app->location(), QStringLiteral("/quran/page/582"));
     QCOMPARE(reader->firstVerse()->ref, (AyahRef{78, 1}));
     QVERIFY(shownPage(reader)->findChild<SurahIntro*>(QStringLiteral("surah-header-78")));
-    shot(app->root.get(), QStringLiteral("juz-30"));
+    test::saveShot(app->root.get(), QStringLiteral("juz-30"));
 }
 
 void PageReaderTest::openingsOnlyWhereASurahStarts_data()
@@ -230,14 +225,14 @@ void PageReaderTest::frameOnAndOff()
     auto* medallion = page->findChild<PageMedallion*>(QStringLiteral("page-number"));
     QVERIFY(medallion);
     QCOMPARE(medallion->label(), QStringLiteral("77"));
-    shot(app->root.get(), QStringLiteral("frame-on"));
+    test::saveShot(app->root.get(), QStringLiteral("frame-on"));
 
     QCoro::waitFor(app->scope().notifier(quranTextSettingsProvider).setFrame(false));
     QTRY_VERIFY(!page->isFramed());
     QVERIFY(!page->findChild<QWidget*>(QStringLiteral("mushaf-frame")));
     QVERIFY(!page->findChild<PageMedallion*>());
     QVERIFY(page->findChild<QWidget*>(QStringLiteral("mushafHeader")));
-    shot(app->root.get(), QStringLiteral("frame-off"));
+    test::saveShot(app->root.get(), QStringLiteral("frame-off"));
 }
 
 void PageReaderTest::paperTurns_data()
@@ -299,7 +294,7 @@ void PageReaderTest::slideStartsAtTheCurrentPage()
     QCOMPARE(reader->slideView()->objectName(), QStringLiteral("mushaf-pages"));
     QCOMPARE(reader->slideView()->index(), 100);
     QTRY_VERIFY(shownPage(reader) && shownPage(reader)->isLoaded());
-    shot(app->root.get(), QStringLiteral("slide-101"));
+    test::saveShot(app->root.get(), QStringLiteral("slide-101"));
 
     swipeForward(reader->slideView());
     QTRY_COMPARE(reader->currentPage(), 102);

@@ -1,0 +1,16 @@
+#include "features/recitation/presentation/reciter_name.h"
+
+namespace velu {
+
+QString reciterName(const AsyncValue<QList<Reciter>>* reciters, int id)
+{
+    if (!reciters || !reciters->hasValue())
+        return {};
+    for (const Reciter& r : reciters->value()) {
+        if (r.id == id)
+            return r.name;
+    }
+    return {};
+}
+
+}  // namespace velu

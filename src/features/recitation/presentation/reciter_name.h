@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/state/async_value.h"
+#include "features/audio/domain/chapter_audio.h"
+
+#include <QList>
+#include <QString>
+
+namespace velu {
+
+// The name of reciter `id` in the reciter list, or empty while the list is
+// missing (null), loading or failed, or when it has no such reciter.
+QString reciterName(const AsyncValue<QList<Reciter>>* reciters, int id);
+
+}  // namespace velu
