@@ -62,26 +62,21 @@ bool filled(const Poster* poster)
 class ZikrPosterGalleryTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void screens_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("theme");
-        for (const char* locale : {"en", "ar", "ur"})
-            for (const char* theme : {"light", "dark"})
-                QTest::addRow("%s-%s", locale, theme) << locale << theme;
-    }
+    void screens_data() { test::addShotRows({480}); }
 
     // The share button of the zikr's card opens its share screen.
     void screens()
     {
-        QFETCH(QString, locale);
-        QFETCH(QString, theme);
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        const QString& locale = language;
         test::MountedApp app([&](PreferenceStore& p) {
             QCoro::waitFor(p.setBool(QStringLiteral("onboarded"), true));
             QCoro::waitFor(p.setString(QStringLiteral("locale"), locale));
-            QCoro::waitFor(p.setString(QStringLiteral("theme"), theme));
+            QCoro::waitFor(p.setString(QStringLiteral("theme"), dark ? QStringLiteral("dark") : QStringLiteral("light")));
         });
-        app.root->resize(480, 860);
+        app.root->resize(width, 860);
         const qint64 id = runTask(app.scope().read(zikrRepositoryProvider)->save(everyKind(locale)));
         app.view()->router().go(QStringLiteral("/zikr"));
         QTRY_VERIFY(app.root->findChild<ZikrListPage*>());
@@ -100,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(poster->layoutDirection(), share->layoutDirection());
         QTRY_VERIFY(share->previewScale() > 0.3);
         QVERIFY(test::drainEventLoop());
-        const QString tag = locale + u'-' + theme;
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
         test::saveShot(app.root.get(), QStringLiteral("zikr-share-") + tag);
         const QImage image = QImage::fromData(share->capturePng(), "PNG");
         QCOMPARE(image.width(), 360);
