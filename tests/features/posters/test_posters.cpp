@@ -301,16 +301,11 @@ private Q_SLOTS:
         QVERIFY(SnackBar::current(m_page.get()));
 
         // The preview shows the same picture, scaled.
-        QGraphicsView* view = m_page->previewView();
-        const QRect onScreen = view->mapFromScene(QRectF(QPointF(0, 0), QSizeF(m_page->poster()->size())))
-                                   .boundingRect()
-                                   .adjusted(1, 1, -1, -1);
-        const QImage preview = view->viewport()->grab(onScreen).toImage();
+        const QImage preview = test::previewPicture(*m_page);
         const double same = test::meanDifference(preview, saved);
         QVERIFY2(same < 8, qPrintable(QString::number(same)));
         // ... and not a different design's.
-        const bool light = posterColours(posterDesignStyle(PosterDesign(design))).top.lightness() > 128;
-        Poster other(PosterOptions{PosterAspect(aspect), light ? PosterDesign::night : PosterDesign::ivory, true}, {},
+        Poster other(PosterOptions{PosterAspect(aspect), test::contrastingDesign(PosterDesign(design)), true}, {},
                      blockOf(40));
         QVERIFY(test::meanDifference(preview, other.renderImage()) > 20);
     }

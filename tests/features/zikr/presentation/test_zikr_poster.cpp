@@ -266,17 +266,12 @@ private Q_SLOTS:
         else
             QVERIFY(saved.height() >= posterSizeFor(PosterAspect(aspect)).height());
 
-        QGraphicsView* view = share->previewView();
-        const QRect onScreen = view->mapFromScene(QRectF(QPointF(0, 0), QSizeF(share->poster()->size())))
-                                   .boundingRect()
-                                   .adjusted(1, 1, -1, -1);
-        const QImage preview = view->viewport()->grab(onScreen).toImage();
+        const QImage preview = test::previewPicture(*share);
         const double same = test::meanDifference(preview, saved);
         QVERIFY2(same < 8, qPrintable(QString::number(same)));
         // ... and not the same zikr in another design.
-        const bool light = posterColours(posterDesignStyle(PosterDesign(design))).top.lightness() > 128;
         ZikrPoster other(*m_env->scope, qobject_cast<ZikrPoster*>(share->poster())->zikr(),
-                         PosterOptions{PosterAspect(aspect), light ? PosterDesign::night : PosterDesign::ivory, true});
+                         PosterOptions{PosterAspect(aspect), test::contrastingDesign(PosterDesign(design)), true});
         QVERIFY(test::meanDifference(preview, other.renderImage()) > 20);
     }
 
