@@ -1,9 +1,5 @@
 #pragma once
 
-#include "features/posters/presentation/poster.h"
-#include "features/posters/presentation/poster_share_page.h"
-
-#include <QGraphicsView>
 #include <QImage>
 
 #include <cstdlib>
@@ -29,25 +25,6 @@ inline double meanDifference(const QImage& a, const QImage& b)
                    std::abs(qBlue(p[col]) - qBlue(q[col]));
     }
     return sum / (3.0 * x.width() * x.height());
-}
-
-// What the share page's preview shows of its poster, scaled as on screen
-// (without the edge pixels the scaling blends with the page).
-inline QImage previewPicture(const PosterSharePage& page)
-{
-    QGraphicsView* view = page.previewView();
-    const QRect onScreen = view->mapFromScene(QRectF(QPointF(0, 0), QSizeF(page.poster()->size())))
-                               .boundingRect()
-                               .adjusted(1, 1, -1, -1);
-    return view->viewport()->grab(onScreen).toImage();
-}
-
-// A design whose background stands apart from `design`'s: night for a light
-// one, ivory for a dark one.
-inline PosterDesign contrastingDesign(PosterDesign design)
-{
-    const bool light = posterColours(posterDesignStyle(design)).top.lightness() > 128;
-    return light ? PosterDesign::night : PosterDesign::ivory;
 }
 
 }  // namespace velu::test

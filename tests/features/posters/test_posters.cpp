@@ -12,6 +12,7 @@
 #include "support/env.h"
 #include "support/fake_save_picker.h"
 #include "support/picture_diff.h"
+#include "support/poster_preview.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"
 
@@ -301,7 +302,7 @@ private Q_SLOTS:
         QVERIFY(SnackBar::current(m_page.get()));
 
         // The preview shows the same picture, scaled.
-        const QImage preview = test::previewPicture(*m_page);
+        const QImage preview = test::previewOf(*m_page);
         const double same = test::meanDifference(preview, saved);
         QVERIFY2(same < 8, qPrintable(QString::number(same)));
         // ... and not a different design's.

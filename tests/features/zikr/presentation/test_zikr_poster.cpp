@@ -14,6 +14,7 @@
 #include "features/zikr/presentation/zikr_share_page.h"
 #include "support/fake_save_picker.h"
 #include "support/picture_diff.h"
+#include "support/poster_preview.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -266,7 +267,7 @@ private Q_SLOTS:
         else
             QVERIFY(saved.height() >= posterSizeFor(PosterAspect(aspect)).height());
 
-        const QImage preview = test::previewPicture(*share);
+        const QImage preview = test::previewOf(*share);
         const double same = test::meanDifference(preview, saved);
         QVERIFY2(same < 8, qPrintable(QString::number(same)));
         // ... and not the same zikr in another design.
