@@ -18,7 +18,12 @@ constexpr char16_t kBrokenImage = 0xE3AD;
 
 QImage readDuaPicture(Scope& scope, const QString& path, int maxWidth)
 {
-    QImageReader reader(scope.read(duaImageStoreProvider)->file(path));
+    return readDuaPictureFile(scope.read(duaImageStoreProvider)->file(path), maxWidth);
+}
+
+QImage readDuaPictureFile(const QString& file, int maxWidth)
+{
+    QImageReader reader(file);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && size.width() > maxWidth)

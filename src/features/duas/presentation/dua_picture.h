@@ -14,6 +14,8 @@ struct VeluPalette;
 // A picture of the dua folder by its relative path, scaled down to at most
 // `maxWidth` pixels wide; null when it cannot be read.
 QImage readDuaPicture(Scope& scope, const QString& path, int maxWidth = 1600);
+// The same for a file's full path; safe on any thread.
+QImage readDuaPictureFile(const QString& file, int maxWidth = 1600);
 // An image of `size` fitted whole into `box` (contain) or filling it (cover), centred.
 QRectF containRect(const QSizeF& size, const QRectF& box);
 QRectF coverRect(const QSizeF& size, const QRectF& box);

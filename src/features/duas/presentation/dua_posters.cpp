@@ -1,6 +1,7 @@
 #include "features/duas/presentation/dua_posters.h"
 
 #include "core/theme/text_styles.h"
+#include "features/duas/data/dua_image_store.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/presentation/dua_picture.h"
 #include "features/quran/presentation/ruled_text.h"
@@ -11,6 +12,11 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcorofuture.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace velu {
@@ -84,6 +90,20 @@ QImage PosterPictureCache::image(Scope& scope, const QString& path)
     if (found == m_images.constEnd())
         found = m_images.insert(path, readDuaPicture(scope, path, kKeepWidth));
     return *found;
+}
+
+QCoro::Task<void> PosterPictureCache::preload(Scope& scope, QStringList paths)
+{
+    QList<std::pair<QString, QFuture<QImage>>> reading;
+    const std::shared_ptr<ZikrImageStore> store = scope.read(duaImageStoreProvider);
+    for (const QString& path : paths) {
+        if (m_images.contains(path) || std::any_of(reading.begin(), reading.end(), [&](const auto& r) { return r.first == path; }))
+            continue;
+        const QString file = store->file(path);
+        reading.append({path, QtConcurrent::run([file] { return readDuaPictureFile(file, kKeepWidth); })});
+    }
+    for (auto& [path, future] : reading)
+        m_images.insert(path, co_await future);
 }
 
 UserDuaPoster::UserDuaPoster(Scope& scope, const UserDuaRow& row, const PosterOptions& options,

@@ -58,8 +58,11 @@ public:
     // shared picture, without holding a photograph at full size.
     static constexpr int kKeepWidth = 2 * kPosterWidth;
 
+    // The picture of `path`, read now unless it was read before.
     QImage image(Scope& scope, const QString& path);
-    void clear() { m_images.clear(); }
+    // Reads the pictures not read yet on worker threads, side by side.
+    QCoro::Task<void> preload(Scope& scope, QStringList paths);
+    bool contains(const QString& path) const { return m_images.contains(path); }
 
 private:
     QHash<QString, QImage> m_images;

@@ -5,6 +5,8 @@
 #include "features/posters/presentation/poster_share_page.h"
 #include "features/translations/application/translation_providers.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace velu {
@@ -96,31 +98,46 @@ void DuaSharePage::refreshUserDua()
     const QList<UserDuaRow>& rows = duas.value();
     const auto found = std::find_if(rows.begin(), rows.end(), [&](const UserDuaRow& row) { return id && row.id == *id; });
     if (found == rows.end()) {
-        m_row.reset();
+        m_wanted.reset();
+        m_source.reset();
         if (!isNotFound())
             showNotFound();
         return;
     }
-    if (PosterSharePage* page = sharePage(); page && m_row) {
-        // The dua changed while its poster is on show (edited elsewhere).
-        if (*m_row == *found)
-            return;
-        *m_row = *found;
-        m_pictures->clear();
-        page->setCanTranslate(hasTranslation(*found));
-        page->rebuildPoster();
+    if (m_wanted == *found)
         return;
+    m_wanted = *found;
+    if (!content())
+        showEmpty();
+    spawn(showUserDua(*found), QStringLiteral("show a user dua poster"));
+}
+
+QCoro::Task<void> DuaSharePage::showUserDua(UserDuaRow row)
+{
+    QPointer<DuaSharePage> self(this);
+    // The pictures already read serve again while the dua keeps its pictures.
+    auto pictures = m_source ? m_source->pictures : std::make_shared<PosterPictureCache>();
+    co_await pictures->preload(m_scope, duaImages(row));
+    // Gone, or another version of the dua came in meanwhile.
+    if (!self || self->m_wanted != row)
+        co_return;
+    PosterSharePage* page = self->sharePage();
+    if (page && self->m_source) {
+        // The dua changed while its poster is on show (edited elsewhere).
+        *self->m_source = UserDuaSource{row, pictures};
+        page->setCanTranslate(hasTranslation(row));
+        page->rebuildPoster();
+        co_return;
     }
-    m_row = std::make_shared<UserDuaRow>(*found);
-    m_pictures = std::make_shared<PosterPictureCache>();
-    Scope* scope = &m_scope;
-    std::shared_ptr<const UserDuaRow> row = m_row;
+    self->m_source = std::make_shared<UserDuaSource>(UserDuaSource{row, pictures});
+    Scope* scope = &self->m_scope;
+    std::shared_ptr<const UserDuaSource> source = self->m_source;
     auto config = duaPosterConfig(
-        [scope, row, pictures = m_pictures](const PosterOptions& options) -> Poster* {
-            return new UserDuaPoster(*scope, *row, options, pictures);
+        [scope, source](const PosterOptions& options) -> Poster* {
+            return new UserDuaPoster(*scope, source->row, options, source->pictures);
         },
-        hasTranslation(*found));
-    setContent(new PosterSharePage(m_scope, std::move(config), this));
+        hasTranslation(row));
+    self->setContent(new PosterSharePage(self->m_scope, std::move(config), self));
 }
 
 }  // namespace velu

@@ -19,7 +19,8 @@ class PosterPictureCache;
 // A user dua's translation choice is offered when it has a translation, a
 // Quranic one's while a translation pack is active. A key that names no dua
 // shows NotFoundPage; a user key waits, empty, for the user duas to load and
-// follows later changes of that dua.
+// follows later changes of that dua; its pictures are read before the
+// poster shows, once for every design and aspect.
 class DuaSharePage : public PosterRoutePage {
     Q_OBJECT
 public:
@@ -37,16 +38,23 @@ public:
 
     const QString& key() const { return m_key; }
 
+    // What the user dua poster is built from, shared with the page's builder.
+    struct UserDuaSource {
+        UserDuaRow row;
+        std::shared_ptr<PosterPictureCache> pictures;
+    };
+
 private:
     void showQuranic(const QuranicRange& range);
     void refreshUserDua();
+    // Reads the dua's pictures off the UI thread, then shows (or rebuilds) its poster.
+    QCoro::Task<void> showUserDua(UserDuaRow row);
 
     Scope& m_scope;
     QString m_key;
     CoalescedRefresh m_refresh;
-    // The row the user dua poster is built from and its pictures, shared with the builder.
-    std::shared_ptr<UserDuaRow> m_row;
-    std::shared_ptr<PosterPictureCache> m_pictures;
+    std::shared_ptr<UserDuaSource> m_source;  // what is on show
+    std::optional<UserDuaRow> m_wanted;       // the row being readied or shown
 };
 
 }  // namespace velu
