@@ -282,8 +282,9 @@ private Q_SLOTS:
         QVERIFY2(same < 8, qPrintable(QString::number(same)));
     }
 
-    // The page follows its dua: an edit elsewhere shows on the poster and in
-    // the translation choice; a deletion leaves NotFoundPage.
+    // The page follows its dua: an edit elsewhere (a new title, translation and
+    // picture) shows on the same page's poster and in the translation choice;
+    // a deletion leaves NotFoundPage.
     void followsTheDua()
     {
         start();
@@ -292,11 +293,15 @@ private Q_SLOTS:
         QTRY_VERIFY(page->sharePage());
         PosterSharePage* share = page->sharePage();
         QVERIFY(!share->canTranslate());
+        const QString picture = storedPicture(QStringLiteral("added.png"), QSize(400, 300));
         test::runTask(m_app->duas().saveUserDua(
-            {id, QStringLiteral("After"), QStringLiteral("يا رب"), QStringLiteral("O my Lord"), QString(), {}}));
+            {id, QStringLiteral("After"), QStringLiteral("يا رب"), QStringLiteral("O my Lord"), QString(), {picture}}));
         QTRY_COMPARE(share->poster()->titleText(), QStringLiteral("After"));
+        QCOMPARE(page->sharePage(), share);
         QVERIFY(share->canTranslate());
-        QCOMPARE(qobject_cast<UserDuaPoster*>(share->poster())->translationText(), QStringLiteral("O my Lord"));
+        auto* poster = qobject_cast<UserDuaPoster*>(share->poster());
+        QCOMPARE(poster->translationText(), QStringLiteral("O my Lord"));
+        QCOMPARE(poster->pictureCount(), 1);
         test::runTask(m_app->duas().deleteUserDua(id));
         QTRY_VERIFY(page->isNotFound());
     }
