@@ -17,11 +17,16 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <future>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#ifdef VELU_HAS_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -98,12 +103,41 @@ QString resolved(const QString& path)
     return QDir::cleanPath(programFolder() + QLatin1Char('/') + QDir::fromNativeSeparators(path));
 }
 
+#ifdef VELU_HAS_FONTCONFIG
+// Reading the system's font configuration is a large cost before the first
+// frame, and nothing needs fonts before the application's entry: it is read
+// on its own thread while the application object is made and the application
+// library is loaded, and awaited before the entry runs.
+std::future<void>& fontConfiguration()
+{
+    static std::future<void> reading;
+    return reading;
+}
+#endif
+
+void startReadingFontConfiguration()
+{
+#ifdef VELU_HAS_FONTCONFIG
+    if (!fontConfiguration().valid())
+        fontConfiguration() = std::async(std::launch::async, [] { FcInit(); });
+#endif
+}
+
+void awaitFontConfiguration()
+{
+#ifdef VELU_HAS_FONTCONFIG
+    if (fontConfiguration().valid())
+        fontConfiguration().wait();
+#endif
+}
+
 // The one application object of the process, made on first need and kept for
 // the process's life: widgets of the host and of the application outlive views.
 void ensureApplication()
 {
     if (QCoreApplication::instance())
         return;
+    startReadingFontConfiguration();
     static std::string program = programFolder().toStdString() + "/zelvaro";
     static char* argv[] = {program.data(), nullptr};
     static int argc = 1;
@@ -186,6 +220,7 @@ VeluViewControllerRef VeluViewControllerCreate(int width, int height, VeluEngine
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    awaitFontConfiguration();
     std::vector<const char*> argv;
     argv.reserve(project->entryArguments.size() + 1);
     for (const QByteArray& argument : project->entryArguments)

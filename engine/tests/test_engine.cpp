@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLibrary>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,9 +16,12 @@
 
 namespace {
 
+// The bundle's layout with the application library this test links: the
+// engine then starts the same copy of the application the test reads.
 velu::engine::EngineProject bundleProject()
 {
     auto project = velu::engine::EngineProject::forDataFolder(VELU_BUNDLE_DIR "/data", '/');
+    project.appLibraryPath = VELU_APP_LIBRARY;
     project.entryArguments = {"a", "b c"};
     return project;
 }
@@ -88,7 +92,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("entry");
         QTest::newRow("missing library") << QStringLiteral(VELU_BUNDLE_DIR "/data/none.so") << QString();
-        QTest::newRow("missing entry") << QStringLiteral(VELU_BUNDLE_DIR "/data/app.so") << QStringLiteral("nope");
+        QTest::newRow("missing entry") << QStringLiteral(VELU_APP_LIBRARY) << QStringLiteral("nope");
     }
 
     void failedStartGivesNoController()
@@ -181,6 +185,17 @@ private Q_SLOTS:
         root->installEventFilter(&counter);
         VeluEngineReloadSystemFonts(controller.engine());
         QTRY_COMPARE(counter.changes, 1);
+    }
+
+    // The bundle's library shows the engine its entries and nothing of its inside.
+    void bundleLibraryExportsOnlyItsEntries()
+    {
+        QLibrary library(QStringLiteral(VELU_BUNDLE_DIR "/data/app.so"));
+        QVERIFY2(library.load(), qPrintable(library.errorString()));
+        QVERIFY(library.resolve("velu_main"));
+        QVERIFY(library.resolve("velu_set_channel_handler"));
+        QVERIFY(!library.resolve("_ZN4velu16registerAppFontsEv"));
+        QVERIFY(!library.resolve("_ZN4velu21MethodChannelRegistry8instanceEv"));
     }
 
     void topLevelHookClaimsNothingHere()

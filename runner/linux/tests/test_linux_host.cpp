@@ -22,9 +22,13 @@
 
 namespace {
 
+// The bundle's layout with the application library this test links: the
+// engine then starts the same copy of the application the test reads.
 velu::engine::EngineProject bundleProject()
 {
-    return velu::engine::EngineProject::forDataFolder(VELU_BUNDLE_DIR "/data", '/');
+    auto project = velu::engine::EngineProject::forDataFolder(VELU_BUNDLE_DIR "/data", '/');
+    project.appLibraryPath = VELU_APP_LIBRARY;
+    return project;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/state/state.h"
 #include "data/quran_db/quran_repository_provider.h"
 #include "features/duas/presentation/dua_editor_page.h"
+#include "features/duas/presentation/dua_share_page.h"
 #include "features/duas/presentation/duas_page.h"
 #include "features/home/presentation/home_page.h"
 #include "features/onboarding/application/onboarding.h"
@@ -114,7 +115,7 @@ const PageBuilders& appPageBuilders()
         {route::duas, page<DuasPage>},
         {route::duaNew, DuaEditorPage::fromRoute},
         {route::duaEditor, DuaEditorPage::fromRoute},
-        {route::duaShare, placeholder(route::duaShare, &L::placeholderDuaShare)},
+        {route::duaShare, DuaSharePage::fromRoute},
         {route::zikrList, page<ZikrListPage>},
         {route::zikrNew, ZikrEditorPage::fromRoute},
         {route::zikrEditor, ZikrEditorPage::fromRoute},

@@ -6,9 +6,9 @@
 #include "core/router/router_view.h"
 #include "core/shell/home_shell.h"
 #include "core/shell/not_found_page.h"
-#include "core/shell/placeholder_page.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
+#include "features/duas/presentation/dua_share_page.h"
 #include "features/quran/presentation/reader_page.h"
 
 #include <QAbstractButton>
@@ -100,9 +100,9 @@ private Q_SLOTS:
         QCOMPARE(reader->to(), std::optional<int>(7));
 
         f.router->go(QStringLiteral("/duas/share/q:2:201-201"));
-        auto* share = qobject_cast<PlaceholderPage*>(f.page());
+        auto* share = qobject_cast<DuaSharePage*>(f.page());
         QVERIFY(share);
-        QCOMPARE(share->args().text(QStringLiteral("key")), std::optional<QString>(QStringLiteral("q:2:201-201")));
+        QCOMPARE(share->key(), QStringLiteral("q:2:201-201"));
 
         // The juz route shows nothing of its own until its redirect is wired.
         f.router->go(QStringLiteral("/quran/juz/30"));

@@ -86,6 +86,9 @@ private Q_SLOTS:
         auto* page = app.root->findChild<PosterSharePage*>();
         auto* poster = qobject_cast<QuranRangePoster*>(page->poster());
         QTRY_VERIFY_WITH_TIMEOUT(poster && poster->hasVerses(), 10000);
+        // The verses are laid out on a later turn than they arrive.
+        QTRY_VERIFY(poster->findChild<QWidget*>(QStringLiteral("ayah-poster-text")) &&
+                    poster->findChild<QWidget*>(QStringLiteral("ayah-poster-text"))->height() > 0);
         QCOMPARE(page->layoutDirection(), locale == u"en" ? Qt::LeftToRight : Qt::RightToLeft);
         QCOMPARE(poster->layoutDirection(), page->layoutDirection());
         QTRY_VERIFY(page->previewScale() > 0.3);

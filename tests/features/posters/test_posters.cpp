@@ -11,6 +11,7 @@
 #include "features/quran/presentation/ruled_text.h"
 #include "support/env.h"
 #include "support/fake_save_picker.h"
+#include "support/picture_diff.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"
 
@@ -48,23 +49,6 @@ QImage decodePng(const QByteArray& bytes)
     QImage image;
     image.loadFromData(bytes, "PNG");
     return image;
-}
-
-// The mean difference of two same-sized pictures, per channel, 0..255.
-double meanDifference(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32).scaled(x.size(), Qt::IgnoreAspectRatio,
-                                                                     Qt::SmoothTransformation);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            sum += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col])) +
-                   std::abs(qBlue(p[col]) - qBlue(q[col]));
-    }
-    return sum / (3.0 * x.width() * x.height());
 }
 
 }  // namespace
@@ -322,13 +306,13 @@ private Q_SLOTS:
                                    .boundingRect()
                                    .adjusted(1, 1, -1, -1);
         const QImage preview = view->viewport()->grab(onScreen).toImage();
-        const double same = meanDifference(preview, saved);
+        const double same = test::meanDifference(preview, saved);
         QVERIFY2(same < 8, qPrintable(QString::number(same)));
         // ... and not a different design's.
         const bool light = posterColours(posterDesignStyle(PosterDesign(design))).top.lightness() > 128;
         Poster other(PosterOptions{PosterAspect(aspect), light ? PosterDesign::night : PosterDesign::ivory, true}, {},
                      blockOf(40));
-        QVERIFY(meanDifference(preview, other.renderImage()) > 20);
+        QVERIFY(test::meanDifference(preview, other.renderImage()) > 20);
     }
 
     // A cancelled save dialog writes nothing; the picture is still on the clipboard.

@@ -5,6 +5,7 @@
 #include "features/prayer_times/astronomy/extensions/datetime.h"
 #include "features/prayer_times/astronomy/internal/astronomical.h"
 #include "features/prayer_times/astronomy/internal/solar_time.h"
+#include "features/prayer_times/astronomy/internal/vector_state.h"
 
 #include <array>
 #include <cmath>
@@ -86,6 +87,7 @@ PrayerTimes::PrayerTimes(const Coordinates& coords, const QDateTime& date, const
     : coordinates(coords)
     , calculationParameters(parameters)
 {
+    clearUpperVectorState();
     const DateComponents day = DateComponents::from(date);
     const QDate civil(day.year, day.month, day.day);
     const Ms dateMs = date.toMSecsSinceEpoch();
