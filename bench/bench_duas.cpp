@@ -1,6 +1,11 @@
 // Targets: one keystroke of the duas search over the 41 Quranic duas (their
 // real verse texts) and 100 user duas at most 2 ms; the same keystroke on the
-// duas page, cards shown, hidden and laid out again, reported.
+// duas page, cards shown, hidden and laid out again, reported. The poster of a
+// user dua made of twenty PDF pages (1,240 × 1,754, a page at 150 dpi): its
+// pictures read side by side on worker threads and the poster built, as the
+// share page first shows it (empty meanwhile, the UI thread free), reported;
+// built again from the pictures already read, as at each change of design or
+// aspect, within a frame.
 #include "core/platform/assets.h"
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
@@ -10,12 +15,15 @@
 #include "features/duas/application/dua_search.h"
 #include "features/duas/application/duas_providers.h"
 #include "features/duas/data/duas_repository.h"
+#include "features/duas/presentation/dua_posters.h"
 #include "features/duas/presentation/duas_page.h"
 #include "features/quran/application/quran_providers.h"
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -115,6 +123,54 @@ void BM_DuasPageKeystroke(benchmark::State& state)
     state.counters["cards"] = double(page.shownKeys().size());
 }
 BENCHMARK(BM_DuasPageKeystroke)->Unit(benchmark::kMicrosecond);
+
+// A user dua of twenty PDF pages written into the dua picture folder.
+UserDuaRow pagesDua()
+{
+    const QDir folder(standardFolders().documents);
+    folder.mkpath(QStringLiteral("dua_images"));
+    QStringList paths;
+    for (int i = 0; i < 20; ++i) {
+        QImage page(1240, 1754, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter p(&page);
+        for (int line = 0; line < 40; ++line)
+            p.drawText(QRect(100, 100 + line * 38, 1040, 36), Qt::AlignRight,
+                       QString::fromUtf8("سبحان الذي سخر لنا هذا وما كنا له مقرنين %1").arg(line));
+        p.end();
+        paths << QStringLiteral("dua_images/page-%1.png").arg(i);
+        page.save(folder.filePath(paths.last()), "PNG");
+    }
+    UserDuaRow row = userDua(0);
+    row.images = QStringLiteral("[\"%1\"]").arg(paths.join(QStringLiteral("\",\"")));
+    return row;
+}
+
+void BM_UserDuaPosterFirstShow(benchmark::State& state)
+{
+    Fixture fixture;
+    const UserDuaRow row = pagesDua();
+    for (auto _ : state) {
+        auto pictures = std::make_shared<PosterPictureCache>();
+        QCoro::waitFor(pictures->preload(*fixture.scope, duaImages(row)));
+        UserDuaPoster poster(*fixture.scope, row, PosterOptions{}, pictures);
+        benchmark::DoNotOptimize(poster.pictureCount());
+    }
+}
+BENCHMARK(BM_UserDuaPosterFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UserDuaPosterRebuild(benchmark::State& state)
+{
+    Fixture fixture;
+    const UserDuaRow row = pagesDua();
+    auto pictures = std::make_shared<PosterPictureCache>();
+    QCoro::waitFor(pictures->preload(*fixture.scope, duaImages(row)));
+    for (auto _ : state) {
+        UserDuaPoster poster(*fixture.scope, row, PosterOptions{}, pictures);
+        benchmark::DoNotOptimize(poster.pictureCount());
+    }
+}
+BENCHMARK(BM_UserDuaPosterRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
