@@ -92,4 +92,27 @@ std::vector<Override> RecitationService::overrides(const QString& supportFolder,
     return all;
 }
 
+void ScriptedAudioTest::startAudio()
+{
+    m_scope.reset();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_prefs = PreferenceStore::open(m_dir->filePath(QStringLiteral("prefs.json")));
+    m_player = std::make_shared<ScriptedPlayer>();
+    m_service = std::make_unique<RecitationService>();
+}
+
+void ScriptedAudioTest::mountAudio(std::vector<Override> extra, bool cacheDownloads)
+{
+    std::vector<Override> overrides = m_service->overrides(m_dir->path(), m_player, cacheDownloads);
+    overrides.push_back(sharedPreferencesProvider.overrideWithValue(m_prefs));
+    overrides.insert(overrides.end(), std::make_move_iterator(extra.begin()), std::make_move_iterator(extra.end()));
+    m_scope = std::make_unique<Scope>(std::move(overrides));
+}
+
+void ScriptedAudioTest::stopAudio()
+{
+    m_scope.reset();
+    m_service.reset();
+}
+
 }  // namespace velu::test

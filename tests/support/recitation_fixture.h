@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/prefs/preference_store.h"
 #include "core/state/state.h"
 #include "support/http_server.h"
 #include "support/scripted_player.h"
 
 #include <QHash>
 #include <QPair>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -45,6 +47,25 @@ private:
     std::unique_ptr<TestHttpServer> m_server;
     QHash<QPair<int, int>, int> m_delays;  // by (reciter, surah), in ms
     bool m_down = false;
+};
+
+// The parts of an audio test over the service, as members of the test class
+// that derives from it: a temporary folder (the audio cache), a preference
+// store in it, the service, the scripted player and the scope.
+struct ScriptedAudioTest {
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecitationService> m_service;
+    std::shared_ptr<ScriptedPlayer> m_player;
+    PreferenceStorePtr m_prefs;
+    std::unique_ptr<Scope> m_scope;
+
+    // A fresh set of parts, without a scope (from init()).
+    void startAudio();
+    // Builds the scope: the service's overrides (saving chapters only with
+    // `cacheDownloads`), the store's, then `extra`.
+    void mountAudio(std::vector<Override> extra = {}, bool cacheDownloads = false);
+    // The scope first, then the service (from cleanup()).
+    void stopAudio();
 };
 
 // Ayah counts of the surahs the tests use (7 for any other).

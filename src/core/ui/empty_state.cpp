@@ -1,41 +1,17 @@
 #include "core/ui/empty_state.h"
 
 #include "core/theme/palette_theme.h"
+#include "core/ui/icon_disc.h"
 #include "core/ui/icons.h"
 #include "core/ui/mosque_skyline.h"
 #include "core/ui/themed_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velu {
-namespace {
-
-// The icon on its 72 px highlight circle.
-class IconDisc : public QWidget {
-public:
-    IconDisc(char16_t glyph, QWidget* parent) : QWidget(parent), m_glyph(glyph) { setFixedSize(72, 72); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const VeluPalette palette = paletteOf(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(palette.highlight);
-        p.drawEllipse(QRectF(rect()));
-        paintIcon(p, QRectF(rect()), m_glyph, 32, palette.primary, IconForm::rounded);
-    }
-
-private:
-    char16_t m_glyph;
-};
-
-}  // namespace
 
 EmptyState::EmptyState(const QString& title, const QString& message, QWidget* parent)
     : EmptyState(title, message, Options{}, parent)
@@ -53,7 +29,9 @@ EmptyState::EmptyState(const QString& title, const QString& message, Options opt
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (options.icon) {
-        column->addWidget(new IconDisc(*options.icon, m_column), 0, Qt::AlignHCenter);
+        // The icon on its 72 px highlight circle.
+        column->addWidget(new IconDisc(*options.icon, 72, 32, PaletteRole::highlight, IconForm::rounded, m_column), 0,
+                          Qt::AlignHCenter);
     } else {
         m_skyline = new MosqueSkyline(QColor(), QColor(), 160, m_column);
         column->addWidget(m_skyline, 0, Qt::AlignHCenter);

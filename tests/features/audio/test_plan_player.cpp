@@ -5,7 +5,6 @@
 #include "support/await_task.h"
 #include "support/recitation_fixture.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velu;
@@ -29,21 +28,10 @@ RecitationPlan plan(QList<PlanStep> steps)
 
 }  // namespace
 
-class PlanPlayerTest : public QObject {
+class PlanPlayerTest : public QObject, ScriptedAudioTest {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<RecitationService> m_service;
-    std::shared_ptr<ScriptedPlayer> m_player;
-    PreferenceStorePtr m_prefs;
-    std::unique_ptr<Scope> m_scope;
-
-    void mount()
-    {
-        std::vector<Override> overrides = m_service->overrides(m_dir->path(), m_player, false);
-        overrides.push_back(sharedPreferencesProvider.overrideWithValue(m_prefs));
-        m_scope = std::make_unique<Scope>(std::move(overrides));
-    }
+    void mount() { mountAudio(); }
     PlanPlayer& player() { return m_scope->notifier(planPlayerProvider); }
     const PlanPlayback& state() { return m_scope->read(planPlayerProvider); }
     // Starts the plan and clears what the start asked of the player.
@@ -55,18 +43,8 @@ class PlanPlayerTest : public QObject {
     int trackIndex() { return state().track() ? state().index : -1; }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
-        m_player = std::make_shared<ScriptedPlayer>();
-        m_service = std::make_unique<RecitationService>();
-    }
-    void cleanup()
-    {
-        m_scope.reset();
-        m_service.reset();
-    }
+    void init() { startAudio(); }
+    void cleanup() { stopAudio(); }
 
     void startsIdleAndAnEmptyPlanPlaysNothing()
     {

@@ -6,7 +6,6 @@
 #include "support/recitation_fixture.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velu;
@@ -20,37 +19,16 @@ constexpr auto kBound = 20s;
 
 }  // namespace
 
-class RecitationControllerTest : public QObject {
+class RecitationControllerTest : public QObject, ScriptedAudioTest {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<RecitationService> m_service;
-    std::shared_ptr<ScriptedPlayer> m_player;
-    PreferenceStorePtr m_prefs;
-    std::unique_ptr<Scope> m_scope;
-
-    void mount()
-    {
-        std::vector<Override> overrides = m_service->overrides(m_dir->path(), m_player, false);
-        overrides.push_back(sharedPreferencesProvider.overrideWithValue(m_prefs));
-        m_scope = std::make_unique<Scope>(std::move(overrides));
-    }
+    void mount() { mountAudio(); }
     RecitationController& controller() { return m_scope->notifier(recitationProvider); }
     const RecitationState& state() { return m_scope->read(recitationProvider); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
-        m_player = std::make_shared<ScriptedPlayer>();
-        m_service = std::make_unique<RecitationService>();
-    }
-    void cleanup()
-    {
-        m_scope.reset();
-        m_service.reset();
-    }
+    void init() { startAudio(); }
+    void cleanup() { stopAudio(); }
 
     // Without a saved reciter the first state has reciter 7; a saved one is read.
     void firstStateReadsTheReciter()

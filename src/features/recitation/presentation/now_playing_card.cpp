@@ -8,6 +8,7 @@
 #include "core/theme/palette_theme.h"
 #include "core/ui/elided_line.h"
 #include "core/ui/filled_icon_button.h"
+#include "core/ui/icon_disc.h"
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
 #include "features/audio/application/plan_player.h"
@@ -22,48 +23,9 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace velu {
-
-namespace {
-
-// The 44 × 44 disc at the card's start: the sound wave while playing, else the headphones.
-class PlayingDisc : public QWidget {
-public:
-    explicit PlayingDisc(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("home-now-icon"));
-        setFixedSize(44, 44);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setGlyph(char16_t glyph)
-    {
-        if (glyph != m_glyph) {
-            m_glyph = glyph;
-            update();
-        }
-    }
-    char16_t glyph() const { return m_glyph; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const VeluPalette palette = paletteOf(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(palette.tint);
-        p.drawEllipse(QRectF(rect()));
-        paintIcon(p, rect(), m_glyph, 24, palette.primary);
-    }
-
-private:
-    char16_t m_glyph = icons::headphones;
-};
-
-}  // namespace
 
 NowPlayingCard::NowPlayingCard(Scope& scope, QWidget* parent) : SoftCard(nullptr, true, parent), m_scope(scope)
 {
@@ -73,7 +35,9 @@ NowPlayingCard::NowPlayingCard(Scope& scope, QWidget* parent) : SoftCard(nullptr
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    m_disc = new PlayingDisc(body);
+    // At the card's start: the sound wave while playing, else the headphones.
+    m_disc = new IconDisc(icons::headphones, 44, 24, PaletteRole::tint, IconForm::outlined, body);
+    m_disc->setObjectName(QStringLiteral("home-now-icon"));
     row->addWidget(m_disc);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -178,7 +142,7 @@ bool NowPlayingCard::showPlan()
 void NowPlayingCard::showPlaying(bool playing)
 {
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    static_cast<PlayingDisc*>(m_disc)->setGlyph(playing ? icons::soundWave : icons::headphones);
+    m_disc->setGlyph(playing ? icons::soundWave : icons::headphones);
     m_toggle->setGlyph(playing ? icons::pause : icons::playArrow);
     m_toggle->setToolTip(playing ? l10n.recitationPause() : l10n.recitationPlay());
     m_toggle->setAccessibleName(m_toggle->toolTip());

@@ -10,6 +10,7 @@ namespace velu {
 
 class ElidedLine;
 class FilledIconButton;
+class IconDisc;
 class RoundIconButton;
 
 // The home card of what is playing (key "home-now-playing"): a recitation
@@ -44,7 +45,7 @@ private:
     bool m_following = false;
     bool m_watchesLists = false;
     Mode m_mode = Mode::none;
-    QWidget* m_disc = nullptr;
+    IconDisc* m_disc = nullptr;
     ElidedLine* m_title = nullptr;
     ElidedLine* m_subtitle = nullptr;
     FilledIconButton* m_toggle = nullptr;

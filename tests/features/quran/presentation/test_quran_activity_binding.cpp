@@ -12,7 +12,6 @@
 #include "support/recitation_fixture.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velu;
@@ -20,23 +19,15 @@ using namespace velu::test;
 using namespace std::chrono;
 using namespace std::chrono_literals;
 
-class QuranActivityBindingTest : public QObject {
+class QuranActivityBindingTest : public QObject, ScriptedAudioTest {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<RecitationService> m_service;
-    std::shared_ptr<ScriptedPlayer> m_player;
-    PreferenceStorePtr m_prefs;
-    std::unique_ptr<Scope> m_scope;
     std::unique_ptr<QuranActivityBinding> m_binding;
     QDateTime m_now;
 
     void mount()
     {
-        std::vector<Override> overrides = m_service->overrides(m_dir->path(), m_player);
-        overrides.push_back(sharedPreferencesProvider.overrideWithValue(m_prefs));
-        overrides.push_back(clockProvider.overrideWithValue(Clock([this] { return m_now; })));
-        m_scope = std::make_unique<Scope>(std::move(overrides));
+        mountAudio({clockProvider.overrideWithValue(Clock([this] { return m_now; }))}, true);
         m_binding = std::make_unique<QuranActivityBinding>(*m_scope, new QWidget);
     }
     void advance(int seconds) { m_now = m_now.addSecs(seconds); }
@@ -48,19 +39,14 @@ class QuranActivityBindingTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        startAudio();
         setStandardFolders(StandardFolders::under(m_dir->path()));
-        m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
-        m_service = std::make_unique<RecitationService>();
-        m_player = std::make_shared<ScriptedPlayer>();
         m_now = QDateTime(QDate(2024, 5, 1), QTime(10, 0));
     }
     void cleanup()
     {
         m_binding.reset();
-        m_scope.reset();
-        m_service.reset();
-        m_player.reset();
+        stopAudio();
     }
 
     // Hiding the window while a recitation plays closes the reading interval but
