@@ -1,5 +1,7 @@
 #include "support/notification_server.h"
 
+#include "support/stop_process.h"
+
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 
@@ -9,12 +11,7 @@ TestSessionBus::TestSessionBus() = default;
 
 TestSessionBus::~TestSessionBus()
 {
-    if (m_daemon.state() != QProcess::NotRunning) {
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000))
-            m_daemon.kill();
-        m_daemon.waitForFinished(5000);
-    }
+    stopProcess(m_daemon);
 }
 
 bool TestSessionBus::start()

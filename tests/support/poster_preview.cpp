@@ -20,4 +20,10 @@ QImage previewOf(const PosterSharePage& page)
     return view->viewport()->grab(onScreen).toImage();
 }
 
+PosterDesign contrastingDesign(PosterDesign design)
+{
+    const bool light = posterColours(posterDesignStyle(design)).top.lightness() > 128;
+    return light ? PosterDesign::night : PosterDesign::ivory;
+}
+
 }  // namespace velu::test

@@ -46,6 +46,8 @@ struct RoutedScreen {
     {
         return findOrFail<T>(view.get(), key, file, line);
     }
+    // The text shown by the label, line or button named `key` (failing as find does).
+    QString text(const QString& key, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const;
     template <class T = QWidget>
     bool has(const QString& key) const
     {

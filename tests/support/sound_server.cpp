@@ -1,5 +1,7 @@
 #include "support/sound_server.h"
 
+#include "support/stop_process.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -11,12 +13,7 @@ TestSoundServer::TestSoundServer() = default;
 
 TestSoundServer::~TestSoundServer()
 {
-    if (m_daemon.state() != QProcess::NotRunning) {
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000))
-            m_daemon.kill();
-        m_daemon.waitForFinished(5000);
-    }
+    stopProcess(m_daemon);
 }
 
 bool TestSoundServer::reachable(const QString& server) const

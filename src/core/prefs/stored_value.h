@@ -68,8 +68,12 @@ struct PreferenceKind<QStringList> {
 template <class Stored>
 QCoro::Task<void> writePreference(PreferenceStorePtr prefs, QString key, std::optional<Stored> encoded)
 {
-    const bool written = encoded ? co_await PreferenceKind<Stored>::write(*prefs, key, *encoded)
-                                 : co_await prefs->remove(key);
+    // Awaited one per statement: GCC 12 can lose the result of a co_await in both arms of ?:.
+    bool written = false;
+    if (encoded)
+        written = co_await PreferenceKind<Stored>::write(*prefs, key, *encoded);
+    else
+        written = co_await prefs->remove(key);
     requireWritten(written, key);
 }
 

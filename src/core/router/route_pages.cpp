@@ -33,6 +33,7 @@
 #include "features/zikr/presentation/session_page.h"
 #include "features/zikr/presentation/zikr_editor_page.h"
 #include "features/zikr/presentation/zikr_list_page.h"
+#include "features/zikr/presentation/zikr_share_page.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QLoggingCategory>
@@ -120,7 +121,7 @@ const PageBuilders& appPageBuilders()
         {route::zikrNew, ZikrEditorPage::fromRoute},
         {route::zikrEditor, ZikrEditorPage::fromRoute},
         {route::zikrSession, SessionPage::fromRoute},
-        {route::zikrShare, placeholder(route::zikrShare, &L::placeholderZikrShare)},
+        {route::zikrShare, ZikrSharePage::fromRoute},
         {route::more, page<MorePage>},
         {route::translations, page<TranslationsPage>},
         {route::counterSettings, page<CounterSettingsPage>},

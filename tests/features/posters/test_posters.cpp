@@ -12,6 +12,7 @@
 #include "support/env.h"
 #include "support/fake_save_picker.h"
 #include "support/picture_diff.h"
+#include "support/poster_preview.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"
 
@@ -301,16 +302,11 @@ private Q_SLOTS:
         QVERIFY(SnackBar::current(m_page.get()));
 
         // The preview shows the same picture, scaled.
-        QGraphicsView* view = m_page->previewView();
-        const QRect onScreen = view->mapFromScene(QRectF(QPointF(0, 0), QSizeF(m_page->poster()->size())))
-                                   .boundingRect()
-                                   .adjusted(1, 1, -1, -1);
-        const QImage preview = view->viewport()->grab(onScreen).toImage();
+        const QImage preview = test::previewOf(*m_page);
         const double same = test::meanDifference(preview, saved);
         QVERIFY2(same < 8, qPrintable(QString::number(same)));
         // ... and not a different design's.
-        const bool light = posterColours(posterDesignStyle(PosterDesign(design))).top.lightness() > 128;
-        Poster other(PosterOptions{PosterAspect(aspect), light ? PosterDesign::night : PosterDesign::ivory, true}, {},
+        Poster other(PosterOptions{PosterAspect(aspect), test::contrastingDesign(PosterDesign(design)), true}, {},
                      blockOf(40));
         QVERIFY(test::meanDifference(preview, other.renderImage()) > 20);
     }

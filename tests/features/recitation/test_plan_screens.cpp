@@ -1,6 +1,5 @@
 #include "core/platform/assets.h"
 #include "core/shell/not_found_page.h"
-#include "core/ui/clamped_text.h"
 #include "core/ui/elided_line.h"
 #include "core/ui/filled_icon_button.h"
 #include "core/ui/progress_ring.h"
@@ -45,17 +44,6 @@ RecitationPlan plan(const QString& id, const QString& name, QList<PlanStep> step
 const PlanStep kMulk{67, 1, std::nullopt, 1};
 const PlanStep kKursi3{2, 255, 255, 3};
 
-QString textOf(QWidget* widget)
-{
-    if (auto* line = qobject_cast<ElidedLine*>(widget))
-        return line->text();
-    if (auto* clamped = qobject_cast<ClampedText*>(widget))
-        return clamped->text();
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        return label->text();
-    return static_cast<QAbstractButton*>(widget)->text();
-}
-
 }  // namespace
 
 class PlanScreensTest : public QObject {
@@ -80,7 +68,7 @@ class PlanScreensTest : public QObject {
     PlansController& plans() { return scope().notifier(plansProvider); }
     PlanPlayer& player() { return scope().notifier(planPlayerProvider); }
     void save(const RecitationPlan& p) { awaitTaskWithin(plans().save(p), 10s); }
-    QString text(const QString& key) { return textOf(m_screen->find<QWidget>(key)); }
+    QString text(const QString& key) { return m_screen->text(key); }
     // The one "New plan" button that shows (the empty state's or the floating one).
     QAbstractButton* visibleNewButton()
     {

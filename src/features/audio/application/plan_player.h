@@ -37,6 +37,14 @@ struct PlanPlayback {
             return std::nullopt;
         return queue[index];
     }
+    // The plan's step of the current track, or null while there is none.
+    const PlanStep* currentStep() const
+    {
+        const std::optional<PlanTrack> current = track();
+        if (!current || !plan || current->step < 0 || current->step >= plan->steps.size())
+            return nullptr;
+        return &plan->steps[current->step];
+    }
     // A changed copy; plan and queue stay, and the ayah cannot be cleared.
     PlanPlayback copy(std::optional<int> ayah, std::optional<int> index, std::optional<PlanStatus> status) const
     {

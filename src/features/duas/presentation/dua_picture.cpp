@@ -12,18 +12,17 @@
 namespace velu {
 namespace {
 
-constexpr int kDecodeWidth = 1600;
 constexpr char16_t kBrokenImage = 0xE3AD;
 
 }  // namespace
 
-QImage readDuaPicture(Scope& scope, const QString& path)
+QImage readDuaPicture(Scope& scope, const QString& path, int maxWidth)
 {
     QImageReader reader(scope.read(duaImageStoreProvider)->file(path));
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (size.isValid() && size.width() > kDecodeWidth)
-        reader.setScaledSize(size.scaled(kDecodeWidth, size.height() * kDecodeWidth / size.width(), Qt::KeepAspectRatio));
+    if (size.isValid() && size.width() > maxWidth)
+        reader.setScaledSize(size.scaled(maxWidth, size.height() * maxWidth / size.width(), Qt::KeepAspectRatio));
     return reader.read();
 }
 

@@ -12,8 +12,8 @@ class Scope;
 struct VeluPalette;
 
 // A picture of the dua folder by its relative path, scaled down to at most
-// 1,600 pixels wide; null when it cannot be read.
-QImage readDuaPicture(Scope& scope, const QString& path);
+// `maxWidth` pixels wide; null when it cannot be read.
+QImage readDuaPicture(Scope& scope, const QString& path, int maxWidth = 1600);
 // An image of `size` fitted whole into `box` (contain) or filling it (cover), centred.
 QRectF containRect(const QSizeF& size, const QRectF& box);
 QRectF coverRect(const QSizeF& size, const QRectF& box);

@@ -16,10 +16,6 @@
 namespace velu {
 namespace {
 
-// Pictures are kept at twice the poster's width: sharp in the preview and in
-// the shared picture, without holding a photograph at full size.
-constexpr int kPictureKeepWidth = 2 * kPosterWidth;
-
 // The share page builds its posters without a parent while the default
 // locale is the interface's, and builds them again when the language changes.
 const AppLocalizations& l10nFor(const QWidget* parent)
@@ -43,9 +39,6 @@ PosterPicture::PosterPicture(QImage image, QWidget* parent) : QWidget(parent), m
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAttribute(Qt::WA_TranslucentBackground);
-    m_natural = m_image.size();
-    if (!m_image.isNull() && m_image.width() > kPictureKeepWidth)
-        m_image = m_image.scaledToWidth(kPictureKeepWidth, Qt::SmoothTransformation);
 }
 
 PosterPicture::~PosterPicture() = default;
@@ -54,8 +47,8 @@ int PosterPicture::heightForWidth(int width) const
 {
     if (m_image.isNull() || width <= 0)
         return 0;
-    // The picture's own width, in logical pixels, is its width before it was kept smaller.
-    const double shown = std::min<double>(width, m_natural.width());
+    // Never wider than the picture itself (one pixel per logical pixel).
+    const double shown = std::min<double>(width, m_image.width());
     return int(std::ceil(shown * m_image.height() / m_image.width()));
 }
 
@@ -85,7 +78,16 @@ void PosterPicture::paintEvent(QPaintEvent*)
     p.drawImage(box, m_image);
 }
 
-UserDuaPoster::UserDuaPoster(Scope& scope, const UserDuaRow& row, const PosterOptions& options, QWidget* parent)
+QImage PosterPictureCache::image(Scope& scope, const QString& path)
+{
+    auto found = m_images.constFind(path);
+    if (found == m_images.constEnd())
+        found = m_images.insert(path, readDuaPicture(scope, path, kKeepWidth));
+    return *found;
+}
+
+UserDuaPoster::UserDuaPoster(Scope& scope, const UserDuaRow& row, const PosterOptions& options,
+                             std::shared_ptr<PosterPictureCache> pictures, QWidget* parent)
     : Poster(options,
              PosterParts{std::nullopt, row.title.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(row.title),
                          l10nFor(parent).duaPosterOwnText()},
@@ -101,7 +103,9 @@ UserDuaPoster::UserDuaPoster(Scope& scope, const UserDuaRow& row, const PosterOp
     if (!row.arabic.trimmed().isEmpty())
         column->addWidget(posterArabic(row.arabic.trimmed(), c, kArabicSize, body));
     for (const QString& path : duaImages(row)) {
-        auto* picture = new PosterPicture(readDuaPicture(scope, path), body);
+        QImage image = pictures ? pictures->image(scope, path)
+                                : readDuaPicture(scope, path, PosterPictureCache::kKeepWidth);
+        auto* picture = new PosterPicture(std::move(image), body);
         if (!picture->isReadable()) {
             delete picture;
             continue;

@@ -6,8 +6,11 @@
 #include "features/posters/presentation/poster.h"
 #include "features/posters/presentation/quran_range_poster.h"
 
+#include <QHash>
 #include <QImage>
 #include <QWidget>
+
+#include <memory>
 
 namespace velu {
 
@@ -29,6 +32,8 @@ public:
     PosterPicture(QImage image, QWidget* parent = nullptr);
     ~PosterPicture() override;
 
+    const QImage& image() const { return m_image; }
+
     bool isReadable() const { return !m_image.isNull(); }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -42,7 +47,22 @@ protected:
 
 private:
     QImage m_image;
-    QSize m_natural;  // as read, before it is kept smaller
+};
+
+// The pictures of the user dua on show, read once at poster size: the share
+// page builds a new poster at every change of design or aspect, and a dua
+// may hold twenty PDF pages.
+class PosterPictureCache {
+public:
+    // Kept at twice the poster's width: sharp in the preview and in the
+    // shared picture, without holding a photograph at full size.
+    static constexpr int kKeepWidth = 2 * kPosterWidth;
+
+    QImage image(Scope& scope, const QString& path);
+    void clear() { m_images.clear(); }
+
+private:
+    QHash<QString, QImage> m_images;
 };
 
 // A dua the user wrote, as a poster: its title, the Arabic text at 28, each
@@ -53,7 +73,9 @@ class UserDuaPoster : public Poster {
 public:
     static constexpr double kArabicSize = 28;
 
-    UserDuaPoster(Scope& scope, const UserDuaRow& row, const PosterOptions& options, QWidget* parent = nullptr);
+    // Without a cache the pictures are read afresh.
+    UserDuaPoster(Scope& scope, const UserDuaRow& row, const PosterOptions& options,
+                  std::shared_ptr<PosterPictureCache> pictures = {}, QWidget* parent = nullptr);
     ~UserDuaPoster() override;
 
     qint64 duaId() const { return m_id; }

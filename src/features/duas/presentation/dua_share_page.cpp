@@ -106,15 +106,19 @@ void DuaSharePage::refreshUserDua()
         if (*m_row == *found)
             return;
         *m_row = *found;
+        m_pictures->clear();
         page->setCanTranslate(hasTranslation(*found));
         page->rebuildPoster();
         return;
     }
     m_row = std::make_shared<UserDuaRow>(*found);
+    m_pictures = std::make_shared<PosterPictureCache>();
     Scope* scope = &m_scope;
     std::shared_ptr<const UserDuaRow> row = m_row;
     auto config = duaPosterConfig(
-        [scope, row](const PosterOptions& options) -> Poster* { return new UserDuaPoster(*scope, *row, options); },
+        [scope, row, pictures = m_pictures](const PosterOptions& options) -> Poster* {
+            return new UserDuaPoster(*scope, *row, options, pictures);
+        },
         hasTranslation(*found));
     setContent(new PosterSharePage(m_scope, std::move(config), this));
 }

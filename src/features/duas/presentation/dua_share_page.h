@@ -12,6 +12,8 @@
 
 namespace velu {
 
+class PosterPictureCache;
+
 // "/duas/share/:key": a dua as a poster, shared as "zelvaro-dua.png". The key
 // is "u" and a user dua's id, or the key of a built-in dua or adhkar passage.
 // A user dua's translation choice is offered when it has a translation, a
@@ -42,8 +44,9 @@ private:
     Scope& m_scope;
     QString m_key;
     CoalescedRefresh m_refresh;
-    // The row the user dua poster is built from, shared with the builder.
+    // The row the user dua poster is built from and its pictures, shared with the builder.
     std::shared_ptr<UserDuaRow> m_row;
+    std::shared_ptr<PosterPictureCache> m_pictures;
 };
 
 }  // namespace velu

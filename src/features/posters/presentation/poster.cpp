@@ -8,6 +8,7 @@
 #include "features/quran/presentation/ruled_text.h"
 #include "l10n/gen/app_localizations.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -372,6 +373,9 @@ void Poster::fitHeight()
 QImage Poster::renderImage()
 {
     ensurePolished();
+    // A part set just now has only posted its layout request; until that runs,
+    // the outer layout measures the content block at its old height.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (QLayout* l = layout())
         l->activate();
     fitHeight();

@@ -382,7 +382,18 @@ void PosterSharePage::rebuildPoster()
     shadow->setOffset(0, 10);
     shadow->setBlurRadius(28);
     m_proxy->setGraphicsEffect(shadow);
-    connect(next, &Poster::heightChanged, this, [this] { fitPreview(); });
+    // The proxy keeps the size limits it read when the poster was smaller
+    // (a picture or verses arriving late): give it the poster's new size.
+    connect(next, &Poster::heightChanged, this, [this] {
+        if (m_proxy && m_poster) {
+            const QSizeF size = m_poster->size();
+            m_proxy->setMinimumSize(0, 0);
+            m_proxy->setMaximumSize(size);
+            m_proxy->setMinimumSize(size);
+            m_proxy->resize(size);
+        }
+        fitPreview();
+    });
     fitPreview();
 }
 

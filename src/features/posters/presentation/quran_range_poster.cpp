@@ -27,6 +27,23 @@ QuranTextStyle posterQuranStyle(const QColor& colour, double size)
 
 }  // namespace
 
+QuranSpan posterVerseSpan(const QList<Ayah>& verses, const PosterColours& colours, double size,
+                          const std::optional<QString>& firstText)
+{
+    // The marks take the poster's ornament colour.
+    VeluPalette palette = VeluPalette::light();
+    palette.accent = colours.accent;
+    QuranSpan span{posterQuranStyle(colours.ink, size), {}};
+    for (qsizetype i = 0; i < verses.size(); ++i) {
+        const Ayah& ayah = verses.at(i);
+        QString marker = ayahMarker(ayah.ref.ayah);
+        if (i + 1 < verses.size())
+            marker += u' ';
+        span.children += ayahSpans(palette, i == 0 && firstText ? *firstText : ayah.text, marker);
+    }
+    return span;
+}
+
 QuranRangePoster::QuranRangePoster(Scope& scope, AyahRef from, AyahRef to, const PosterOptions& options,
                                    std::optional<QString> label, QWidget* parent)
     : Poster(options, PosterParts{std::move(label), std::nullopt, std::nullopt}, nullptr, parent),
@@ -123,18 +140,7 @@ void QuranRangePoster::refresh()
     }
     m_hasVerses = !verses.isEmpty();
     if (m_hasVerses) {
-        // The marks take the poster's ornament colour.
-        VeluPalette palette = VeluPalette::light();
-        palette.accent = c.accent;
-        QuranSpan span{posterQuranStyle(c.ink, 26), {}};
-        for (qsizetype i = 0; i < verses.size(); ++i) {
-            const Ayah& ayah = verses.at(i);
-            QString marker = ayahMarker(ayah.ref.ayah);
-            if (i + 1 < verses.size())
-                marker += u' ';
-            span.children += ayahSpans(palette, i == 0 ? firstText : ayah.text, marker);
-        }
-        auto* text = new RuledText(span, false, Qt::AlignHCenter, body);
+        auto* text = new RuledText(posterVerseSpan(verses, c, 26, firstText), false, Qt::AlignHCenter, body);
         text->setObjectName(QStringLiteral("ayah-poster-text"));
         text->setLocale(QLocale(QLocale::Arabic));
         column->addWidget(text);

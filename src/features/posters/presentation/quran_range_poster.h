@@ -3,11 +3,20 @@
 #include "core/state/state.h"
 #include "core/ui/coalesced_refresh.h"
 #include "features/posters/presentation/poster.h"
+#include "features/quran/domain/ayah.h"
 #include "features/quran/domain/ayah_ref.h"
+#include "features/quran/presentation/quran_text_style.h"
 
 #include <optional>
 
 namespace velu {
+
+// The verses of a range as one paragraph in the poster's Quran style
+// ("AmiriQuran", line height 2.0, `ink`): each verse's text followed by its
+// end-of-verse mark in `accent`. `firstText` stands for the first verse's text
+// (what is left of it after the bismillah).
+QuranSpan posterVerseSpan(const QList<Ayah>& verses, const PosterColours& colours, double size,
+                          const std::optional<QString>& firstText = std::nullopt);
 
 // The poster of a verse range within one surah: the bismillah line when the
 // range opens a surah that has one, the verses with their end-of-verse marks,

@@ -183,7 +183,7 @@ ReaderPage::ReaderPage(Scope& scope, int surah, std::optional<int> ayah, std::op
         m_scaffold->addTopBarAction(m_menu);
     }
 
-    auto changed = [this](const auto&, const auto&) { requestRefresh(); };
+    auto changed = [this](const auto&, const auto&) { m_refresh.request(); };
     m_scope.listen(surahsProvider, changed, this);
     m_scope.listen(surahAyatProvider(surah), changed, this);
     refresh();
@@ -210,17 +210,6 @@ QWidget* ReaderPage::fromRoute(Scope& scope, const RouteArgs& args, QWidget* par
         return int(std::clamp<std::int64_t>(*v, -1, 100000));
     };
     return new ReaderPage(scope, int(*surah), narrow(ayah), narrow(to), parent);
-}
-
-void ReaderPage::requestRefresh()
-{
-    if (m_refreshQueued)
-        return;
-    m_refreshQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    }, Qt::QueuedConnection);
 }
 
 void ReaderPage::refresh()

@@ -2,6 +2,7 @@
 
 #include "features/quran/domain/ayah.h"
 #include "core/state/state.h"
+#include "core/ui/coalesced_refresh.h"
 #include "core/ui/page_frame.h"
 #include "features/quran/domain/ayah_ref.h"
 
@@ -119,7 +120,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void requestRefresh();
     void refresh();
     void buildList(const QList<Ayah>& ayat);
     void switchToMushaf();
@@ -138,7 +138,7 @@ private:
     std::optional<int> m_ayah;
     std::optional<int> m_to;
     bool m_shown = false;
-    bool m_refreshQueued = false;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }};
     bool m_notFound = false;
     int m_initialPage = 0;
     QStackedLayout* m_stack = nullptr;

@@ -282,7 +282,7 @@ SurahList::SurahList(Scope& scope, std::function<void(const QString&)> go, QWidg
     column->addStretch(1);
     scroll->setWidget(content);
 
-    auto changed = [this](const auto&, const auto&) { requestRefresh(); };
+    auto changed = [this](const auto&, const auto&) { m_refresh.request(); };
     m_scope.listen(surahsProvider, changed, this);
     m_scope.listen(readingProgressProvider, changed, this);
     m_scope.listen(recentlyReadProvider, changed, this);
@@ -325,17 +325,6 @@ void SurahList::retranslate()
     if (!m_surahs.isEmpty())
         buildRows(m_surahs);
     refresh();
-}
-
-void SurahList::requestRefresh()
-{
-    if (m_refreshQueued)
-        return;
-    m_refreshQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    }, Qt::QueuedConnection);
 }
 
 void SurahList::refresh()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/state.h"
+#include "core/ui/coalesced_refresh.h"
 #include "features/quran/domain/ayah_ref.h"
 #include "features/quran/domain/divisions.h"
 #include "features/quran/domain/surah.h"
@@ -91,7 +92,6 @@ public:
     void retranslate();
 
 private:
-    void requestRefresh();
     void refresh();
     void applyFilter();
     void buildRows(const QList<Surah>& surahs);
@@ -100,7 +100,7 @@ private:
     std::function<void(const QString&)> m_go;
     QList<Surah> m_surahs;
     QList<SurahKeys> m_keys;
-    bool m_refreshQueued = false;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }};
     QLineEdit* m_field = nullptr;
     QAction* m_clear = nullptr;
     SoftCard* m_continue = nullptr;

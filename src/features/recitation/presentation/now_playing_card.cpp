@@ -160,16 +160,16 @@ void NowPlayingCard::refresh()
 bool NowPlayingCard::showPlan()
 {
     const PlanPlayback& playback = m_scope.read(planPlayerProvider);
-    const std::optional<PlanTrack> track = playback.track();
-    if (!track || !playback.plan || track->step < 0 || track->step >= playback.plan->steps.size())
+    const PlanStep* step = playback.currentStep();
+    if (!step)
         return false;
     watchLists();
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    const PlanStep& step = playback.plan->steps[track->step];
+    const PlanTrack track = *playback.track();
     const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
-    m_title->setText(planStepLabel(this, step, surahs.valueOrNull()));
+    m_title->setText(planStepLabel(this, *step, surahs.valueOrNull()));
     m_subtitle->setText(joinedLine({playback.plan->name,
-                                    l10n.recitationPassOf(digitsOf(this, track->pass), digitsOf(this, step.repeat)),
+                                    l10n.recitationPassOf(digitsOf(this, track.pass), digitsOf(this, step->repeat)),
                                     playback.ayah ? l10n.recitationAyah(digitsOf(this, *playback.ayah)) : QString()}));
     showPlaying(playback.status == PlanStatus::playing);
     return true;

@@ -127,8 +127,8 @@ QSize PlanBar::sizeHint() const
 void PlanBar::refresh()
 {
     const PlanPlayback& playback = m_scope.read(planPlayerProvider);
-    const std::optional<PlanTrack> track = playback.track();
-    if (!track || !playback.plan || track->step < 0 || track->step >= playback.plan->steps.size()) {
+    const PlanStep* step = playback.currentStep();
+    if (!step) {
         hide();
         updateGeometry();
         return;
@@ -138,11 +138,11 @@ void PlanBar::refresh()
         m_subs.push_back(m_scope.listen(surahsProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this));
     }
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    const PlanStep& step = playback.plan->steps[track->step];
+    const PlanTrack track = *playback.track();
     const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
-    m_title->setText(planStepLabel(this, step, surahs.valueOrNull()));
+    m_title->setText(planStepLabel(this, *step, surahs.valueOrNull()));
 
-    QStringList parts{l10n.recitationPassOf(digitsOf(this, track->pass), digitsOf(this, step.repeat))};
+    QStringList parts{l10n.recitationPassOf(digitsOf(this, track.pass), digitsOf(this, step->repeat))};
     if (playback.ayah)
         parts << l10n.recitationAyah(digitsOf(this, *playback.ayah));
     if (playback.status == PlanStatus::loading)

@@ -57,8 +57,21 @@ private Q_SLOTS:
              QStringLiteral("My Lord, have mercy upon them as they brought me up when I was small."), QString(),
              {picture}}));
 
-        const QList<std::pair<QString, QString>> shares{{QStringLiteral("user"), QStringLiteral("u") + QString::number(id)},
-                                                        {QStringLiteral("quran"), QStringLiteral("q:20:25-28")}};
+        // Pages of a PDF with an Urdu title and translation, and no Arabic text.
+        QStringList pages;
+        for (int i = 0; i < 2; ++i) {
+            pages << QStringLiteral("dua_images/page-%1.png").arg(i);
+            test::makePicture(QDir(standardFolders().documents).filePath(pages.last()), QSize(600, 850),
+                              QColor(245, 240, 228));
+        }
+        const qint64 pagesId = test::runTask(app.scope().read(duasRepositoryProvider)->saveUserDua(
+            {std::nullopt, QStringLiteral("سفر کی دعا"), QString(), QStringLiteral("پاک ہے وہ ذات جس نے اسے ہمارے بس میں کر دیا۔"),
+             QString(), pages}));
+
+        const QList<std::pair<QString, QString>> shares{
+            {QStringLiteral("user"), QStringLiteral("u") + QString::number(id)},
+            {QStringLiteral("pages"), QStringLiteral("u") + QString::number(pagesId)},
+            {QStringLiteral("quran"), QStringLiteral("q:20:25-28")}};
         for (const auto& [name, key] : shares) {
             app.view()->router().go(location::duaShare(key));
             QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<DuaSharePage*>(app.page()), 10000);

@@ -198,7 +198,8 @@ private Q_SLOTS:
     }
 
     // Every picture whole, in order, 8 apart: a large one fitted to the
-    // body's width, a small one at its own size; an unreadable one takes no room.
+    // body's width, a small one at its own size; an unreadable one takes no
+    // room. The poster grows to hold them.
     void pictures()
     {
         start();
@@ -217,8 +218,14 @@ private Q_SLOTS:
         QCOMPARE(first->pictureRect().size().toSize(), QSize(bodyWidth, qRound(bodyWidth * 800 / 1200.0)));
         QCOMPARE(second->pictureRect().size().toSize(), QSize(100, 150));
         QCOMPARE(second->y() - (first->y() + first->height()), 8);
-        // Two pictures are taller than a portrait card: the poster grows.
         QVERIFY(poster->height() >= posterSizeFor(PosterAspect::portrait).height());
+
+        // Another design builds the poster again from the pictures already read.
+        const qint64 before = first->image().cacheKey();
+        QTest::mouseClick(test::findOrFail<QAbstractButton>(share, QStringLiteral("poster-style-sand")), Qt::LeftButton);
+        QVERIFY(share->poster() != poster);
+        QCOMPARE(test::findOrFail<PosterPicture>(share->poster(), QStringLiteral("dua-poster-picture-0"))->image().cacheKey(),
+                 before);
     }
 
     void sharedPicture_data()

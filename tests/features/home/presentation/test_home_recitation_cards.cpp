@@ -1,7 +1,6 @@
 #include "core/platform/assets.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
-#include "core/ui/elided_line.h"
 #include "core/ui/filled_icon_button.h"
 #include "core/ui/soft_card.h"
 #include "features/audio/application/plan_player.h"
@@ -18,24 +17,12 @@
 #include "support/run_task.h"
 #include "support/shots.h"
 
-#include <QLabel>
 #include <QTest>
 
 using namespace velu;
 using namespace velu::test;
 using namespace std::chrono;
 using namespace std::chrono_literals;
-
-namespace {
-
-QString shownText(QWidget* label)
-{
-    if (auto* line = qobject_cast<ElidedLine*>(label))
-        return line->text();
-    return static_cast<QLabel*>(label)->text();
-}
-
-}  // namespace
 
 // The two recitation cards of the home page: the Quran time and what is playing.
 class HomeRecitationCardsTest : public QObject {
@@ -57,7 +44,7 @@ class HomeRecitationCardsTest : public QObject {
     }
     Scope& scope() { return *m_screen->scope; }
     RecitationController& recitation() { return scope().notifier(recitationProvider); }
-    QString text(const QString& key) { return shownText(m_screen->find<QWidget>(key)); }
+    QString text(const QString& key) { return m_screen->text(key); }
     SoftCard* nowPlaying() { return m_screen->find<SoftCard>("home-now-playing"); }
 
 private Q_SLOTS:

@@ -72,7 +72,7 @@ PageReader::PageReader(Scope& scope, int page, QWidget* parent)
                 showBody();
         },
         this);
-    m_scope.listen(surahsProvider, [this](const auto&, const auto&) { requestRefresh(); }, this);
+    m_scope.listen(surahsProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
     showBody();
     watchPages();
     refresh();
@@ -178,25 +178,11 @@ void PageReader::watchPages()
         if (page < 1 || page > kPageCount)
             continue;
         m_pageSubs.push_back(m_scope.listen(
-            pageAyatProvider(page), [this](const auto&, const auto&) { requestRefresh(); }, this));
+            pageAyatProvider(page), [this](const auto&, const auto&) { m_refresh.request(); }, this));
     }
     for (Subscription& s : old)
         s.cancel();
     m_watchedPage = m_current;
-}
-
-void PageReader::requestRefresh()
-{
-    if (m_refreshQueued)
-        return;
-    m_refreshQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_refreshQueued = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
 }
 
 void PageReader::refresh()
@@ -239,7 +225,7 @@ void PageReader::readBySurah()
 void PageReader::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)
-        requestRefresh();
+        m_refresh.request();
     QWidget::changeEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/state.h"
+#include "core/ui/coalesced_refresh.h"
 #include "features/quran/domain/ayah.h"
 
 #include <QWidget>
@@ -60,7 +61,6 @@ protected:
 
 private:
     void watchPages();
-    void requestRefresh();
     void refresh();
     void showBody();
     void turnSound();
@@ -73,7 +73,7 @@ private:
     int m_openedPage;
     int m_current;
     std::optional<int> m_lastTicked;
-    bool m_refreshQueued = false;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }};
     bool m_paperMode = true;
     std::vector<Subscription> m_pageSubs;
     int m_watchedPage = 0;
