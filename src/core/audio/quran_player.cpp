@@ -1,26 +1,28 @@
 #include "core/audio/quran_player.h"
 
+#include "core/platform/media_module.h"
 #include "core/state/waker.h"
 
-#include <QAudioOutput>
 #include <QDeadlineTimer>
-#include <QMediaPlayer>
+#include <QPointer>
 #include <QTimer>
 
 #include <qcorosignal.h>
 
 namespace velu {
 
-PlatformQuranPlayer::PlatformQuranPlayer(QObject* parent)
-    : QuranPlayer(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this))
+PlatformQuranPlayer::PlatformQuranPlayer(QObject* parent) : QuranPlayer(parent)
 {
-    m_player->setAudioOutput(m_output);
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-        updatePlaying(state == QMediaPlayer::PlayingState);
-    });
-    connect(m_player, &QMediaPlayer::positionChanged, this, &QuranPlayer::positionChanged);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        const bool completedNow = status == QMediaPlayer::EndOfMedia;
+    try {
+        m_player = media::createPlayer();
+    } catch (const std::exception& e) {
+        m_unavailable = QString::fromStdString(e.what());
+        return;
+    }
+    m_player->playingChanged = [this](bool playing) { updatePlaying(playing); };
+    m_player->positionChanged = [this](qint64 position) { Q_EMIT positionChanged(position); };
+    m_player->statusChanged = [this](media::Player::Status status) {
+        const bool completedNow = status == media::Player::Status::Ended;
         // Changes only: one completion gives one event.
         if (completedNow && !m_completed) {
             m_completed = true;
@@ -28,13 +30,17 @@ PlatformQuranPlayer::PlatformQuranPlayer(QObject* parent)
         } else if (!completedNow) {
             m_completed = false;
         }
-    });
+        Q_EMIT platformReported();
+    };
+    m_player->errorOccurred = [this] { Q_EMIT platformReported(); };
 }
 
 PlatformQuranPlayer::~PlatformQuranPlayer() = default;
 
 void PlatformQuranPlayer::requirePlayer() const
 {
+    if (!m_unavailable.isEmpty())
+        throw PlayerError("audio: " + m_unavailable.toStdString());
     if (!m_player)
         throw PlayerError("audio: the player was disposed");
 }
@@ -49,13 +55,13 @@ void PlatformQuranPlayer::updatePlaying(bool playing)
 
 std::chrono::milliseconds PlatformQuranPlayer::position() const
 {
-    return std::chrono::milliseconds(m_player ? m_player->position() : 0);
+    return std::chrono::milliseconds(m_player ? m_player->positionMs() : 0);
 }
 
 QCoro::Task<void> PlatformQuranPlayer::setUrl(const QString& url, const MediaRecord& media)
 {
     requirePlayer();
-    QPointer<QMediaPlayer> player = m_player;
+    QPointer<PlatformQuranPlayer> self = this;
     const QUrl source = QUrl::fromUserInput(url);
     if (!source.isValid())
         throw PlayerError("audio: not a valid address: " + url.toStdString());
@@ -64,26 +70,26 @@ QCoro::Task<void> PlatformQuranPlayer::setUrl(const QString& url, const MediaRec
     // Status changes and errors both wake the wait; one deadline covers the
     // whole load, so a source that keeps changing status without loading ends too.
     Waker waker;
-    connect(player, &QMediaPlayer::mediaStatusChanged, &waker, &Waker::wake);
-    connect(player, &QMediaPlayer::errorOccurred, &waker, &Waker::wake);
-    connect(player, &QObject::destroyed, &waker, &Waker::wake);
+    connect(this, &PlatformQuranPlayer::platformReported, &waker, &Waker::wake);
+    connect(this, &QObject::destroyed, &waker, &Waker::wake);
     const QDeadlineTimer deadline(kLoadTimeout);
     // The platform ignores a source equal to the current one, which would leave
     // an ended source ended; clearing it first makes every call a fresh load.
-    if (player->source() == source)
-        player->setSource(QUrl());
-    player->setSource(source);
+    if (m_player->source() == source)
+        m_player->setSource(QUrl());
+    m_player->setSource(source);
     for (;;) {
-        if (!player)
+        if (!self || !self->m_player)
             throw PlayerError("audio: the player was disposed");
-        if (player->source() != source)
+        media::Player& player = *self->m_player;
+        if (player.source() != source)
             throw PlayerError("audio: the source was replaced while loading");
-        const auto status = player->mediaStatus();
+        const auto status = player.status();
         // Buffering alone is not enough: a seek before the stream has loaded is lost.
-        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
+        if (status == media::Player::Status::Loaded || status == media::Player::Status::Buffered)
             co_return;
-        if (status == QMediaPlayer::InvalidMedia || player->error() != QMediaPlayer::NoError)
-            throw PlayerError("audio: " + player->errorString().toStdString());
+        if (status == media::Player::Status::Invalid || player.hasError())
+            throw PlayerError("audio: " + player.errorString().toStdString());
         const auto left = std::chrono::milliseconds(deadline.remainingTime());
         if (deadline.hasExpired() || left.count() <= 0)
             throw PlayerError("audio: the source did not load in time");
@@ -117,16 +123,16 @@ QCoro::Task<void> PlatformQuranPlayer::stop()
 QCoro::Task<void> PlatformQuranPlayer::seek(std::chrono::milliseconds position)
 {
     requirePlayer();
-    m_player->setPosition(position.count());
+    m_player->setPositionMs(position.count());
     co_return;
 }
 
 QCoro::Task<void> PlatformQuranPlayer::dispose()
 {
     if (m_player) {
-        m_player->stop();
-        m_player->deleteLater();
-        m_player = nullptr;
+        // The module's player stops and goes once control is back in the event loop.
+        m_player.reset();
+        Q_EMIT platformReported();
     }
     updatePlaying(false);
     co_return;

@@ -9,10 +9,11 @@
 #include <chrono>
 #include <memory>
 
-class QMediaPlayer;
-class QAudioOutput;
-
 namespace velu {
+
+namespace media {
+class Player;
+}
 
 // The item the background media session shows while a source plays.
 struct MediaRecord {
@@ -73,7 +74,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Over Qt Multimedia within the background session set up at start-up.
+// Over Qt Multimedia (the media module) within the background session set up
+// at start-up. When the module cannot be opened every call that needs the
+// platform fails with its reason.
 class PlatformQuranPlayer : public QuranPlayer {
     Q_OBJECT
 public:
@@ -95,12 +98,16 @@ public:
     // How long a source may take to load before setUrl fails.
     static constexpr std::chrono::seconds kLoadTimeout{20};
 
+Q_SIGNALS:
+    // The platform reported a status or an error, or the player went: loads wait on it.
+    void platformReported();
+
 private:
     void requirePlayer() const;
     void updatePlaying(bool playing);
 
-    QMediaPlayer* m_player = nullptr;
-    QAudioOutput* m_output = nullptr;
+    std::unique_ptr<media::Player> m_player;
+    QString m_unavailable;
     MediaRecord m_media;
     bool m_playing = false;
     bool m_completed = false;

@@ -2,16 +2,13 @@
 
 #include "core/notifications/notification_errors.h"
 #include "core/notifications/velu_notifications_api.h"
+#include "core/platform/native_library.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QThreadPool>
 #include <QtConcurrent>
 
-#include <dlfcn.h>
 
 namespace velu {
 
@@ -102,15 +99,7 @@ NotificationFacility::~NotificationFacility()
 
 QStringList NotificationFacility::defaultFolders()
 {
-    QStringList folders;
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&NotificationFacility::defaultFolders), &info) && info.dli_fname) {
-        const QDir here = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir();
-        folders << QDir::cleanPath(here.filePath(QStringLiteral("../lib"))) << here.absolutePath();
-    }
-    if (QCoreApplication::instance())
-        folders << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lib"));
-    return folders;
+    return nativeLibraryFolders();
 }
 
 void NotificationFacility::registerPlugin(const QStringList& folders)
@@ -119,20 +108,10 @@ void NotificationFacility::registerPlugin(const QStringList& folders)
     if (n.registered)
         return;
     n.registered = true;
-    n.library.setLoadHints(QLibrary::PreventUnloadHint);
     QStringList tried;
-    for (const QString& folder : folders) {
-        const QString path = QDir(folder).filePath(QString::fromLatin1(kLibraryName));
-        n.library.setFileName(path);
-        if (n.library.load())
-            break;
-        tried << n.library.errorString();
-    }
-    if (!n.library.isLoaded()) {
-        n.library.setFileName(QString::fromLatin1(kLibraryName));
-        if (!n.library.load())
-            tried << n.library.errorString();
-    }
+    if (const QString failed = openNativeLibrary(n.library, QString::fromLatin1(kLibraryName), folders);
+        !failed.isEmpty())
+        tried << failed;
     if (n.library.isLoaded() && !n.resolve())
         tried << QStringLiteral("%1 lacks the notification entry points").arg(n.library.fileName());
     if (n.loaded())

@@ -1,13 +1,13 @@
 #include "features/duas/data/dua_attachments.h"
 
 #include "core/platform/file_picker.h"
+#include "core/platform/media_module.h"
 #include "features/duas/data/dua_image_store.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QtConcurrent>
 
 #include <qcorofuture.h>
@@ -28,24 +28,6 @@ struct EncodedPage {
     QByteArray png;
     QString error;
 };
-
-QString loadError(QPdfDocument::Error error)
-{
-    switch (error) {
-    case QPdfDocument::Error::FileNotFound:
-        return QStringLiteral("file not found");
-    case QPdfDocument::Error::InvalidFileFormat:
-        return QStringLiteral("invalid file format");
-    case QPdfDocument::Error::IncorrectPassword:
-        return QStringLiteral("the document is protected by a password");
-    case QPdfDocument::Error::UnsupportedSecurityScheme:
-        return QStringLiteral("unsupported security scheme");
-    case QPdfDocument::Error::DataNotYetAvailable:
-        return QStringLiteral("the document is incomplete");
-    default:
-        return QStringLiteral("the document could not be read");
-    }
-}
 
 }  // namespace
 
@@ -91,13 +73,7 @@ QCoro::Task<QStringList> SystemAttachments::importPdf(QString path)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(file.errorString().toStdString());
-        auto bytes = std::make_shared<QByteArray>(file.readAll());
-        auto buffer = std::make_shared<QBuffer>(bytes.get());
-        buffer->open(QIODevice::ReadOnly);
-        auto document = std::make_shared<QPdfDocument>();
-        document->load(buffer.get());
-        if (document->status() != QPdfDocument::Status::Ready)
-            throw std::runtime_error(loadError(document->error()).toStdString());
+        std::shared_ptr<media::PdfDocument> document = media::openPdf(file.readAll());
         const int pages = std::min(document->pageCount(), maxPages);
         for (int page = 0; page < pages; ++page) {
             const QSize size = pdfPageImageSize(document->pagePointSize(page));
