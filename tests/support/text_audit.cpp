@@ -48,7 +48,15 @@ public:
         const QRectF ink = metrics.tightBoundingRect(item.text());
         QRectF box(at.x(), at.y() + ink.top(), item.width(), ink.height());
         box = m_transform.mapRect(box);
-        m_runs.append({item.text(), box, m_transform.map(at).y()});
+        // A clip the painter holds (drawText clips to its rectangle) cuts the
+        // glyphs' ink, which stays inside the widget and so passes the box checks.
+        QRectF clip;
+        QRectF inkAcross;
+        if (painter() && painter()->hasClipping()) {
+            clip = m_transform.mapRect(painter()->clipBoundingRect());
+            inkAcross = m_transform.mapRect(QRectF(at.x() + ink.left(), at.y() + ink.top(), ink.width(), ink.height()));
+        }
+        m_runs.append({item.text(), box, m_transform.map(at).y(), clip, inkAcross});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -219,8 +227,42 @@ bool scrolls(const QWidget* viewport, Qt::Orientation orientation)
     return bar->maximum() > 0;
 }
 
-QString clipFault(const QWidget* widget, const QWidget* root, const QRectF& box)
+// Whether the painter's clips leave more than a sliver of the run's ink out
+// across. A run painted in pieces (the same text at the same place, each time
+// with another clip, as a verse with a highlighted word) counts as the union.
+// A clip's edge on the widget's own edge is left to the box checks.
+QString painterClipFault(const QWidget* widget, const TextRun& run, const QList<TextRun>& runs)
 {
+    if (run.clip.isNull())
+        return {};
+    QList<std::pair<qreal, qreal>> pieces;
+    for (const TextRun& twin : runs) {
+        if (!twin.clip.isNull() && twin.text == run.text && std::abs(twin.box.left() - run.box.left()) < 0.5
+            && std::abs(twin.baseline - run.baseline) < 0.5)
+            pieces.append({twin.clip.left() <= 0.5 ? -1e9 : twin.clip.left(),
+                           twin.clip.right() >= widget->width() - 0.5 ? 1e9 : twin.clip.right()});
+    }
+    std::sort(pieces.begin(), pieces.end());
+    // A stem is about two pixels wide; less than that is antialiasing.
+    const qreal sliver = 2.0;
+    qreal left = pieces.first().first, right = pieces.first().second;
+    for (const auto& [from, to] : pieces) {
+        if (from > right + 1) {
+            if (left <= run.ink.left() + sliver && right >= run.ink.right() - sliver)
+                return {};
+            left = from;
+        }
+        right = std::max(right, to);
+    }
+    if (left <= run.ink.left() + sliver && right >= run.ink.right() - sliver)
+        return {};
+    return QStringLiteral("clipped across by the painter (ink %1..%2, clip %3..%4)")
+        .arg(run.ink.left()).arg(run.ink.right()).arg(run.clip.left()).arg(run.clip.right());
+}
+
+QString clipFault(const QWidget* widget, const QWidget* root, const TextRun& run)
+{
+    const QRectF& box = run.box;
     // Glyph ink may touch the box's edge; Arabic marks and tails reach a
     // little past the font's line box, which is how Qt sizes labels.
     const qreal slack = 2.0;
@@ -285,7 +327,9 @@ QStringList textFaults(QWidget* root)
                 faults << what + QStringLiteral(": elided to \"%1\"").arg(run.text);
                 break;
             }
-            const QString clip = clipFault(widget, root, run.box);
+            QString clip = painterClipFault(widget, run, runs);
+            if (clip.isEmpty())
+                clip = clipFault(widget, root, run);
             if (!clip.isEmpty()) {
                 faults << what + QStringLiteral(": \"%1\" ").arg(run.text) + clip;
                 break;

@@ -15,6 +15,8 @@ struct TextRun {
     QString text;
     QRectF box;
     qreal baseline = 0;
+    QRectF clip;  // the painter's clip when it held one, else null
+    QRectF ink;   // the glyphs' ink, when `clip` is set
 };
 
 // The text runs `widget` paints itself, without its children.
@@ -29,7 +31,8 @@ QList<TextRun> paintedRuns(QWidget* widget);
 // - "elided": an ellipsis painted that the widget's text does not hold (but
 //   for a label set to elide outside text, as a user's zikr name);
 // - "clipped": a run reaching past the widget's own box or past an
-//   ancestor's (scrolling viewports clip only along an axis they do not scroll).
+//   ancestor's (scrolling viewports clip only along an axis they do not scroll),
+//   or glyph ink cut across by the painter's own clip.
 QStringList textFaults(QWidget* root);
 
 }  // namespace velu::test

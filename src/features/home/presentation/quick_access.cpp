@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -86,11 +87,11 @@ protected:
         } else {
             paintIcon(p, square, m_icon, 26, palette.primary);
         }
-        const QFont labelFont = textFont(TextStyle::labelLarge);
-        const QFontMetrics labelMetrics(labelFont);
+        const qreal room = width() - 4;
+        const QFont labelFont = fittingLabelFont(room);
+        const QFontMetricsF labelMetrics(labelFont);
         p.setFont(labelFont);
         p.setPen(palette.ink);
-        const qreal room = width() - 4;
         if (m_subtitle.isEmpty() && labelMetrics.horizontalAdvance(m_label) > room) {
             // A label too long for one line (the narrow eight-tile row in
             // Arabic) takes the subtitle's line as well rather than losing words.
@@ -98,8 +99,10 @@ protected:
             drawParagraph(p, twoLines, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_label, this);
             return;
         }
-        const QRectF labelBox(2, 64, room, labelMetrics.height());
-        drawParagraph(p, labelBox, Qt::AlignCenter, labelMetrics.elidedText(m_label, Qt::ElideRight, int(room)), this);
+        // A smaller label keeps its neighbours' baseline.
+        const qreal lower = QFontMetricsF(textFont(TextStyle::labelLarge)).ascent() - labelMetrics.ascent();
+        const QRectF labelBox(2, 64 + lower, room, labelMetrics.height());
+        drawParagraph(p, labelBox, Qt::AlignCenter, labelMetrics.elidedText(m_label, Qt::ElideRight, room), this);
         if (!m_subtitle.isEmpty()) {
             const QFont subFont = textFont(TextStyle::labelSmall);
             const QFontMetrics subMetrics(subFont);
@@ -112,6 +115,21 @@ protected:
     }
 
 private:
+    // The label's font, a little smaller when one of its words is wider than
+    // `room` (an English label on the narrow eight-tile row): a word cannot
+    // wrap, and drawn wider than its box it loses its first and last letters.
+    QFont fittingLabelFont(qreal room) const
+    {
+        QFont font = textFont(TextStyle::labelLarge);
+        const QFontMetricsF metrics(font);
+        qreal widest = 0;
+        for (const QString& word : m_label.split(u' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        if (widest > room)
+            font.setPixelSize(std::max(10, int(std::floor(font.pixelSize() * room / widest))));
+        return font;
+    }
+
     std::optional<VeluGlyph> m_glyph;
     char16_t m_icon;
     QString m_label;

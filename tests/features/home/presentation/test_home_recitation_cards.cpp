@@ -16,6 +16,7 @@
 #include "support/routed_screen.h"
 #include "support/run_task.h"
 #include "support/shots.h"
+#include "support/text_audit.h"
 
 #include <QTest>
 
@@ -183,7 +184,9 @@ private Q_SLOTS:
         QTRY_VERIFY(nowPlaying()->isHidden());
     }
 
-    // Both cards on the home page in three languages, light and dark, narrow and wide.
+    // Both cards on the home page in three languages, light and dark, narrow
+    // and wide: no text of the page is cut, elided or runs the wrong way. With
+    // VELU_SHOT_DIR set the pages are saved to look at.
     void screenshots_data()
     {
         addShotRows();
@@ -193,8 +196,6 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(bool, dark);
         QFETCH(int, width);
-        if (qEnvironmentVariableIsEmpty("VELU_SHOT_DIR"))
-            QSKIP("set VELU_SHOT_DIR to save the screenshots");
         open(language, {width, 900});
         m_screen->setPalette(dark ? PaletteKind::dark : PaletteKind::light);
         auto repository = scope().read(quranActivityRepositoryProvider);
@@ -206,6 +207,8 @@ private Q_SLOTS:
         QTRY_VERIFY(text("home-quran-read-today") != formatQuranDuration(nowPlaying(), 0ms));
         QVERIFY(drainEventLoop());
         m_screen->shoot(QString("home-cards-%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width));
+        const QString faults = test::textFaults(m_screen->view.get()).join(u'\n');
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
 };
 
