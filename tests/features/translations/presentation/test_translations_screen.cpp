@@ -264,8 +264,15 @@ private Q_SLOTS:
         ThemedDialog::setNextAnswer(1);
         longPress(tile);
         QCOMPARE(asked.count(), 0);
-        // Dropped before the server holds it, the request would stall until the client's own timeout.
+        // Dropped before the client has read the stalled reply's head, the
+        // client sends the request again (as it may with a connection closed
+        // before any answer), which stalls until the client's own timeout.
         QTRY_VERIFY(m_server->stalledCount() > 0);
+        QTRY_VERIFY([&] {
+            const PackOp op = app.scope().read(packOpsProvider).value(kEn);
+            const auto* downloading = std::get_if<PackDownloading>(&op);
+            return downloading && downloading->progress > 0;
+        }());
         m_server->dropStalled();
         QTRY_VERIFY_WITH_TIMEOUT(!isDownloading(app.scope().read(packOpsProvider), kEn), 10000);
         QCOMPARE(app.scope().read(installedPacksProvider).value().size(), 1);

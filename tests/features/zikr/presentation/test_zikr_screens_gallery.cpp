@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
 using namespace velu;
@@ -104,6 +105,11 @@ private Q_SLOTS:
         QTRY_VERIFY(list->shownIds().contains(id));
         QTRY_VERIFY(app.has(QStringLiteral("zikr-month")));
         QTRY_VERIFY(app.has(QStringLiteral("zikr-today")));
+        // The card's status line comes from the database after the card is
+        // shown; checked before, the card is caught between two layouts.
+        QTRY_VERIFY(scope.read(todayStatusProvider(id)).hasValue());
+        QWidget* card = app.find<QWidget>(QStringLiteral("zikr-card-%1").arg(id));
+        QTRY_VERIFY(!card->findChild<QLabel*>(QStringLiteral("zikrStatus"))->text().isEmpty());
         QVERIFY(test::drainEventLoop());
         const QString tag = locale + u'-' + theme + u'-' + QString::number(width);
         test::saveShot(app.root.get(), QStringLiteral("zikr-list-") + tag);
