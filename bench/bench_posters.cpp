@@ -82,9 +82,14 @@ struct Fixture {
     }
 };
 
+// Made on first use and gone before the application object.
+std::unique_ptr<Fixture> g_fixture;
+
 void BM_ayahPosterToPng(benchmark::State& state)
 {
-    static Fixture f;
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    Fixture& f = *g_fixture;
     qint64 bytes = 0;
     for (auto _ : state) {
         const QByteArray png = f.page->capturePng();
@@ -109,5 +114,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_fixture.reset();
     return 0;
 }

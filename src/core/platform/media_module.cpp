@@ -19,10 +19,11 @@ struct Module {
 };
 
 // Opened once, on first need; PDF pages are read on workers, so behind a lock.
+QMutex mutex;
+Module* opened = nullptr;
+
 const Module& module()
 {
-    static QMutex mutex;
-    static Module* opened = nullptr;
     QMutexLocker lock(&mutex);
     if (!opened) {
         opened = new Module;
@@ -50,6 +51,12 @@ const Module& requireModule()
 }
 
 }  // namespace
+
+bool isLoaded()
+{
+    QMutexLocker lock(&mutex);
+    return opened && opened->error.isEmpty();
+}
 
 std::unique_ptr<Player> createPlayer()
 {

@@ -59,6 +59,8 @@ public:
 // or (openPdf) the bytes are no readable document.
 std::unique_ptr<Player> createPlayer();
 std::unique_ptr<PdfDocument> openPdf(const QByteArray& bytes);
+// The module was opened: something has needed a player or a document.
+bool isLoaded();
 
 }  // namespace velu::media
 

@@ -1,5 +1,6 @@
 #include "features/duas/presentation/quranic_dua_card.h"
 
+#include "core/audio/quran_player.h"
 #include "core/router/locations.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
@@ -145,12 +146,16 @@ void QuranicDuaCard::refresh()
 void QuranicDuaCard::build()
 {
     m_loaded = true;
-    // Only a card with its verses follows the rest: the recitation state
-    // makes the player, which a placeholder does not need.
+    // Only a card with its verses follows the rest. The recitation state makes
+    // the player (the media module and the sound server): until something has
+    // made it nothing can be recited, so the card follows it only from then.
     auto request = [this](const auto&, const auto&) { m_refresh.request(); };
     m_scope.listen(favoriteDuasProvider, request, this);
-    m_scope.listen(recitationProvider, request, this);
     m_scope.listen(activePackProvider, request, this);
+    m_scope.whenCreated(quranPlayerProvider, this, [this, request] {
+        m_scope.listen(recitationProvider, request, this);
+        m_refresh.request();
+    });
     m_body->setMinimumHeight(0);
     m_body->setMaximumHeight(QWIDGETSIZE_MAX);
     m_column = new QVBoxLayout(m_body);
@@ -237,7 +242,8 @@ void QuranicDuaCard::showActions()
 {
     if (!m_loaded)
         return;
-    const bool recited = isBeingRecited(m_scope.read(recitationProvider), m_range);
+    const bool recited =
+        m_scope.contains(quranPlayerProvider) && isBeingRecited(m_scope.read(recitationProvider), m_range);
     m_listen->setGlyph(recited ? icons::stopCircle : icons::playCircle, PaletteRole::primary);
     const auto& favourites = m_scope.read(favoriteDuasProvider);
     const bool favourite = favourites.hasValue() && favourites.value().contains(m_key);

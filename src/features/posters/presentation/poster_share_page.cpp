@@ -14,6 +14,7 @@
 #include "l10n/gen/app_localizations.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
@@ -462,7 +463,11 @@ QByteArray PosterSharePage::capturePng()
         QImage image = m_poster->renderImage();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (image.isNull() || !image.save(&buffer, "PNG"))
+        // Qt maps PNG quality 80 to zlib level 1: a third of the default
+        // level's time for a file about an eighth larger, the same pixels.
+        QImageWriter writer(&buffer, "PNG");
+        writer.setQuality(80);
+        if (image.isNull() || !writer.write(image))
             bytes.clear();
     }
     return bytes;

@@ -1,13 +1,20 @@
 // Reciting a Quranic dua from its card against a real HTTP server on
 // 127.0.0.1 and a sound server with a null sink: the card of every range that
 // ends where the recitation ends shows the stop icon, and its button stops it.
+#include "core/app/app_lifecycle.h"
+#include "core/audio/quran_player.h"
+#include "core/platform/media_module.h"
+#include "core/ui/elided_line.h"
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
 #include "features/audio/application/recitation_controller.h"
+#include "features/duas/presentation/dua_of_the_day_card.h"
 #include "features/duas/presentation/duas_page.h"
 #include "features/duas/presentation/quranic_dua_card.h"
 #include "duas_screen_fixture.h"
+#include "features/prayer_times/application/clock_provider.h"
 #include "support/await_task.h"
+#include "support/event_loop.h"
 #include "support/http_server.h"
 #include "support/recitation_service.h"
 #include "support/sound_server.h"
@@ -89,6 +96,47 @@ private Q_SLOTS:
             awaitTaskWithin(m_app->scope->notifier(recitationProvider).stop(), 20s);
         m_app.reset();
         m_server.reset();
+    }
+
+    // The home page with its dua card loaded makes no player, so the media
+    // module stays closed; the card's listen opens it, and the now-playing
+    // card and the dua card follow what plays. First: the module, once
+    // opened, stays so for the process.
+    void homeOpensTheMediaModuleOnlyToPlay()
+    {
+        QVERIFY(!media::isLoaded());
+        // Day 4 after 1970-01-01: the dua 2:286, which the server above times.
+        const QDateTime now(QDate(1970, 1, 5), QTime(9, 0));
+        std::vector<Override> overrides =
+            recitationOverrides(m_server->base() + "/api/qf.php", m_media.filePath("support-home"));
+        overrides.push_back(clockProvider.overrideWithValue(Clock([now] { return now; })));
+        m_app = std::make_unique<DuasApp>(QStringLiteral("en"), std::move(overrides));
+        auto* home = findOrFail<DuaOfTheDayCard>(m_app->page(), "home-dua-of-the-day");
+        m_app->scope->read(appLifecycleProvider)->notifyFirstFrame();
+        QVERIFY(home->card());
+        QCOMPARE(home->card()->key(), QStringLiteral("q:2:286-286"));
+        QTRY_VERIFY_WITH_TIMEOUT(home->card()->isLoaded(), 20000);
+        auto* nowPlaying = findOrFail<QWidget>(m_app->page(), "home-now-playing");
+        QVERIFY(drainEventLoop());
+        QVERIFY(!m_app->scope->contains(quranPlayerProvider));
+        QVERIFY(!media::isLoaded());
+        QVERIFY(nowPlaying->isHidden());
+
+        auto* play = button("play-q:2:286-286");
+        QCOMPARE(play->glyph(), icons::playCircle);
+        QTest::mouseClick(play, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::playing, kMediaBoundMs);
+        QVERIFY(media::isLoaded());
+        // Paused, it stays under way while the cards catch up.
+        awaitTaskWithin(m_app->scope->notifier(recitationProvider).toggle(), 20s);
+        QCOMPARE(state().status, RecitationStatus::paused);
+        QTRY_VERIFY(nowPlaying->isVisible());
+        QTRY_COMPARE(findOrFail<ElidedLine>(m_app->page(), "home-now-title")->text(), QStringLiteral("Al-Baqara"));
+        QTRY_COMPARE(play->glyph(), icons::stopCircle);
+        QTest::mouseClick(play, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::idle, kMediaBoundMs);
+        QTRY_COMPARE(play->glyph(), icons::playCircle);
+        QTRY_VERIFY(nowPlaying->isHidden());
     }
 
     // The adhkar passage 2:285-286 recites from its first ayah to its last;
