@@ -63,7 +63,10 @@ def read_figures(results):
     for path in sorted(Path(results).glob("*.json")):
         program = path.stem
         try:
-            runs = json.loads(path.read_text(encoding="utf-8")).get("benchmarks", [])
+            text = path.read_text(encoding="utf-8")
+            if not text.strip():
+                continue  # a --benchmark_filter that matched none of this program's benchmarks
+            runs = json.loads(text).get("benchmarks", [])
         except (OSError, ValueError) as e:
             errors.append(f"{program}: unreadable results ({e})")
             continue
