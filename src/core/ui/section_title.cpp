@@ -37,4 +37,10 @@ QString SectionTitle::title() const
     return m_title->text();
 }
 
+void SectionTitle::setTitle(const QString& title)
+{
+    m_title->setText(title);
+    m_title->setAccessibleName(title);
+}
+
 }  // namespace velu

@@ -21,6 +21,7 @@ public:
     ~SectionTitle() override;
 
     QString title() const;
+    void setTitle(const QString& title);
     // None without an action label.
     QPushButton* actionButton() const { return m_action; }
 

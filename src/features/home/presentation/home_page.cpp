@@ -108,6 +108,9 @@ void HomePage::refresh()
     guarded("quick access", [this] { m_quick->refresh(); });
     guarded("Quran card", [this] { m_quran->refresh(); });
     guarded("zikr", [this] { m_zikr->refresh(); });
+    // Made before the page knew its language; follows it from here.
+    if (m_verseTitle)
+        m_verseTitle->setTitle(AppLocalizations::of(this).homeTodaysVerse());
 }
 
 }  // namespace velu

@@ -2,6 +2,7 @@
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "core/ui/filled_icon_button.h"
+#include "core/ui/section_title.h"
 #include "core/ui/soft_card.h"
 #include "features/audio/application/plan_player.h"
 #include "features/audio/application/recitation_controller.h"
@@ -9,6 +10,7 @@
 #include "features/quran/application/quran_activity.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/presentation/quran_time_card.h"
+#include "l10n/gen/app_localizations.h"
 #include "support/await_task.h"
 #include "support/env.h"
 #include "support/event_loop.h"
@@ -207,6 +209,10 @@ private Q_SLOTS:
         QTRY_VERIFY(text("home-quran-read-today") != formatQuranDuration(nowPlaying(), 0ms));
         QVERIFY(drainEventLoop());
         m_screen->shoot(QString("home-cards-%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width));
+        auto* verseTitle = m_screen->view->findChild<SectionTitle*>(QStringLiteral("homeVerseTitle"));
+        QVERIFY(verseTitle);
+        QCOMPARE(verseTitle->title(), AppLocalizations::of(verseTitle).homeTodaysVerse());
+        QCOMPARE(verseTitle->title() == QStringLiteral("Today's verse"), language == u"en");
         const QString faults = test::textFaults(m_screen->view.get()).join(u'\n');
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
