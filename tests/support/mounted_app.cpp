@@ -33,4 +33,13 @@ QString MountedApp::location() const
     return view()->router().location();
 }
 
+std::function<void(PreferenceStore&)> onboardedIn(const QString& language, bool dark)
+{
+    return [language, dark](PreferenceStore& p) {
+        QCoro::waitFor(p.setBool(QStringLiteral("onboarded"), true));
+        QCoro::waitFor(p.setString(QStringLiteral("locale"), language));
+        QCoro::waitFor(p.setString(QStringLiteral("theme"), dark ? QStringLiteral("dark") : QStringLiteral("light")));
+    };
+}
+
 }  // namespace velu::test

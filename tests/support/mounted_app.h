@@ -41,4 +41,8 @@ struct MountedApp {
     }
 };
 
+// A seed for MountedApp: past the welcome pages, in `language` ("en", "ar",
+// "ur") on the light or dark theme.
+std::function<void(PreferenceStore&)> onboardedIn(const QString& language, bool dark);
+
 }  // namespace velu::test

@@ -9,6 +9,7 @@
 #include "features/posters/presentation/quran_range_poster.h"
 #include "features/quran/presentation/quran_screen_setup.h"
 #include "support/mounted_app.h"
+#include "support/shots.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -63,23 +64,17 @@ private Q_SLOTS:
 
     void screens_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("theme");
-        for (const char* locale : {"en", "ar", "ur"})
-            for (const char* theme : {"light", "dark"})
-                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(locale, theme))) << locale << theme;
+        test::addShotRows({480});
     }
 
     // The share screen of 2:1 in the whole application.
     void screens()
     {
-        QFETCH(QString, locale);
-        QFETCH(QString, theme);
-        test::MountedApp app([&](PreferenceStore& p) {
-            QCoro::waitFor(p.setBool(QStringLiteral("onboarded"), true));
-            QCoro::waitFor(p.setString(QStringLiteral("locale"), locale));
-            QCoro::waitFor(p.setString(QStringLiteral("theme"), theme));
-        });
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
+        const QString& locale = language;
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        test::MountedApp app(test::onboardedIn(language, dark));
         app.root->resize(480, 860);
         app.view()->router().go(QStringLiteral("/quran/2/1/share"));
         QTRY_VERIFY_WITH_TIMEOUT(app.root->findChild<PosterSharePage*>(), 10000);

@@ -11,6 +11,7 @@
 #include "features/quran/presentation/quran_screen_setup.h"
 #include "duas_screen_fixture.h"
 #include "support/mounted_app.h"
+#include "support/shots.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -30,24 +31,18 @@ private Q_SLOTS:
 
     void screens_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("theme");
-        for (const char* locale : {"en", "ar", "ur"})
-            for (const char* theme : {"light", "dark"})
-                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(locale, theme))) << locale << theme;
+        test::addShotRows({480});
     }
 
     // A user dua with a title, a picture and a translation, and a Quranic
     // dua, each on its share screen and as shared in a few designs.
     void screens()
     {
-        QFETCH(QString, locale);
-        QFETCH(QString, theme);
-        test::MountedApp app([&](PreferenceStore& p) {
-            QCoro::waitFor(p.setBool(QStringLiteral("onboarded"), true));
-            QCoro::waitFor(p.setString(QStringLiteral("locale"), locale));
-            QCoro::waitFor(p.setString(QStringLiteral("theme"), theme));
-        });
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
+        const QString& locale = language;
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        test::MountedApp app(test::onboardedIn(language, dark));
         app.root->resize(480, 860);
         QDir().mkpath(QDir(standardFolders().documents).filePath(QStringLiteral("dua_images")));
         const QString picture = QStringLiteral("dua_images/gallery.png");

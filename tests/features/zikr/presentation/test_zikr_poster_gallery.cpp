@@ -71,11 +71,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(int, width);
         const QString& locale = language;
-        test::MountedApp app([&](PreferenceStore& p) {
-            QCoro::waitFor(p.setBool(QStringLiteral("onboarded"), true));
-            QCoro::waitFor(p.setString(QStringLiteral("locale"), locale));
-            QCoro::waitFor(p.setString(QStringLiteral("theme"), dark ? QStringLiteral("dark") : QStringLiteral("light")));
-        });
+        test::MountedApp app(test::onboardedIn(language, dark));
         app.root->resize(width, 860);
         const qint64 id = runTask(app.scope().read(zikrRepositoryProvider)->save(everyKind(locale)));
         app.view()->router().go(QStringLiteral("/zikr"));

@@ -48,26 +48,16 @@ private Q_SLOTS:
 
     void screens_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("theme");
-        QTest::addColumn<int>("width");
-        for (const char* locale : {"en", "ar", "ur"}) {
-            for (const char* theme : {"light", "dark"}) {
-                for (int width : {600, 1280})
-                    QTest::addRow("%s-%s-%d", locale, theme, width) << locale << theme << width;
-            }
-        }
+        test::addShotRows();
     }
     void screens()
     {
-        QFETCH(QString, locale);
-        QFETCH(QString, theme);
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
         QFETCH(int, width);
-        test::MountedApp app([&](PreferenceStore& p) {
-            QCoro::waitFor(p.setBool("onboarded", true));
-            QCoro::waitFor(p.setString("locale", locale));
-            QCoro::waitFor(p.setString("theme", theme));
-        });
+        const QString& locale = language;
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        test::MountedApp app(test::onboardedIn(language, dark));
         app.root->resize(width, 900);
         Scope& scope = app.scope();
         const QString picture = QStringLiteral("zikr_images/100.png");
