@@ -53,21 +53,9 @@ private Q_SLOTS:
         QVERIFY(!store->getStringList("counter_chime").has_value());
     }
 
-    void writesLandInOrder()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("p.json");
-        auto store = PreferenceStore::open(path);
-        std::vector<QCoro::Task<bool>> writes;
-        for (int i = 0; i < 50; ++i)
-            writes.push_back(store->setInt("n", i));
-        QVERIFY(runSync(std::move(writes.back())));
-        QCOMPARE(PreferenceStore::open(path)->getInt("n").value_or(-1), 49);
-    }
-
-    // Changes made while a write is in flight go to the disk together, from the
-    // newest state, right after it; each caller hears of its change only once
-    // a write holding it is on disk.
+    // Writes land in order. Changes made while a write is in flight go to the
+    // disk together, from the newest state, right after it; each caller hears
+    // of its change only once a write holding it is on disk.
     void changesDuringAWriteAreWrittenTogether()
     {
         QTemporaryDir dir;
