@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <array>
+
 using namespace velu;
 
 namespace {
@@ -21,6 +23,59 @@ QStringList names(const QList<CityRow>& rows)
     for (const CityRow& r : rows)
         out << r.name;
     return out;
+}
+
+QStringList namesAndCountries(const QList<CityRow>& rows)
+{
+    QStringList out;
+    for (const CityRow& r : rows)
+        out << r.name + u'/' + r.country;
+    return out;
+}
+
+QList<CityRow> shippedRows()
+{
+    QFile file(test::sourcePath("assets/geo/cities.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the city table");
+    return parseCities(QString::fromUtf8(file.readAll()));
+}
+
+// The search as the ranking reads, key by key with no index and no shortcut but
+// the first exact key: the oracle for the real search.
+QList<CityRow> plainSearch(const QList<CityRow>& cities, const QString& query)
+{
+    const QString q = foldCityKey(query);
+    if (q.isEmpty())
+        return {};
+    std::array<QList<const CityRow*>, 4> byRank;
+    for (const CityRow& row : cities) {
+        int best = 4;
+        for (const QString& key : row.keys) {
+            int rank = 4;
+            if (key == q)
+                rank = 0;
+            else if (key.startsWith(q))
+                rank = 1;
+            else if (key.contains(u' ' + q))
+                rank = 2;
+            else if (key.contains(q))
+                rank = 3;
+            best = std::min(best, rank);
+            if (best == 0)
+                break;
+        }
+        if (best < 4)
+            byRank[best].append(&row);
+    }
+    QList<CityRow> result;
+    for (const auto& rank : byRank) {
+        for (const CityRow* row : rank) {
+            if (result.size() < 20)
+                result.append(*row);
+        }
+    }
+    return result;
 }
 
 }  // namespace
@@ -143,6 +198,150 @@ private Q_SLOTS:
         QFETCH(QString, query);
         const auto rows = parseCities(line("Karachi", "كراتشي", "Karatschi") + "\n" + line("Lahore", "لاهور", ""));
         QCOMPARE(names(searchCities(rows, query)), QStringList{"Karachi"});
+    }
+
+    // The first results of the shipped table, in order, for typed text in each
+    // script, in any case and with or without accents and marks.
+    void shippedTableOrder_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("latin prefix") << QStringLiteral("la")
+                                 << QStringList{
+                                     "Lagos/Nigeria", "London/United Kingdom", "Nanjing/China", "Lahore/Pakistan",
+                                     "Nanning/China", "Lanzhou/China", "Lucknow/India", "Nanchang/China",
+                                     "Linyi/China", "Nantong/China", "Havana/Cuba", "La Paz/Bolivia",
+                                     "Nanchong/China", "Nanyang/China", "Makkah al Mukarramah/Saudi Arabia",
+                                     "Neijiang/China", "Laiwu/China", "Linfen/China", "Laibin/China",
+                                     "Langfang/China"
+                                 };
+        QTest::newRow("latin word prefix") << QStringLiteral("new y")
+                                 << QStringList{
+                                     "New York/United States of America", "New Yekepa/Liberia",
+                                     "Buffalo/United States of America", "Syracuse/United States of America",
+                                     "Albany/United States of America", "West New York/United States of America",
+                                     "Binghamton/United States of America", "Amsterdam/United States of America"
+                                 };
+        QTest::newRow("latin, many ranks") << QStringLiteral("ka")
+                                 << QStringList{
+                                     "Guangzhou/China", "Karachi/Pakistan", "Cairo/Egypt", "Kolkata/India",
+                                     "Kano/Nigeria", "Cape Town/South Africa", "Casablanca/Morocco",
+                                     "Kabul/Afghanistan", "Caracas/Venezuela", "Kanpur/India",
+                                     "Santiago de Cali/Colombia", "Kowloon/Hong Kong S.A.R", "Ganzhou/China",
+                                     "Khartoum/Sudan", "Jiangmen/China", "Kallakurichi/India", "Kaduna/Nigeria",
+                                     "Kaohsiung City/Taiwan", "Kaifeng/China", "Karaj/Iran"
+                                 };
+        QTest::newRow("upper case") << QStringLiteral("LAHORE")
+                                 << QStringList{
+                                     "Lahore/Pakistan"
+                                 };
+        QTest::newRow("mixed case") << QStringLiteral("MaKKaH")
+                                 << QStringList{
+                                     "Makkah al Mukarramah/Saudi Arabia"
+                                 };
+        QTest::newRow("accented") << QStringLiteral("São Paulo")
+                                 << QStringList{
+                                     "São Paulo/Brazil"
+                                 };
+        QTest::newRow("accents left out") << QStringLiteral("sao paulo")
+                                 << QStringList{
+                                     "São Paulo/Brazil"
+                                 };
+        QTest::newRow("umlaut") << QStringLiteral("zürich")
+                                 << QStringList{
+                                     "Zurich/Switzerland", "Lake Zurich/United States of America"
+                                 };
+        QTest::newRow("arabic prefix") << QStringLiteral("مك")
+                                 << QStringList{
+                                     "Mexico City/Mexico", "Makkah al Mukarramah/Saudi Arabia", "Mexicali/Mexico",
+                                     "Meknes/Morocco", "McKinney/United States of America",
+                                     "McAllen/United States of America", "Mackay/Australia",
+                                     "Macclesfield/United Kingdom", "McLean/United States of America",
+                                     "McMinnville/United States of America", "McHenry/United States of America",
+                                     "Meckenheim/Germany", "McDonough/United States of America",
+                                     "Mequon/United States of America", "Judeida Makr/Israel",
+                                     "McKeesport/United States of America", "McAlester/United States of America",
+                                     "Macau/Brazil", "Mexborough/United Kingdom", "Ciudad Nicolás Romero/Mexico"
+                                 };
+        QTest::newRow("arabic with marks") << QStringLiteral("مَكَّة")
+                                 << QStringList{
+                                     "Makkah al Mukarramah/Saudi Arabia", "McHenry/United States of America"
+                                 };
+        QTest::newRow("arabic name") << QStringLiteral("القاهرة")
+                                 << QStringList{
+                                     "Cairo/Egypt", "New Cairo/Egypt"
+                                 };
+        QTest::newRow("urdu letters") << QStringLiteral("کراچی")
+                                 << QStringList{
+                                     "Karachi/Pakistan"
+                                 };
+        QTest::newRow("urdu heh goal") << QStringLiteral("لاہور")
+                                 << QStringList{
+                                     "Lahore/Pakistan"
+                                 };
+        QTest::newRow("urdu prefix") << QStringLiteral("کر")
+                                 << QStringList{
+                                     "Karachi/Pakistan", "Karaj/Iran", "Krakow/Poland", "Querétaro City/Mexico",
+                                     "Kryvyi Rih/Ukraine", "Kermanshah/Iran", "Kirkuk/Iraq", "Kerman/Iran",
+                                     "Kurnool/India", "Karbala/Iraq", "Christchurch/New Zealand", "Craiova/Romania",
+                                     "Krefeld/Germany", "Karur/India", "Kremenchuk/Ukraine",
+                                     "Croydon/United Kingdom", "Cary/United States of America", "Kerch/Ukraine",
+                                     "Kragujevac/Serbia", "Carrollton/United States of America"
+                                 };
+        QTest::newRow("urdu two words") << QStringLiteral("اسلام آباد")
+                                 << QStringList{
+                                     "Islamabad/Pakistan"
+                                 };
+        QTest::newRow("cyrillic alias") << QStringLiteral("моск")
+                                 << QStringList{
+                                     "Moscow/Russia", "Moscow/United States of America", "Moskovskiy/Tajikistan",
+                                     "Moskovskiy/Russia", "Novomoskovsk/Russia", "Novomoskovsk/Ukraine"
+                                 };
+        QTest::newRow("dotted capital i") << QStringLiteral("İstanbul")
+                                 << QStringList{
+                                     "Istanbul/Turkey"
+                                 };
+        QTest::newRow("latin with a space") << QStringLiteral("al m")
+                                 << QStringList{
+                                     "Al Maḩallah al Kubrá/Egypt", "Al Mansurah/Egypt", "Misratah/Libya",
+                                     "Al Mubarraz/Saudi Arabia", "Mukalla/Yemen", "Al Manāqil/Sudan",
+                                     "Al Maţarīyah/Egypt", "Al Muharraq/Bahrain", "Al Marj/Libya",
+                                     "Al Manzalah/Egypt", "Al Minshāh/Egypt", "Al Mithnab/Saudi Arabia",
+                                     "Al Mafraq/Hashemite Kingdom of Jordan", "Al Mayādīn/Syria",
+                                     "Al Miqdādīyah/Iraq", "Al Musayyib/Iraq", "Al Manqaf/Kuwait",
+                                     "Al Mishkhāb/Iraq", "Al Mijlad/Sudan", "Al Mahbūlah/Kuwait"
+                                 };
+        QTest::newRow("no match") << QStringLiteral("zzzz")
+                                 << QStringList{};
+    }
+    void shippedTableOrder()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, expected);
+        static const QList<CityRow> rows = shippedRows();
+        QCOMPARE(namesAndCountries(searchCities(rows, query)), expected);
+    }
+
+    // Every keystroke of words in several scripts finds over the shipped table
+    // what a plain scan of every key finds.
+    void keystrokesMatchAPlainScan()
+    {
+        const QList<CityRow> rows = shippedRows();
+        const QStringList words = {"new york", "Makkah al Mukarramah", "São Paulo", "al ma", "zzzz", "aaa", "a a",
+                                   "كراچی", "مَكَّة المكرمة", "لاہور", "اسلام آباد", "моска", "上海", "i̇stanbul",
+                                   "Ōsaka", "-", "'", "st. ", "o'"};
+        QStringList queries;
+        for (const QString& word : words) {
+            for (qsizetype n = 1; n <= word.size(); ++n)
+                queries << word.left(n);
+        }
+        for (char16_t c = u'a'; c <= u'z'; ++c)
+            queries << QString(QChar(c));
+        for (char16_t c = 0x0621; c <= 0x064A; ++c)
+            queries << QString(QChar(c));
+        for (const QString& query : queries)
+            QVERIFY2(namesAndCountries(searchCities(rows, query)) == namesAndCountries(plainSearch(rows, query)),
+                     qPrintable(query));
     }
 
     void nearest()
