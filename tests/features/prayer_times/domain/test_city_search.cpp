@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <array>
+#include <cmath>
 
 using namespace velu;
 
@@ -135,6 +136,27 @@ private Q_SLOTS:
         }
     }
 
+    // Coordinates read as Qt reads decimal numbers, in the table's own form and in others.
+    void coordinatesReadAsQtReadsThem_data()
+    {
+        QTest::addColumn<QString>("number");
+        for (const char* number : {"21.42", "-46.6", "0", "-0", "180", "-179.99999999999999", "0012.50", "+3", " 7 ",
+                                   "1e2", "12.", ".5", "-.5", "0.1234567890123456789012345678901234567"})
+            QTest::newRow(number) << QString::fromLatin1(number);
+    }
+    void coordinatesReadAsQtReadsThem()
+    {
+        QFETCH(QString, number);
+        bool ok = false;
+        const double expected = number.toDouble(&ok);
+        QVERIFY(ok);
+        const QList<CityRow> rows = parseCities(QStringList{"A", "", "", "Land", number, number, "UTC"}.join(u'\t'));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(std::signbit(rows[0].lat), std::signbit(expected));
+        QCOMPARE(rows[0].lat, expected);
+        QCOMPARE(rows[0].lng, expected);
+    }
+
     void folding_data()
     {
         QTest::addColumn<QString>("text");
@@ -161,12 +183,13 @@ private Q_SLOTS:
         const QString text = QStringList{line("Tamakan", "", ""), line("Al Makkah", "", ""), line("Makkah", "", ""),
                                          line("Mak", "", ""), line("Old Makers", "", ""), line("Zzz", "", "makkah alias")}
                                  .join(u'\n');
-        const auto rows = parseCities(text);
-        QCOMPARE(names(searchCities(rows, "mak")), (QStringList{"Mak", "Makkah", "Zzz", "Al Makkah", "Old Makers", "Tamakan"}));
-        QCOMPARE(names(searchCities(rows, "  MAK ")), names(searchCities(rows, "mak")));
-        QVERIFY(searchCities(rows, "").isEmpty());
-        QVERIFY(searchCities(rows, " \t ").isEmpty());
-        QVERIFY(searchCities(rows, "qqq").isEmpty());
+        const CityTable table(parseCities(text));
+        QCOMPARE(names(searchCities(table, "mak")), (QStringList{"Mak", "Makkah", "Zzz", "Al Makkah", "Old Makers", "Tamakan"}));
+        QCOMPARE(names(searchCities(table, "  MAK ")), names(searchCities(table, "mak")));
+        QVERIFY(searchCities(table, "").isEmpty());
+        QVERIFY(searchCities(table, " \t ").isEmpty());
+        QVERIFY(searchCities(table, "qqq").isEmpty());
+        QVERIFY(searchCities(CityTable(), "mak").isEmpty());
     }
 
     void atMostTwentyInRankOrder()
@@ -176,7 +199,7 @@ private Q_SLOTS:
             lines << line(QStringLiteral("Xmak%1").arg(i), "", "");
         for (int i = 0; i < 5; ++i)
             lines << line(QStringLiteral("Mak%1").arg(i), "", "");
-        const auto result = searchCities(parseCities(lines.join(u'\n')), "mak");
+        const auto result = searchCities(CityTable(parseCities(lines.join(u'\n'))), "mak");
         QCOMPARE(result.size(), 20);
         QCOMPARE(result[0].name, QStringLiteral("Mak0"));
         QCOMPARE(result[4].name, QStringLiteral("Mak4"));
@@ -197,7 +220,31 @@ private Q_SLOTS:
     {
         QFETCH(QString, query);
         const auto rows = parseCities(line("Karachi", "كراتشي", "Karatschi") + "\n" + line("Lahore", "لاهور", ""));
-        QCOMPARE(names(searchCities(rows, query)), QStringList{"Karachi"});
+        QCOMPARE(names(searchCities(CityTable(rows), query)), QStringList{"Karachi"});
+    }
+
+    // Matches at the first and last key of the table, next to a key's end, of a
+    // whole key after a weaker one and in rows without keys rank as a plain scan
+    // of every key does.
+    void keyBoundaries()
+    {
+        const QList<CityRow> rows = parseCities(QStringList{line("ab", "", "b|ba a|ab"), line("  ", "", ""),
+                                                            line("b", "", "aab|a b|a"), line("a a", "", "bb"),
+                                                            line("baa", "", ""), line("a", "", "")}
+                                                    .join(u'\n'));
+        QCOMPARE(rows.size(), 6);
+        const CityTable table(rows);
+        QStringList queries{QString()};
+        for (int length = 1; length <= 3; ++length) {
+            QStringList longer;
+            for (const QString& query : std::as_const(queries)) {
+                for (const QChar c : {u'a', u'b', u' '})
+                    longer << query + c;
+            }
+            queries = longer;
+            for (const QString& query : std::as_const(queries))
+                QVERIFY2(names(searchCities(table, query)) == names(plainSearch(rows, query)), qPrintable(query));
+        }
     }
 
     // The first results of the shipped table, in order, for typed text in each
@@ -318,15 +365,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, query);
         QFETCH(QStringList, expected);
-        static const QList<CityRow> rows = shippedRows();
-        QCOMPARE(namesAndCountries(searchCities(rows, query)), expected);
+        static const CityTable table(shippedRows());
+        QCOMPARE(namesAndCountries(searchCities(table, query)), expected);
     }
 
     // Every keystroke of words in several scripts finds over the shipped table
     // what a plain scan of every key finds.
     void keystrokesMatchAPlainScan()
     {
-        const QList<CityRow> rows = shippedRows();
+        const CityTable table(shippedRows());
         const QStringList words = {"new york", "Makkah al Mukarramah", "São Paulo", "al ma", "zzzz", "aaa", "a a",
                                    "كراچی", "مَكَّة المكرمة", "لاہور", "اسلام آباد", "моска", "上海", "i̇stanbul",
                                    "Ōsaka", "-", "'", "st. ", "o'"};
@@ -340,7 +387,8 @@ private Q_SLOTS:
         for (char16_t c = 0x0621; c <= 0x064A; ++c)
             queries << QString(QChar(c));
         for (const QString& query : queries)
-            QVERIFY2(namesAndCountries(searchCities(rows, query)) == namesAndCountries(plainSearch(rows, query)),
+            QVERIFY2(namesAndCountries(searchCities(table, query))
+                         == namesAndCountries(plainSearch(table.rows(), query)),
                      qPrintable(query));
     }
 
@@ -367,11 +415,12 @@ private Q_SLOTS:
         QVERIFY(rows.size() > 24000);
         for (const CityRow& r : rows)
             QVERIFY2(!r.tz.isEmpty() && !r.keys.isEmpty(), qPrintable(r.name));
-        QCOMPARE(searchCities(rows, "karachi").value(0).name, QStringLiteral("Karachi"));
-        QCOMPARE(searchCities(rows, "كراتشي").value(0).name, QStringLiteral("Karachi"));
-        QCOMPARE(searchCities(rows, "کراچی").value(0).name, QStringLiteral("Karachi"));
-        QCOMPARE(searchCities(rows, "lahore").value(0).nameAr, std::optional<QString>(QStringLiteral("لاهور")));
-        QCOMPARE(searchCities(rows, "mecca").value(0).tz, QStringLiteral("Asia/Riyadh"));
+        const CityTable table(rows);
+        QCOMPARE(searchCities(table, "karachi").value(0).name, QStringLiteral("Karachi"));
+        QCOMPARE(searchCities(table, "كراتشي").value(0).name, QStringLiteral("Karachi"));
+        QCOMPARE(searchCities(table, "کراچی").value(0).name, QStringLiteral("Karachi"));
+        QCOMPARE(searchCities(table, "lahore").value(0).nameAr, std::optional<QString>(QStringLiteral("لاهور")));
+        QCOMPARE(searchCities(table, "mecca").value(0).tz, QStringLiteral("Asia/Riyadh"));
         QCOMPARE(nearestCity(rows, 21.42, 39.83)->country, QStringLiteral("Saudi Arabia"));
     }
 };
