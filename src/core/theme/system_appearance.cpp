@@ -6,7 +6,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QTimer>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 #ifdef Q_OS_WIN
 #include <QAbstractNativeEventFilter>
@@ -119,9 +120,16 @@ void SystemAppearance::watchPlatform()
         QCoreApplication::instance()->installNativeEventFilter(m_platform.get());
 #else
     // Connecting to the session bus blocks (and without one, D-Bus starts a
-    // helper process to look for it): it waits for the event loop, so the first
-    // frame does not. The portal answers asynchronously in any case.
-    QTimer::singleShot(0, this, [this] { watchPortal(); });
+    // helper process to look for it), so a pool thread waits for it and the
+    // first frame does not; once made, the connection is shared and at hand.
+    // The portal answers asynchronously in any case.
+    auto* connecting = new QFutureWatcher<bool>(this);
+    connect(connecting, &QFutureWatcher<bool>::finished, this, [this, connecting] {
+        if (connecting->result())
+            watchPortal();
+        connecting->deleteLater();
+    });
+    connecting->setFuture(QtConcurrent::run([] { return QDBusConnection::sessionBus().isConnected(); }));
 #endif
 }
 
