@@ -1,5 +1,7 @@
 #include "core/theme/system_appearance.h"
 
+#include "core/platform/session_bus.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -7,7 +9,6 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 #ifdef Q_OS_WIN
 #include <QAbstractNativeEventFilter>
@@ -119,17 +120,15 @@ void SystemAppearance::watchPlatform()
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installNativeEventFilter(m_platform.get());
 #else
-    // Connecting to the session bus blocks (and without one, D-Bus starts a
-    // helper process to look for it), so a pool thread waits for it and the
-    // first frame does not; once made, the connection is shared and at hand.
-    // The portal answers asynchronously in any case.
+    // The first frame does not wait for the bus; the portal answers
+    // asynchronously in any case.
     auto* connecting = new QFutureWatcher<bool>(this);
     connect(connecting, &QFutureWatcher<bool>::finished, this, [this, connecting] {
         if (connecting->result())
             watchPortal();
         connecting->deleteLater();
     });
-    connecting->setFuture(QtConcurrent::run([] { return QDBusConnection::sessionBus().isConnected(); }));
+    connecting->setFuture(sessionBusReady());
 #endif
 }
 
