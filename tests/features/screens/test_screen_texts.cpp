@@ -1,5 +1,6 @@
-// Every landed screen mounted in the whole application, in Arabic and Urdu at
-// two widths: each text reads in its own direction and none is cut or elided.
+// Every landed screen mounted in the whole application, in English, Arabic and
+// Urdu at two widths: each text reads in its own direction and none is cut or
+// elided.
 // With VELU_SHOT_DIR set, `shots` also saves every screen in three languages,
 // light and dark, at both widths, for looking at.
 #include "core/l10n/locale_controller.h"
@@ -180,7 +181,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<int>("width");
-        for (const char* lang : {"ar", "ur"}) {
+        for (const char* lang : {"en", "ar", "ur"}) {
             for (int width : {1280, 600})
                 QTest::addRow("%s-%d", lang, width) << QString::fromLatin1(lang) << width;
         }
