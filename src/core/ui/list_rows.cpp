@@ -77,10 +77,17 @@ ListRow::ListRow(const QString& title, const QString& subtitle, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    followSubtitleHeight();
 }
 
 ListRow::~ListRow() = default;
+
+void ListRow::followSubtitleHeight()
+{
+    // A layout keeps a fixed row at its size hint: a row with a subtitle may
+    // grow, to the height its subtitle's lines need at its width.
+    setSizePolicy(QSizePolicy::Expanding, m_subtitle.isEmpty() ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+}
 
 void ListRow::focusInEvent(QFocusEvent* event)
 {
@@ -98,6 +105,7 @@ void ListRow::setIcon(std::optional<char16_t> glyph)
 void ListRow::setSubtitle(const QString& subtitle)
 {
     m_subtitle = subtitle;
+    followSubtitleHeight();
     updateGeometry();
     update();
 }

@@ -45,6 +45,7 @@ protected:
 private:
     // What is left of `content` for the title and subtitle, past the icon and the trailing part.
     QRectF textArea(const QRectF& content) const;
+    void followSubtitleHeight();
     qreal subtitleHeight(qreal width) const;
 
     std::optional<char16_t> m_icon;
