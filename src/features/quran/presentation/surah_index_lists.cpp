@@ -28,7 +28,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStyle>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace velu {
@@ -114,10 +113,10 @@ void IndexRow::paintEvent(QPaintEvent*)
         const QRectF trailing(textEnd - w, 0, w, box.height());
         p.setFont(arabic);
         p.setPen(palette.secondary);
-        QTextOption option(Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute);
-        option.setTextDirection(Qt::RightToLeft);
-        option.setWrapMode(QTextOption::NoWrap);
-        p.drawText(visual(trailing), m_trailing, option);
+        // Unclipped: a first letter's mark (the hamza of "إبراهيم") reaches past
+        // its advance into the side margin.
+        drawParagraph(p, visual(trailing), Qt::AlignVCenter | Qt::AlignRight | Qt::TextDontClip, m_trailing,
+                      Qt::RightToLeft);
         textEnd = trailing.left() - 8;
     }
     const QFont titleFont = textFont(TextStyle::bodyLarge);
