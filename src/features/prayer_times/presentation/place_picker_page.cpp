@@ -175,7 +175,7 @@ void PlacePickerPage::showResults()
         delete item->widget();
         delete item;
     }
-    const AsyncValue<QList<CityRow>>& cities = m_scope->read(citiesProvider);
+    const AsyncValue<CityTable>& cities = m_scope->read(citiesProvider);
     if (!cities.hasValue() || cities.isLoading())
         return;
     const QList<CityRow> rows = searchCities(cities.value(), m_query);
@@ -223,7 +223,8 @@ QCoro::Task<void> PlacePickerPage::useMyLocation()
     if (const auto* fix = std::get_if<LocationFix>(&result)) {
         std::optional<CityRow> city;
         try {
-            city = nearestCity(co_await awaitValue(*scope, citiesProvider), fix->latitude, fix->longitude);
+            const CityTable table = co_await awaitValue(*scope, citiesProvider);
+            city = nearestCity(table.rows(), fix->latitude, fix->longitude);
         } catch (const std::exception& e) {
             qCWarning(lcPlacePicker) << "no city table for the position:" << e.what();
         }
