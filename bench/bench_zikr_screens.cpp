@@ -31,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace velu;
@@ -123,6 +124,7 @@ void BM_countingTap(benchmark::State& state)
     QImage image(area->size(), QImage::Format_ARGB32_Premultiplied);
     paint(*area, image);
     int count = 0;
+    const int writesBefore = fixture.prefs->fileWrites();
     for (auto _ : state) {
         ++count;
         const QPointF at(area->width() / 2.0, 20);
@@ -136,6 +138,8 @@ void BM_countingTap(benchmark::State& state)
         QCoreApplication::sendEvent(area, &release);
     }
     settle([&] { return fixture.prefs->pendingWrites() == 0; });
+    // Taps that come while a save is in flight are stored together.
+    state.counters["fileWritesPerTap"] = double(fixture.prefs->fileWrites() - writesBefore) / std::max(count, 1);
 }
 BENCHMARK(BM_countingTap)->Unit(benchmark::kMillisecond);
 
