@@ -1,6 +1,7 @@
 #include "data/db/sqlite_connection.h"
 
 #include "data/db/database_errors.h"
+#include "data/db/sqlite_library.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -100,10 +101,38 @@ void callScalar(sqlite3_context* context, int argc, sqlite3_value** argv)
     }
 }
 
+std::mutex& temporaryFolderMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Guarded by temporaryFolderMutex.
+QByteArray& temporaryFolder()
+{
+    static QByteArray folder;
+    return folder;
+}
+
+// SQLite documents its temporary-folder global as set once, before connections
+// use it: the first connection to open sets it, and every later one (and every
+// scope restart) leaves it alone.
+void applyTemporaryFolder()
+{
+    static bool applied = false;
+    const std::lock_guard lock(temporaryFolderMutex());
+    if (applied || temporaryFolder().isEmpty())
+        return;
+    sqlite3_initialize();
+    *sqliteTemporaryDirectory() = sqlite3_mprintf("%s", temporaryFolder().constData());
+    applied = true;
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, OpenMode mode)
 {
+    applyTemporaryFolder();
     sqlite3* db = nullptr;
     const int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
                       | SQLITE_OPEN_NOMUTEX;
@@ -244,19 +273,14 @@ void SqliteConnection::registerFunction(const ScalarFunction& function)
 
 void ensureSqliteTemporaryFolder(const QString& folder)
 {
-    static std::mutex mutex;
-    static bool done = false;
-    const std::lock_guard lock(mutex);
-    if (done)
+    const std::lock_guard lock(temporaryFolderMutex());
+    if (!temporaryFolder().isEmpty())
         return;
     if (folder.isEmpty())
         throw StateError(QStringLiteral("The system temporary folder could not be determined"));
     QDir().mkpath(folder);
-    // SQLite documents this global as set once, before connections use it; the
-    // flag above keeps every later set-up (and scope restart) away from it.
-    sqlite3_initialize();
-    sqlite3_temp_directory = sqlite3_mprintf("%s", QFile::encodeName(QFileInfo(folder).absoluteFilePath()).constData());
-    done = true;
+    // Given to SQLite by the first connection that opens (on a database thread).
+    temporaryFolder() = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
 }
 
 }  // namespace velu
