@@ -56,19 +56,7 @@ int longestPage()
     static const int longest = [] {
         QCoro::waitFor(velu::awaitValue(scope(), velu::surahsProvider));
         kept().push_back(scope().listen(velu::surahsProvider, [](const auto&, const auto&) {}));
-        const auto repository = scope().read(velu::quranRepositoryProvider);
-        int best = 1;
-        qsizetype most = 0;
-        for (int p = 1; p <= 604; ++p) {
-            qsizetype size = 0;
-            for (const velu::Ayah& a : QCoro::waitFor(repository->page(p)))
-                size += a.text.size();
-            if (size > most) {
-                most = size;
-                best = p;
-            }
-        }
-        return best;
+        return velu::bench::longestMushafPage(*scope().read(velu::quranRepositoryProvider));
     }();
     return longest;
 }

@@ -39,21 +39,8 @@ velu::QuranRepository& repository()
 // The mushaf page whose verses hold the most characters.
 const QList<velu::Ayah>& longestPage()
 {
-    static const QList<velu::Ayah> page = [] {
-        QList<velu::Ayah> best;
-        qsizetype most = 0;
-        for (int p = 1; p <= 604; ++p) {
-            const QList<velu::Ayah> ayat = QCoro::waitFor(repository().page(p));
-            qsizetype size = 0;
-            for (const velu::Ayah& a : ayat)
-                size += a.text.size();
-            if (size > most) {
-                most = size;
-                best = ayat;
-            }
-        }
-        return best;
-    }();
+    static const QList<velu::Ayah> page =
+        QCoro::waitFor(repository().page(velu::bench::longestMushafPage(repository())));
     return page;
 }
 

@@ -2,7 +2,8 @@
 
 // What the benchmark programs share: their temporary folder, turning the event
 // loop until a condition holds, painting a widget into an image, the resident
-// memory, a Quran repository over a copy of its own, and the end of main.
+// memory, a Quran repository over a copy of its own and its longest page, and
+// the end of main.
 
 #include "core/platform/standard_folders.h"
 #include "data/quran_db/quran_database.h"
@@ -10,6 +11,7 @@
 #include "features/quran/data/quran_repository.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
@@ -79,6 +81,23 @@ inline std::shared_ptr<QuranRepository> quranRepositoryIn(const QString& folder)
     Database::Options options = openBundledQuran();
     options.resolvePath = [folder]() -> QCoro::Task<QString> { co_return ensureQuranCopy(folder); };
     return std::make_shared<QuranRepository>(std::make_shared<QuranDatabase>(std::move(options)));
+}
+
+// The mushaf page whose verses hold the most characters (the first of equals).
+inline int longestMushafPage(QuranRepository& repository)
+{
+    int best = 1;
+    qsizetype most = 0;
+    for (int p = 1; p <= QuranRepository::kPages; ++p) {
+        qsizetype size = 0;
+        for (const Ayah& a : QCoro::waitFor(repository.page(p)))
+            size += a.text.size();
+        if (size > most) {
+            most = size;
+            best = p;
+        }
+    }
+    return best;
 }
 
 // Runs the benchmarks the command line asks for; what main returns.
