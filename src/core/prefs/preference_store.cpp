@@ -2,6 +2,7 @@
 
 #include "core/platform/standard_folders.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPromise>
+#include <QSaveFile>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -21,21 +24,23 @@
 #include <unistd.h>
 #endif
 
+#include <utility>
+
 namespace velu {
 namespace {
 
 const QString kFileName = QStringLiteral("preferences.json");
 
+// QSaveFile writes a temporary file and renames it over the old one, replacing
+// it on every platform; the data is forced to the disk before the rename.
 bool writeAtomically(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString temp = path + QStringLiteral(".tmp");
-    QFile file(temp);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.close();
-        QFile::remove(temp);
+        file.cancelWriting();
         return false;
     }
 #ifdef Q_OS_WIN
@@ -43,14 +48,7 @@ bool writeAtomically(const QString& path, const QByteArray& bytes)
 #else
     ::fsync(file.handle());
 #endif
-    file.close();
-    // rename() over an existing file is atomic on POSIX; QFile::rename refuses
-    // to overwrite, so use the C call.
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+    return file.commit();
 }
 
 QJsonValue toJson(const QVariant& v)
@@ -91,23 +89,150 @@ std::optional<QVariant> fromJson(const QJsonValue& v)
     return std::nullopt;
 }
 
+QByteArray serialise(const QHash<QString, QVariant>& values)
+{
+    QJsonObject object;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        object.insert(it.key(), toJson(it.value()));
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+// The writes of one group of changes: every change made before its snapshot
+// is taken waits on the same outcome.
+struct WriteBatch {
+    QPromise<bool> promise;
+    QFuture<bool> outcome = promise.future();
+    bool told = false;
+
+    WriteBatch() { promise.start(); }
+    void tell(bool ok)
+    {
+        if (std::exchange(told, true))
+            return;
+        promise.addResult(ok);
+        promise.finish();
+    }
+};
+
 }  // namespace
 
-PreferenceStore::PreferenceStore(QString path) : m_path(std::move(path)), m_writer(std::make_unique<QThreadPool>())
+// Used on the UI thread only; the writer thread gets copies of the values.
+struct PreferenceStore::State {
+    QString path;
+    QHash<QString, QVariant> values;
+    // One writer thread, kept alive: writes reach the disk in the order they were made.
+    QThreadPool writer;
+    // The changes since the snapshot of the write in flight, none when there are none.
+    std::shared_ptr<WriteBatch> next;
+    // The write in flight and the changes it holds.
+    std::shared_ptr<WriteBatch> writing;
+    QFuture<bool> written;
+    bool draining = false;
+    int pending = 0;
+    int fileWrites = 0;
+
+    explicit State(QString filePath) : path(std::move(filePath))
+    {
+        writer.setMaxThreadCount(1);
+        writer.setExpiryTimeout(-1);
+    }
+
+    // Starts the write of the current values, which hold every change so far.
+    void startWrite(std::shared_ptr<WriteBatch> batch)
+    {
+        // The hash is shared, not copied: the next change on this thread detaches it.
+        const QHash<QString, QVariant> snapshot = values;
+        const QString file = path;
+        writing = std::move(batch);
+        written = QtConcurrent::run(&writer, [file, snapshot] { return writeAtomically(file, serialise(snapshot)); });
+        ++fileWrites;
+    }
+
+    // The write in flight has landed (or failed): tell its callers.
+    void finishWrite()
+    {
+        const bool ok = written.result();
+        if (!ok)
+            qWarning().noquote() << "Preferences could not be written to" << path;
+        if (const std::shared_ptr<WriteBatch> done = std::exchange(writing, nullptr))
+            done->tell(ok);
+    }
+};
+
+// Writes group after group until no change is left unwritten; one runs at a time.
+QCoro::Task<void> PreferenceStore::drain(std::shared_ptr<State> state)
 {
-    // One writer thread: writes reach the disk in the order they were made.
-    m_writer->setMaxThreadCount(1);
-    m_writer->setExpiryTimeout(-1);
+    while (std::shared_ptr<WriteBatch> batch = std::exchange(state->next, nullptr)) {
+        state->startWrite(std::move(batch));
+        const QFuture<bool> written = state->written;
+        co_await written;
+        // A flush meanwhile has told this write's callers already.
+        if (state->writing)
+            state->finishWrite();
+    }
+    state->draining = false;
+}
+
+PreferenceStore::PreferenceStore(QString path)
+    : m_path(path), m_state(std::make_shared<State>(std::move(path))), m_quitHook(std::make_unique<QObject>())
+{
 }
 
 PreferenceStore::~PreferenceStore()
 {
-    m_writer->waitForDone();
+    flush();
+}
+
+bool PreferenceStore::flush()
+{
+    State& state = *m_state;
+    bool ok = true;
+    if (state.writing) {
+        state.writer.waitForDone();
+        ok = state.written.result();
+        state.finishWrite();
+    }
+    if (const std::shared_ptr<WriteBatch> batch = std::exchange(state.next, nullptr)) {
+        ++state.fileWrites;
+        ok = writeAtomically(state.path, serialise(state.values));
+        if (!ok)
+            qWarning().noquote() << "Preferences could not be written to" << state.path;
+        batch->tell(ok);
+    }
+    return ok;
+}
+
+int PreferenceStore::pendingWrites() const
+{
+    return m_state->pending;
+}
+
+int PreferenceStore::fileWrites() const
+{
+    return m_state->fileWrites;
+}
+
+bool PreferenceStore::containsKey(const QString& key) const
+{
+    return m_state->values.contains(key);
+}
+
+QStringList PreferenceStore::keys() const
+{
+    return m_state->values.keys();
 }
 
 std::shared_ptr<PreferenceStore> PreferenceStore::open(const QString& filePath)
 {
     std::shared_ptr<PreferenceStore> store(new PreferenceStore(filePath));
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        // The event loop may never turn again after this: what is unwritten goes now.
+        const std::weak_ptr<PreferenceStore> weak = store;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, store->m_quitHook.get(), [weak] {
+            if (const std::shared_ptr<PreferenceStore> alive = weak.lock())
+                alive->flush();
+        });
+    }
     QFile file(filePath);
     if (!file.exists())
         return store;
@@ -128,7 +253,7 @@ std::shared_ptr<PreferenceStore> PreferenceStore::open(const QString& filePath)
     const QJsonObject object = doc.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (auto v = fromJson(it.value()))
-            store->m_values.insert(it.key(), *v);
+            store->m_state->values.insert(it.key(), *v);
     }
     return store;
 }
@@ -140,87 +265,86 @@ std::shared_ptr<PreferenceStore> PreferenceStore::openDefault()
 
 std::optional<QString> PreferenceStore::getString(const QString& key) const
 {
-    auto it = m_values.constFind(key);
-    if (it == m_values.cend() || it->typeId() != QMetaType::QString)
+    auto it = m_state->values.constFind(key);
+    if (it == m_state->values.cend() || it->typeId() != QMetaType::QString)
         return std::nullopt;
     return it->toString();
 }
 
 std::optional<bool> PreferenceStore::getBool(const QString& key) const
 {
-    auto it = m_values.constFind(key);
-    if (it == m_values.cend() || it->typeId() != QMetaType::Bool)
+    auto it = m_state->values.constFind(key);
+    if (it == m_state->values.cend() || it->typeId() != QMetaType::Bool)
         return std::nullopt;
     return it->toBool();
 }
 
 std::optional<qint64> PreferenceStore::getInt(const QString& key) const
 {
-    auto it = m_values.constFind(key);
-    if (it == m_values.cend() || it->typeId() != QMetaType::LongLong)
+    auto it = m_state->values.constFind(key);
+    if (it == m_state->values.cend() || it->typeId() != QMetaType::LongLong)
         return std::nullopt;
     return it->toLongLong();
 }
 
 std::optional<QStringList> PreferenceStore::getStringList(const QString& key) const
 {
-    auto it = m_values.constFind(key);
-    if (it == m_values.cend() || it->typeId() != QMetaType::QStringList)
+    auto it = m_state->values.constFind(key);
+    if (it == m_state->values.cend() || it->typeId() != QMetaType::QStringList)
         return std::nullopt;
     return it->toStringList();
 }
 
 QCoro::Task<bool> PreferenceStore::setString(const QString& key, const QString& value)
 {
-    m_values.insert(key, QVariant(value));
+    m_state->values.insert(key, QVariant(value));
     return persist();
 }
 
 QCoro::Task<bool> PreferenceStore::setBool(const QString& key, bool value)
 {
-    m_values.insert(key, QVariant(value));
+    m_state->values.insert(key, QVariant(value));
     return persist();
 }
 
 QCoro::Task<bool> PreferenceStore::setInt(const QString& key, qint64 value)
 {
-    m_values.insert(key, QVariant(value));
+    m_state->values.insert(key, QVariant(value));
     return persist();
 }
 
 QCoro::Task<bool> PreferenceStore::setStringList(const QString& key, const QStringList& value)
 {
-    m_values.insert(key, QVariant(value));
+    m_state->values.insert(key, QVariant(value));
     return persist();
 }
 
 QCoro::Task<bool> PreferenceStore::remove(const QString& key)
 {
-    m_values.remove(key);
+    m_state->values.remove(key);
     return persist();
 }
 
 QCoro::Task<bool> PreferenceStore::clear()
 {
-    m_values.clear();
+    m_state->values.clear();
     return persist();
 }
 
 QCoro::Task<bool> PreferenceStore::persist()
 {
-    QJsonObject object;
-    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-        object.insert(it.key(), toJson(it.value()));
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    const QString path = m_path;
-    // The snapshot is taken now, so the file always holds a state that existed.
-    QFuture<bool> written = QtConcurrent::run(m_writer.get(), [path, bytes] { return writeAtomically(path, bytes); });
-    const std::shared_ptr<int> pending = m_pending;
-    ++*pending;
-    const bool ok = co_await written;
-    --*pending;
-    if (!ok)
-        qWarning().noquote() << "Preferences could not be written to" << path;
+    const std::shared_ptr<State> state = m_state;
+    if (!state->next)
+        state->next = std::make_shared<WriteBatch>();
+    const QFuture<bool> outcome = state->next->outcome;
+    if (!state->draining) {
+        // Begins at once: with no write in flight, the snapshot is taken now.
+        state->draining = true;
+        spawn(drain(state), QStringLiteral("preference writes"));
+    }
+    ++state->pending;
+    const bool ok = co_await outcome;
+    --state->pending;
     co_return ok;
 }
 

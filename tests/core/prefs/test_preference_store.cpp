@@ -1,7 +1,9 @@
 #include "core/prefs/preference_store.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,7 +38,9 @@ private Q_SLOTS:
         QCOMPARE(store->getInt("tawaf_rounds").value_or(0), 5);
         QCOMPARE(store->getStringList("prayer_alerts").value_or(QStringList{}), (QStringList{"fajr", "isha"}));
         QVERIFY(!store->getString("gone"));
-        QVERIFY(!QFile::exists(path + ".tmp"));
+        // Nothing but the file is left in its folder.
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("preferences.json")});
     }
 
     void wrongKindReadsAsAbsent()
@@ -49,16 +53,89 @@ private Q_SLOTS:
         QVERIFY(!store->getStringList("counter_chime").has_value());
     }
 
-    void writesLandInOrder()
+    // Writes land in order. Changes made while a write is in flight go to the
+    // disk together, from the newest state, right after it; each caller hears
+    // of its change only once a write holding it is on disk.
+    void changesDuringAWriteAreWrittenTogether()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("p.json");
         auto store = PreferenceStore::open(path);
         std::vector<QCoro::Task<bool>> writes;
-        for (int i = 0; i < 50; ++i)
+        for (int i = 0; i < 100; ++i)
             writes.push_back(store->setInt("n", i));
-        QVERIFY(runSync(std::move(writes.back())));
-        QCOMPARE(PreferenceStore::open(path)->getInt("n").value_or(-1), 49);
+        QCOMPARE(store->pendingWrites(), 100);
+        // The first change starts a write at once; the other 99 wait for one more.
+        QCOMPARE(store->fileWrites(), 1);
+        for (int i = 0; i < 100; ++i) {
+            QVERIFY(runSync(std::move(writes[size_t(i)])));
+            QVERIFY(PreferenceStore::open(path)->getInt("n").value_or(-1) >= i);
+        }
+        QCOMPARE(store->fileWrites(), 2);
+        QCOMPARE(PreferenceStore::open(path)->getInt("n").value_or(-1), 99);
+        QTRY_COMPARE(store->pendingWrites(), 0);
+        // A change made once all is quiet is written on its own.
+        QVERIFY(runSync(store->setString("theme", "dark")));
+        QCOMPARE(store->fileWrites(), 3);
+    }
+
+    // Closing the store, or quitting, while changes are unwritten or a write is
+    // in flight leaves the newest state on disk, even if the event loop never
+    // turns again.
+    void closingWritesTheNewestState_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("store closed") << false;
+        QTest::newRow("application quits") << true;
+    }
+    void closingWritesTheNewestState()
+    {
+        QFETCH(bool, quit);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("p.json");
+        auto store = PreferenceStore::open(path);
+        std::vector<QCoro::Task<bool>> writes;
+        for (int i = 1; i <= 40; ++i)
+            writes.push_back(store->setInt("n", i));
+        writes.push_back(store->remove("gone"));
+        if (quit) {
+            QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+        } else {
+            std::weak_ptr<PreferenceStore> closed = store;
+            store.reset();
+            QVERIFY(closed.expired());
+        }
+        QCOMPARE(PreferenceStore::open(path)->getInt("n").value_or(-1), 40);
+        if (quit) {
+            // The waiting callers still hear that their changes are on disk.
+            QCOMPARE(store->pendingWrites(), 41);
+            for (QCoro::Task<bool>& write : writes)
+                QVERIFY(runSync(std::move(write)));
+            QCOMPARE(store->pendingWrites(), 0);
+            QCOMPARE(store->fileWrites(), 2);
+        }
+    }
+
+    // A write that fails fails for every change it holds; the values stay in
+    // memory and a later write carries them.
+    void failedGroupFailsForEachCaller()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        auto store = PreferenceStore::open(dir.filePath("blocker/p.json"));
+        std::vector<QCoro::Task<bool>> writes;
+        for (int i = 0; i < 5; ++i)
+            writes.push_back(store->setInt("n", i));
+        for (QCoro::Task<bool>& write : writes)
+            QVERIFY(!runSync(std::move(write)));
+        QCOMPARE(store->getInt("n").value_or(-1), 4);
+        QVERIFY(QFile::remove(dir.filePath("blocker")));
+        QVERIFY(runSync(store->setString("theme", "dark")));
+        const auto reopened = PreferenceStore::open(dir.filePath("blocker/p.json"));
+        QCOMPARE(reopened->getInt("n").value_or(-1), 4);
+        QCOMPARE(reopened->getString("theme").value_or(""), QStringLiteral("dark"));
     }
 
     void corruptFileIsMovedAsideAndStoreOpensEmpty()

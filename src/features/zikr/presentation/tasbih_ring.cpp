@@ -6,12 +6,16 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRadialGradient>
 #include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 namespace velu {
 
@@ -74,7 +78,9 @@ QPointF tasbihBeadCentre(const QRectF& box, int beads, int index)
     return centreOf(box) + QPointF(ringRadius * std::cos(theta), ringRadius * std::sin(theta));
 }
 
-void paintTasbih(QPainter& p, const QRectF& box, const TasbihPaint& paint)
+namespace {
+
+void paintTasbihBase(QPainter& p, const QRectF& box, const TasbihPaint& paint)
 {
     const double s = shortSide(box);
     const QPointF m = centreOf(box);
@@ -101,32 +107,119 @@ void paintTasbih(QPainter& p, const QRectF& box, const TasbihPaint& paint)
     p.setPen(fringe);
     for (int k = -2; k <= 2; ++k)
         p.drawLine(bottom, QPointF(bottom.x() + k * 0.35 * r, bottom.y() + 2.2 * r));
-
-    for (int i = 0; i < paint.beads; ++i) {
-        const QPointF at = tasbihBeadCentre(box, paint.beads, i);
-        const bool lit = i < paint.lit;
-        if (lit && i == paint.lit - 1) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(faded(paint.glow, 0.28 * (1 - 0.5 * paint.pulse)));
-            const double glow = (1.3 + 0.6 * paint.pulse) * r;
-            p.drawEllipse(at, glow, glow);
-        }
-        const QRectF square(at.x() - r, at.y() - r, 2 * r, 2 * r);
-        // Alignment (-0.4, -0.5) of the bead's square; radius half its side.
-        QRadialGradient gradient(QPointF(square.center().x() - 0.4 * r, square.center().y() - 0.5 * r), r);
-        if (lit) {
-            gradient.setColorAt(0, blend(paint.bead, Qt::white, 0.45));
-            gradient.setColorAt(1, paint.bead);
-        } else {
-            gradient.setColorAt(0, paint.disc);
-            gradient.setColorAt(1, blend(paint.disc, paint.cord, 0.25));
-        }
-        p.setBrush(gradient);
-        p.setPen(QPen(lit ? paint.bead : faded(paint.cord, 0.7), 0.8));
-        p.drawEllipse(at, r, r);
-    }
     p.restore();
 }
+
+void paintTasbihGlow(QPainter& p, const QRectF& box, const TasbihPaint& paint, int index)
+{
+    const double r = tasbihBeadRadius(box, paint.beads);
+    const double glow = (1.3 + 0.6 * paint.pulse) * r;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(faded(paint.glow, 0.28 * (1 - 0.5 * paint.pulse)));
+    p.drawEllipse(tasbihBeadCentre(box, paint.beads, index), glow, glow);
+    p.restore();
+}
+
+void paintTasbihBead(QPainter& p, const QRectF& box, const TasbihPaint& paint, int index)
+{
+    const double r = tasbihBeadRadius(box, paint.beads);
+    const QPointF at = tasbihBeadCentre(box, paint.beads, index);
+    const bool lit = index < paint.lit;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF square(at.x() - r, at.y() - r, 2 * r, 2 * r);
+    // Alignment (-0.4, -0.5) of the bead's square; radius half its side.
+    QRadialGradient gradient(QPointF(square.center().x() - 0.4 * r, square.center().y() - 0.5 * r), r);
+    if (lit) {
+        gradient.setColorAt(0, blend(paint.bead, Qt::white, 0.45));
+        gradient.setColorAt(1, paint.bead);
+    } else {
+        gradient.setColorAt(0, paint.disc);
+        gradient.setColorAt(1, blend(paint.disc, paint.cord, 0.25));
+    }
+    p.setBrush(gradient);
+    p.setPen(QPen(lit ? paint.bead : faded(paint.cord, 0.7), 0.8));
+    p.drawEllipse(at, r, r);
+    p.restore();
+}
+
+// One pre-painted piece of the ring, placed on whole device pixels so that
+// drawing it is a plain copy; the shapes keep their fractional positions inside.
+struct RingLayer {
+    QPointF at;
+    QPixmap pixmap;
+};
+
+RingLayer paintLayer(const QRectF& bounds, qreal ratio, const std::function<void(QPainter&)>& draw)
+{
+    const QRect device = QRectF(bounds.topLeft() * ratio, bounds.size() * ratio).toAlignedRect();
+    RingLayer layer{QPointF(device.topLeft()) / ratio, QPixmap(device.size().expandedTo(QSize(1, 1)))};
+    layer.pixmap.setDevicePixelRatio(ratio);
+    layer.pixmap.fill(Qt::transparent);
+    QPainter p(&layer.pixmap);
+    p.translate(-layer.at);
+    draw(p);
+    return layer;
+}
+
+}  // namespace
+
+void paintTasbih(QPainter& p, const QRectF& box, const TasbihPaint& paint)
+{
+    paintTasbihBase(p, box, paint);
+    for (int i = 0; i < paint.beads; ++i) {
+        if (i == paint.lit - 1)
+            paintTasbihGlow(p, box, paint, i);
+        paintTasbihBead(p, box, paint, i);
+    }
+}
+
+// The pieces of one look of the ring (size, scale, bead count and colours): the
+// cord with its disc and tassel, and each bead unlit, lit and glowing at rest.
+// Painting them one by one per count costs far more than copying them.
+struct TasbihRing::Layers {
+    QRectF box;
+    qreal ratio = 1.0;
+    TasbihPaint look;
+    std::optional<RingLayer> base;
+    std::vector<std::optional<RingLayer>> unlit, lit, glow;
+
+    Layers(const QRectF& box, qreal ratio, const TasbihPaint& look)
+        : box(box), ratio(ratio), look(look), unlit(look.beads), lit(look.beads), glow(look.beads)
+    {
+    }
+
+    template <class Draw>
+    const RingLayer& layer(std::optional<RingLayer>& slot, const QRectF& bounds, Draw draw)
+    {
+        if (!slot)
+            slot = paintLayer(bounds, ratio, draw);
+        return *slot;
+    }
+    QRectF around(int index, double reach) const
+    {
+        const QPointF at = tasbihBeadCentre(box, look.beads, index);
+        return QRectF(at - QPointF(reach, reach), at + QPointF(reach, reach));
+    }
+    const RingLayer& baseLayer()
+    {
+        return layer(base, box.adjusted(-2, -2, 2, 2), [this](QPainter& p) { paintTasbihBase(p, box, look); });
+    }
+    const RingLayer& beadLayer(int index, bool on)
+    {
+        TasbihPaint paint = look;
+        paint.lit = on ? index + 1 : 0;
+        return layer((on ? lit : unlit)[size_t(index)], around(index, tasbihBeadRadius(box, look.beads) + 2),
+                     [&](QPainter& p) { paintTasbihBead(p, box, paint, index); });
+    }
+    const RingLayer& glowLayer(int index)
+    {
+        return layer(glow[size_t(index)], around(index, 1.9 * tasbihBeadRadius(box, look.beads) + 2),
+                     [&](QPainter& p) { paintTasbihGlow(p, box, look, index); });
+    }
+};
 
 TasbihRing::TasbihRing(int count, int target, bool complete, QWidget* child, QWidget* parent)
     : QWidget(parent), m_count(count), m_target(target), m_complete(complete), m_child(child),
@@ -235,7 +328,34 @@ void TasbihRing::resizeEvent(QResizeEvent*)
 void TasbihRing::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paintTasbih(p, ringRect(), currentPaint());
+    const QRectF box = ringRect();
+    const TasbihPaint paint = currentPaint();
+    // Copies land on whole pixels only without rotation or uneven scaling; a
+    // painter that has them (a rendered poster, say) gets the shapes themselves.
+    const QTransform device = p.deviceTransform();
+    const qreal ratio = device.m11();
+    if (device.type() > QTransform::TxScale || ratio <= 0 || !qFuzzyCompare(ratio, device.m22())) {
+        m_layers.reset();
+        paintTasbih(p, box, paint);
+        return;
+    }
+    TasbihPaint look = paint;
+    look.lit = 0;
+    look.pulse = 1.0;
+    if (!m_layers || m_layers->box != box || !qFuzzyCompare(m_layers->ratio, ratio) || m_layers->look != look)
+        m_layers = std::make_unique<Layers>(box, ratio, look);
+    const auto copy = [&p](const RingLayer& layer) { p.drawPixmap(layer.at, layer.pixmap); };
+    copy(m_layers->baseLayer());
+    for (int i = 0; i < paint.beads; ++i) {
+        if (i == paint.lit - 1) {
+            // The glow keeps one shape at rest; while it pulses it is drawn as it grows.
+            if (paint.pulse >= 1.0)
+                copy(m_layers->glowLayer(i));
+            else
+                paintTasbihGlow(p, box, paint, i);
+        }
+        copy(m_layers->beadLayer(i, i < paint.lit));
+    }
 }
 
 }  // namespace velu

@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <memory>
+
 class QPainter;
 class QVariantAnimation;
 
@@ -31,7 +33,8 @@ double tasbihBeadRadius(const QRectF& box, int beads);
 // The counter of a counting session: a cord of at most 33 beads with a tassel in
 // the gap at the bottom, the beads of the count lit, a short glow on the newest
 // at every count (none while motion is reduced). The child sits inside the ring.
-// Holds no data of its own.
+// Holds no data of its own; it keeps the painted pieces of its current look, so
+// a count repaints by copying them.
 class TasbihRing : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +59,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Layers;
+
     void startPulse();
     void placeChild();
 
@@ -65,6 +70,7 @@ private:
     double m_pulse = 1.0;
     QPointer<QWidget> m_child;
     QVariantAnimation* m_animation;
+    std::unique_ptr<Layers> m_layers;
 };
 
 }  // namespace velu

@@ -18,6 +18,7 @@
 #include "support/run_task.h"
 #include "support/zikr_recorders.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void milestones_data();
     void milestones();
     void sessionSurvivesARestart();
+    void quickTapsStoreTheLastState_data();
+    void quickTapsStoreTheLastState();
     void staleStoredSessions_data();
     void staleStoredSessions();
     void leavingCountsAwayTimeOnlyWhenNotPaused();
@@ -207,6 +210,43 @@ void TestZikrSessions::sessionSurvivesARestart()
     const SessionView again = view(id);
     QCOMPARE(again.session.itemIndex, 1);
     QCOMPARE(again.session.count, 7);
+}
+
+void TestZikrSessions::quickTapsStoreTheLastState_data()
+{
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("saves awaited") << false;
+    QTest::newRow("application quits at once") << true;
+}
+
+// Taps faster than the disk: each builds on the one before while earlier saves
+// are in flight, the saves meanwhile go out together, and the stored copy is
+// the last tap's, also when the application quits before any save returned.
+void TestZikrSessions::quickTapsStoreTheLastState()
+{
+    QFETCH(bool, quit);
+    const qint64 id = save(phrases({100, 1}));
+    view(id);
+    const int writesBefore = m_prefs->fileWrites();
+    std::vector<QCoro::Task<void>> taps;
+    for (int i = 0; i < 57; ++i)
+        taps.push_back(controller(id).tap());
+    QCOMPARE(m_scope->read(sessionControllerProvider(id)).value()->session.count, 57);
+    const QString file = m_prefs->filePath();
+    if (quit) {
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+    } else {
+        for (QCoro::Task<void>& t : taps)
+            runTask(std::move(t));
+        QCOMPARE(m_prefs->pendingWrites(), 0);
+    }
+    QVERIFY(m_prefs->fileWrites() - writesBefore <= 2);
+    const auto stored = SessionStore(PreferenceStore::open(file)).load(id);
+    QVERIFY(stored);
+    QCOMPARE(stored->count, 57);
+    QCOMPARE(stored->itemIndex, 0);
+    taps.clear();
+    QTRY_COMPARE(m_prefs->pendingWrites(), 0);
 }
 
 void TestZikrSessions::staleStoredSessions_data()

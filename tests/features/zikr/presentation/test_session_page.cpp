@@ -33,6 +33,7 @@
 #include "support/zikr_recorders.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QJsonDocument>
@@ -295,6 +296,41 @@ private Q_SLOTS:
         QCOMPARE(key<ThemedLabel>(QStringLiteral("zikrItemLine"))->text(), QStringLiteral("Item 2 of 2"));
         QVERIFY(has(QStringLiteral("step-done-0")));
         QCOMPARE(ring()->litBeads(), 2);
+    }
+
+    void quickTapsReachTheDisk_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("screen closed") << false;
+        QTest::newRow("application quits") << true;
+    }
+    // Presses as fast as they come, none waiting for the screen or the disk,
+    // then the screen closes or the application quits: reopening shows them all.
+    void quickTapsReachTheDisk()
+    {
+        QFETCH(bool, quit);
+        const qint64 id = save({phrase(QStringLiteral("أ"), 40), phrase(QStringLiteral("ب"), 40)});
+        open(id);
+        waitForSession();
+        QWidget* area = key(QStringLiteral("zikr-tap"));
+        for (int i = 0; i < 45; ++i)
+            QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(20, 20));
+        if (quit) {
+            QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+            const auto stored =
+                SessionStore(PreferenceStore::open(m_folders->prefs->filePath())).load(id);
+            QVERIFY(stored);
+            QCOMPARE(stored->itemIndex, 1);
+            QCOMPARE(stored->count, 5);
+        }
+        close();
+        m_scope.reset();
+        QTRY_COMPARE(m_folders->prefs->pendingWrites(), 0);
+        m_folders->prefs = PreferenceStore::open(m_folders->prefs->filePath());
+        makeScope();
+        open(id);
+        waitForSession();
+        QCOMPARE(total(), QStringLiteral("45 / 80"));
     }
 
     // Hiding the window pauses the counting clock (the elapsed one goes on);
