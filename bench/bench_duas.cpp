@@ -6,6 +6,7 @@
 // share page first shows it (empty meanwhile, the UI thread free), reported;
 // built again from the pictures already read, as at each change of design or
 // aspect, within a frame.
+#include "bench_support.h"
 #include "core/platform/assets.h"
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
@@ -73,8 +74,7 @@ struct Fixture {
     // Waits, turning the event loop, until the verses of the 46 ranges and the surahs are in.
     void loadQuran()
     {
-        while (!scope->read(quranicDuaAyatProvider).hasValue() || !scope->read(surahsProvider).hasValue())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        bench::waitUntil([&] { return scope->read(quranicDuaAyatProvider).hasValue() && scope->read(surahsProvider).hasValue(); });
     }
 };
 
@@ -108,8 +108,7 @@ void BM_DuasPageKeystroke(benchmark::State& state)
     DuasPage page(*fixture.scope);
     page.resize(600, 900);
     page.show();
-    while (!fixture.scope->read(userDuasProvider).hasValue() || page.shownKeys().size() != 41)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    bench::waitUntil([&] { return fixture.scope->read(userDuasProvider).hasValue() && page.shownKeys().size() == 41; });
     // Every card made once, as after the first searches: a mark alone matches all.
     page.searchField()->setText(QString::fromUtf8("\u064e"));
     QCoreApplication::sendPostedEvents();
@@ -176,15 +175,12 @@ BENCHMARK(BM_UserDuaPosterRebuild)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    velu::bench::preferOffscreen();
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("VELU_ASSET_ROOT"))
         setAssetRoot(QStringLiteral(VELU_SOURCE_DIR));
     QLocale::setDefault(QLocale(QLocale::English));
     registerAppFonts();
     applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velu::bench::runBenchmarks(argc, argv);
 }

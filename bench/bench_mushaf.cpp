@@ -3,8 +3,8 @@
 // 604 pages one after another keeps resident memory flat, at most 10 MB above
 // where it stood after the first turn (only the shown page and its neighbours
 // are built).
+#include "bench_support.h"
 #include "core/platform/assets.h"
-#include "core/platform/standard_folders.h"
 #include "core/state/await_value.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
@@ -14,11 +14,9 @@
 #include "features/quran/presentation/page_turn/page_turn_view.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -27,16 +25,12 @@
 
 namespace {
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
+using velu::bench::residentMegabytes;
 
 velu::Scope& scope()
 {
     static auto s = [] {
-        velu::setStandardFolders(velu::StandardFolders::under(folder().path()));
+        velu::bench::root();
         return std::make_unique<velu::Scope>();
     }();
     return *s;
@@ -77,15 +71,6 @@ int longestPage()
         return best;
     }();
     return longest;
-}
-
-double residentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
 }
 
 void BM_buildAndPaintLongestPage(benchmark::State& state)
@@ -164,8 +149,5 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QStringLiteral("en")));
     velu::registerAppFonts();
     velu::setAssetRoot(QStringLiteral(VELU_SOURCE_DIR));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velu::bench::runBenchmarks(argc, argv);
 }

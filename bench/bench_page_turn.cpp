@@ -1,6 +1,7 @@
 // Targets: one frame of a paper turn at mid-turn, 1280 × 720 in the software
 // raster, paints in at most 6 ms (120 fps leaves 8); the frames either side of
 // it are timed too.
+#include "bench_support.h"
 #include "core/theme/fonts.h"
 #include "features/quran/presentation/page_turn/page_turn_view.h"
 
@@ -56,8 +57,5 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     velu::registerAppFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velu::bench::runBenchmarks(argc, argv);
 }

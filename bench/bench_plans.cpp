@@ -1,6 +1,7 @@
 // Targets: playQueue of the largest preset plan (all eleven presets, each at the
 // most repeats, 1,089 tracks) at most 50 µs; reading "recitation_plans" with 100
 // plans (PlansController's first build over the preference store) at most 2 ms.
+#include "bench_support.h"
 #include "core/prefs/preference_store.h"
 #include "features/audio/application/plans_controller.h"
 #include "features/audio/domain/recitation_plan.h"
@@ -66,8 +67,5 @@ BENCHMARK(BM_readPlans100)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velu::bench::runBenchmarks(argc, argv);
 }

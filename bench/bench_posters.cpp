@@ -1,6 +1,7 @@
 // Target: rendering a portrait ayah poster (2:255, a scene design, with its
 // translation) to PNG bytes at most 40 ms, once the share action's 120 ms wait
 // is over: the capture and the encoding, what the user waits for after it.
+#include "bench_support.h"
 #include "core/platform/assets.h"
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
@@ -17,7 +18,6 @@
 #include "features/translations/domain/translation_pack.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -26,11 +26,7 @@
 
 namespace {
 
-void waitUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using velu::bench::waitUntil;
 
 // A scope with the Quran copy installed and an English pack chosen, the share
 // page of 2:255 open on the ocean design with the verse and translation shown.
@@ -104,16 +100,14 @@ BENCHMARK(BM_ayahPosterToPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    velu::bench::preferOffscreen();
     qputenv("VELU_REDUCED_MOTION", "1");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English));
     velu::setAssetRoot(QStringLiteral(VELU_SOURCE_DIR));
     velu::registerAppFonts();
     velu::applyApplicationTheme(velu::buildPaletteTheme(velu::VeluPalette::light()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = velu::bench::runBenchmarks(argc, argv);
     g_fixture.reset();
-    return 0;
+    return status;
 }

@@ -1,5 +1,6 @@
 // Targets: building and painting the home page the first time <= 30 ms; a
 // minute tick repainting the prayer screen <= 5 ms.
+#include "bench_support.h"
 #include "core/l10n/locale_controller.h"
 #include "core/location/location_service.h"
 #include "core/notifications/app_notifications.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -51,11 +51,7 @@ struct Fixture {
     }
 };
 
-void paint(QWidget& widget, QImage& image)
-{
-    QPainter painter(&image);
-    widget.render(&painter);
-}
+using bench::paint;
 
 void BM_HomeFirstBuildAndPaint(benchmark::State& state)
 {
@@ -103,13 +99,10 @@ BENCHMARK(BM_PrayerMinuteTick)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    velu::bench::preferOffscreen();
     QApplication app(argc, argv);
     QLocale::setDefault(qlocaleOf(QStringLiteral("en")));
     registerAppFonts();
     applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velu::bench::runBenchmarks(argc, argv);
 }

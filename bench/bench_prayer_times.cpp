@@ -1,5 +1,6 @@
-// Targets: prayerDaysFrom for 8 days at one place <= 50 us; parsing the whole city
-// table <= 150 ms (off the UI thread); one search keystroke over the table <= 5 ms.
+// Targets: prayerDaysFrom for 8 days at one place <= 50 us; parsing and indexing the
+// whole city table <= 150 ms (off the UI thread); one search keystroke over the table
+// <= 5 ms.
 #include "features/prayer_times/domain/city_search.h"
 #include "features/prayer_times/domain/prayer_day.h"
 
@@ -20,10 +21,10 @@ QString cityTable()
     return QString::fromUtf8(file.readAll());
 }
 
-const QList<CityRow>& cities()
+const CityTable& cities()
 {
-    static const QList<CityRow> rows = parseCities(cityTable());
-    return rows;
+    static const CityTable table(parseCities(cityTable()));
+    return table;
 }
 
 void BM_PrayerDaysFrom8(benchmark::State& state)
@@ -39,17 +40,17 @@ void BM_ParseCityTable(benchmark::State& state)
 {
     const QString text = cityTable();
     for (auto _ : state)
-        benchmark::DoNotOptimize(parseCities(text));
+        benchmark::DoNotOptimize(CityTable(parseCities(text)));
 }
 BENCHMARK(BM_ParseCityTable)->Unit(benchmark::kMillisecond);
 
 void BM_SearchKeystroke(benchmark::State& state)
 {
-    const QList<CityRow>& rows = cities();
+    const CityTable& table = cities();
     const QStringList queries = {"l", "la", "lah", "ka", "مك", "new y", "zzzz"};
     const QString query = queries[state.range(0)];
     for (auto _ : state)
-        benchmark::DoNotOptimize(searchCities(rows, query));
+        benchmark::DoNotOptimize(searchCities(table, query));
     state.SetLabel(query.toStdString());
 }
 BENCHMARK(BM_SearchKeystroke)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,8 @@
 // Targets: a folded search with limit 50 over all 6,236 verses at most 5 ms; all
 // verses of surah 2 at most 3 ms; the first installation of the copy at most 150 ms.
+#include "bench_support.h"
 #include "core/platform/assets.h"
 #include "core/text/normalize_arabic.h"
-#include "data/quran_db/quran_database.h"
-#include "data/quran_db/quran_install.h"
-#include "features/quran/data/quran_repository.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,12 +17,7 @@ velu::QuranRepository& repository()
 {
     static QTemporaryDir dir;
     static auto repo = [] {
-        velu::Database::Options options = velu::openBundledQuran();
-        options.resolvePath = []() -> QCoro::Task<QString> {
-            co_return velu::ensureQuranCopy(dir.filePath(QStringLiteral("quran")));
-        };
-        auto db = std::make_shared<velu::QuranDatabase>(std::move(options));
-        auto r = std::make_shared<velu::QuranRepository>(db);
+        auto r = velu::bench::quranRepositoryIn(dir.filePath(QStringLiteral("quran")));
         QCoro::waitFor(r->surahs());
         return r;
     }();
@@ -77,8 +70,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("VELU_ASSET_ROOT"))
         velu::setAssetRoot(QStringLiteral(VELU_SOURCE_DIR));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velu::bench::runBenchmarks(argc, argv);
 }

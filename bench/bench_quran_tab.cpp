@@ -2,6 +2,7 @@
 // one wheel step of the list reader at 1280 × 720, painted, at most 4 ms with
 // no verse laid out again; one filter keystroke over the 114 surahs at most
 // 1 ms; one search keystroke (query, answer, rows shown) at most 10 ms.
+#include "bench_support.h"
 #include "core/platform/assets.h"
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
@@ -20,7 +21,6 @@
 #include "features/quran/presentation/surah_index_page.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,6 +31,8 @@
 #include <memory>
 
 namespace {
+
+using velu::bench::waitUntil;
 
 // One scope over a temporary folder, its Quran database installed and the
 // surah list read, as it is once the application has started.
@@ -49,12 +51,8 @@ struct Fixture {
         window->setLocale(QLocale(QLocale::English));
         window->resize(1280, 900);
         window->show();
-        auto until = [](const std::function<bool()>& done) {
-            while (!done())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        };
         auto sub = scope->listen(velu::surahsProvider, [](const auto&, const auto&) {}, window.get());
-        until([&] { return scope->read(velu::surahsProvider).hasValue(); });
+        waitUntil([&] { return scope->read(velu::surahsProvider).hasValue(); });
         sub.cancel();
     }
 };
@@ -68,12 +66,6 @@ Fixture& fixture()
     if (!theFixture)
         theFixture = std::make_unique<Fixture>();
     return *theFixture;
-}
-
-void waitUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // The verses are read from the database each time: the reader's family is
@@ -172,15 +164,13 @@ BENCHMARK(BM_searchQueryOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    velu::bench::preferOffscreen();
     qputenv("VELU_REDUCED_MOTION", "1");
     QApplication app(argc, argv);
     velu::setAssetRoot(QStringLiteral(VELU_SOURCE_DIR));
     velu::registerAppFonts();
     velu::applyApplicationTheme(velu::buildPaletteTheme(velu::VeluPalette::light()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = velu::bench::runBenchmarks(argc, argv);
     theFixture.reset();
-    return 0;
+    return status;
 }

@@ -3,12 +3,11 @@
 // families at the largest size are reported beside it); all 286 verses of
 // surah 2 laid out as AyahText at most 120 ms; a bookmark toggle to the
 // watched list's update, on disk, at most 5 ms.
+#include "bench_support.h"
 #include "core/platform/assets.h"
 #include "core/platform/standard_folders.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
-#include "data/quran_db/quran_database.h"
-#include "data/quran_db/quran_install.h"
 #include "features/quran/data/bookmarks_repository.h"
 #include "features/quran/domain/ayah_marker.h"
 #include "features/quran/domain/bismillah.h"
@@ -33,14 +32,7 @@ constexpr double kWindow = 1280;
 velu::QuranRepository& repository()
 {
     static QTemporaryDir dir;
-    static auto repo = [] {
-        velu::Database::Options options = velu::openBundledQuran();
-        options.resolvePath = []() -> QCoro::Task<QString> {
-            co_return velu::ensureQuranCopy(dir.filePath(QStringLiteral("quran")));
-        };
-        auto db = std::make_shared<velu::QuranDatabase>(std::move(options));
-        return std::make_shared<velu::QuranRepository>(db);
-    }();
+    static auto repo = velu::bench::quranRepositoryIn(dir.filePath(QStringLiteral("quran")));
     return *repo;
 }
 
@@ -172,12 +164,9 @@ BENCHMARK(BM_bookmarkToggle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    velu::bench::preferOffscreen();
     QApplication app(argc, argv);
     velu::setAssetRoot(QStringLiteral(VELU_SOURCE_DIR));
     velu::registerAppFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velu::bench::runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // a stored chapter) at most 1 ms; the purge of a cache of 1,000 entries with 10
 // expired at most 50 ms. Reported without a target: from the start of a cached
 // chapter to the player's first position report (needs a sound server).
+#include "bench_support.h"
 #include "core/audio/quran_player.h"
 #include "core/prefs/preference_store.h"
 #include "features/audio/application/recitation_controller.h"
@@ -155,8 +156,5 @@ BENCHMARK(BM_cachedStartToFirstPosition)->UseManualTime()->Unit(benchmark::kMill
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velu::bench::runBenchmarks(argc, argv);
 }

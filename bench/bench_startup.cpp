@@ -58,16 +58,35 @@ std::string windowName(xcb_connection_t* connection, xcb_window_t window)
     return name;
 }
 
+// One connection for the whole run: while a client stays connected the X server
+// does not reset, and a server that resets between two launches refuses the
+// next program's connection.
+xcb_connection_t* displayConnection()
+{
+    static xcb_connection_t* connection = [] {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c))
+            return static_cast<xcb_connection_t*>(nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+        return c;
+    }();
+    return connection;
+}
+
 // Starts the program and waits until it maps a top-level window with the title.
 std::optional<Launch> launchUntilMapped(const std::string& program, const std::string& title, const QString& home)
 {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection))
+    xcb_connection_t* connection = displayConnection();
+    if (!connection)
         return std::nullopt;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection);
+    // Map events of earlier launches are not this one's (a round trip brings in
+    // every event the server sent before it).
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    while (xcb_generic_event_t* stale = xcb_poll_for_event(connection))
+        std::free(stale);
 
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
@@ -98,7 +117,6 @@ std::optional<Launch> launchUntilMapped(const std::string& program, const std::s
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
-    xcb_disconnect(connection);
     return result;
 }
 

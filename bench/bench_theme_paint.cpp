@@ -1,5 +1,6 @@
 // Target: a full 1280 × 720 frame of GirihPattern with twelve SoftCards paints
 // in at most 4 ms; a theme switch repaints without rebuilding the widgets.
+#include "bench_support.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/soft_card.h"
@@ -78,8 +79,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     velu::registerAppFonts();
     velu::applyApplicationTheme(velu::buildPaletteTheme(velu::VeluPalette::beige()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velu::bench::runBenchmarks(argc, argv);
 }

@@ -2,12 +2,13 @@
 // 3 MB gzip pack at most 60 ms, off the UI thread; a translation search over one
 // pack (limit 50) at most 10 ms; a 20 MB pack download from 127.0.0.1 raises
 // resident memory by at most 8 MB during the transfer (counter "rssRiseMB").
-#include "core/platform/standard_folders.h"
+#include "bench_support.h"
 #include "data/db/app_database.h"
 #include "features/translations/application/translation_providers.h"
 #include "features/translations/data/pack_remote.h"
 #include "features/translations/data/translations_repository.h"
 #include "features/translations/domain/translation_pack.h"
+#include "support/pack_server.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -18,21 +19,11 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-#include <zlib.h>
 
 namespace {
 
-QTemporaryDir& root()
-{
-    static QTemporaryDir dir;
-    static const bool once = [] {
-        velu::setStandardFolders(velu::StandardFolders::under(dir.path()));
-        return true;
-    }();
-    Q_UNUSED(once);
-    return dir;
-}
+using velu::bench::residentMegabytes;
+using velu::bench::root;
 
 // Words of a plausible translation, drawn by a fixed generator.
 QString verseText(quint32& seed, int words)
@@ -84,30 +75,6 @@ QByteArray packJson(const velu::TranslationPack& pack)
     return out + "]}";
 }
 
-QByteArray gzip(const QByteArray& data, int level)
-{
-    z_stream stream{};
-    deflateInit2(&stream, level, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&stream, uLong(data.size()))) + 64, Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
-
-double residentMB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 void BM_installDecodedPack(benchmark::State& state)
 {
     auto db = std::make_shared<velu::AppDatabase>(velu::AppDatabase::Settings{QDir(root().path()).filePath("install"), {}});
@@ -145,7 +112,7 @@ void BM_decodeGzipPack(benchmark::State& state)
     quint32 seed = 11;
     for (int n = 1; n <= velu::TranslationPack::kRows; ++n)
         pack.rows.append({n, variedText(seed, 110), n % 9 == 0 ? variedText(seed, 20) : QString()});
-    const QByteArray file = gzip(packJson(pack), 6);
+    const QByteArray file = velu::test::gzipBytes(packJson(pack), 6);
     state.counters["gzipMB"] = double(file.size()) / 1e6;
     for (auto _ : state) {
         const velu::TranslationPack decoded = QCoro::waitFor(velu::decodePackOffThread(file));
@@ -235,16 +202,16 @@ void BM_download20MB(benchmark::State& state)
         info.sha256 = digest;
         info.bytes = 20 << 20;
         info.path = QStringLiteral("pack.bin");
-        const double before = residentMB();
+        const double before = residentMegabytes();
         double peak = before;
         auto onProgress = [&peak](double fraction) {
             // Sampled during the transfer, before the finished file is read back.
             if (fraction < 1.0)
-                peak = std::max(peak, residentMB());
+                peak = std::max(peak, residentMegabytes());
         };
         const QByteArray bytes = QCoro::waitFor(remote.pack(info, onProgress));
         state.counters["rssRiseMB"] = peak - before;
-        state.counters["rssAfterReadBackMB"] = residentMB() - before;
+        state.counters["rssAfterReadBackMB"] = residentMegabytes() - before;
         benchmark::DoNotOptimize(bytes.size());
     }
 }
@@ -256,8 +223,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     root();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velu::bench::runBenchmarks(argc, argv);
 }

@@ -2,7 +2,7 @@
 // at most 40 ms; opening and upgrading a version-1 file with 1,000 bookmarks to
 // version 10 at most 50 ms; a watched query sees a committed write within one
 // event-loop turn after the worker has finished (counter "turnsAfterWrite").
-#include "core/platform/standard_folders.h"
+#include "bench_support.h"
 #include "data/db/app_database.h"
 #include "data/db/schema_versions.h"
 
@@ -17,16 +17,7 @@
 
 namespace {
 
-QTemporaryDir& root()
-{
-    static QTemporaryDir dir;
-    static const bool once = [] {
-        velu::setStandardFolders(velu::StandardFolders::under(dir.path()));
-        return true;
-    }();
-    Q_UNUSED(once);
-    return dir;
-}
+using velu::bench::root;
 
 QDateTime now() { return QDateTime::currentDateTimeUtc(); }
 
@@ -139,8 +130,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     root();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velu::bench::runBenchmarks(argc, argv);
 }

@@ -3,9 +3,9 @@
 // over seven days at most 20 ms of UI-thread time (the database worker's and
 // the notification facility's threads not counted); importing a 20-page PDF,
 // the time per page reported.
+#include "bench_support.h"
 #include "core/notifications/app_notifications.h"
 #include "core/platform/file_picker.h"
-#include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
 #include "core/state/await_value.h"
 #include "data/db/app_database.h"
@@ -36,16 +36,7 @@ using namespace velu;
 const QTimeZone kKarachi("Asia/Karachi");
 const QDateTime kNow(QDate(2025, 6, 10), QTime(9, 0), QTimeZone("Asia/Karachi"));
 
-QTemporaryDir& root()
-{
-    static QTemporaryDir dir;
-    static const bool once = [] {
-        setStandardFolders(StandardFolders::under(dir.path()));
-        return true;
-    }();
-    Q_UNUSED(once);
-    return dir;
-}
+using bench::root;
 
 double threadSeconds()
 {
@@ -160,12 +151,8 @@ BENCHMARK(BM_pdfImportPerPage)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    velu::bench::preferOffscreen();
     QGuiApplication app(argc, argv);
     root();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velu::bench::runBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Targets: a counting tap to the repainted count and ring <= 4 ms; the zikr
 // list with 50 zikrs, first paint <= 30 ms.
+#include "bench_support.h"
 #include "core/haptics/haptics.h"
 #include "core/l10n/locale_controller.h"
 #include "core/platform/standard_folders.h"
@@ -25,12 +26,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace velu;
@@ -82,21 +83,8 @@ struct Fixture {
     }
 };
 
-void paint(QWidget& widget, QImage& image)
-{
-    QPainter painter(&image);
-    widget.render(&painter);
-}
-
-// Runs the event loop until `done` holds (bounded).
-template <class F>
-void settle(F done)
-{
-    for (int i = 0; i < 10000 && !done(); ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
+using bench::paint;
+using bench::settle;
 
 void BM_countingTap(benchmark::State& state)
 {
@@ -123,6 +111,7 @@ void BM_countingTap(benchmark::State& state)
     QImage image(area->size(), QImage::Format_ARGB32_Premultiplied);
     paint(*area, image);
     int count = 0;
+    const int writesBefore = fixture.prefs->fileWrites();
     for (auto _ : state) {
         ++count;
         const QPointF at(area->width() / 2.0, 20);
@@ -136,6 +125,8 @@ void BM_countingTap(benchmark::State& state)
         QCoreApplication::sendEvent(area, &release);
     }
     settle([&] { return fixture.prefs->pendingWrites() == 0; });
+    // Taps that come while a save is in flight are stored together.
+    state.counters["fileWritesPerTap"] = double(fixture.prefs->fileWrites() - writesBefore) / std::max(count, 1);
 }
 BENCHMARK(BM_countingTap)->Unit(benchmark::kMillisecond);
 
@@ -184,14 +175,11 @@ BENCHMARK(BM_zikrListFirstPaint50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    velu::bench::preferOffscreen();
     qputenv("VELU_REDUCED_MOTION", "1");
     QApplication app(argc, argv);
     QLocale::setDefault(qlocaleOf(QStringLiteral("en")));
     registerAppFonts();
     applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velu::bench::runBenchmarks(argc, argv);
 }

@@ -175,7 +175,7 @@ void VeluApp::paintEvent(QPaintEvent* event)
 
 AppRestart* mountRoot(const PreferenceStorePtr& prefs, QWidget* parent)
 {
-    return new AppRestart(
+    auto* root = new AppRestart(
         [prefs](RestartCallback restart, QWidget* holder) -> QWidget* {
             auto* host = new ScopeHost({sharedPreferencesProvider.overrideWithValue(prefs),
                                         appRestartProvider.overrideWithValue(restart)},
@@ -184,6 +184,11 @@ AppRestart* mountRoot(const PreferenceStorePtr& prefs, QWidget* parent)
             return host;
         },
         parent);
+    // A host may close without leaving an event loop (the Windows host runs its
+    // own), and tasks still waiting may hold the store: what is unwritten goes
+    // when the root does.
+    QObject::connect(root, &QObject::destroyed, [prefs] { prefs->flush(); });
+    return root;
 }
 
 }  // namespace velu

@@ -2,6 +2,7 @@
 #include "core/app/licenses.h"
 #include "core/audio/audio_session.h"
 #include "core/notifications/notification_facility.h"
+#include "core/platform/session_bus.h"
 #include "core/prefs/preference_store.h"
 #include "core/router/router_view.h"
 #include "core/state/state.h"
@@ -83,6 +84,10 @@ extern "C" Q_DECL_EXPORT void* velu_main(int argc, const char* const* argv)
     Q_UNUSED(argc);
     Q_UNUSED(argv);
     try {
+#ifndef Q_OS_WIN
+        // First: the first widget texts wait for the session bus.
+        velu::sessionBusReady();
+#endif
         // The reading fonts follow after the first frame (VeluApp).
         velu::registerInterfaceFonts();
         velu::registerVeluLicenses();

@@ -118,6 +118,23 @@ private Q_SLOTS:
         QCOMPARE(page->layoutDirection(), Qt::LeftToRight);
     }
 
+    // Changes still on their way are on disk once the root is gone, though the
+    // store lives on and the event loop never turns again.
+    void closingTheRootWritesThePreferences()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("p.json");
+        auto prefs = PreferenceStore::open(path);
+        std::unique_ptr<AppRestart> root(mountRoot(prefs));
+        std::vector<QCoro::Task<bool>> writes;
+        for (int i = 1; i <= 30; ++i)
+            writes.push_back(prefs->setInt("n", i));
+        root.reset();
+        QCOMPARE(PreferenceStore::open(path)->getInt("n").value_or(-1), 30);
+        for (QCoro::Task<bool>& write : writes)
+            QVERIFY(QCoro::waitFor(std::move(write)));
+    }
+
     void firstFrameFiresOncePerScope()
     {
         QTemporaryDir dir;

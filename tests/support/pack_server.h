@@ -103,7 +103,8 @@ struct PackFixture {
 // Row n's text: "<key> verse n" (row 1 to 3 carry special words for search
 // tests, row 2 has footnotes). `rows` other than 6236 makes a broken pack.
 QByteArray packJson(const QString& key, const QString& version, int rows = 6236, int padding = 0);
-QByteArray gzipBytes(const QByteArray& data);
+// `data` as a gzip stream (RFC 1952), at zlib's compression `level` (9 is the smallest).
+QByteArray gzipBytes(const QByteArray& data, int level = 9);
 PackFixture makePack(const QString& key, const QString& version, int padding = 0);
 // One manifest entry (a JSON object) for a pack served at `path`.
 QByteArray manifestEntry(const QString& key, const QString& version, const PackFixture& pack, const QString& path,

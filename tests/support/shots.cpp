@@ -7,18 +7,33 @@
 
 namespace velu::test {
 
-void saveShot(const QImage& image, const QString& name)
+QString shotDir()
 {
     const QString dir = qEnvironmentVariable("VELU_SHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    if (!dir.isEmpty())
+        QDir().mkpath(dir);
+    return dir;
+}
+
+QString shotDirOr(const QString& fallback)
+{
+    const QString dir = shotDir();
+    if (!dir.isEmpty())
+        return dir;
+    QDir().mkpath(fallback);
+    return fallback;
+}
+
+void saveShot(const QImage& image, const QString& name)
+{
+    const QString dir = shotDir();
+    if (!dir.isEmpty())
+        image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 void saveShot(QWidget* widget, const QString& name)
 {
-    if (!qEnvironmentVariableIsEmpty("VELU_SHOT_DIR"))
+    if (!shotDir().isEmpty())
         saveShot(widget->grab().toImage(), name);
 }
 

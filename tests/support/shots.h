@@ -8,8 +8,15 @@ class QWidget;
 
 namespace velu::test {
 
-// Saves a picture to look at as <name>.png in the folder VELU_SHOT_DIR names;
-// does nothing when it names none.
+// The folder VELU_SHOT_DIR names, where tests save pictures to look at (made
+// when missing); empty when the variable names none. The one place the
+// variable is read.
+QString shotDir();
+// The same folder, or `fallback` (made when missing) when VELU_SHOT_DIR names none.
+QString shotDirOr(const QString& fallback);
+
+// Saves a picture to look at as <name>.png in shotDir(); does nothing when
+// that is empty.
 void saveShot(const QImage& image, const QString& name);
 void saveShot(QWidget* widget, const QString& name);
 

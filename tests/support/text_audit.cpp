@@ -169,9 +169,17 @@ QString describe(const QWidget* widget, const QString& text)
     return QStringLiteral("%1 (%2) \"%3\"").arg(name, QString::fromLatin1(widget->metaObject()->className()), text);
 }
 
+// The honorific ligatures (U+FDF0 to U+FDFF, as "ﷺ" after the Prophet's name)
+// are signs an English sentence carries too: alone they do not make it Arabic.
+bool isHonorificSign(QChar c)
+{
+    return c.unicode() >= 0xFDF0 && c.unicode() <= 0xFDFF;
+}
+
 QString orderFault(const QList<TextRun>& runs, const QString& text)
 {
-    const bool arabic = std::any_of(text.begin(), text.end(), isArabicLetter);
+    const bool arabic =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return isArabicLetter(c) && !isHonorificSign(c); });
     const bool latin = std::any_of(text.begin(), text.end(), isLatinLetter);
     if (!arabic && !latin)
         return {};

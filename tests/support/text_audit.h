@@ -25,9 +25,9 @@ QList<TextRun> paintedRuns(QWidget* widget);
 // What a reader would find wrong with the texts under `root` (every visible
 // widget that paints text, itself included), one line per fault naming the
 // widget and its text:
-// - "order": a text with Arabic letters whose first logical run does not
-//   stand at the right end of its first line, or a text of Latin letters
-//   only whose first run does not stand at the left end;
+// - "order": a text with Arabic letters (honorific signs as "ﷺ" aside) whose
+//   first logical run does not stand at the right end of its first line, or a
+//   text of Latin letters only whose first run does not stand at the left end;
 // - "elided": an ellipsis painted that the widget's text does not hold (but
 //   for a label set to elide outside text, as a user's zikr name);
 // - "clipped": a run reaching past the widget's own box or past an

@@ -32,7 +32,7 @@ namespace {
 const QString kFileName = QStringLiteral("preferences.json");
 
 // QSaveFile writes a temporary file and renames it over the old one, replacing
-// it on every platform; the data is forced to the disk before the rename.
+// it on every platform (the C rename refuses to on Windows).
 bool writeAtomically(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -43,11 +43,14 @@ bool writeAtomically(const QString& path, const QByteArray& bytes)
         file.cancelWriting();
         return false;
     }
+    // QSaveFile renames without forcing the data out first.
+    if (const int handle = file.handle(); handle >= 0) {
 #ifdef Q_OS_WIN
-    _commit(file.handle());
+        _commit(handle);
 #else
-    ::fsync(file.handle());
+        ::fsync(handle);
 #endif
+    }
     return file.commit();
 }
 

@@ -46,23 +46,27 @@ bool isSpace(char16_t c)
 
 QString normalizeArabic(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
+    // Written through a pointer: the result is never longer than the text (a space
+    // is only written before a kept unit that follows it).
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* end = begin;
     bool pendingSpace = false;
     for (const QChar qc : text) {
         const char16_t c = qc.unicode();
         if (isDropped(c))
             continue;
         if (isSpace(c)) {
-            pendingSpace = !out.isEmpty();
+            pendingSpace = end != begin;
             continue;
         }
         if (pendingSpace) {
-            out.append(u' ');
+            *end++ = u' ';
             pendingSpace = false;
         }
-        out.append(QChar(folded(c)));
+        *end++ = folded(c);
     }
+    out.truncate(end - begin);
     return out;
 }
 

@@ -1,12 +1,14 @@
 #include "core/theme/system_appearance.h"
 
+#include "core/platform/session_bus.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QTimer>
+#include <QFutureWatcher>
 
 #ifdef Q_OS_WIN
 #include <QAbstractNativeEventFilter>
@@ -118,10 +120,15 @@ void SystemAppearance::watchPlatform()
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installNativeEventFilter(m_platform.get());
 #else
-    // Connecting to the session bus blocks (and without one, D-Bus starts a
-    // helper process to look for it): it waits for the event loop, so the first
-    // frame does not. The portal answers asynchronously in any case.
-    QTimer::singleShot(0, this, [this] { watchPortal(); });
+    // The first frame does not wait for the bus; the portal answers
+    // asynchronously in any case.
+    auto* connecting = new QFutureWatcher<bool>(this);
+    connect(connecting, &QFutureWatcher<bool>::finished, this, [this, connecting] {
+        if (connecting->result())
+            watchPortal();
+        connecting->deleteLater();
+    });
+    connecting->setFuture(sessionBusReady());
 #endif
 }
 

@@ -1,6 +1,7 @@
 #include "core/ui/content_dialog.h"
 
 #include "core/ui/chip.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/themed_label.h"
 
 #include <QCoro/QCoroSignal>
@@ -70,15 +71,8 @@ ContentDialog::ContentDialog(QWidget* host, const QString& title, QWidget* conte
         column->addSpacing(16);
     }
 
-    m_scroll = new QScrollArea(panel());
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    content->setParent(m_scroll);
-    m_scroll->setWidget(content);
-    // setWidget fills the content's background; the panel's own card shows through instead.
-    content->setAutoFillBackground(false);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    // The panel's own card shows through the content.
+    m_scroll = makeScrollArea(panel(), QString(), content, ScrollBackground::seeThrough);
     // A content that grows (an error line) places the panel again.
     content->installEventFilter(this);
     column->addWidget(m_scroll, 1);

@@ -4,6 +4,7 @@
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
 #include "core/ui/modal_overlay.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/text_direction.h"
 
 #include <QAbstractButton>
@@ -78,16 +79,10 @@ public:
         panel()->setObjectName(QStringLiteral("dropDownPanel"));
         auto* frame = new QVBoxLayout(panel());
         frame->setContentsMargins(1, 8, 1, 8);
-        m_scroll = new QScrollArea(panel());
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->viewport()->setAutoFillBackground(false);
-        auto* items = new QWidget(m_scroll);
-        items->setAutoFillBackground(false);
-        auto* column = new QVBoxLayout(items);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
+        // The panel's card shows through the items.
+        QVBoxLayout* column = nullptr;
+        m_scroll = makeScrollList(panel(), QString(), QMargins(), &column, ScrollBackground::seeThrough);
+        QWidget* items = m_scroll->widget();
         for (int i = 0; i < field->count(); ++i) {
             auto* item = new DropDownItem(field->itemText(i), i == field->currentIndex(), items);
             item->setObjectName(QStringLiteral("%1-item-%2").arg(field->objectName()).arg(i));
@@ -95,7 +90,6 @@ public:
             column->addWidget(item);
             m_items.append(item);
         }
-        m_scroll->setWidget(items);
         frame->addWidget(m_scroll);
         open();
     }

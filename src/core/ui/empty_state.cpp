@@ -4,6 +4,7 @@
 #include "core/ui/icon_disc.h"
 #include "core/ui/icons.h"
 #include "core/ui/mosque_skyline.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/themed_label.h"
 
 #include <QEvent>
@@ -72,15 +73,7 @@ EmptyState::EmptyState(const QString& title, const QString& message, Options opt
     if (options.withoutScroll) {
         outer->addWidget(centred);
     } else {
-        auto* scroll = new QScrollArea(this);
-        scroll->setObjectName(QStringLiteral("emptyStateScroll"));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->viewport()->setAutoFillBackground(false);
-        centred->setAutoFillBackground(false);
-        scroll->setWidget(centred);
-        outer->addWidget(scroll);
+        outer->addWidget(makeScrollArea(this, QStringLiteral("emptyStateScroll"), centred, ScrollBackground::seeThrough));
     }
     updateColours();
 }

@@ -1,6 +1,5 @@
 #include "core/ui/list_rows.h"
 
-#include "core/ui/text_direction.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
 #include "core/ui/soft_card.h"
@@ -13,11 +12,16 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace velu {
 namespace {
 
 constexpr qreal kSide = 16;
 constexpr qreal kIconSlot = 40;
+constexpr int kRowHeight = 56;
+constexpr int kSubtitledRowHeight = 72;
 
 class RowAccessible final : public QAccessibleWidget {
 public:
@@ -73,10 +77,17 @@ ListRow::ListRow(const QString& title, const QString& subtitle, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    followSubtitleHeight();
 }
 
 ListRow::~ListRow() = default;
+
+void ListRow::followSubtitleHeight()
+{
+    // A layout keeps a fixed row at its size hint: a row with a subtitle may
+    // grow, to the height its subtitle's lines need at its width.
+    setSizePolicy(QSizePolicy::Expanding, m_subtitle.isEmpty() ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+}
 
 void ListRow::focusInEvent(QFocusEvent* event)
 {
@@ -87,12 +98,14 @@ void ListRow::focusInEvent(QFocusEvent* event)
 void ListRow::setIcon(std::optional<char16_t> glyph)
 {
     m_icon = glyph;
+    updateGeometry();
     update();
 }
 
 void ListRow::setSubtitle(const QString& subtitle)
 {
     m_subtitle = subtitle;
+    followSubtitleHeight();
     updateGeometry();
     update();
 }
@@ -100,6 +113,7 @@ void ListRow::setSubtitle(const QString& subtitle)
 void ListRow::setTrailingText(const QString& text)
 {
     m_trailingText = text;
+    updateGeometry();
     update();
 }
 
@@ -112,12 +126,13 @@ void ListRow::setDestructive(bool on)
 void ListRow::setShowsChevron(bool on)
 {
     m_chevron = on;
+    updateGeometry();
     update();
 }
 
 QSize ListRow::sizeHint() const
 {
-    return QSize(320, m_subtitle.isEmpty() ? 56 : 72);
+    return QSize(320, m_subtitle.isEmpty() ? kRowHeight : kSubtitledRowHeight);
 }
 
 QSize ListRow::minimumSizeHint() const
@@ -125,9 +140,42 @@ QSize ListRow::minimumSizeHint() const
     return QSize(120, sizeHint().height());
 }
 
+bool ListRow::hasHeightForWidth() const
+{
+    return !m_subtitle.isEmpty();
+}
+
+int ListRow::heightForWidth(int width) const
+{
+    if (m_subtitle.isEmpty())
+        return kRowHeight;
+    const qreal oneLine = QFontMetricsF(textFont(TextStyle::bodySmall)).height();
+    const qreal lines = subtitleHeight(textArea(QRectF(0, 0, width, kSubtitledRowHeight).adjusted(kSide, 0, -kSide, 0)).width());
+    return kSubtitledRowHeight + int(std::ceil(lines - oneLine));
+}
+
+qreal ListRow::subtitleHeight(qreal width) const
+{
+    const QFontMetricsF metrics(textFont(TextStyle::bodySmall));
+    if (width <= 0)
+        return metrics.height();
+    return std::max(metrics.height(), metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, m_subtitle).height());
+}
+
 QRectF ListRow::contentRect() const
 {
     return QRectF(rect()).adjusted(kSide, 0, -kSide, 0);
+}
+
+QRectF ListRow::textArea(const QRectF& content) const
+{
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    QRectF area = content;
+    if (m_icon)
+        area = rtl ? area.adjusted(0, 0, -kIconSlot, 0) : area.adjusted(kIconSlot, 0, 0, 0);
+    if (const qreal trailing = trailingWidth(); trailing > 0)
+        area = rtl ? area.adjusted(trailing + 12, 0, 0, 0) : area.adjusted(0, 0, -trailing - 12, 0);
+    return area;
 }
 
 qreal ListRow::trailingWidth() const
@@ -177,22 +225,22 @@ void ListRow::paintEvent(QPaintEvent*)
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
     }
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    QRectF area = contentRect();
+    const QRectF content = contentRect();
     if (m_icon) {
-        const QRectF slot = rtl ? QRectF(area.right() - kIconSlot, area.top(), kIconSlot, area.height())
-                                : QRectF(area.left(), area.top(), kIconSlot, area.height());
+        const QRectF slot = rtl ? QRectF(content.right() - kIconSlot, content.top(), kIconSlot, content.height())
+                                : QRectF(content.left(), content.top(), kIconSlot, content.height());
         const QRectF glyph = rtl ? slot.adjusted(kIconSlot - 24, 0, 0, 0) : slot.adjusted(0, 0, 24 - kIconSlot, 0);
         const QColor iconColour = m_destructive ? palette.error : palette.primary;
         paintIcon(p, glyph, *m_icon, 24, isEnabled() ? iconColour : palette.inkMuted);
-        area = rtl ? area.adjusted(0, 0, -kIconSlot, 0) : area.adjusted(kIconSlot, 0, 0, 0);
     }
-    const qreal trailing = trailingWidth();
-    if (trailing > 0) {
-        const QRectF tail = rtl ? QRectF(area.left(), area.top(), trailing, area.height())
-                                : QRectF(area.right() - trailing, area.top(), trailing, area.height());
+    if (const qreal trailing = trailingWidth(); trailing > 0) {
+        const QRectF beside = m_icon ? (rtl ? content.adjusted(0, 0, -kIconSlot, 0) : content.adjusted(kIconSlot, 0, 0, 0))
+                                     : content;
+        const QRectF tail = rtl ? QRectF(beside.left(), beside.top(), trailing, beside.height())
+                                : QRectF(beside.right() - trailing, beside.top(), trailing, beside.height());
         paintTrailing(p, tail);
-        area = rtl ? area.adjusted(trailing + 12, 0, 0, 0) : area.adjusted(0, 0, -trailing - 12, 0);
     }
+    const QRectF area = textArea(content);
     const Qt::Alignment side = rtl ? Qt::AlignRight : Qt::AlignLeft;
     const QFont titleFont = textFont(TextStyle::bodyLarge);
     const QColor titleColour = m_destructive ? palette.error : palette.ink;
@@ -205,16 +253,16 @@ void ListRow::paintEvent(QPaintEvent*)
                       this);
         return;
     }
-    const QFont subFont = textFont(TextStyle::bodySmall);
-    const QFontMetricsF subMetrics(subFont);
-    const qreal block = titleMetrics.height() + 2 + subMetrics.height();
+    // The subtitle wraps: a row is as high as its subtitle's lines need (heightForWidth).
+    const qreal subHeight = subtitleHeight(area.width());
+    const qreal block = titleMetrics.height() + 2 + subHeight;
     const qreal top = area.top() + (area.height() - block) / 2;
     drawParagraph(p, QRectF(area.left(), top, area.width(), titleMetrics.height()), Qt::AlignVCenter | side,
                   titleMetrics.elidedText(text(), Qt::ElideRight, area.width()), this);
-    p.setFont(subFont);
+    p.setFont(textFont(TextStyle::bodySmall));
     p.setPen(palette.inkMuted);
-    drawParagraph(p, QRectF(area.left(), top + titleMetrics.height() + 2, area.width(), subMetrics.height()),
-                  Qt::AlignVCenter | side, subMetrics.elidedText(m_subtitle, Qt::ElideRight, area.width()), this);
+    drawParagraph(p, QRectF(area.left(), top + titleMetrics.height() + 2, area.width(), subHeight),
+                  Qt::AlignVCenter | side | Qt::TextWordWrap, m_subtitle, this);
 }
 
 SwitchRow::SwitchRow(const QString& title, const QString& subtitle, QWidget* parent) : ListRow(title, subtitle, parent)

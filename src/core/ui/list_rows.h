@@ -8,9 +8,10 @@ namespace velu {
 
 // The rows of settings and lists, painted from the palette in force: an
 // optional leading icon in `primary`, a title (bodyLarge, `ink`), an optional
-// subtitle (bodySmall, `inkMuted`) and a trailing part. Each row is one
-// accessible control; the whole row is the tap target, 56 high (72 with a
-// subtitle). Pressed and hovered rows take a `highlight` wash.
+// subtitle (bodySmall, `inkMuted`, wrapped) and a trailing part. Each row is
+// one accessible control; the whole row is the tap target, 56 high (72 with a
+// subtitle of one line, a line more for each further line). Pressed and
+// hovered rows take a `highlight` wash.
 class ListRow : public QAbstractButton {
     Q_OBJECT
 public:
@@ -29,6 +30,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // A subtitle wraps at word boundaries: the row grows a line at a time.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,6 +43,11 @@ protected:
     QRectF contentRect() const;
 
 private:
+    // What is left of `content` for the title and subtitle, past the icon and the trailing part.
+    QRectF textArea(const QRectF& content) const;
+    void followSubtitleHeight();
+    qreal subtitleHeight(qreal width) const;
+
     std::optional<char16_t> m_icon;
     QString m_subtitle;
     QString m_trailingText;

@@ -314,7 +314,9 @@ NavigationBarAndRail::NavigationBarAndRail(const QList<NavigationItem>& items, Q
     : QWidget(parent), m_items(items)
 {
     setObjectName(QStringLiteral("navigationBarAndRail"));
-    useRail(width() >= kRailBreakpoint);
+    // Not laid out yet: the window's width is the best guess of this one's, so
+    // the first resize rarely has to build the other navigation.
+    useRail(window()->width() >= kRailBreakpoint);
 }
 
 NavigationBarAndRail::~NavigationBarAndRail() = default;

@@ -8,6 +8,7 @@
 #include "data/quran_db/quran_install.h"
 #include "support/env.h"
 #include "support/mounted_app.h"
+#include "support/shots.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -78,8 +79,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/quran/page/582"), 5000);
         QVERIFY(QFile::exists(standardFolders().applicationSupport + QStringLiteral("/quran/") + kQuranCopyName));
         QVERIFY(app.page() != nullptr);
-        if (const QByteArray shot = qgetenv("VELU_SHOT_DIR"); !shot.isEmpty())
-            app.root->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/juz30.png"));
+        test::saveShot(app.root.get(), QStringLiteral("juz30"));
     }
 
 private:

@@ -10,6 +10,7 @@
 #include "core/theme/fonts.h"
 #include "features/duas/presentation/dua_share_page.h"
 #include "features/quran/presentation/reader_page.h"
+#include "support/shots.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -193,8 +194,7 @@ private Q_SLOTS:
         auto* title = f.page()->findChild<QWidget*>(QStringLiteral("titleLabel"));
         QCOMPARE(back->x() < title->x(), direction == int(Qt::LeftToRight));
 
-        if (const QString shots = qEnvironmentVariable("VELU_SHOTS_DIR"); !shots.isEmpty())
-            f.root.grab().save(QStringLiteral("%1/router-%2.png").arg(shots, language));
+        test::saveShot(&f.root, QStringLiteral("router-%1").arg(language));
     }
 
     // The root view shows the router of its scope, on "/" after every restart.
@@ -208,9 +208,9 @@ private Q_SLOTS:
         auto* view = root->findChild<RouterView*>();
         QVERIFY(view);
         QCOMPARE(view->currentPage()->objectName(), QStringLiteral("page-home"));
-        if (const QString shots = qEnvironmentVariable("VELU_SHOTS_DIR"); !shots.isEmpty()) {
+        if (!test::shotDir().isEmpty()) {
             root->resize(480, 800);
-            root->grab().save(shots + QStringLiteral("/root.png"));
+            test::saveShot(root.get(), QStringLiteral("root"));
         }
         view->router().go(QStringLiteral("/zikr/3/session"));
         QCOMPARE(view->currentPage()->objectName(), QString());

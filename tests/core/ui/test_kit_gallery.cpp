@@ -1,5 +1,5 @@
 // Renders the UI kit in every palette and both directions (English, Arabic,
-// Urdu) to PNG files: into $VELU_GALLERY_DIR when set, else a temporary
+// Urdu) to PNG files: into $VELU_SHOT_DIR when set, else a temporary
 // folder. The pictures are for looking at; the checks here only guard that
 // each one shows the palette it was rendered in.
 #include "core/shell/navigation_items.h"
@@ -24,6 +24,7 @@
 #include "core/ui/themed_label.h"
 #include "core/text/digits.h"
 #include "l10n/gen/app_localizations.h"
+#include "support/shots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -179,10 +180,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(registerAppFonts());
-        m_out = qEnvironmentVariable("VELU_GALLERY_DIR");
-        if (m_out.isEmpty())
-            m_out = m_temp.path();
-        QVERIFY(QDir().mkpath(m_out));
+        m_out = test::shotDirOr(m_temp.path());
+        QVERIFY(QDir(m_out).exists());
     }
 
     void gallery_data()

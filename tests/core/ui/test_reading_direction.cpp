@@ -145,6 +145,33 @@ private Q_SLOTS:
         QCOMPARE(test::textFaults(&screen.root), QStringList());
     }
 
+    // A subtitle too long for one line wraps, every line whole, and its row
+    // grows to hold them, in either direction.
+    void rowSubtitleWraps_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void rowSubtitleWraps()
+    {
+        QFETCH(bool, rtl);
+        const QString title = rtl ? QStringLiteral("صوت") : QStringLiteral("Sound");
+        const QString subtitle =
+            rtl ? QStringLiteral("نغمة خفيفة عند إتمام ذكر والانتقال إلى التالي، وأخرى عند إتمام الأذكار كلها.")
+                : QStringLiteral("A soft chime when you finish one phrase and move to the next, and another when "
+                                 "the whole zikr is done.");
+        Screen screen(rtl ? Qt::RightToLeft : Qt::LeftToRight, {320, 400});
+        auto* oneLine = screen.hold(new SwitchRow(title, rtl ? QStringLiteral("نغمة") : QStringLiteral("A chime")));
+        auto* wrapped = screen.hold(new SwitchRow(title, subtitle));
+        static_cast<QVBoxLayout*>(screen.root.layout())->addStretch();
+        screen.show();
+        QCOMPARE(oneLine->height(), 72);
+        QVERIFY(wrapped->height() > 72);
+        QCOMPARE(wrapped->height(), wrapped->heightForWidth(wrapped->width()));
+        QCOMPARE(test::textFaults(&screen.root), QStringList());
+    }
+
     // Each line of a label is its own paragraph: an English line among Arabic
     // ones ends with its full stop at the right.
     void labelLinesRunInTheirOwnDirection()

@@ -1,6 +1,7 @@
 #include "app.h"
 #include "support/event_loop.h"
 #include "support/mounted_app.h"
+#include "support/shots.h"
 #include "core/l10n/locale_controller.h"
 #include "core/platform/standard_folders.h"
 #include "core/router/router.h"
@@ -214,9 +215,9 @@ private Q_SLOTS:
 
     void shots()
     {
-        const QString shots = qEnvironmentVariable("VELU_SHOTS_DIR");
+        const QString shots = test::shotDir();
         if (shots.isEmpty())
-            QSKIP("VELU_SHOTS_DIR not set");
+            QSKIP("VELU_SHOT_DIR not set");
         QVERIFY(registerAppFonts());
         for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
             for (const QString& theme : {QStringLiteral("beige"), QStringLiteral("dark")}) {

@@ -1,6 +1,6 @@
 // Renders the ayah poster in every design and aspect, and the share screen in
 // the three languages on the light and the dark theme, to PNG files: into
-// $VELU_GALLERY_DIR when set, else a temporary folder. The pictures are for
+// $VELU_SHOT_DIR when set, else a temporary folder. The pictures are for
 // looking at; the checks guard their size and that the screen is right to left
 // in Arabic and Urdu.
 #include "core/router/router.h"
@@ -24,8 +24,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(test::setUpQuranScreens());
-        m_out = qEnvironmentVariable("VELU_GALLERY_DIR", m_root.filePath(QStringLiteral("gallery")));
-        QDir().mkpath(m_out);
+        m_out = test::shotDirOr(m_root.filePath(QStringLiteral("gallery")));
     }
 
     void designs_data()

@@ -418,7 +418,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(bool, dark);
         QFETCH(int, width);
-        if (qEnvironmentVariableIsEmpty("VELU_SHOT_DIR"))
+        if (test::shotDir().isEmpty())
             QSKIP("set VELU_SHOT_DIR to save the screenshots");
         const QString tag = QString("%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width);
         stage();

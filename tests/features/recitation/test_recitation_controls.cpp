@@ -9,6 +9,7 @@
 #include "support/await_task.h"
 #include "support/http_server.h"
 #include "support/recitation_service.h"
+#include "support/shots.h"
 #include "support/sound_server.h"
 
 #include <QDebug>
@@ -260,7 +261,7 @@ private Q_SLOTS:
         awaitTaskWithin(m_scope->notifier(recitationProvider).stop(), 20s);
     }
 
-    // The controls in three languages, light and dark, saved for a look (VELU_SHOTS_DIR).
+    // The controls in three languages, light and dark, saved for a look (VELU_SHOT_DIR).
     void screenshots_data()
     {
         QTest::addColumn<QString>("language");
@@ -274,9 +275,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, language);
         QFETCH(bool, dark);
-        const QString out = qEnvironmentVariable("VELU_SHOTS_DIR");
-        if (out.isEmpty())
-            QSKIP("set VELU_SHOTS_DIR to save the screenshots");
+        if (test::shotDir().isEmpty())
+            QSKIP("set VELU_SHOT_DIR to save the screenshots");
         applyApplicationTheme(buildPaletteTheme(dark ? VeluPalette::dark() : VeluPalette::light()));
         m_serviceDown = true;
         mount(language);
@@ -284,13 +284,13 @@ private Q_SLOTS:
         QTest::mouseClick(m_listen, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::error, 20000);
         QTest::qWaitForWindowExposed(m_host.get());
-        m_host->grab().save(out + QString("/recitation-offline-%1-%2.png").arg(language, dark ? "dark" : "light"));
+        test::saveShot(m_host.get(), QString("recitation-offline-%1-%2").arg(language, dark ? "dark" : "light"));
         m_serviceDown = false;
         QTest::mouseClick(m_bar->findChild<QAbstractButton*>("recitationRetry"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::playing, kMediaBoundMs);
         QTRY_VERIFY_WITH_TIMEOUT(!ayahLine().isEmpty() && !m_bar->findChild<QWidget*>("recitationReciterName")->accessibleName().isEmpty(), 10000);
         awaitTaskWithin(m_scope->notifier(recitationProvider).toggle(), 20s);
-        m_host->grab().save(out + QString("/recitation-bar-%1-%2.png").arg(language, dark ? "dark" : "light"));
+        test::saveShot(m_host.get(), QString("recitation-bar-%1-%2").arg(language, dark ? "dark" : "light"));
         awaitTaskWithin(m_scope->notifier(recitationProvider).stop(), 20s);
         applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
     }

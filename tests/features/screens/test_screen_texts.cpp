@@ -1,6 +1,7 @@
-// Every landed screen mounted in the whole application, in Arabic and Urdu at
-// two widths: each text reads in its own direction and none is cut or elided.
-// With VELU_SHOTS_DIR set, `shots` also saves every screen in three languages,
+// Every landed screen mounted in the whole application, in English, Arabic and
+// Urdu at two widths: each text reads in its own direction and none is cut or
+// elided.
+// With VELU_SHOT_DIR set, `shots` also saves every screen in three languages,
 // light and dark, at both widths, for looking at.
 #include "core/l10n/locale_controller.h"
 #include "core/router/router.h"
@@ -10,6 +11,7 @@
 #include "features/prayer_times/domain/place.h"
 #include "support/event_loop.h"
 #include "support/mounted_app.h"
+#include "support/shots.h"
 #include "support/text_audit.h"
 
 #include <QAbstractButton>
@@ -91,20 +93,6 @@ struct App : test::MountedApp {
         return test::drainEventLoop(4);
     }
 };
-
-QString shotDir()
-{
-    return qEnvironmentVariable("VELU_SHOTS_DIR");
-}
-
-void shoot(QWidget* widget, const QString& name)
-{
-    const QString dir = shotDir();
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    widget->grab().save(QDir(dir).filePath(name + ".png"));
-}
 
 QString tagOf(const QString& location)
 {
@@ -193,7 +181,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<int>("width");
-        for (const char* lang : {"ar", "ur"}) {
+        for (const char* lang : {"en", "ar", "ur"}) {
             for (int width : {1280, 600})
                 QTest::addRow("%s-%d", lang, width) << QString::fromLatin1(lang) << width;
         }
@@ -271,8 +259,8 @@ private Q_SLOTS:
     // Pictures of every screen for looking at; checks nothing beyond opening them.
     void shots()
     {
-        if (shotDir().isEmpty())
-            QSKIP("VELU_SHOTS_DIR names no folder");
+        if (test::shotDir().isEmpty())
+            QSKIP("VELU_SHOT_DIR names no folder");
         for (const QString lang : {"en", "ar", "ur"}) {
             for (const QString theme : {"beige", "dark"}) {
                 for (const int width : {1280, 600}) {
@@ -282,16 +270,16 @@ private Q_SLOTS:
                         app.setWidth(width);
                         for (const Screen& screen : screens()) {
                             QVERIFY2(app.open(screen), qPrintable(screen.location));
-                            shoot(app.root.get(), tagOf(screen.location) + "-" + tag);
+                            test::saveShot(app.root.get(), tagOf(screen.location) + "-" + tag);
                         }
-                        forEachOverlay(app, [&](const QString& key) { shoot(app.root.get(), key + "-" + tag); });
+                        forEachOverlay(app, [&](const QString& key) { test::saveShot(app.root.get(), key + "-" + tag); });
                     }
                     {
                         App app(lang, theme, false);
                         app.setWidth(width);
                         for (const QString location : {"/", "/qibla", "/prayer"}) {
                             QVERIFY(app.open({location, {}}));
-                            shoot(app.root.get(), "noplace-" + tagOf(location) + "-" + tag);
+                            test::saveShot(app.root.get(), "noplace-" + tagOf(location) + "-" + tag);
                         }
                     }
                     {
@@ -299,7 +287,7 @@ private Q_SLOTS:
                         app.setWidth(width);
                         QVERIFY(QTest::qWaitFor([&] { return app.has("page-welcome"); }, 5000));
                         app.settle();
-                        shoot(app.root.get(), "welcome-" + tag);
+                        test::saveShot(app.root.get(), "welcome-" + tag);
                     }
                 }
             }

@@ -32,6 +32,7 @@
 #include "features/zikr/application/zikr_defaults.h"
 #include "support/notification_server.h"
 #include "support/recording_impacts.h"
+#include "support/shots.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -386,9 +387,9 @@ private Q_SLOTS:
 
     void shots()
     {
-        const QString shots = qEnvironmentVariable("VELU_SHOTS_DIR");
+        const QString shots = test::shotDir();
         if (shots.isEmpty())
-            QSKIP("VELU_SHOTS_DIR not set");
+            QSKIP("VELU_SHOT_DIR not set");
         QVERIFY(registerAppFonts());
         const QStringList pages = {"/more", "/more/counter", "/more/about", "/more/terms", "/more/credits"};
         for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {

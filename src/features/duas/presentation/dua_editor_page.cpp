@@ -12,6 +12,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/snack_bar.h"
 #include "core/ui/text_editing.h"
 #include "core/ui/themed_dialog.h"
@@ -133,17 +134,11 @@ DuaEditorPage::DuaEditorPage(Scope& scope, std::optional<qint64> id, QWidget* pa
     QVBoxLayout* body = bodyLayout();
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("dua-editor-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    body->addWidget(scroll, 1);
-    auto* inner = new QWidget(scroll);
-    scroll->setWidget(inner);
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(24, 24, 24, 24);
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = makeScrollList(this, QStringLiteral("dua-editor-list"), 24, &column);
     column->setSpacing(6);
+    body->addWidget(scroll, 1);
+    QWidget* inner = scroll->widget();
 
     m_titleText = new TextEditingController(this);
     m_arabicText = new TextEditingController(this);

@@ -9,6 +9,7 @@
 #include "core/ui/hero_header.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/star_mark.h"
 #include "core/ui/themed_label.h"
 #include "features/duas/application/duas_providers.h"
@@ -79,18 +80,10 @@ DuasPage::DuasPage(Scope& scope, QWidget* parent)
     setObjectName(QStringLiteral("page-duas"));
     QVBoxLayout* body = bodyLayout();
     body->setContentsMargins(0, 0, 0, 0);
-    m_list = new QScrollArea(this);
-    m_list->setObjectName(QStringLiteral("duas-list"));
-    m_list->setWidgetResizable(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QVBoxLayout* column = nullptr;
+    m_list = makeScrollList(this, QStringLiteral("duas-list"), 0, &column);
     body->addWidget(m_list, 1);
-    auto* inner = new QWidget(m_list);
-    inner->setObjectName(QStringLiteral("duas-list-content"));
-    m_list->setWidget(inner);
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QWidget* inner = m_list->widget();
 
     auto* headerColumn = new QWidget;
     auto* headerLayout = new QVBoxLayout(headerColumn);

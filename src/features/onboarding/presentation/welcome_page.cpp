@@ -1,5 +1,6 @@
 #include "features/onboarding/presentation/welcome_page.h"
 
+#include "core/ui/scroll_list.h"
 #include "core/ui/text_direction.h"
 #include "core/l10n/locale_controller.h"
 #include "core/router/router_provider.h"
@@ -246,17 +247,10 @@ WelcomePage::~WelcomePage() = default;
 
 QWidget* WelcomePage::buildPage(int page)
 {
-    auto* scroll = new QScrollArea(m_pager);
-    scroll->setObjectName(QStringLiteral("welcome-page-%1").arg(page));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    // Each widget in its final parent before it fills: a filled tree moved later is restyled whole.
-    scroll->setWidget(content);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(0);
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = makeScrollList(m_pager, QStringLiteral("welcome-page-%1").arg(page), QMargins(8, 8, 8, 8),
+                                         &column, ScrollBackground::seeThrough);
+    QWidget* content = scroll->widget();
     auto* skyline = new MosqueSkyline(QColor(), QColor(), 220, content);
     m_skylines.append(skyline);
     column->addWidget(skyline, 0, Qt::AlignHCenter);
@@ -309,8 +303,6 @@ QWidget* WelcomePage::buildPage(int page)
         column->addWidget(m_city, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     return scroll;
 }
 

@@ -14,25 +14,25 @@ namespace velu {
 namespace {
 
 struct Parsed {
-    QList<CityRow> rows;
+    CityTable table;
     std::exception_ptr error;
 };
 
-QList<CityRow> readAndParse(const QString& path)
+CityTable readAndParse(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(("cannot read the city table " + path + ": " + file.errorString()).toStdString());
-    return parseCities(QString::fromUtf8(file.readAll()));
+    return CityTable(parseCities(QString::fromUtf8(file.readAll())));
 }
 
 }  // namespace
 
-QCoro::Task<QList<CityRow>> loadCities(QString path)
+QCoro::Task<CityTable> loadCities(QString path)
 {
     if (path.isEmpty())
         path = assetPath(QStringLiteral("assets/geo/cities.tsv"));
-    // The worker gets the path and returns the rows; nothing else is shared. Its
+    // The worker gets the path and returns the table; nothing else is shared. Its
     // failure travels back as a value: a QFuture holding an exception is never
     // reported finished to the awaiting coroutine.
     QFuture<Parsed> future = QtConcurrent::run([path] {
@@ -45,7 +45,7 @@ QCoro::Task<QList<CityRow>> loadCities(QString path)
     Parsed parsed = co_await future;
     if (parsed.error)
         std::rethrow_exception(parsed.error);
-    co_return std::move(parsed.rows);
+    co_return std::move(parsed.table);
 }
 
 }  // namespace velu

@@ -8,14 +8,14 @@
 namespace velu {
 
 // Reads the city table at `path` (empty: the asset "assets/geo/cities.tsv") and
-// parses it on a short-lived worker thread. Throws CityTableFormatException for a
+// parses and indexes it on a short-lived worker thread. Throws CityTableFormatException for a
 // bad coordinate.
-QCoro::Task<QList<CityRow>> loadCities(QString path);
+QCoro::Task<CityTable> loadCities(QString path);
 
 // The table, loaded once per scope. A bad coordinate leaves the provider in its
 // error state ("Invalid double"), which is final: the same asset would fail again.
 
-inline const FutureProvider<QList<CityRow>> citiesProvider{
+inline const FutureProvider<CityTable> citiesProvider{
     "citiesProvider", [](Ref&) { return loadCities(QString()); }, ProviderOptions{KeepAlive, neverRetry}};
 
 }  // namespace velu

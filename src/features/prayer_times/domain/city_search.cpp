@@ -2,9 +2,13 @@
 
 #include "core/text/normalize_arabic.h"
 
+#include <QStringTokenizer>
 #include <QStringView>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace velu {
@@ -38,14 +42,35 @@ char16_t foldedUnit(char16_t c)
     }
 }
 
-int rankOf(const QString& key, const QString& q, const QString& wordQ)
+// A number as the table writes it ("-12.345": a sign, digits, a point and digits),
+// read exactly as Qt's parser would (both round to the nearest double) at a
+// fraction of its cost. Anything else is left to that parser.
+std::optional<double> plainDecimal(QStringView text)
 {
-    const qsizetype at = key.indexOf(q);
-    if (at < 0)
-        return 4;
-    if (at == 0)
-        return key.size() == q.size() ? 0 : 1;
-    return key.contains(wordQ) ? 2 : 3;
+    std::array<char, 32> buffer;
+    if (text.isEmpty() || text.size() > qsizetype(buffer.size()))
+        return std::nullopt;
+    qsizetype digitsBefore = 0;
+    qsizetype digitsAfter = 0;
+    bool point = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            ++(point ? digitsAfter : digitsBefore);
+        else if (c == u'.' && !point && digitsBefore > 0)
+            point = true;
+        else if (c != u'-' || i != 0)
+            return std::nullopt;
+        buffer[i] = char(c);
+    }
+    if (digitsBefore == 0 || (point && digitsAfter == 0))
+        return std::nullopt;
+    double value = 0;
+    const char* const end = buffer.data() + text.size();
+    const auto [stop, error] = std::from_chars(buffer.data(), end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
 }
 
 double toRadians(double degrees)
@@ -66,9 +91,9 @@ CityTableFormatException::CityTableFormatException(const QString& source)
 {
 }
 
-QString foldCityKey(const QString& text)
+QString foldCityKey(QString text)
 {
-    QString folded = normalizeArabic(text.toLower());
+    QString folded = normalizeArabic(std::move(text).toLower());
     for (QChar& c : folded)
         c = QChar(foldedUnit(c.unicode()));
     return folded;
@@ -79,16 +104,18 @@ QList<CityRow> parseCities(const QString& text)
     QList<CityRow> rows;
     rows.reserve(text.count(u'\n') + 1);
     const auto parseDouble = [](QStringView column) {
+        if (const std::optional<double> value = plainDecimal(column))
+            return *value;
         bool ok = false;
         const double value = column.toDouble(&ok);
         if (!ok || !std::isfinite(value))
             throw CityTableFormatException(column.toString());
         return value;
     };
-    for (const QStringView line : QStringView(text).split(u'\n')) {
+    for (const QStringView line : qTokenize(QStringView(text), u'\n')) {
         std::array<QStringView, 7> cols;
         int n = 0;
-        for (const QStringView col : line.split(u'\t')) {
+        for (const QStringView col : qTokenize(line, u'\t')) {
             if (n < 7)
                 cols[n] = col;
             ++n;
@@ -104,16 +131,16 @@ QList<CityRow> parseCities(const QString& text)
         row.lng = parseDouble(cols[5]);
         row.tz = cols[6].toString();
 
-        const auto addKey = [&row](const QString& source) {
-            QString key = foldCityKey(source);
-            if (!key.isEmpty() && !row.keys.contains(key))
+        const auto addKey = [&row](QString source) {
+            QString key = foldCityKey(std::move(source));
+            if (!key.isEmpty() && std::find(row.keys.cbegin(), row.keys.cend(), key) == row.keys.cend())
                 row.keys.append(std::move(key));
         };
         addKey(row.name);
         if (row.nameAr)
             addKey(*row.nameAr);
         if (!cols[2].isEmpty()) {
-            for (const QStringView alias : cols[2].split(u'|'))
+            for (const QStringView alias : qTokenize(cols[2], u'|'))
                 addKey(alias.toString());
         }
         rows.append(std::move(row));
@@ -121,29 +148,101 @@ QList<CityRow> parseCities(const QString& text)
     return rows;
 }
 
-QList<CityRow> searchCities(const QList<CityRow>& cities, const QString& query)
+CityTable::CityTable(QList<CityRow> rows)
+    : m_rows(std::move(rows))
+{
+    qsizetype units = 0;
+    qsizetype keys = 0;
+    for (const CityRow& row : std::as_const(m_rows)) {
+        for (const QString& key : row.keys)
+            units += key.size() + 1;
+        keys += row.keys.size();
+    }
+    m_keyText.resize(units);
+    m_keyEnds.resize(keys);
+    m_keyRows.resize(keys);
+    char16_t* out = reinterpret_cast<char16_t*>(m_keyText.data());
+    char16_t* const begin = out;
+    qint32* ends = m_keyEnds.data();
+    qint32* keyRows = m_keyRows.data();
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        for (const QString& key : m_rows.at(i).keys) {
+            out = std::copy_n(key.utf16(), key.size(), out);
+            *ends++ = qint32(out - begin);
+            *out++ = u'\n';
+            *keyRows++ = qint32(i);
+        }
+    }
+}
+
+QList<CityRow> searchCities(const CityTable& table, const QString& query)
 {
     const QString q = foldCityKey(query);
     if (q.isEmpty())
         return {};
-    const QString wordQ = QLatin1Char(' ') + q;
-    std::array<QList<const CityRow*>, 4> byRank;
-    for (const CityRow& row : cities) {
-        int best = 4;
-        for (const QString& key : row.keys) {
-            best = std::min(best, rankOf(key, q, wordQ));
-            if (best == 0)
-                break;
+    const QStringView text = table.m_keyText;
+    const char16_t* const units = text.utf16();
+    const qsizetype n = q.size();
+    const QChar first = q.front();
+    const auto restMatches = [&](qsizetype at) {
+        return at + n <= text.size() && std::equal(q.utf16() + 1, q.utf16() + n, units + at + 1);
+    };
+
+    // Each occurrence of q in the key text ranks its key: at the key's start (0 when
+    // it is the whole key, else 1), after a space (2) or elsewhere (3). A row's rank
+    // is the best of its occurrences; rows come in table order, as their keys do.
+    std::array<QVarLengthArray<qint32, kMaxResults>, 4> byRank;
+    qint32 row = -1;
+    int best = 4;
+    const auto keep = [&] {
+        if (row >= 0 && byRank[best].size() < kMaxResults)
+            byRank[best].append(row);
+    };
+    qsizetype key = 0;
+    qsizetype from = 0;
+    // Once 20 rows rank 0, no later row can change the result.
+    while (byRank[0].size() < kMaxResults) {
+        const qsizetype at = text.indexOf(first, from);
+        if (at < 0)
+            break;
+        if (!restMatches(at)) {
+            from = at + 1;
+            continue;
         }
-        if (best < 4 && byRank[best].size() < kMaxResults)
-            byRank[best].append(&row);
+        while (table.m_keyEnds[key] < at)
+            ++key;
+        const qsizetype keyEnd = table.m_keyEnds[key];
+        const qsizetype keyStart = key == 0 ? 0 : table.m_keyEnds[key - 1] + 1;
+        const int rank = at == keyStart ? (keyEnd - keyStart == n ? 0 : 1) : (units[at - 1] == u' ' ? 2 : 3);
+        const qint32 keyRow = table.m_keyRows[key];
+        if (keyRow != row) {
+            keep();
+            row = keyRow;
+            best = rank;
+        } else {
+            best = std::min(best, rank);
+        }
+        if (best == 0) {
+            // Nothing beats an exact key: go on with the next row's keys.
+            while (key + 1 < table.m_keyRows.size() && table.m_keyRows[key + 1] == row)
+                ++key;
+            from = table.m_keyEnds[key] + 1;
+        } else if (rank <= 2) {
+            // Later occurrences in this key rank no better.
+            from = keyEnd + 1;
+        } else {
+            from = at + 1;
+        }
     }
+    keep();
+
     QList<CityRow> result;
+    result.reserve(kMaxResults);
     for (const auto& rank : byRank) {
-        for (const CityRow* row : rank) {
+        for (const qint32 i : rank) {
             if (result.size() == kMaxResults)
                 return result;
-            result.append(*row);
+            result.append(table.m_rows[i]);
         }
     }
     return result;

@@ -41,11 +41,31 @@ QList<CityRow> parseCities(const QString& text);
 
 // The search form of a text: lower case, Arabic folding, Latin accents and the
 // Persian/Urdu letter shapes folded to one form.
-QString foldCityKey(const QString& text);
+QString foldCityKey(QString text);
+
+// The rows with their search keys laid out once for scanning: every key of every
+// row, in table order, each ended by a line break, in one text. A folded key or
+// query never holds a line break, so no match runs across two keys. Copies share
+// their data.
+class CityTable {
+public:
+    CityTable() = default;
+    explicit CityTable(QList<CityRow> rows);
+
+    const QList<CityRow>& rows() const { return m_rows; }
+
+private:
+    friend QList<CityRow> searchCities(const CityTable& table, const QString& query);
+
+    QList<CityRow> m_rows;
+    QString m_keyText;
+    QList<qint32> m_keyEnds;  // per key: where its line break stands in m_keyText
+    QList<qint32> m_keyRows;  // per key: its row
+};
 
 // At most 20 rows, best first: exact key, key prefix, word prefix, substring; table
 // order within each rank. An empty (folded) query finds nothing.
-QList<CityRow> searchCities(const QList<CityRow>& cities, const QString& query);
+QList<CityRow> searchCities(const CityTable& table, const QString& query);
 
 // The row nearest to the point on a sphere (the earlier row on a tie); none for an
 // empty table.

@@ -6,6 +6,7 @@
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/setting_change.h"
 #include "features/prayer_times/application/cities_provider.h"
 #include "features/prayer_times/application/place_controller.h"
@@ -116,17 +117,10 @@ PlacePickerPage::PlacePickerPage(Scope& scope, QWidget* parent)
     connect(m_search, &QLineEdit::textChanged, this, &PlacePickerPage::setQuery);
     body->addWidget(m_search);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("placeResultsScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_results = new QWidget(m_scroll);
+    m_scroll = makeScrollList(this, QStringLiteral("placeResultsScroll"), 0, &m_resultsLayout);
+    m_results = m_scroll->widget();
     m_results->setObjectName(QStringLiteral("placeResults"));
-    m_resultsLayout = new QVBoxLayout(m_results);
-    m_resultsLayout->setContentsMargins(0, 0, 0, 0);
-    m_resultsLayout->setSpacing(0);
     m_resultsLayout->addStretch(1);
-    m_scroll->setWidget(m_results);
     body->addWidget(m_scroll, 1);
 
     // The table loads in the background; the results follow it.
@@ -181,7 +175,7 @@ void PlacePickerPage::showResults()
         delete item->widget();
         delete item;
     }
-    const AsyncValue<QList<CityRow>>& cities = m_scope->read(citiesProvider);
+    const AsyncValue<CityTable>& cities = m_scope->read(citiesProvider);
     if (!cities.hasValue() || cities.isLoading())
         return;
     const QList<CityRow> rows = searchCities(cities.value(), m_query);
@@ -229,7 +223,8 @@ QCoro::Task<void> PlacePickerPage::useMyLocation()
     if (const auto* fix = std::get_if<LocationFix>(&result)) {
         std::optional<CityRow> city;
         try {
-            city = nearestCity(co_await awaitValue(*scope, citiesProvider), fix->latitude, fix->longitude);
+            const CityTable table = co_await awaitValue(*scope, citiesProvider);
+            city = nearestCity(table.rows(), fix->latitude, fix->longitude);
         } catch (const std::exception& e) {
             qCWarning(lcPlacePicker) << "no city table for the position:" << e.what();
         }

@@ -6,6 +6,7 @@
 #include "core/ui/icon_view.h"
 #include "core/prefs/stored_value.h"
 #include "core/ui/icons.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/setting_change.h"
 #include "core/ui/pill_button.h"
 #include "core/ui/pill_label.h"
@@ -207,16 +208,9 @@ PrayerPage::~PrayerPage() = default;
 
 QWidget* PrayerPage::buildContent()
 {
-    auto* scroll = new QScrollArea(m_stack);
-    scroll->setObjectName(QStringLiteral("prayerList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* inner = new QWidget(scroll);
-    inner->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(16, 8, 16, 32);
-    column->setSpacing(0);
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = makeScrollList(m_stack, QStringLiteral("prayerList"), QMargins(16, 8, 16, 32), &column);
+    QWidget* inner = scroll->widget();
 
     m_placeChip = new PillButton(icons::locationOn, false, inner);
     m_placeChip->setObjectName(QStringLiteral("prayer-place"));
@@ -291,7 +285,6 @@ QWidget* PrayerPage::buildContent()
     rowsCard->setPadding(QMargins(8, 8, 8, 8));
     column->addWidget(rowsCard);
     column->addStretch(1);
-    scroll->setWidget(inner);
     return scroll;
 }
 

@@ -5,6 +5,7 @@
 #include "core/theme/palette_theme.h"
 #include "core/ui/chip.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/themed_label.h"
 #include "features/prayer_times/application/exact_alarms.h"
 #include "features/prayer_times/application/prayer_alerts.h"
@@ -139,15 +140,10 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
       m_scope(scope)
 {
     setObjectName(QStringLiteral("page-prayer-settings"));
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("prayerSettingsList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* inner = new QWidget(scroll);
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(16, 8, 16, 32);
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = makeScrollList(this, QStringLiteral("prayerSettingsList"), QMargins(16, 8, 16, 32), &column);
     column->setSpacing(4);
+    QWidget* inner = scroll->widget();
 
     m_methodLabel = new ThemedLabel(QString(), TextStyle::labelLarge, PaletteRole::inkMuted, inner);
     column->addWidget(m_methodLabel);
@@ -264,7 +260,6 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
     m_note->setWordWrap(true);
     column->addWidget(m_note);
     column->addStretch(1);
-    scroll->setWidget(inner);
 
     bodyLayout()->setContentsMargins(0, 0, 0, 0);
     bodyLayout()->addWidget(scroll, 1);

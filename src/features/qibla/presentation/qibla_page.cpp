@@ -10,6 +10,7 @@
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/motion.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/snack_bar.h"
 #include "features/prayer_times/application/prayer_time_format.h"
 #include "features/qibla/application/qibla_origin_controller.h"
@@ -256,14 +257,9 @@ QPushButton* QiblaPage::buildGpsButton(QWidget* parent)
 
 QWidget* QiblaPage::buildCompass()
 {
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("qiblaCompass"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = makeScrollList(this, QStringLiteral("qiblaCompass"), 16, &column);
+    QWidget* content = scroll->widget();
 
     m_notice = new NoticeBox(content);
     column->addWidget(m_notice);
@@ -300,7 +296,6 @@ QWidget* QiblaPage::buildCompass()
     column->addSpacing(16);
     column->addWidget(buildGpsButton(content), 0, Qt::AlignLeading);
     column->addStretch(1);
-    scroll->setWidget(content);
     return scroll;
 }
 

@@ -8,6 +8,7 @@
 #include "core/ui/round_icon_button.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/round_icon_button.h"
+#include "core/ui/scroll_list.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/reading_progress.h"
 #include "features/quran/presentation/language_of.h"
@@ -60,15 +61,9 @@ void BookmarksPage::rebuild()
         bodyLayout()->addWidget(m_content);
         return;
     }
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("bookmarks-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* inner = new QWidget(scroll);
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = makeScrollList(this, QStringLiteral("bookmarks-list"), 0, &column);
+    QWidget* inner = scroll->widget();
     Scope* scope = &m_scope;
     const QList<Bookmark>& list = bookmarks.value();
     for (qsizetype i = 0; i < list.size(); ++i) {
@@ -104,7 +99,6 @@ void BookmarksPage::rebuild()
         column->addWidget(row);
     }
     column->addStretch(1);
-    scroll->setWidget(inner);
     m_content = scroll;
     bodyLayout()->addWidget(m_content);
 }

@@ -1,5 +1,6 @@
 #include "features/quran/presentation/surah_index_lists.h"
 
+#include "core/ui/scroll_list.h"
 #include "core/ui/text_direction.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
@@ -28,7 +29,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStyle>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace velu {
@@ -114,10 +114,10 @@ void IndexRow::paintEvent(QPaintEvent*)
         const QRectF trailing(textEnd - w, 0, w, box.height());
         p.setFont(arabic);
         p.setPen(palette.secondary);
-        QTextOption option(Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute);
-        option.setTextDirection(Qt::RightToLeft);
-        option.setWrapMode(QTextOption::NoWrap);
-        p.drawText(visual(trailing), m_trailing, option);
+        // Unclipped: a first letter's mark (the hamza of "إبراهيم") reaches past
+        // its advance into the side margin.
+        drawParagraph(p, visual(trailing), Qt::AlignVCenter | Qt::AlignRight | Qt::TextDontClip, m_trailing,
+                      Qt::RightToLeft);
         textEnd = trailing.left() - 8;
     }
     const QFont titleFont = textFont(TextStyle::bodyLarge);
@@ -208,16 +208,11 @@ SurahList::SurahList(Scope& scope, std::function<void(const QString&)> go, QWidg
     setObjectName(QStringLiteral("surah-list"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("surahListScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 8, 0, 16);
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = makeScrollList(this, QStringLiteral("surahListScroll"), QMargins(0, 8, 0, 16), &column);
     column->setSpacing(4);
+    outer->addWidget(scroll);
+    QWidget* content = scroll->widget();
 
     m_field = new QLineEdit(content);
     m_field->setObjectName(QStringLiteral("surah-filter"));
@@ -280,7 +275,6 @@ SurahList::SurahList(Scope& scope, std::function<void(const QString&)> go, QWidg
     m_sourceNote->setContentsMargins(16, 16, 16, 8);
     column->addWidget(m_sourceNote);
     column->addStretch(1);
-    scroll->setWidget(content);
 
     auto changed = [this](const auto&, const auto&) { m_refresh.request(); };
     m_scope.listen(surahsProvider, changed, this);

@@ -13,6 +13,7 @@
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/soft_card.h"
 #include "core/ui/themed_label.h"
 #include "core/ui/wrap_row.h"
@@ -83,17 +84,10 @@ PlanEditorPage::PlanEditorPage(Scope& scope, std::optional<QString> planId, QWid
     connect(m_save, &QPushButton::clicked, this, [this] { run(save(), "PlanEditorPage.save"); });
     addTopBarAction(m_save);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("planEditorList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    bodyLayout()->addWidget(scroll, 1);
-    auto* body = new QWidget(scroll);
-    scroll->setWidget(body);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 12, 16, 24);
+    QVBoxLayout* column = nullptr;
+    bodyLayout()->addWidget(makeScrollList(this, QStringLiteral("planEditorList"), QMargins(16, 12, 16, 24), &column), 1);
     column->setSpacing(8);
+    QWidget* body = column->parentWidget();
 
     m_nameLabel = new ThemedLabel(QString(), TextStyle::labelMedium, PaletteRole::inkMuted, body);
     column->addWidget(m_nameLabel);

@@ -7,6 +7,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/icons.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/swipe_to_delete.h"
 #include "core/ui/themed_dialog.h"
 #include "features/audio/application/plan_player.h"
@@ -62,15 +63,7 @@ PlansPage::PlansPage(Scope& scope, QWidget* parent)
     m_stack = new QStackedWidget(this);
     bodyLayout()->addWidget(m_stack, 1);
 
-    m_list = new QScrollArea(m_stack);
-    m_list->setObjectName(QStringLiteral("plansList"));
-    m_list->setWidgetResizable(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* inner = new QWidget(m_list);
-    m_list->setWidget(inner);
-    m_column = new QVBoxLayout(inner);
-    m_column->setContentsMargins(16, 12, 16, kFloatingClearance);
+    m_list = makeScrollList(m_stack, QStringLiteral("plansList"), QMargins(16, 12, 16, kFloatingClearance), &m_column);
     m_column->setSpacing(12);
     m_column->addStretch(1);
     m_stack->addWidget(m_list);

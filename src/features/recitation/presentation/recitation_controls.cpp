@@ -8,6 +8,7 @@
 #include "core/ui/filled_icon_button.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/soft_shadow.h"
 #include "core/ui/themed_label.h"
 #include "features/audio/application/recitation_controller.h"
@@ -293,16 +294,9 @@ public:
         setObjectName(QStringLiteral("reciterSheet"));
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(0, 0, 0, 0);
-        auto* scroll = new QScrollArea(this);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* body = new QWidget(scroll);
-        body->setAttribute(Qt::WA_TranslucentBackground);
-        scroll->viewport()->setAutoFillBackground(false);
-        m_column = new QVBoxLayout(body);
-        m_column->setContentsMargins(16, 8, 16, 16);
-        m_column->setSpacing(0);
+        // The sheet's card shows through the list.
+        outer->addWidget(makeScrollList(this, QString(), QMargins(16, 8, 16, 16), &m_column, ScrollBackground::seeThrough));
+        QWidget* body = m_column->parentWidget();
         m_title = new ThemedLabel(QString(), TextStyle::titleLarge, PaletteRole::ink, body);
         m_title->setObjectName(QStringLiteral("reciterSheetTitle"));
         m_column->addWidget(m_title);
@@ -316,8 +310,6 @@ public:
         m_note->setWordWrap(true);
         m_column->addWidget(m_note);
         m_column->addStretch(1);
-        scroll->setWidget(body);
-        outer->addWidget(scroll);
         m_sub = m_scope.listen(recitersProvider, [this](const auto&, const auto&) { fill(); }, this);
         fill();
     }

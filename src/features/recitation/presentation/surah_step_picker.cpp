@@ -6,6 +6,7 @@
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/round_icon_button.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/star_badge.h"
 #include "core/ui/themed_label.h"
 #include "features/quran/application/quran_providers.h"
@@ -165,15 +166,8 @@ SurahStepPicker::SurahStepPicker(QWidget* host, Scope& scope) : ModalOverlay(hos
     m_search->setObjectName(QStringLiteral("r-search"));
     m_search->setClearButtonEnabled(true);
     listColumn->addWidget(m_search);
-    m_list = new QScrollArea(listView);
-    m_list->setWidgetResizable(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* rows = new QWidget(m_list);
-    m_list->setWidget(rows);
-    m_rows = new QVBoxLayout(rows);
-    m_rows->setContentsMargins(0, 0, 0, 16);
-    m_rows->setSpacing(0);
+    m_list = makeScrollList(listView, QString(), QMargins(0, 0, 0, 16), &m_rows);
+    QWidget* rows = m_list->widget();
     m_noMatch = new ThemedLabel(QString(), TextStyle::bodyMedium, PaletteRole::inkMuted, rows);
     m_noMatch->setObjectName(QStringLiteral("r-no-match"));
     m_noMatch->setWordWrap(true);

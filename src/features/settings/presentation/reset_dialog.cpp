@@ -4,6 +4,7 @@
 #include "core/ui/check_box.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/themed_label.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
@@ -69,14 +70,10 @@ ResetDialog::ResetDialog(QWidget* host) : ModalOverlay(host, "dialog")
     column->addWidget(title);
     column->addSpacing(16);
 
-    auto* scroll = new QScrollArea(panel());
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    auto* inner = new QVBoxLayout(content);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->setSpacing(0);
+    // The dialog's card shows through the text.
+    QVBoxLayout* inner = nullptr;
+    QScrollArea* scroll = makeScrollList(panel(), QString(), QMargins(), &inner, ScrollBackground::seeThrough);
+    QWidget* content = scroll->widget();
     // One label per line: each line is its own paragraph, so a bullet opens
     // its line on the reading side in both directions.
     const QStringList lines = l10n.resetBody().split(QLatin1Char('\n'));
@@ -95,9 +92,6 @@ ResetDialog::ResetDialog(QWidget* host) : ModalOverlay(host, "dialog")
     m_understand = new CheckBox(l10n.resetUnderstand(), content);
     m_understand->setObjectName(QStringLiteral("reset-understand"));
     inner->addWidget(m_understand);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     m_scroll = scroll;
     m_content = content;
     column->addWidget(scroll, 1);

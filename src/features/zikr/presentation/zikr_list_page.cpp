@@ -8,6 +8,7 @@
 #include "core/ui/hero_header.h"
 #include "core/ui/icons.h"
 #include "core/ui/linear_progress.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/themed_label.h"
 #include "features/zikr/application/zikr_today.h"
 #include "features/zikr/presentation/month_card.h"
@@ -42,19 +43,10 @@ ZikrListPage::ZikrListPage(Scope& scope, QWidget* parent) : QWidget(parent), m_s
     setObjectName(QStringLiteral("page-zikr"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("zikrList"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(m_scroll);
-    m_inner = new QWidget(m_scroll);
-    // Every widget goes into its final parent before it fills (see HomePage).
-    m_scroll->setWidget(m_inner);
-    m_column = new QVBoxLayout(m_inner);
     // Room at the bottom for the floating button over the last card.
-    m_column->setContentsMargins(0, 0, 0, 96);
-    m_column->setSpacing(0);
+    m_scroll = makeScrollList(this, QStringLiteral("zikrList"), QMargins(0, 0, 0, 96), &m_column);
+    outer->addWidget(m_scroll);
+    m_inner = m_scroll->widget();
 
     auto* headerColumn = new QWidget;
     auto* headerLayout = new QVBoxLayout(headerColumn);

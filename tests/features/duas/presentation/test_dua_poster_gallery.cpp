@@ -1,5 +1,5 @@
 // Renders the dua posters and their share screen in the three languages on
-// the light and the dark theme, to PNG files: into $VELU_GALLERY_DIR when
+// the light and the dark theme, to PNG files: into $VELU_SHOT_DIR when
 // set, else a temporary folder. The pictures are for looking at; the checks
 // guard their width and the screen's direction.
 #include "core/platform/standard_folders.h"
@@ -25,8 +25,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(test::setUpQuranScreens());
-        m_out = qEnvironmentVariable("VELU_GALLERY_DIR", m_root.filePath(QStringLiteral("gallery")));
-        QDir().mkpath(m_out);
+        m_out = test::shotDirOr(m_root.filePath(QStringLiteral("gallery")));
     }
 
     void screens_data()

@@ -357,7 +357,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(bool, dark);
         QFETCH(int, width);
-        if (qEnvironmentVariable("VELU_SHOT_DIR").isEmpty()) {
+        if (test::shotDir().isEmpty()) {
             QSKIP("pictures only when VELU_SHOT_DIR is set");
         }
         applyApplicationTheme(buildPaletteTheme(dark ? VeluPalette::dark() : VeluPalette::light()));

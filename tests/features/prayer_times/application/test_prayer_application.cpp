@@ -102,9 +102,9 @@ private Q_SLOTS:
     void citiesLoadOffTheUiThread()
     {
         Scope scope;
-        const QList<CityRow> rows = QCoro::waitFor(awaitValue(scope, citiesProvider));
-        QVERIFY(rows.size() > 24000);
-        QCOMPARE(searchCities(rows, QStringLiteral("riyadh")).value(0).tz, QStringLiteral("Asia/Riyadh"));
+        const CityTable table = QCoro::waitFor(awaitValue(scope, citiesProvider));
+        QVERIFY(table.rows().size() > 24000);
+        QCOMPARE(searchCities(table, QStringLiteral("riyadh")).value(0).tz, QStringLiteral("Asia/Riyadh"));
     }
 
     void badTableFailsTheLoad()
@@ -115,7 +115,7 @@ private Q_SLOTS:
         f.write("Good\t\t\tLand\t1\t2\tUTC\nBad\t\t\tLand\tx1\t2\tUTC\n");
         f.close();
         // The failure as text: the error and the column that caused it.
-        const auto failure = [](QCoro::Task<QList<CityRow>> task) -> QCoro::Task<QString> {
+        const auto failure = [](QCoro::Task<CityTable> task) -> QCoro::Task<QString> {
             try {
                 co_await std::move(task);
                 co_return QStringLiteral("loaded");

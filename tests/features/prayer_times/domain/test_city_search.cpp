@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <array>
+#include <cmath>
+
 using namespace velu;
 
 namespace {
@@ -21,6 +24,59 @@ QStringList names(const QList<CityRow>& rows)
     for (const CityRow& r : rows)
         out << r.name;
     return out;
+}
+
+QStringList namesAndCountries(const QList<CityRow>& rows)
+{
+    QStringList out;
+    for (const CityRow& r : rows)
+        out << r.name + u'/' + r.country;
+    return out;
+}
+
+QList<CityRow> shippedRows()
+{
+    QFile file(test::sourcePath("assets/geo/cities.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the city table");
+    return parseCities(QString::fromUtf8(file.readAll()));
+}
+
+// The search as the ranking reads, key by key with no index and no shortcut but
+// the first exact key: the oracle for the real search.
+QList<CityRow> plainSearch(const QList<CityRow>& cities, const QString& query)
+{
+    const QString q = foldCityKey(query);
+    if (q.isEmpty())
+        return {};
+    std::array<QList<const CityRow*>, 4> byRank;
+    for (const CityRow& row : cities) {
+        int best = 4;
+        for (const QString& key : row.keys) {
+            int rank = 4;
+            if (key == q)
+                rank = 0;
+            else if (key.startsWith(q))
+                rank = 1;
+            else if (key.contains(u' ' + q))
+                rank = 2;
+            else if (key.contains(q))
+                rank = 3;
+            best = std::min(best, rank);
+            if (best == 0)
+                break;
+        }
+        if (best < 4)
+            byRank[best].append(&row);
+    }
+    QList<CityRow> result;
+    for (const auto& rank : byRank) {
+        for (const CityRow* row : rank) {
+            if (result.size() < 20)
+                result.append(*row);
+        }
+    }
+    return result;
 }
 
 }  // namespace
@@ -80,6 +136,27 @@ private Q_SLOTS:
         }
     }
 
+    // Coordinates read as Qt reads decimal numbers, in the table's own form and in others.
+    void coordinatesReadAsQtReadsThem_data()
+    {
+        QTest::addColumn<QString>("number");
+        for (const char* number : {"21.42", "-46.6", "0", "-0", "180", "-179.99999999999999", "0012.50", "+3", " 7 ",
+                                   "1e2", "12.", ".5", "-.5", "0.1234567890123456789012345678901234567"})
+            QTest::newRow(number) << QString::fromLatin1(number);
+    }
+    void coordinatesReadAsQtReadsThem()
+    {
+        QFETCH(QString, number);
+        bool ok = false;
+        const double expected = number.toDouble(&ok);
+        QVERIFY(ok);
+        const QList<CityRow> rows = parseCities(QStringList{"A", "", "", "Land", number, number, "UTC"}.join(u'\t'));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(std::signbit(rows[0].lat), std::signbit(expected));
+        QCOMPARE(rows[0].lat, expected);
+        QCOMPARE(rows[0].lng, expected);
+    }
+
     void folding_data()
     {
         QTest::addColumn<QString>("text");
@@ -106,12 +183,13 @@ private Q_SLOTS:
         const QString text = QStringList{line("Tamakan", "", ""), line("Al Makkah", "", ""), line("Makkah", "", ""),
                                          line("Mak", "", ""), line("Old Makers", "", ""), line("Zzz", "", "makkah alias")}
                                  .join(u'\n');
-        const auto rows = parseCities(text);
-        QCOMPARE(names(searchCities(rows, "mak")), (QStringList{"Mak", "Makkah", "Zzz", "Al Makkah", "Old Makers", "Tamakan"}));
-        QCOMPARE(names(searchCities(rows, "  MAK ")), names(searchCities(rows, "mak")));
-        QVERIFY(searchCities(rows, "").isEmpty());
-        QVERIFY(searchCities(rows, " \t ").isEmpty());
-        QVERIFY(searchCities(rows, "qqq").isEmpty());
+        const CityTable table(parseCities(text));
+        QCOMPARE(names(searchCities(table, "mak")), (QStringList{"Mak", "Makkah", "Zzz", "Al Makkah", "Old Makers", "Tamakan"}));
+        QCOMPARE(names(searchCities(table, "  MAK ")), names(searchCities(table, "mak")));
+        QVERIFY(searchCities(table, "").isEmpty());
+        QVERIFY(searchCities(table, " \t ").isEmpty());
+        QVERIFY(searchCities(table, "qqq").isEmpty());
+        QVERIFY(searchCities(CityTable(), "mak").isEmpty());
     }
 
     void atMostTwentyInRankOrder()
@@ -121,7 +199,7 @@ private Q_SLOTS:
             lines << line(QStringLiteral("Xmak%1").arg(i), "", "");
         for (int i = 0; i < 5; ++i)
             lines << line(QStringLiteral("Mak%1").arg(i), "", "");
-        const auto result = searchCities(parseCities(lines.join(u'\n')), "mak");
+        const auto result = searchCities(CityTable(parseCities(lines.join(u'\n'))), "mak");
         QCOMPARE(result.size(), 20);
         QCOMPARE(result[0].name, QStringLiteral("Mak0"));
         QCOMPARE(result[4].name, QStringLiteral("Mak4"));
@@ -142,7 +220,176 @@ private Q_SLOTS:
     {
         QFETCH(QString, query);
         const auto rows = parseCities(line("Karachi", "كراتشي", "Karatschi") + "\n" + line("Lahore", "لاهور", ""));
-        QCOMPARE(names(searchCities(rows, query)), QStringList{"Karachi"});
+        QCOMPARE(names(searchCities(CityTable(rows), query)), QStringList{"Karachi"});
+    }
+
+    // Matches at the first and last key of the table, next to a key's end, of a
+    // whole key after a weaker one and in rows without keys rank as a plain scan
+    // of every key does.
+    void keyBoundaries()
+    {
+        const QList<CityRow> rows = parseCities(QStringList{line("ab", "", "b|ba a|ab"), line("  ", "", ""),
+                                                            line("b", "", "aab|a b|a"), line("a a", "", "bb"),
+                                                            line("baa", "", ""), line("a", "", "")}
+                                                    .join(u'\n'));
+        QCOMPARE(rows.size(), 6);
+        const CityTable table(rows);
+        QStringList queries{QString()};
+        for (int length = 1; length <= 3; ++length) {
+            QStringList longer;
+            for (const QString& query : std::as_const(queries)) {
+                for (const QChar c : {u'a', u'b', u' '})
+                    longer << query + c;
+            }
+            queries = longer;
+            for (const QString& query : std::as_const(queries))
+                QVERIFY2(names(searchCities(table, query)) == names(plainSearch(rows, query)), qPrintable(query));
+        }
+    }
+
+    // The first results of the shipped table, in order, for typed text in each
+    // script, in any case and with or without accents and marks.
+    void shippedTableOrder_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("latin prefix") << QStringLiteral("la")
+                                 << QStringList{
+                                     "Lagos/Nigeria", "London/United Kingdom", "Nanjing/China", "Lahore/Pakistan",
+                                     "Nanning/China", "Lanzhou/China", "Lucknow/India", "Nanchang/China",
+                                     "Linyi/China", "Nantong/China", "Havana/Cuba", "La Paz/Bolivia",
+                                     "Nanchong/China", "Nanyang/China", "Makkah al Mukarramah/Saudi Arabia",
+                                     "Neijiang/China", "Laiwu/China", "Linfen/China", "Laibin/China",
+                                     "Langfang/China"
+                                 };
+        QTest::newRow("latin word prefix") << QStringLiteral("new y")
+                                 << QStringList{
+                                     "New York/United States of America", "New Yekepa/Liberia",
+                                     "Buffalo/United States of America", "Syracuse/United States of America",
+                                     "Albany/United States of America", "West New York/United States of America",
+                                     "Binghamton/United States of America", "Amsterdam/United States of America"
+                                 };
+        QTest::newRow("latin, many ranks") << QStringLiteral("ka")
+                                 << QStringList{
+                                     "Guangzhou/China", "Karachi/Pakistan", "Cairo/Egypt", "Kolkata/India",
+                                     "Kano/Nigeria", "Cape Town/South Africa", "Casablanca/Morocco",
+                                     "Kabul/Afghanistan", "Caracas/Venezuela", "Kanpur/India",
+                                     "Santiago de Cali/Colombia", "Kowloon/Hong Kong S.A.R", "Ganzhou/China",
+                                     "Khartoum/Sudan", "Jiangmen/China", "Kallakurichi/India", "Kaduna/Nigeria",
+                                     "Kaohsiung City/Taiwan", "Kaifeng/China", "Karaj/Iran"
+                                 };
+        QTest::newRow("upper case") << QStringLiteral("LAHORE")
+                                 << QStringList{
+                                     "Lahore/Pakistan"
+                                 };
+        QTest::newRow("mixed case") << QStringLiteral("MaKKaH")
+                                 << QStringList{
+                                     "Makkah al Mukarramah/Saudi Arabia"
+                                 };
+        QTest::newRow("accented") << QStringLiteral("São Paulo")
+                                 << QStringList{
+                                     "São Paulo/Brazil"
+                                 };
+        QTest::newRow("accents left out") << QStringLiteral("sao paulo")
+                                 << QStringList{
+                                     "São Paulo/Brazil"
+                                 };
+        QTest::newRow("umlaut") << QStringLiteral("zürich")
+                                 << QStringList{
+                                     "Zurich/Switzerland", "Lake Zurich/United States of America"
+                                 };
+        QTest::newRow("arabic prefix") << QStringLiteral("مك")
+                                 << QStringList{
+                                     "Mexico City/Mexico", "Makkah al Mukarramah/Saudi Arabia", "Mexicali/Mexico",
+                                     "Meknes/Morocco", "McKinney/United States of America",
+                                     "McAllen/United States of America", "Mackay/Australia",
+                                     "Macclesfield/United Kingdom", "McLean/United States of America",
+                                     "McMinnville/United States of America", "McHenry/United States of America",
+                                     "Meckenheim/Germany", "McDonough/United States of America",
+                                     "Mequon/United States of America", "Judeida Makr/Israel",
+                                     "McKeesport/United States of America", "McAlester/United States of America",
+                                     "Macau/Brazil", "Mexborough/United Kingdom", "Ciudad Nicolás Romero/Mexico"
+                                 };
+        QTest::newRow("arabic with marks") << QStringLiteral("مَكَّة")
+                                 << QStringList{
+                                     "Makkah al Mukarramah/Saudi Arabia", "McHenry/United States of America"
+                                 };
+        QTest::newRow("arabic name") << QStringLiteral("القاهرة")
+                                 << QStringList{
+                                     "Cairo/Egypt", "New Cairo/Egypt"
+                                 };
+        QTest::newRow("urdu letters") << QStringLiteral("کراچی")
+                                 << QStringList{
+                                     "Karachi/Pakistan"
+                                 };
+        QTest::newRow("urdu heh goal") << QStringLiteral("لاہور")
+                                 << QStringList{
+                                     "Lahore/Pakistan"
+                                 };
+        QTest::newRow("urdu prefix") << QStringLiteral("کر")
+                                 << QStringList{
+                                     "Karachi/Pakistan", "Karaj/Iran", "Krakow/Poland", "Querétaro City/Mexico",
+                                     "Kryvyi Rih/Ukraine", "Kermanshah/Iran", "Kirkuk/Iraq", "Kerman/Iran",
+                                     "Kurnool/India", "Karbala/Iraq", "Christchurch/New Zealand", "Craiova/Romania",
+                                     "Krefeld/Germany", "Karur/India", "Kremenchuk/Ukraine",
+                                     "Croydon/United Kingdom", "Cary/United States of America", "Kerch/Ukraine",
+                                     "Kragujevac/Serbia", "Carrollton/United States of America"
+                                 };
+        QTest::newRow("urdu two words") << QStringLiteral("اسلام آباد")
+                                 << QStringList{
+                                     "Islamabad/Pakistan"
+                                 };
+        QTest::newRow("cyrillic alias") << QStringLiteral("моск")
+                                 << QStringList{
+                                     "Moscow/Russia", "Moscow/United States of America", "Moskovskiy/Tajikistan",
+                                     "Moskovskiy/Russia", "Novomoskovsk/Russia", "Novomoskovsk/Ukraine"
+                                 };
+        QTest::newRow("dotted capital i") << QStringLiteral("İstanbul")
+                                 << QStringList{
+                                     "Istanbul/Turkey"
+                                 };
+        QTest::newRow("latin with a space") << QStringLiteral("al m")
+                                 << QStringList{
+                                     "Al Maḩallah al Kubrá/Egypt", "Al Mansurah/Egypt", "Misratah/Libya",
+                                     "Al Mubarraz/Saudi Arabia", "Mukalla/Yemen", "Al Manāqil/Sudan",
+                                     "Al Maţarīyah/Egypt", "Al Muharraq/Bahrain", "Al Marj/Libya",
+                                     "Al Manzalah/Egypt", "Al Minshāh/Egypt", "Al Mithnab/Saudi Arabia",
+                                     "Al Mafraq/Hashemite Kingdom of Jordan", "Al Mayādīn/Syria",
+                                     "Al Miqdādīyah/Iraq", "Al Musayyib/Iraq", "Al Manqaf/Kuwait",
+                                     "Al Mishkhāb/Iraq", "Al Mijlad/Sudan", "Al Mahbūlah/Kuwait"
+                                 };
+        QTest::newRow("no match") << QStringLiteral("zzzz")
+                                 << QStringList{};
+    }
+    void shippedTableOrder()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, expected);
+        static const CityTable table(shippedRows());
+        QCOMPARE(namesAndCountries(searchCities(table, query)), expected);
+    }
+
+    // Every keystroke of words in several scripts finds over the shipped table
+    // what a plain scan of every key finds.
+    void keystrokesMatchAPlainScan()
+    {
+        const CityTable table(shippedRows());
+        const QStringList words = {"new york", "Makkah al Mukarramah", "São Paulo", "al ma", "zzzz", "aaa", "a a",
+                                   "كراچی", "مَكَّة المكرمة", "لاہور", "اسلام آباد", "моска", "上海", "i̇stanbul",
+                                   "Ōsaka", "-", "'", "st. ", "o'"};
+        QStringList queries;
+        for (const QString& word : words) {
+            for (qsizetype n = 1; n <= word.size(); ++n)
+                queries << word.left(n);
+        }
+        for (char16_t c = u'a'; c <= u'z'; ++c)
+            queries << QString(QChar(c));
+        for (char16_t c = 0x0621; c <= 0x064A; ++c)
+            queries << QString(QChar(c));
+        for (const QString& query : queries)
+            QVERIFY2(namesAndCountries(searchCities(table, query))
+                         == namesAndCountries(plainSearch(table.rows(), query)),
+                     qPrintable(query));
     }
 
     void nearest()
@@ -168,11 +415,12 @@ private Q_SLOTS:
         QVERIFY(rows.size() > 24000);
         for (const CityRow& r : rows)
             QVERIFY2(!r.tz.isEmpty() && !r.keys.isEmpty(), qPrintable(r.name));
-        QCOMPARE(searchCities(rows, "karachi").value(0).name, QStringLiteral("Karachi"));
-        QCOMPARE(searchCities(rows, "كراتشي").value(0).name, QStringLiteral("Karachi"));
-        QCOMPARE(searchCities(rows, "کراچی").value(0).name, QStringLiteral("Karachi"));
-        QCOMPARE(searchCities(rows, "lahore").value(0).nameAr, std::optional<QString>(QStringLiteral("لاهور")));
-        QCOMPARE(searchCities(rows, "mecca").value(0).tz, QStringLiteral("Asia/Riyadh"));
+        const CityTable table(rows);
+        QCOMPARE(searchCities(table, "karachi").value(0).name, QStringLiteral("Karachi"));
+        QCOMPARE(searchCities(table, "كراتشي").value(0).name, QStringLiteral("Karachi"));
+        QCOMPARE(searchCities(table, "کراچی").value(0).name, QStringLiteral("Karachi"));
+        QCOMPARE(searchCities(table, "lahore").value(0).nameAr, std::optional<QString>(QStringLiteral("لاهور")));
+        QCOMPARE(searchCities(table, "mecca").value(0).tz, QStringLiteral("Asia/Riyadh"));
         QCOMPARE(nearestCity(rows, 21.42, 39.83)->country, QStringLiteral("Saudi Arabia"));
     }
 };

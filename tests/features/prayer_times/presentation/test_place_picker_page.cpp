@@ -8,6 +8,7 @@
 #include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/presentation/place_picker_page.h"
 #include "support/fake_location.h"
+#include "support/shots.h"
 
 #include <QFile>
 #include <QLabel>
@@ -215,9 +216,8 @@ private Q_SLOTS:
     // Pictures of the page in the three languages, light and dark, for review.
     void screenshots()
     {
-        const QString out = qEnvironmentVariable("VELU_SCREENSHOT_DIR");
-        if (out.isEmpty())
-            QSKIP("VELU_SCREENSHOT_DIR not set");
+        if (test::shotDir().isEmpty())
+            QSKIP("VELU_SHOT_DIR not set");
         for (const auto& [lang, locale] : {std::pair{"en", QLocale(QLocale::English)}, std::pair{"ar", QLocale(QLocale::Arabic)},
                                           std::pair{"ur", QLocale(QLocale::Urdu)}}) {
             for (const bool dark : {false, true}) {
@@ -233,7 +233,7 @@ private Q_SLOTS:
                 QTRY_VERIFY(!page.isBusy());
                 // Rows added to a shown page appear on the next turn of the event loop.
                 QTRY_VERIFY(page.findChild<QAbstractButton*>("city-Makkah al Mukarramah")->isVisible());
-                page.grab().save(QStringLiteral("%1/place_picker_%2_%3.png").arg(out, lang, dark ? "dark" : "light"));
+                test::saveShot(&page, QStringLiteral("place_picker_%1_%2").arg(lang, dark ? "dark" : "light"));
             }
         }
         applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));

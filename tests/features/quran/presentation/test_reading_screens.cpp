@@ -16,6 +16,7 @@
 #include "features/quran/presentation/ruled_text.h"
 #include "support/await_task.h"
 #include "support/mounted_app.h"
+#include "support/shots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -245,11 +246,11 @@ private Q_SLOTS:
     }
 
     // Pictures of the three screens in every language, light and dark: into
-    // $VELU_SHOTS_DIR when set, else a temporary folder.
+    // $VELU_SHOT_DIR when set, else a temporary folder.
     void shots()
     {
         QTemporaryDir temporary;
-        const QString dir = qEnvironmentVariable("VELU_SHOTS_DIR", temporary.path());
+        const QString dir = test::shotDirOr(temporary.path());
         for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
             for (const QString& theme : {QStringLiteral("beige"), QStringLiteral("dark")}) {
                 const auto seed = [theme](PreferenceStore& p) { QCoro::waitFor(p.setString("theme", theme)); };

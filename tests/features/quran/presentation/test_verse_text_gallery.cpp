@@ -1,6 +1,6 @@
 // Renders verse text with its ornaments in every Quran font, in the four
 // reading palettes and the light application palette, to PNG files: into
-// $VELU_GALLERY_DIR when set, else a temporary folder. The pictures are for
+// $VELU_SHOT_DIR when set, else a temporary folder. The pictures are for
 // looking at; the checks only guard that each one holds ink and ornament.
 #include "core/platform/assets.h"
 #include "core/platform/standard_folders.h"
@@ -14,6 +14,7 @@
 #include "features/quran/presentation/surah_ornaments.h"
 #include "support/env.h"
 #include "support/run_task.h"
+#include "support/shots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,8 +35,7 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale("ar"));
         setAssetRoot(test::sourcePath(QString()));
         setStandardFolders(StandardFolders::under(m_root.path()));
-        m_out = qEnvironmentVariable("VELU_GALLERY_DIR", m_root.filePath("gallery"));
-        QDir().mkpath(m_out);
+        m_out = test::shotDirOr(m_root.filePath("gallery"));
         m_scope = std::make_unique<Scope>();
         auto repository = m_scope->read(quranRepositoryProvider);
         m_baqarah = test::runTask(repository->surah(2));

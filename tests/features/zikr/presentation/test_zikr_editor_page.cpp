@@ -31,6 +31,7 @@
 #include "support/mounted_app.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"
+#include "support/shots.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -755,10 +756,10 @@ private Q_SLOTS:
     }
 
     // The editor and its dialogs drawn in each language, theme and width; with
-    // VELU_GALLERY_DIR set the pictures are written there to be looked at.
+    // VELU_SHOT_DIR set the pictures are written there to be looked at.
     void gallery()
     {
-        const QString out = qEnvironmentVariable("VELU_GALLERY_DIR");
+        const QString out = test::shotDir();
         for (PaletteKind palette : {PaletteKind::light, PaletteKind::dark}) {
             applyApplicationTheme(buildPaletteTheme(VeluPalette::of(palette)));
             for (const QString language : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {

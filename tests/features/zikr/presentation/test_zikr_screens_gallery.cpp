@@ -25,15 +25,13 @@ using velu::test::runTask;
 
 namespace {
 
-// The faults of the texts under `root`, as one message. Two are as meant: a
-// step's label is cut with an ellipsis at the chip's 180 pixels, and a Latin
-// name that ends in the sign U+FDFA runs left to right like its first letter.
+// The faults of the texts under `root`, as one message. One is as meant: a
+// step's label is cut with an ellipsis at the chip's 180 pixels.
 QString faultsOf(QWidget* root)
 {
     QStringList faults = test::textFaults(root);
     faults.removeIf([](const QString& fault) {
-        return (fault.startsWith(QStringLiteral("stepLabel ")) && fault.contains(QStringLiteral(": elided")))
-               || (fault.contains(QChar(0xFDFA)) && fault.contains(QStringLiteral("order: starts at the left")));
+        return fault.startsWith(QStringLiteral("stepLabel ")) && fault.contains(QStringLiteral(": elided"));
     });
     return faults.join(u'\n');
 }

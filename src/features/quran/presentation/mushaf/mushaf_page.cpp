@@ -1,5 +1,6 @@
 #include "features/quran/presentation/mushaf/mushaf_page.h"
 
+#include "core/ui/scroll_list.h"
 #include "core/ui/text_direction.h"
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
@@ -80,23 +81,6 @@ public:
     explicit RunsColumn(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("mushafRuns")); }
     QSize sizeHint() const override { return {0, 0}; }
 };
-
-// A vertical list that never scrolls sideways, on a transparent viewport.
-QScrollArea* pageList(QWidget* content, QWidget* parent)
-{
-    auto* list = new QScrollArea(parent);
-    list->setObjectName(QStringLiteral("mushafPageList"));
-    list->setFrameShape(QFrame::NoFrame);
-    list->setWidgetResizable(true);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->viewport()->setAutoFillBackground(false);
-    list->setWidget(content);
-    // After setWidget, which turns the fill on: the page's paper and its glow
-    // show through, in every reading mode (the widget's own fill is the
-    // application's, light under the night paper).
-    content->setAutoFillBackground(false);
-    return list;
-}
 
 }  // namespace
 
@@ -282,7 +266,8 @@ void MushafPage::rebuild()
     if (!m_framed) {
         const int g = int(gutter);
         column->setContentsMargins(g, 16, g, 16);
-        m_content = pageList(runs, this);
+        // The page's paper and its glow show through, in every reading mode.
+        m_content = makeScrollArea(this, QStringLiteral("mushafPageList"), runs, ScrollBackground::seeThrough);
         layout()->addWidget(m_content);
         // Shown now, not on the layout's next turn: a page turn may grab it at once.
         m_content->show();
@@ -300,7 +285,7 @@ void MushafPage::rebuild()
     page->setSpacing(0);
     page->addWidget(headerRow(verses.first(), surahList));
     page->addWidget(new OrnamentDivider(m_content));
-    page->addWidget(pageList(runs, m_content), 1);
+    page->addWidget(makeScrollArea(m_content, QStringLiteral("mushafPageList"), runs, ScrollBackground::seeThrough), 1);
     page->addWidget(new PageMedallion(m_page, m_content), 0, Qt::AlignHCenter);
     layout()->addWidget(m_content);
     m_content->show();

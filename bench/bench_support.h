@@ -1,0 +1,100 @@
+#pragma once
+
+// What the benchmark programs share: their temporary folder, turning the event
+// loop until a condition holds, painting a widget into an image, the resident
+// memory, a Quran repository over a copy of its own, and the end of main.
+
+#include "core/platform/standard_folders.h"
+#include "data/quran_db/quran_database.h"
+#include "data/quran_db/quran_install.h"
+#include "features/quran/data/quran_repository.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+namespace velu::bench {
+
+// The program's temporary folder, the standard folders under it from its
+// first use on.
+inline QTemporaryDir& root()
+{
+    static QTemporaryDir dir;
+    static const bool once = [] {
+        setStandardFolders(StandardFolders::under(dir.path()));
+        return true;
+    }();
+    Q_UNUSED(once);
+    return dir;
+}
+
+// Turns the event loop until `done` holds.
+inline void waitUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Delivers posted events and turns the event loop until `done` holds, at most
+// 10,000 turns.
+template <class F>
+void settle(F done)
+{
+    for (int i = 0; i < 10000 && !done(); ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+// Renders `widget` into `image`, as a frame of the screen.
+inline void paint(QWidget& widget, QImage& image)
+{
+    QPainter painter(&image);
+    widget.render(&painter);
+}
+
+// This process's resident memory in MB (0 where /proc cannot tell).
+inline double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A repository over the bundled Quran, installed into `folder` at its first query.
+inline std::shared_ptr<QuranRepository> quranRepositoryIn(const QString& folder)
+{
+    Database::Options options = openBundledQuran();
+    options.resolvePath = [folder]() -> QCoro::Task<QString> { co_return ensureQuranCopy(folder); };
+    return std::make_shared<QuranRepository>(std::make_shared<QuranDatabase>(std::move(options)));
+}
+
+// Runs the benchmarks the command line asks for; what main returns.
+inline int runBenchmarks(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// Qt's offscreen platform, unless the caller chose another.
+inline void preferOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+}  // namespace velu::bench
