@@ -23,8 +23,12 @@ QByteArray reason(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 206:
+        return "Partial Content";
     case 404:
         return "Not Found";
+    case 416:
+        return "Range Not Satisfiable";
     case 500:
         return "Internal Server Error";
     case 503:
@@ -32,6 +36,36 @@ QByteArray reason(int status)
     default:
         return "Status";
     }
+}
+
+// The bytes [first, last] a "Range: bytes=..." header asks of a body of `size`
+// bytes (one range: "a-b", "a-" or "-n"); none when it asks for nothing there.
+std::optional<QPair<qint64, qint64>> byteRange(const QByteArray& header, qint64 size)
+{
+    if (!header.startsWith("bytes=") || header.contains(','))
+        return std::nullopt;
+    const QByteArray spec = header.mid(6).trimmed();
+    const qsizetype dash = spec.indexOf('-');
+    if (dash < 0)
+        return std::nullopt;
+    bool okFirst = false;
+    bool okLast = false;
+    const QByteArray firstText = spec.left(dash);
+    const QByteArray lastText = spec.mid(dash + 1);
+    qint64 first = firstText.toLongLong(&okFirst);
+    qint64 last = lastText.isEmpty() ? size - 1 : lastText.toLongLong(&okLast);
+    if (firstText.isEmpty()) {  // the last n bytes
+        if (!okLast)
+            return std::nullopt;
+        first = qMax<qint64>(0, size - last);
+        last = size - 1;
+    } else if (!okFirst || (!lastText.isEmpty() && !okLast)) {
+        return std::nullopt;
+    }
+    last = qMin(last, size - 1);
+    if (first < 0 || first > last)
+        return std::nullopt;
+    return qMakePair(first, last);
 }
 
 std::optional<HttpRequest> parseHead(const QByteArray& head)
@@ -124,13 +158,35 @@ void TestHttpServer::serve(QTcpSocket* socket, const HttpRequest& request)
     } else {
         answer = (*route)(request);
     }
+    // A plain answer is served as file hosts serve audio: a byte range on request,
+    // which players use to seek in what they have not buffered.
+    QByteArray extraHead;
+    const bool plain = answer.status == 200 && answer.length == HttpAnswer::Length::body && answer.chunkSize <= 0
+                       && answer.closeAfter < 0 && !answer.stallAfterHeaders;
+    if (plain) {
+        extraHead = "Accept-Ranges: bytes\r\n";
+        if (const QByteArray asked = request.header("Range"); !asked.isEmpty()) {
+            const qint64 size = answer.body.size();
+            if (const auto range = byteRange(asked, size)) {
+                answer.status = 206;
+                extraHead += "Content-Range: bytes " + QByteArray::number(range->first) + '-'
+                             + QByteArray::number(range->second) + '/' + QByteArray::number(size) + "\r\n";
+                answer.body = answer.body.mid(range->first, range->second - range->first + 1);
+            } else {
+                answer.status = 416;
+                extraHead += "Content-Range: bytes */" + QByteArray::number(size) + "\r\n";
+                answer.body.clear();
+            }
+        }
+    }
 
     QPointer<QTcpSocket> guard(socket);
-    auto send = [guard, answer] {
+    auto send = [guard, answer, extraHead] {
         if (!guard)
             return;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status) + "\r\n";
         head += "Content-Type: " + answer.contentType + "\r\n";
+        head += extraHead;
         if (answer.length == HttpAnswer::Length::body)
             head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
         else if (answer.length == HttpAnswer::Length::declared)

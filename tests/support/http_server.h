@@ -40,6 +40,8 @@ struct HttpAnswer {
 // A real HTTP/1.1 server on 127.0.0.1 for one test, on the test's thread.
 // Answers are looked up by the path with its query, then by the path alone,
 // else 404. Every request is recorded; each connection carries one exchange.
+// A plain 200 answer (whole body, sent at once) honours a one-range "Range"
+// header with 206 or 416, as file hosts do.
 class TestHttpServer : public QTcpServer {
     Q_OBJECT
 public:

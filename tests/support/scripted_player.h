@@ -77,6 +77,12 @@ public:
         }
     }
     void complete() { Q_EMIT completed(); }
+    // The loaded source fails while it plays.
+    void fail()
+    {
+        setPlaying(false);
+        Q_EMIT failed();
+    }
 
 private:
     bool m_playing = false;

@@ -4,12 +4,17 @@
 #include "core/state/waker.h"
 
 #include <QDeadlineTimer>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
 
 #include <qcorosignal.h>
 
 namespace velu {
+
+namespace {
+Q_LOGGING_CATEGORY(lcPlayer, "velu.audio.player")
+}
 
 PlatformQuranPlayer::PlatformQuranPlayer(QObject* parent) : QuranPlayer(parent)
 {
@@ -19,23 +24,53 @@ PlatformQuranPlayer::PlatformQuranPlayer(QObject* parent) : QuranPlayer(parent)
         m_unavailable = QString::fromStdString(e.what());
         return;
     }
-    m_player->playingChanged = [this](bool playing) { updatePlaying(playing); };
-    m_player->positionChanged = [this](qint64 position) { Q_EMIT positionChanged(position); };
-    m_player->statusChanged = [this](media::Player::Status status) {
-        const bool completedNow = status == media::Player::Status::Ended;
-        // Changes only: one completion gives one event.
-        if (completedNow && !m_completed) {
-            m_completed = true;
-            Q_EMIT completed();
-        } else if (!completedNow) {
-            m_completed = false;
-        }
-        Q_EMIT platformReported();
-    };
-    m_player->errorOccurred = [this] { Q_EMIT platformReported(); };
+    attach();
+}
+
+PlatformQuranPlayer::PlatformQuranPlayer(std::unique_ptr<media::Player> platform, QObject* parent)
+    : QuranPlayer(parent), m_player(std::move(platform))
+{
+    attach();
 }
 
 PlatformQuranPlayer::~PlatformQuranPlayer() = default;
+
+void PlatformQuranPlayer::attach()
+{
+    m_stallTimer = new QTimer(this);
+    m_stallTimer->setSingleShot(true);
+    m_stallTimer->setInterval(kStallTimeout);
+    connect(m_stallTimer, &QTimer::timeout, this, [this] { onStallTimeout(); });
+
+    m_player->playingChanged = [this](bool playing) { onPlatformPlaying(playing); };
+    m_player->positionChanged = [this](qint64 position) { onPlatformPosition(position); };
+    m_player->statusChanged = [this](media::Player::Status status) {
+        const bool completedNow = status == media::Player::Status::Ended;
+        // Changes only: one completion gives one event. A recovery's reload is
+        // no completion of what the listeners hear.
+        if (completedNow && !m_completed) {
+            m_completed = true;
+            if (!m_recovering)
+                Q_EMIT completed();
+        } else if (!completedNow) {
+            m_completed = false;
+        }
+        if (status == media::Player::Status::Invalid && m_loads == 0)
+            onFault(QStringLiteral("the source became unplayable"));
+        Q_EMIT platformReported();
+    };
+    m_player->errorOccurred = [this] {
+        if (m_loads == 0 && m_player)
+            onFault(m_player->errorString());
+        Q_EMIT platformReported();
+    };
+}
+
+void PlatformQuranPlayer::setStallTimeout(std::chrono::milliseconds timeout)
+{
+    if (m_stallTimer)
+        m_stallTimer->setInterval(timeout);
+}
 
 void PlatformQuranPlayer::requirePlayer() const
 {
@@ -53,31 +88,142 @@ void PlatformQuranPlayer::updatePlaying(bool playing)
     Q_EMIT playingChanged(playing);
 }
 
+void PlatformQuranPlayer::onPlatformPlaying(bool playing)
+{
+    m_platformPlaying = playing;
+    if (playing)
+        m_stallTimer->start();
+    else
+        m_stallTimer->stop();
+    // The reload of a recovery stops the platform for a moment; listeners hear
+    // the flag it ends with.
+    if (!m_recovering)
+        updatePlaying(playing);
+}
+
+void PlatformQuranPlayer::onPlatformPosition(qint64 position)
+{
+    // A reload reports positions from its start; the source goes back to the last one.
+    if (m_recovering)
+        return;
+    const std::chrono::milliseconds at(position);
+    if (m_platformPlaying && at > m_lastPosition) {
+        m_playedSinceRecovery = true;
+        m_stallTimer->start();
+    }
+    m_lastPosition = at;
+    Q_EMIT positionChanged(position);
+}
+
+void PlatformQuranPlayer::onStallTimeout()
+{
+    if (!m_player || !m_platformPlaying || m_loads > 0 || m_recovering)
+        return;
+    const auto status = m_player->status();
+    // Waiting for data is no stall; the platform reports its own buffering.
+    if (status != media::Player::Status::Loaded && status != media::Player::Status::Buffered) {
+        m_stallTimer->start();
+        return;
+    }
+    onFault(QStringLiteral("playback stopped moving"));
+}
+
+void PlatformQuranPlayer::onFault(const QString& reason)
+{
+    if (m_recovering || m_gaveUp || !m_player || m_player->source().isEmpty())
+        return;
+    if (!m_playedSinceRecovery) {
+        giveUp(reason);
+        return;
+    }
+    qCWarning(lcPlayer) << "the source failed, loading it again:" << reason;
+    m_recovering = true;
+    m_resumeAfterRecovery = m_playing;
+    m_playedSinceRecovery = false;
+    m_stallTimer->stop();
+    // Faults arrive inside the platform's own signals: the reload waits for the event loop.
+    const std::uint64_t epoch = m_epoch;
+    QMetaObject::invokeMethod(
+        this,
+        [this, epoch] {
+            if (epoch == m_epoch && m_recovering)
+                spawn(recover(), QStringLiteral("QuranPlayer.recover"));
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<void> PlatformQuranPlayer::recover()
+{
+    QPointer<PlatformQuranPlayer> self = this;
+    const std::uint64_t epoch = m_epoch;
+    QString failure;
+    try {
+        requirePlayer();
+        const QUrl source = m_player->source();
+        m_player->setSource(QUrl());
+        m_player->setSource(source);
+        co_await awaitLoaded(source);
+    } catch (const std::exception& e) {
+        failure = QString::fromStdString(e.what());
+    }
+    // A driver's call (a new source, a stop) took over while the source loaded.
+    if (!self || epoch != self->m_epoch)
+        co_return;
+    m_recovering = false;
+    if (!failure.isEmpty()) {
+        giveUp(failure);
+        co_return;
+    }
+    m_player->setPositionMs(m_lastPosition.count());
+    if (m_resumeAfterRecovery)
+        m_player->play();
+    updatePlaying(m_platformPlaying);
+}
+
+void PlatformQuranPlayer::giveUp(const QString& reason)
+{
+    // Left to the drivers: they show the failure and load the source anew on a retry.
+    qCWarning(lcPlayer) << "the source cannot play on:" << reason;
+    m_gaveUp = true;
+    m_stallTimer->stop();
+    updatePlaying(false);
+    Q_EMIT failed();
+}
+
+void PlatformQuranPlayer::takeOver()
+{
+    ++m_epoch;
+    m_playedSinceRecovery = true;
+    m_gaveUp = false;
+    if (m_recovering) {
+        m_recovering = false;
+        updatePlaying(m_platformPlaying);
+    }
+}
+
 std::chrono::milliseconds PlatformQuranPlayer::position() const
 {
     return std::chrono::milliseconds(m_player ? m_player->positionMs() : 0);
 }
 
-QCoro::Task<void> PlatformQuranPlayer::setUrl(const QString& url, const MediaRecord& media)
+QCoro::Task<void> PlatformQuranPlayer::awaitLoaded(QUrl source)
 {
-    requirePlayer();
     QPointer<PlatformQuranPlayer> self = this;
-    const QUrl source = QUrl::fromUserInput(url);
-    if (!source.isValid())
-        throw PlayerError("audio: not a valid address: " + url.toStdString());
-    m_media = media;
-    m_completed = false;
     // Status changes and errors both wake the wait; one deadline covers the
     // whole load, so a source that keeps changing status without loading ends too.
     Waker waker;
     connect(this, &PlatformQuranPlayer::platformReported, &waker, &Waker::wake);
     connect(this, &QObject::destroyed, &waker, &Waker::wake);
     const QDeadlineTimer deadline(kLoadTimeout);
-    // The platform ignores a source equal to the current one, which would leave
-    // an ended source ended; clearing it first makes every call a fresh load.
-    if (m_player->source() == source)
-        m_player->setSource(QUrl());
-    m_player->setSource(source);
+    ++m_loads;
+    struct EndLoading {
+        QPointer<PlatformQuranPlayer> player;
+        ~EndLoading()
+        {
+            if (player)
+                --player->m_loads;
+        }
+    } endLoading{self};
     for (;;) {
         if (!self || !self->m_player)
             throw PlayerError("audio: the player was disposed");
@@ -99,9 +245,29 @@ QCoro::Task<void> PlatformQuranPlayer::setUrl(const QString& url, const MediaRec
     }
 }
 
+QCoro::Task<void> PlatformQuranPlayer::setUrl(const QString& url, const MediaRecord& media)
+{
+    requirePlayer();
+    const QUrl source = QUrl::fromUserInput(url);
+    if (!source.isValid())
+        throw PlayerError("audio: not a valid address: " + url.toStdString());
+    takeOver();
+    m_media = media;
+    m_completed = false;
+    m_lastPosition = std::chrono::milliseconds(0);
+    // The platform ignores a source equal to the current one, which would leave
+    // an ended source ended; clearing it first makes every call a fresh load.
+    if (m_player->source() == source)
+        m_player->setSource(QUrl());
+    m_player->setSource(source);
+    co_await awaitLoaded(source);
+}
+
 QCoro::Task<void> PlatformQuranPlayer::play()
 {
-    if (m_player)
+    if (m_recovering)
+        m_resumeAfterRecovery = true;
+    else if (m_player)
         m_player->play();
     co_return;
 }
@@ -109,6 +275,11 @@ QCoro::Task<void> PlatformQuranPlayer::play()
 QCoro::Task<void> PlatformQuranPlayer::pause()
 {
     requirePlayer();
+    if (m_recovering) {
+        m_resumeAfterRecovery = false;
+        updatePlaying(false);
+        co_return;
+    }
     m_player->pause();
     co_return;
 }
@@ -116,6 +287,7 @@ QCoro::Task<void> PlatformQuranPlayer::pause()
 QCoro::Task<void> PlatformQuranPlayer::stop()
 {
     requirePlayer();
+    takeOver();
     m_player->stop();
     co_return;
 }
@@ -123,12 +295,18 @@ QCoro::Task<void> PlatformQuranPlayer::stop()
 QCoro::Task<void> PlatformQuranPlayer::seek(std::chrono::milliseconds position)
 {
     requirePlayer();
-    m_player->setPositionMs(position.count());
+    m_lastPosition = position;
+    // A recovery under way puts the source where the seek asked once it has loaded.
+    if (!m_recovering)
+        m_player->setPositionMs(position.count());
     co_return;
 }
 
 QCoro::Task<void> PlatformQuranPlayer::dispose()
 {
+    takeOver();
+    if (m_stallTimer)
+        m_stallTimer->stop();
     if (m_player) {
         // The module's player stops and goes once control is back in the event loop.
         m_player.reset();

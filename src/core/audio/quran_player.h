@@ -7,7 +7,10 @@
 #include <QUrl>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+
+class QTimer;
 
 namespace velu {
 
@@ -27,7 +30,8 @@ struct MediaRecord {
 // Streams are signals: playingChanged only on a change (connect with
 // `subscribePlaying` to hear the current flag first), positionChanged as play
 // advances, completed once per completion (`subscribeCompleted` hears one at
-// once when the player already stands completed).
+// once when the player already stands completed), failed when a source that
+// had loaded can play no further (playing is false by then).
 class QuranPlayer : public QObject {
     Q_OBJECT
 public:
@@ -67,6 +71,7 @@ Q_SIGNALS:
     void playingChanged(bool playing);
     void positionChanged(qint64 positionMs);
     void completed();
+    void failed();
 };
 
 class PlayerError : public std::runtime_error {
@@ -77,10 +82,20 @@ public:
 // Over Qt Multimedia (the media module) within the background session set up
 // at start-up. When the module cannot be opened every call that needs the
 // platform fails with its reason.
+//
+// The platform can lose a loaded source while it plays: it reports an error,
+// or it goes on saying it plays with a position that no longer moves (seen
+// after seeks on a starved machine). Either way the player loads the source
+// again, puts it back at the last position and resumes, without telling its
+// listeners; only when that fails, or the source fails again before playing
+// on, is `failed` emitted. A call from a driver takes over from a recovery
+// under way.
 class PlatformQuranPlayer : public QuranPlayer {
     Q_OBJECT
 public:
     explicit PlatformQuranPlayer(QObject* parent = nullptr);
+    // Over the given platform player (tests script one).
+    explicit PlatformQuranPlayer(std::unique_ptr<media::Player> platform, QObject* parent = nullptr);
     ~PlatformQuranPlayer() override;
 
     QCoro::Task<void> setUrl(const QString& url, const MediaRecord& media) override;
@@ -97,20 +112,44 @@ public:
 
     // How long a source may take to load before setUrl fails.
     static constexpr std::chrono::seconds kLoadTimeout{20};
+    // How long a loaded source may play without its position moving before it is loaded again.
+    static constexpr std::chrono::seconds kStallTimeout{5};
+    void setStallTimeout(std::chrono::milliseconds timeout);
 
 Q_SIGNALS:
     // The platform reported a status or an error, or the player went: loads wait on it.
     void platformReported();
 
 private:
+    void attach();
     void requirePlayer() const;
     void updatePlaying(bool playing);
+    // Waits until the platform has loaded `source`, which it was just given.
+    QCoro::Task<void> awaitLoaded(QUrl source);
+    void onPlatformPosition(qint64 position);
+    void onPlatformPlaying(bool playing);
+    void onStallTimeout();
+    // The loaded source failed: recover once, or give up.
+    void onFault(const QString& reason);
+    QCoro::Task<void> recover();
+    void giveUp(const QString& reason);
+    // A driver's call: a recovery under way stops short of playing.
+    void takeOver();
 
     std::unique_ptr<media::Player> m_player;
     QString m_unavailable;
     MediaRecord m_media;
-    bool m_playing = false;
+    QTimer* m_stallTimer = nullptr;
+    std::chrono::milliseconds m_lastPosition{0};  // where the source stood, or a seek put it
+    std::uint64_t m_epoch = 0;                     // of the driver's last call
+    bool m_playing = false;                        // as published
+    bool m_platformPlaying = false;                // as the platform last said
     bool m_completed = false;
+    int m_loads = 0;                 // setUrl or a recovery waiting for the platform
+    bool m_recovering = false;
+    bool m_resumeAfterRecovery = false;
+    bool m_playedSinceRecovery = true;  // a second fault without it gives up
+    bool m_gaveUp = false;              // until a driver's next call
 };
 
 // One player for the scope's life; disposed with the provider.

@@ -262,6 +262,32 @@ private Q_SLOTS:
         QCOMPARE(state().ayah, 3);
     }
 
+    // The reused source of a second pass fails while it plays: the track shows the
+    // error, and its retry loads the source again instead of seeking in it.
+    void failureWhilePlayingThenRetryLoadsAgain()
+    {
+        mount();
+        startPlaying(plan({step(1, 1, {}, 2), step(112)}));
+        m_player->complete();
+        QTRY_COMPARE_WITH_TIMEOUT(state().index, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, PlanStatus::playing, 5000);
+        QCOMPARE(m_player->calls.count("setUrl"), 1);
+        m_player->report(2500ms);
+        m_player->calls.clear();
+        m_player->fail();
+        QCOMPARE(state().status, PlanStatus::error);
+        QCOMPARE(state().index, 1);
+        QCOMPARE(state().ayah, 3);
+        m_player->complete();  // nothing plays: no advance
+        QCOMPARE(state().index, 1);
+        awaitTaskWithin(player().toggle(), kBound);
+        QCOMPARE(state().status, PlanStatus::playing);
+        QCOMPARE(state().index, 1);
+        QCOMPARE(state().ayah, 1);
+        QCOMPARE(m_player->calls, (QStringList{"setUrl", "seek", "play"}));
+        QCOMPARE(m_player->urls.last(), m_service->audioUrl(1));
+    }
+
     void playerFailureIsAnError()
     {
         mount();

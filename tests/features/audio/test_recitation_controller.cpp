@@ -158,6 +158,34 @@ private Q_SLOTS:
         QCOMPARE(state().status, RecitationStatus::error);
     }
 
+    // A source that fails while it plays, or while paused, shows the error with
+    // surah and ayah kept; the retry loads it again from that ayah.
+    void failureWhilePlayingThenRetry_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("playing") << false;
+        QTest::newRow("paused") << true;
+    }
+    void failureWhilePlayingThenRetry()
+    {
+        QFETCH(bool, paused);
+        mount();
+        awaitTaskWithin(controller().playSurah(36), kBound);
+        m_player->report(4500ms);
+        QCOMPARE(state().ayah, 5);
+        if (paused)
+            awaitTaskWithin(controller().toggle(), kBound);
+        m_player->calls.clear();
+        m_player->fail();
+        QCOMPARE(state().status, RecitationStatus::error);
+        QCOMPARE(state().surah, 36);
+        QCOMPARE(state().ayah, 5);
+        awaitTaskWithin(controller().toggle(), kBound);
+        QCOMPARE(state().status, RecitationStatus::playing);
+        QCOMPARE(m_player->calls, (QStringList{"setUrl", "seek", "play"}));
+        QCOMPARE(m_player->seeks.last(), 4000ms);
+    }
+
     void nextAndPreviousStayInTheTimeline()
     {
         mount();

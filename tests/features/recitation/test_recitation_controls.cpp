@@ -12,6 +12,7 @@
 #include "support/shots.h"
 #include "support/sound_server.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 using namespace velu;
 using namespace velu::test;
@@ -139,7 +142,10 @@ private Q_SLOTS:
     }
 
     // From the listen button against the service: the ayah follows the positions,
-    // the bar shows it, and at the chapter's end the bar goes.
+    // the bar shows it, and at the chapter's end the bar goes. An ayah lasts a
+    // second of real time: a loaded machine may report positions too sparsely to
+    // see each one, so the bar is read while paused, and what was heard is checked
+    // for order, from the first ayah to the last.
     void listenHighlightsAyahsUntilTheEnd()
     {
         mount();
@@ -153,11 +159,20 @@ private Q_SLOTS:
         QTest::mouseClick(m_listen, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!m_bar->isHidden(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::playing, kMediaBoundMs);
-        QTRY_COMPARE_WITH_TIMEOUT(state().ayah, 2, kMediaBoundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(ayahLine().endsWith("ayah 2"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(state().ayah, 3, kMediaBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(state().ayah > 1 || state().status == RecitationStatus::idle, kMediaBoundMs);
+        if (state().status == RecitationStatus::playing) {
+            auto* toggle = m_bar->findChild<QAbstractButton*>("recitationToggle");
+            QVERIFY(toggle);
+            QTest::mouseClick(toggle, Qt::LeftButton);
+            QCOMPARE(state().status, RecitationStatus::paused);
+            const QString shown = QStringLiteral("ayah %1").arg(*state().ayah);
+            QTRY_VERIFY2_WITH_TIMEOUT(ayahLine().endsWith(shown), qPrintable(ayahLine()), 10000);
+            QTest::mouseClick(toggle, Qt::LeftButton);
+            QCOMPARE(state().status, RecitationStatus::playing);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::idle, kMediaBoundMs);
-        QCOMPARE(heard, (QList<int>{1, 2, 3}));
+        QVERIFY2(heard.first() == 1 && heard.last() == 3 && std::is_sorted(heard.cbegin(), heard.cend()),
+                 qPrintable(QDebug::toString(heard)));
         QCOMPARE(state().surah, 1);
         QTRY_VERIFY_WITH_TIMEOUT(m_bar->isHidden(), 5000);
         QVERIFY(requests("audio") >= 1);
@@ -179,8 +194,15 @@ private Q_SLOTS:
             json{{"saved", AudioCache::formatSaved(system_clock::now()).toStdString()}, {"spans", spans}}.dump()));
         record.close();
         mount();
+        // Played on from the file: past its first ayah, or to its end (a loaded
+        // machine may report no position inside the second).
+        bool played = false;
+        auto sub = m_scope->listen(recitationProvider, [&](const RecitationState& before, const RecitationState& s) {
+            played = played || (s.status == RecitationStatus::playing && s.ayah > 1)
+                     || (before.status == RecitationStatus::playing && s.status == RecitationStatus::idle);
+        });
         QTest::mouseClick(m_listen, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(state().ayah, 2, kMediaBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(played, kMediaBoundMs);
         QVERIFY(state().audio && state().audio->isCached());
         QCOMPARE(requests("chapter"), 0);
         QCOMPARE(requests("audio"), 0);

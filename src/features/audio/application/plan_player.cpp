@@ -28,7 +28,8 @@ PlanPlayback PlanPlayer::build()
     m_loaded.reset();
     m_subscriptions = connectPlayer(*player, QStringLiteral("PlanPlayer"), [this] { return mounted(); },
                                     {[this](std::chrono::milliseconds at) { onPosition(at); },
-                                     [this] { onCompleted(); }, [this](bool playing) { onPlaying(playing); }});
+                                     [this] { onCompleted(); }, [this](bool playing) { onPlaying(playing); },
+                                     [this] { onFailed(); }});
     ref().onDispose([this] { m_subscriptions.reset(); });
 
     // The single recitation took the player: the plan ends, the player is left to it.
@@ -187,6 +188,17 @@ void PlanPlayer::onPlaying(bool playing)
         setState(now.copy(std::nullopt, std::nullopt, PlanStatus::paused));
     else if (now.status == PlanStatus::paused && playing)
         setState(now.copy(std::nullopt, std::nullopt, PlanStatus::playing));
+}
+
+void PlanPlayer::onFailed()
+{
+    // The source played and then failed: the track shows the error, and its
+    // retry loads the source anew.
+    const PlanPlayback& now = state();
+    if (now.status != PlanStatus::playing && now.status != PlanStatus::paused)
+        return;
+    m_loaded.reset();
+    setState(now.copy(std::nullopt, std::nullopt, PlanStatus::error));
 }
 
 QCoro::Task<void> PlanPlayer::toggle()

@@ -96,6 +96,7 @@ private:
     void onPosition(std::chrono::milliseconds position);
     void onPlaying(bool playing);
     void onCompleted();
+    void onFailed();
     // Publishes the idle constant; whatever start is under way becomes stale.
     void goIdle();
     std::shared_ptr<QuranPlayer> player();

@@ -26,6 +26,8 @@ std::unique_ptr<QObject> connectPlayer(QuranPlayer& player, const QString& name,
                      [guarded, react = std::move(reactions.playing)](bool playing) {
                          guarded("playing", [&] { react(playing); });
                      });
+    QObject::connect(&player, &QuranPlayer::failed, context.get(),
+                     [guarded, react = std::move(reactions.failed)] { guarded("failed", react); });
     return context;
 }
 

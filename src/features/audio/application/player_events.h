@@ -11,11 +11,12 @@
 
 namespace velu {
 
-// A driver's reactions to the player's three streams.
+// A driver's reactions to the player's streams.
 struct PlayerReactions {
     std::function<void(std::chrono::milliseconds)> position;
     std::function<void()> completed;
     std::function<void(bool)> playing;
+    std::function<void()> failed;
 };
 
 // Connects the reactions of one driver of the player. Player events arrive in

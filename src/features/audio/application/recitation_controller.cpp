@@ -25,7 +25,8 @@ RecitationState RecitationController::build()
     ++m_token;
     m_subscriptions = connectPlayer(*player, QStringLiteral("RecitationController"), [this] { return mounted(); },
                                     {[this](std::chrono::milliseconds at) { onPosition(at); },
-                                     [this] { onCompleted(); }, [this](bool playing) { onPlaying(playing); }});
+                                     [this] { onCompleted(); }, [this](bool playing) { onPlaying(playing); },
+                                     [this] { onFailed(); }});
     ref().onDispose([this] { m_subscriptions.reset(); });
 
     RecitationState initial;
@@ -204,6 +205,17 @@ void RecitationController::onCompleted()
     next.status = RecitationStatus::idle;
     next.ayah.reset();
     publish(std::move(next));
+}
+
+void RecitationController::onFailed()
+{
+    // A retry (toggle) starts the surah again from the ayah being heard.
+    const RecitationState& now = state();
+    if (now.status != RecitationStatus::playing && now.status != RecitationStatus::paused)
+        return;
+    RecitationState failed = now;
+    failed.status = RecitationStatus::error;
+    publish(std::move(failed));
 }
 
 MediaRecord quranMedia(Scope& scope, int surah, int reciter)

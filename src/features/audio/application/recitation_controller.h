@@ -59,6 +59,7 @@ private:
     void onPosition(std::chrono::milliseconds position);
     void onPlaying(bool playing);
     void onCompleted();
+    void onFailed();
     void publish(RecitationState next) { setState(std::move(next)); }
     std::shared_ptr<QuranPlayer> player();
 

@@ -158,6 +158,9 @@ private Q_SLOTS:
         QCOMPARE(state().surah, 2);
         QCOMPARE(state().untilAyah, 286);
         QTRY_COMPARE_WITH_TIMEOUT(state().ayah, 285, kMediaBoundMs);
+        // Paused, its two seconds cannot run out while the buttons are checked.
+        awaitTaskWithin(m_app->scope->notifier(recitationProvider).toggle(), 20s);
+        QCOMPARE(state().status, RecitationStatus::paused);
         QTRY_COMPARE(play->glyph(), icons::stopCircle);
         QCOMPARE(m_chapters.value(0), 2);
 

@@ -1,0 +1,320 @@
+#include "core/audio/quran_player.h"
+#include "core/platform/media_module.h"
+#include "support/await_task.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace velu;
+using namespace velu::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kBound = 10s;
+const QUrl kSource(QStringLiteral("http://127.0.0.1:9/audio/1.mp3"));
+const QUrl kOther(QStringLiteral("http://127.0.0.1:9/audio/112.mp3"));
+
+// A platform player whose reports the test scripts. It reports from inside
+// its own calls, as the platform does, and counts calls made from inside one
+// of its reports. A source loads in a later turn of the event loop unless
+// loads are held; with `failLoads` it turns unplayable instead.
+class ScriptedPlatform final : public media::Player {
+public:
+    QList<QUrl> sources;  // every source set, empty ones too
+    QList<qint64> seeks;
+    QStringList calls;    // "play", "pause", "stop"
+    int callsInsideReports = 0;
+    bool holdLoads = false;
+    bool failLoads = false;
+    std::function<void()> onPlay;  // called as play() begins
+
+    void setSource(const QUrl& source) override
+    {
+        noteCall();
+        sources << source;
+        m_source = source;
+        m_error = false;
+        m_position = 0;
+        setPlaying(false);
+        setStatus(source.isEmpty() ? Status::NoMedia : Status::Loading);
+        if (!source.isEmpty() && !holdLoads)
+            QMetaObject::invokeMethod(&m_context, [this, source] { finishLoad(source); }, Qt::QueuedConnection);
+    }
+    QUrl source() const override { return m_source; }
+    Status status() const override { return m_status; }
+    bool hasError() const override { return m_error; }
+    QString errorString() const override { return m_error ? QStringLiteral("scripted failure") : QString(); }
+    qint64 positionMs() const override { return m_position; }
+    void play() override
+    {
+        noteCall();
+        calls << "play";
+        if (onPlay)
+            onPlay();
+        setPlaying(true);
+    }
+    void pause() override
+    {
+        noteCall();
+        calls << "pause";
+        setPlaying(false);
+    }
+    void stop() override
+    {
+        noteCall();
+        calls << "stop";
+        setPlaying(false);
+    }
+    void setPositionMs(qint64 position) override
+    {
+        noteCall();
+        seeks << position;
+        advanceTo(position);
+    }
+
+    void finishLoad(const QUrl& source)
+    {
+        if (m_source != source || m_status != Status::Loading)
+            return;
+        if (failLoads) {
+            fault();
+            return;
+        }
+        setStatus(Status::Loaded);
+        setStatus(Status::Buffered);
+    }
+    void releaseLoads()
+    {
+        holdLoads = false;
+        finishLoad(m_source);
+    }
+    void advanceTo(qint64 position)
+    {
+        m_position = position;
+        report(positionChanged, position);
+    }
+    // The source fails as the platform reports it: unplayable, with an error, then stopped.
+    void fault()
+    {
+        m_error = true;
+        setStatus(Status::Invalid);
+        report(errorOccurred);
+        setPlaying(false);
+    }
+    bool isPlaying() const { return m_playing; }
+
+private:
+    void noteCall()
+    {
+        if (m_reporting > 0)
+            ++callsInsideReports;
+    }
+    void setPlaying(bool playing)
+    {
+        if (playing == m_playing)
+            return;
+        m_playing = playing;
+        report(playingChanged, playing);
+    }
+    void setStatus(Status status)
+    {
+        m_status = status;
+        report(statusChanged, status);
+    }
+    template <class F, class... Args>
+    void report(const std::function<F>& callback, Args... args)
+    {
+        if (!callback)
+            return;
+        ++m_reporting;
+        callback(args...);
+        --m_reporting;
+    }
+
+    QObject m_context;
+    QUrl m_source;
+    Status m_status = Status::NoMedia;
+    qint64 m_position = 0;
+    bool m_playing = false;
+    bool m_error = false;
+    int m_reporting = 0;
+};
+
+}  // namespace
+
+// The application's player over a scripted platform: what it does when a
+// source that loaded stops playing on.
+class PlayerRecoveryTest : public QObject {
+    Q_OBJECT
+
+    ScriptedPlatform* m_platform = nullptr;  // owned by m_player
+    std::unique_ptr<PlatformQuranPlayer> m_player;
+    QList<bool> m_playing;  // what listeners heard
+    std::unique_ptr<QSignalSpy> m_completed;
+    std::unique_ptr<QSignalSpy> m_failed;
+    std::unique_ptr<QSignalSpy> m_positions;
+
+    // The source loaded, put at `from` and playing, as a driver does it: one
+    // coroutine, going on from each call as it completes.
+    void startPlaying(std::chrono::milliseconds from)
+    {
+        auto drive = [this, from]() -> QCoro::Task<void> {
+            // Named: the compiler mishandles a braced temporary inside a co_await.
+            const MediaRecord media{"Reciter", "1", "Al-Fatiha"};
+            co_await m_player->setUrl(kSource.toString(), media);
+            co_await m_player->seek(from);
+            co_await m_player->play();
+        };
+        awaitTaskWithin(drive(), kBound);
+        QVERIFY(m_player->isPlaying());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        auto platform = std::make_unique<ScriptedPlatform>();
+        m_platform = platform.get();
+        m_player = std::make_unique<PlatformQuranPlayer>(std::move(platform));
+        // No stall unless a test looks for one.
+        m_player->setStallTimeout(std::chrono::hours(1));
+        m_playing.clear();
+        m_player->subscribePlaying(this, [this](bool playing) { m_playing << playing; });
+        m_completed = std::make_unique<QSignalSpy>(m_player.get(), &QuranPlayer::completed);
+        m_failed = std::make_unique<QSignalSpy>(m_player.get(), &QuranPlayer::failed);
+        m_positions = std::make_unique<QSignalSpy>(m_player.get(), &QuranPlayer::positionChanged);
+    }
+    void cleanup()
+    {
+        m_completed.reset();
+        m_failed.reset();
+        m_positions.reset();
+        m_player.reset();
+        m_platform = nullptr;
+    }
+
+    // Playing, with the data there, but the position stands still: the source is
+    // loaded again, put back where it stood and resumed. Listeners hear none of it.
+    void stalledSourceIsLoadedAgainWhereItStood()
+    {
+        startPlaying(1000ms);
+        // Short, so that the stall shows soon; once resumed, the source is not judged again.
+        m_player->setStallTimeout(50ms);
+        m_platform->onPlay = [this] { m_player->setStallTimeout(std::chrono::hours(1)); };
+        m_platform->advanceTo(1100);
+        m_platform->advanceTo(1200);
+        const int heard = m_positions->count();
+        QTRY_COMPARE_WITH_TIMEOUT(m_platform->sources.size(), 3, 5000);
+        QCOMPARE(m_platform->sources, (QList<QUrl>{kSource, QUrl(), kSource}));
+        QTRY_VERIFY_WITH_TIMEOUT(m_platform->isPlaying(), 5000);
+        QCOMPARE(m_platform->seeks.last(), 1200);
+        QCOMPARE(m_playing, (QList<bool>{false, true}));
+        QVERIFY(m_player->isPlaying());
+        // Of the reload only the position it was put back at is reported.
+        for (qsizetype i = heard; i < m_positions->count(); ++i)
+            QCOMPARE(m_positions->at(i).first().toLongLong(), 1200);
+        QCOMPARE(m_completed->count(), 0);
+        QCOMPARE(m_failed->count(), 0);
+        m_platform->advanceTo(1300);
+        QCOMPARE(m_positions->last().first().toLongLong(), 1300);
+    }
+
+    // The platform reports an error: recovered once; an error again before the
+    // source played on, or a reload that fails, is the failure listeners hear.
+    void faultWhilePlaying_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("plays on") << "plays on";
+        QTest::newRow("fails again") << "fails again";
+        QTest::newRow("reload fails") << "reload fails";
+    }
+    void faultWhilePlaying()
+    {
+        QFETCH(QString, then);
+        startPlaying(500ms);
+        m_platform->advanceTo(800);
+        m_platform->failLoads = then == "reload fails";
+        m_platform->fault();
+        QCOMPARE(m_playing, (QList<bool>{false, true}));  // the reload comes first
+        if (then == "reload fails") {
+            QVERIFY(m_failed->wait(5000));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(m_platform->isPlaying(), 5000);
+            QCOMPARE(m_platform->seeks.last(), 800);
+            if (then == "plays on") {
+                m_platform->advanceTo(900);
+                m_platform->fault();
+                QTRY_COMPARE_WITH_TIMEOUT(m_platform->sources.size(), 5, 5000);
+                QTRY_VERIFY_WITH_TIMEOUT(m_platform->isPlaying(), 5000);
+                QCOMPARE(m_platform->seeks.last(), 900);
+                QCOMPARE(m_failed->count(), 0);
+                QVERIFY(m_player->isPlaying());
+                return;
+            }
+            m_platform->fault();
+            QCOMPARE(m_failed->count(), 1);
+        }
+        QCOMPARE(m_failed->count(), 1);
+        QVERIFY(!m_player->isPlaying());
+        QCOMPARE(m_playing, (QList<bool>{false, true, false}));
+        QCOMPARE(m_completed->count(), 0);
+        // The driver's retry is a fresh load.
+        m_platform->failLoads = false;
+        awaitTaskWithin(m_player->setUrl(kSource.toString(), {}), kBound);
+        awaitTaskWithin(m_player->play(), kBound);
+        QVERIFY(m_player->isPlaying());
+    }
+
+    // A driver's call while the reload is under way takes over from it.
+    void driverCallDuringARecoveryWins_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::newRow("new source") << "setUrl";
+        QTest::newRow("stop") << "stop";
+        QTest::newRow("pause") << "pause";
+        QTest::newRow("seek") << "seek";
+    }
+    void driverCallDuringARecoveryWins()
+    {
+        QFETCH(QString, call);
+        startPlaying(500ms);
+        m_platform->advanceTo(700);
+        m_platform->holdLoads = true;
+        m_platform->fault();
+        QTRY_COMPARE_WITH_TIMEOUT(m_platform->sources.size(), 3, 5000);
+        m_platform->calls.clear();
+        m_platform->seeks.clear();
+        if (call == "setUrl") {
+            QCoro::Task<void> load = m_player->setUrl(kOther.toString(), {});
+            m_platform->releaseLoads();
+            awaitTaskWithin(std::move(load), kBound);
+            QCOMPARE(m_platform->source(), kOther);
+            QVERIFY(m_platform->seeks.isEmpty());
+            QVERIFY(m_platform->calls.isEmpty());
+            QVERIFY(!m_player->isPlaying());
+        } else if (call == "stop") {
+            awaitTaskWithin(m_player->stop(), kBound);
+            QVERIFY(!m_player->isPlaying());
+            m_platform->releaseLoads();
+            QCOMPARE(m_platform->calls, QStringList{"stop"});
+            QVERIFY(m_platform->seeks.isEmpty());
+        } else if (call == "pause") {
+            awaitTaskWithin(m_player->pause(), kBound);
+            QVERIFY(!m_player->isPlaying());
+            m_platform->releaseLoads();
+            QTRY_COMPARE_WITH_TIMEOUT(m_platform->seeks, QList<qint64>{700}, 5000);
+            QVERIFY(!m_platform->calls.contains("play"));
+            QVERIFY(!m_player->isPlaying());
+        } else {
+            awaitTaskWithin(m_player->seek(2000ms), kBound);
+            m_platform->releaseLoads();
+            QTRY_COMPARE_WITH_TIMEOUT(m_platform->seeks, QList<qint64>{2000}, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(m_platform->isPlaying(), 5000);
+        }
+        QCOMPARE(m_failed->count(), 0);
+        QCOMPARE(m_platform->callsInsideReports, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(PlayerRecoveryTest)
+#include "test_player_recovery.moc"
