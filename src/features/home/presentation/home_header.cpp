@@ -31,6 +31,9 @@ HomeHeader::HomeHeader(Scope& scope, QWidget* parent) : QWidget(parent), m_scope
     dates->setSpacing(2);
     m_hijri = new ThemedLabel(QString(), TextStyle::titleMedium, PaletteRole::ink, this);
     m_hijri->setObjectName(QStringLiteral("homeHijri"));
+    // Its width is what the row leaves it, not its text's: fitHijri scales the
+    // font to that width instead of the date widening the page.
+    m_hijri->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_gregorian = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::inkMuted, this);
     m_gregorian->setObjectName(QStringLiteral("homeGregorian"));
     dates->addWidget(m_hijri);
@@ -67,10 +70,15 @@ void HomeHeader::resizeEvent(QResizeEvent* event)
 void HomeHeader::fitHijri()
 {
     QFont font = textFont(TextStyle::titleMedium);
-    const int available = std::max(40, m_hijri->width());
-    const int natural = QFontMetrics(font).horizontalAdvance(m_hijriText);
-    if (natural > available && natural > 0) {
-        font.setPixelSize(std::max(10, font.pixelSize() * available / natural));
+    // Before its first layout the label has Qt's default width, which says
+    // nothing of the room it will have: measuring then would load a font
+    // engine for a size never shown.
+    if (m_hijri->testAttribute(Qt::WA_Resized)) {
+        const int available = std::max(40, m_hijri->width());
+        const int natural = QFontMetrics(font).horizontalAdvance(m_hijriText);
+        if (natural > available && natural > 0) {
+            font.setPixelSize(std::max(10, font.pixelSize() * available / natural));
+        }
     }
     m_hijri->setFont(font);
     m_hijri->setText(m_hijriText);

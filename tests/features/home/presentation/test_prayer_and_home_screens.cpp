@@ -10,6 +10,7 @@
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
 #include "core/theme/palette_theme.h"
+#include "core/theme/text_styles.h"
 #include "core/ui/themed_label.h"
 #include "features/home/presentation/home_page.h"
 #include "features/home/presentation/quick_access.h"
@@ -36,6 +37,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -285,6 +288,21 @@ private Q_SLOTS:
         QCOMPARE(child(page, "home-place")->accessibleName(), QStringLiteral("Choose your city"));
         QCOMPARE(child(page, "home-card-qibla")->accessibleName(), QStringLiteral("Qibla"));
         QCOMPARE(child(page, "home-card-tawaf")->accessibleName(), QStringLiteral("Tawaf"));
+    }
+
+    // The Hijri date keeps one line: its font shrinks when the header narrows
+    // and comes back to its own size when there is room again.
+    void hijriFitsTheHeader()
+    {
+        open("/", kLondon, "en", QSize(900, 900));
+        auto* hijri = child<QLabel>(currentPage(), "homeHijri");
+        const int full = textFont(TextStyle::titleMedium).pixelSize();
+        QCOMPARE(hijri->font().pixelSize(), full);
+        m_view->resize(160, 900);
+        QTRY_VERIFY(hijri->font().pixelSize() < full);
+        QVERIFY(QFontMetrics(hijri->font()).horizontalAdvance(hijri->text()) <= std::max(40, hijri->width()));
+        m_view->resize(900, 900);
+        QTRY_COMPARE(hijri->font().pixelSize(), full);
     }
 
     // All eight tiles in one row from 560 of inner width, else two rows of four.
