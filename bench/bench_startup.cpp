@@ -3,7 +3,9 @@
 // bare Qt window program timed in the same run, and the resident memory of each
 // at that moment: every later start (onboarded, with a place: the home page)
 // and the first run (the welcome pages). Needs an X display (scripts/bench
-// provides a virtual one).
+// provides a virtual one). Both programs find a session bus of their own, as on
+// any desktop: without one the shell's first widget text would start a bus
+// daemon on the spot (D-Bus autolaunch), which no user's session does.
 
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
@@ -120,6 +122,56 @@ std::optional<Launch> launchUntilMapped(const std::string& program, const std::s
     return result;
 }
 
+// A private session bus for the launched programs: a dbus-daemon whose address
+// goes into DBUS_SESSION_BUS_ADDRESS, stopped by its process id when the run ends.
+class SessionBus {
+public:
+    SessionBus()
+    {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(pipeFds[0]);
+            const std::string fd = std::to_string(pipeFds[1]);
+            execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile",
+                   ("--print-address=" + fd).c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeFds[1]);
+        std::string address;
+        char buffer[256];
+        pollfd descriptor{pipeFds[0], POLLIN, 0};
+        while (address.find('\n') == std::string::npos && poll(&descriptor, 1, 10000) > 0) {
+            const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            address.append(buffer, static_cast<size_t>(n));
+        }
+        close(pipeFds[0]);
+        if (const size_t end = address.find('\n'); end != std::string::npos && end > 0) {
+            m_address = address.substr(0, end);
+            setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
+        }
+    }
+    ~SessionBus()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+
+    bool started() const { return !m_address.empty(); }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_address;
+};
+
 // What a returning user's start finds: the first-run pages passed and a place chosen.
 bool seedReturningUser(const QString& home)
 {
@@ -139,6 +191,11 @@ void startup(benchmark::State& state, bool firstRun)
 {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs an X display");
+        return;
+    }
+    static SessionBus bus;
+    if (!bus.started()) {
+        state.SkipWithError("cannot start a session bus (dbus-daemon)");
         return;
     }
     std::optional<QTemporaryDir> home;
