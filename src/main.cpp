@@ -8,6 +8,7 @@
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
 #include "features/audio/data/audio_cache.h"
+#include "features/prayer_times/domain/hijri.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -88,6 +89,8 @@ extern "C" Q_DECL_EXPORT void* velu_main(int argc, const char* const* argv)
         // First: the first widget texts wait for the session bus.
         velu::sessionBusReady();
 #endif
+        // The home header and banner show the Hijri date in the first frame.
+        velu::prepareHijriConverter();
         // The reading fonts follow after the first frame (VeluApp).
         velu::registerInterfaceFonts();
         velu::registerVeluLicenses();

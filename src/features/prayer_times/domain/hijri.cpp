@@ -1,6 +1,7 @@
 #include "features/prayer_times/domain/hijri.h"
 
 #include <QHash>
+#include <QThreadPool>
 #include <QTimeZone>
 
 #include <unicode/calendar.h>
@@ -84,6 +85,11 @@ bool isRamadan(const QDate& date)
 bool isRamadan(const QDateTime& date)
 {
     return isRamadan(date.date());
+}
+
+void prepareHijriConverter()
+{
+    QThreadPool::globalInstance()->start([] { hijriFor(QDate::currentDate()); });
 }
 
 }  // namespace velu

@@ -26,4 +26,9 @@ std::optional<HijriDate> hijriFor(const QDateTime& date);
 bool isRamadan(const QDate& date);
 bool isRamadan(const QDateTime& date);
 
+// Loads the converter's data (ICU's calendar and zone tables, shared by every
+// thread) on a pool thread, so the first date the UI thread converts costs
+// little. Returns at once; converting meanwhile is safe.
+void prepareHijriConverter();
+
 }  // namespace velu

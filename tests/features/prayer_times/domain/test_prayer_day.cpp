@@ -3,7 +3,10 @@
 #include "features/prayer_times/domain/time_zones.h"
 
 #include <QTest>
+#include <QThreadPool>
 #include <QTimeZone>
+
+#include <thread>
 
 using namespace velu;
 
@@ -153,6 +156,29 @@ private Q_SLOTS:
         // Only the date counts, not the time or the zone it is written in.
         QCOMPARE(hijriFor(QDateTime(date, QTime(23, 59), QTimeZone("Pacific/Kiritimati"))), hijriFor(date));
         QCOMPARE(hijriFor(QDateTime(date, QTime(0, 1), QTimeZone("America/Adak"))), hijriFor(date));
+    }
+
+    // While the converter is being prepared on a pool thread, threads that never
+    // converted before all get the same dates, the known ones among them.
+    void hijriDatesOnEveryThread()
+    {
+        prepareHijriConverter();
+        const QDate first(2024, 1, 1);
+        const auto convertYear = [first] {
+            QList<std::optional<HijriDate>> dates;
+            for (int d = 0; d < 366; ++d)
+                dates << hijriFor(first.addDays(d));
+            return dates;
+        };
+        QList<std::optional<HijriDate>> a, b;
+        std::thread one([&] { a = convertYear(); });
+        std::thread two([&] { b = convertYear(); });
+        one.join();
+        two.join();
+        QCOMPARE(a, b);
+        QCOMPARE(a, convertYear());
+        QCOMPARE(a[first.daysTo(QDate(2024, 7, 7))], (std::optional<HijriDate>(HijriDate{1, 1, 1446})));
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
     }
 
     void hijriOfAnInvalidDateIsNone()
