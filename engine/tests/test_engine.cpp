@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/notification_server.h"
 #include "support/run_task.h"
 
 #include <memory>
@@ -214,6 +215,13 @@ int main(int argc, char** argv)
     const unsigned int dpi = VeluDesktopGetDpiForMonitor(nullptr);
     if (!QApplication::instance() || dpi == 0)
         return 2;
+    // The application connects to the session bus as it starts: a bus of its own,
+    // so it never autolaunches one, which can outlast the test and its exit.
+    velu::test::TestSessionBus bus;
+    if (!bus.start()) {
+        qCritical("%s", qPrintable(bus.error()));
+        return 3;
+    }
     TestEngine test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -16,6 +16,7 @@
 #include <QTimeZone>
 #include <QTimer>
 
+#include "support/notification_server.h"
 #include "support/run_task.h"
 
 #include <memory>
@@ -148,6 +149,13 @@ int main(int argc, char** argv)
     qputenv("VELU_FOLDERS_ROOT", folders.path().toUtf8());
     qputenv("TMPDIR", folders.path().toUtf8());  // shared pictures land here too
     VeluDesktopGetDpiForMonitor(nullptr);  // the engine makes the QApplication
+    // The application connects to the session bus as it starts: a bus of its own,
+    // so it never autolaunches one, which can outlast the test and its exit.
+    velu::test::TestSessionBus bus;
+    if (!bus.start()) {
+        qCritical("%s", qPrintable(bus.error()));
+        return 3;
+    }
     TestLinuxHost test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -15,6 +15,17 @@ namespace velu {
 
 namespace {
 
+// An Umm al-Qura calendar in GMT; null when ICU cannot make one.
+std::unique_ptr<icu::Calendar> createUmAlQuraCalendar()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> created(icu::Calendar::createInstance(
+        icu::TimeZone::getGMT()->clone(), icu::Locale("en@calendar=islamic-umalqura"), status));
+    if (U_FAILURE(status) || !created || std::string_view(created->getType()) != "islamic-umalqura")
+        return nullptr;
+    return created;
+}
+
 // Creating an ICU calendar costs far more than using one, and prayer days ask once
 // per day; one calendar per thread keeps it cheap without sharing state.
 icu::Calendar* umAlQuraCalendar()
@@ -22,13 +33,8 @@ icu::Calendar* umAlQuraCalendar()
     thread_local std::unique_ptr<icu::Calendar> calendar;
     thread_local bool failed = false;
     if (!calendar && !failed) {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Calendar> created(icu::Calendar::createInstance(
-            icu::TimeZone::getGMT()->clone(), icu::Locale("en@calendar=islamic-umalqura"), status));
-        if (U_FAILURE(status) || !created || std::string_view(created->getType()) != "islamic-umalqura")
-            failed = true;
-        else
-            calendar = std::move(created);
+        calendar = createUmAlQuraCalendar();
+        failed = !calendar;
     }
     return calendar.get();
 }
@@ -89,7 +95,9 @@ bool isRamadan(const QDateTime& date)
 
 void prepareHijriConverter()
 {
-    QThreadPool::globalInstance()->start([] { hijriFor(QDate::currentDate()); });
+    // A calendar made and dropped: ICU keeps the shared data, and the pool thread
+    // keeps no calendar of its own that would outlive ICU at exit.
+    QThreadPool::globalInstance()->start([] { createUmAlQuraCalendar(); });
 }
 
 }  // namespace velu
