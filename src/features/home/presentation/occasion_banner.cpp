@@ -100,8 +100,16 @@ OccasionBanner::OccasionBanner(Scope& scope, QWidget* parent) : QWidget(parent),
     setObjectName(QStringLiteral("occasionBanner"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // Hiding takes effect at once.
+    // Hiding takes effect at once, and a new interface language rewrites the card.
     scope.listen(occasionDismissedProvider, [this](const auto&, const auto&) { rebuild(); }, this);
+    m_language = scope.read(resolvedLocaleProvider);
+    scope.listen(
+        resolvedLocaleProvider,
+        [this](const AppLocale&, const AppLocale& next) {
+            m_language = next;
+            rebuild();
+        },
+        this);
     rebuild();
 }
 
@@ -128,7 +136,7 @@ void OccasionBanner::rebuild()
     }
     m_shown = occasion;
 
-    const AppLocale language = resolveLocale(m_scope.read(deviceLanguagesProvider), m_scope.read(localeControllerProvider));
+    const AppLocale& language = m_language;
     const OccasionCopy copy = occasionCopy(lookupAppLocalizations(language), *occasion, m_today, language);
 
     // The card first, so its content fills in place.

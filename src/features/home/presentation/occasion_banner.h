@@ -39,6 +39,8 @@ private:
 
     Scope& m_scope;
     QDate m_today;
+    // The interface language the card is written in.
+    QString m_language;
     std::optional<Occasion> m_shown;
     QPointer<SoftCard> m_card;
     QColor m_fill;

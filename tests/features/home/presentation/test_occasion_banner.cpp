@@ -13,6 +13,7 @@
 #include "features/onboarding/application/onboarding.h"
 #include "features/prayer_times/application/clock_provider.h"
 #include "features/prayer_times/domain/hijri.h"
+#include "l10n/gen/app_localizations.h"
 #include "support/run_task.h"
 
 #include <QAbstractButton>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void fridayShowsItsCard();
     void ramadanShowsTheDay();
     void hidingLastsForTheDay();
+    void followsTheLanguage();
     void tapLeadsToTheOccasionsPage();
     void pictures_data();
     void pictures();
@@ -172,6 +174,22 @@ void TestOccasionBanner::hidingLastsForTheDay()
     *m_now = QDateTime(kFriday.addDays(7), QTime(8, 0));
     banner->rebuild();
     QCOMPARE(banner->shownOccasion(), Occasion::friday);
+}
+
+// A change of the interface language rewrites the card in the new language,
+// as the rest of the page does.
+void TestOccasionBanner::followsTheLanguage()
+{
+    auto* banner = makeBanner();
+    QCOMPARE(labelText(banner, "occasionBodyLabel"), QStringLiteral("Read Surah Al-Kahf today"));
+    runTask(m_scope->notifier(localeControllerProvider).set(QStringLiteral("ar")));
+    QTRY_VERIFY(labelText(banner, "occasionBodyLabel") != QStringLiteral("Read Surah Al-Kahf today"));
+    const QString arabic = labelText(banner, "occasionBodyLabel");
+    QVERIFY(arabic.contains(QChar(0x0627)));
+    QCOMPARE(banner->findChild<QAbstractButton*>("home-occasion-dismiss")->toolTip(),
+             lookupAppLocalizations(QStringLiteral("ar")).occasionHideToday());
+    runTask(m_scope->notifier(localeControllerProvider).set(QStringLiteral("en")));
+    QTRY_COMPARE(labelText(banner, "occasionBodyLabel"), QStringLiteral("Read Surah Al-Kahf today"));
 }
 
 void TestOccasionBanner::tapLeadsToTheOccasionsPage()

@@ -401,6 +401,9 @@ private:
         if (place) {
             test::runTask(m_prefs->setString("place", encodePlace(*place)));
         }
+        // The saved language, as the application gives it: what reads the scope's
+        // language (the occasion banner) agrees with the view's locale.
+        test::runTask(m_prefs->setString("locale", language));
         const QDateTime now = m_now;
         m_scope = std::make_unique<Scope>(std::vector<Override>{
             sharedPreferencesProvider.overrideWithValue(m_prefs),
