@@ -44,14 +44,14 @@ std::optional<QPair<qint64, qint64>> byteRange(const QByteArray& header, qint64 
 {
     if (!header.startsWith("bytes=") || header.contains(','))
         return std::nullopt;
-    const QByteArray spec = header.mid(6).trimmed();
-    const qsizetype dash = spec.indexOf('-');
+    const QByteArray bounds = header.mid(6).trimmed();
+    const qsizetype dash = bounds.indexOf('-');
     if (dash < 0)
         return std::nullopt;
     bool okFirst = false;
     bool okLast = false;
-    const QByteArray firstText = spec.left(dash);
-    const QByteArray lastText = spec.mid(dash + 1);
+    const QByteArray firstText = bounds.left(dash);
+    const QByteArray lastText = bounds.mid(dash + 1);
     qint64 first = firstText.toLongLong(&okFirst);
     qint64 last = lastText.isEmpty() ? size - 1 : lastText.toLongLong(&okLast);
     if (firstText.isEmpty()) {  // the last n bytes
