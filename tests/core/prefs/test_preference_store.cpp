@@ -14,6 +14,16 @@ bool runSync(QCoro::Task<bool> task)
 {
     return QCoro::waitFor(std::move(task));
 }
+
+// A preference file path under a regular file: nothing can be written there
+// until that file goes.
+QString unwritablePath(const QTemporaryDir& dir)
+{
+    QFile blocker(dir.filePath("blocker"));
+    if (!blocker.open(QIODevice::WriteOnly))
+        return {};
+    return dir.filePath("blocker/p.json");
+}
 }  // namespace
 
 class PreferenceStoreTest : public QObject {
@@ -121,10 +131,9 @@ private Q_SLOTS:
     void failedGroupFailsForEachCaller()
     {
         QTemporaryDir dir;
-        QFile blocker(dir.filePath("blocker"));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        auto store = PreferenceStore::open(dir.filePath("blocker/p.json"));
+        const QString path = unwritablePath(dir);
+        QVERIFY(!path.isEmpty());
+        auto store = PreferenceStore::open(path);
         std::vector<QCoro::Task<bool>> writes;
         for (int i = 0; i < 5; ++i)
             writes.push_back(store->setInt("n", i));
@@ -133,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(store->getInt("n").value_or(-1), 4);
         QVERIFY(QFile::remove(dir.filePath("blocker")));
         QVERIFY(runSync(store->setString("theme", "dark")));
-        const auto reopened = PreferenceStore::open(dir.filePath("blocker/p.json"));
+        const auto reopened = PreferenceStore::open(path);
         QCOMPARE(reopened->getInt("n").value_or(-1), 4);
         QCOMPARE(reopened->getString("theme").value_or(""), QStringLiteral("dark"));
     }
@@ -157,11 +166,9 @@ private Q_SLOTS:
     void failedWriteKeepsMemoryAndReportsFailure()
     {
         QTemporaryDir dir;
-        // The parent of the file is a regular file: nothing can be written there.
-        QFile blocker(dir.filePath("blocker"));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        auto store = PreferenceStore::open(dir.filePath("blocker/p.json"));
+        const QString path = unwritablePath(dir);
+        QVERIFY(!path.isEmpty());
+        auto store = PreferenceStore::open(path);
         QVERIFY(!runSync(store->setString("theme", "dark")));
         QCOMPARE(store->getString("theme").value_or(""), QStringLiteral("dark"));
     }
