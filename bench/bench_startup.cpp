@@ -10,6 +10,7 @@
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
 #include "features/prayer_times/domain/place.h"
+#include "support/notification_server.h"
 
 #include <benchmark/benchmark.h>
 
@@ -122,56 +123,6 @@ std::optional<Launch> launchUntilMapped(const std::string& program, const std::s
     return result;
 }
 
-// A private session bus for the launched programs: a dbus-daemon whose address
-// goes into DBUS_SESSION_BUS_ADDRESS, stopped by its process id when the run ends.
-class SessionBus {
-public:
-    SessionBus()
-    {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(pipeFds[0]);
-            const std::string fd = std::to_string(pipeFds[1]);
-            execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile",
-                   ("--print-address=" + fd).c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        std::string address;
-        char buffer[256];
-        pollfd descriptor{pipeFds[0], POLLIN, 0};
-        while (address.find('\n') == std::string::npos && poll(&descriptor, 1, 10000) > 0) {
-            const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            address.append(buffer, static_cast<size_t>(n));
-        }
-        close(pipeFds[0]);
-        if (const size_t end = address.find('\n'); end != std::string::npos && end > 0) {
-            m_address = address.substr(0, end);
-            setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
-        }
-    }
-    ~SessionBus()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    SessionBus(const SessionBus&) = delete;
-    SessionBus& operator=(const SessionBus&) = delete;
-
-    bool started() const { return !m_address.empty(); }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_address;
-};
-
 // What a returning user's start finds: the first-run pages passed and a place chosen.
 bool seedReturningUser(const QString& home)
 {
@@ -193,9 +144,11 @@ void startup(benchmark::State& state, bool firstRun)
         state.SkipWithError("needs an X display");
         return;
     }
-    static SessionBus bus;
-    if (!bus.started()) {
-        state.SkipWithError("cannot start a session bus (dbus-daemon)");
+    // Stopped by its process id when the run ends.
+    static velu::test::TestSessionBus bus;
+    static const bool busStarted = bus.start();
+    if (!busStarted) {
+        state.SkipWithError(qPrintable(bus.error()));
         return;
     }
     std::optional<QTemporaryDir> home;
