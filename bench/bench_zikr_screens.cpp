@@ -1,6 +1,7 @@
 // Targets: a counting tap to the repainted count and ring <= 4 ms; the zikr
 // list with 50 zikrs, first paint <= 30 ms.
 #include "bench_support.h"
+#include "core/device/screen_awake.h"
 #include "core/haptics/haptics.h"
 #include "core/l10n/locale_controller.h"
 #include "core/platform/standard_folders.h"
@@ -10,9 +11,8 @@
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
 #include "core/theme/palette_theme.h"
-#include "core/device/screen_awake.h"
-#include "features/prayer_times/application/clock_provider.h"
-#include "features/zikr/application/device_zone.h"
+#include "core/time/clock_provider.h"
+#include "core/time/device_zone.h"
 #include "features/zikr/application/zikr_scheduler.h"
 #include "features/zikr/application/zikr_today.h"
 #include "features/zikr/data/zikr_repository.h"

@@ -61,6 +61,9 @@ private:
 // The router installs it; without it the root shows an empty page.
 using RoutedContentBuilder = std::function<QWidget*(Scope& scope, QWidget* parent)>;
 void setRoutedContentBuilder(RoutedContentBuilder builder);
+// Makes the root view show the router of its scope with every feature's pages
+// (route_pages.cpp).
+void installRouterView();
 
 // The root application view: follows the interface language (locale and
 // direction), the theme and the router, and fires the lifecycle hooks.

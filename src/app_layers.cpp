@@ -1,8 +1,8 @@
 #include "app_layers.h"
 
-#include "features/prayer_times/presentation/prayer_scheduler_binding.h"
 #include "features/quran/presentation/quran_activity_binding.h"
 #include "features/quran/presentation/quran_text_scope.h"
+#include "prayer_scheduler_binding.h"
 
 #include <QLayout>
 

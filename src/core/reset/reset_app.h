@@ -17,6 +17,8 @@ class Scope;
 // notification once more; call the restart callback.
 // A failing step ends the reset there, without a restart, releases the
 // planners and rethrows; what the earlier steps did stays done.
+// Defined by the application root (src/reset_app.cpp), which knows every
+// feature's stores; the More page calls it.
 QCoro::Task<void> resetApp(Scope& scope);
 
 }  // namespace velu

@@ -19,6 +19,9 @@ class Scope;
 using PageBuilder = std::function<QWidget*(Scope& scope, const RouteArgs& args, QWidget* parent)>;
 using PageBuilders = std::map<QString, PageBuilder>;
 
+// Both are defined by the application root (src/route_pages.cpp), the one
+// place that knows every feature's pages.
+
 // Route name to page: each screen takes its route's line in route_pages.cpp.
 const PageBuilders& appPageBuilders();
 

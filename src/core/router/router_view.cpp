@@ -1,9 +1,7 @@
 #include "core/router/router_view.h"
 
-#include "app.h"
 #include "core/router/navigator.h"
 #include "core/router/router.h"
-#include "core/router/router_provider.h"
 #include "core/shell/home_shell.h"
 
 namespace velu {
@@ -35,13 +33,6 @@ void RouterView::follow()
 {
     m_outside->setEntries(m_router->outsideStack());
     setCurrentWidget(m_router->outsideStack().empty() ? static_cast<QWidget*>(m_shell) : m_outside);
-}
-
-void installRouterView()
-{
-    setRoutedContentBuilder([](Scope& scope, QWidget* parent) -> QWidget* {
-        return new RouterView(scope.read(routerProvider), scope, appPageBuilders(), parent);
-    });
 }
 
 }  // namespace velu

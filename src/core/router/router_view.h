@@ -36,7 +36,4 @@ private:
     Navigator* m_outside = nullptr;
 };
 
-// Makes the root view show the router of its scope.
-void installRouterView();
-
 }  // namespace velu

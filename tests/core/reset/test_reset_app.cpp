@@ -4,13 +4,13 @@
 #include "core/reset/reset_app.h"
 #include "core/state/state.h"
 #include "data/db/app_database.h"
+#include "data/pictures/zikr_image_store.h"
 #include "features/audio/application/plan_player.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/data/audio_cache.h"
 #include "features/duas/data/dua_image_store.h"
 #include "features/home/application/occasion_scheduler.h"
 #include "features/prayer_times/application/prayer_scheduler.h"
-#include "features/zikr/data/zikr_image_store.h"
 #include "support/await_task.h"
 
 #include <QDir>

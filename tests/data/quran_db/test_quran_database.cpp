@@ -2,7 +2,7 @@
 #include "core/platform/standard_folders.h"
 #include "data/quran_db/quran_database.h"
 #include "data/quran_db/quran_install.h"
-#include "data/quran_db/quran_repository_provider.h"
+#include "features/quran/data/quran_repository_provider.h"
 #include "support/env.h"
 #include "support/run_task.h"
 

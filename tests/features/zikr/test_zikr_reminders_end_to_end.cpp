@@ -9,11 +9,11 @@
 #include "core/notifications/local_notifications.h"
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
-#include "features/prayer_times/presentation/prayer_scheduler_binding.h"
-#include "features/zikr/application/device_zone.h"
+#include "core/time/device_zone.h"
 #include "features/zikr/application/zikr_scheduler.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "features/zikr/domain/zikr_reminder_plan.h"
+#include "prayer_scheduler_binding.h"
 #include "support/notification_server.h"
 #include "support/run_task.h"
 

@@ -1,7 +1,7 @@
 #include "features/duas/application/duas_providers.h"
 
-#include "data/quran_db/quran_repository_provider.h"
 #include "features/duas/domain/quranic_duas.h"
+#include "features/quran/data/quran_repository_provider.h"
 #include "features/translations/application/translation_providers.h"
 
 namespace velu {

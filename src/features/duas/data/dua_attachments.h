@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/state.h"
-#include "features/zikr/data/zikr_image_store.h"
+#include "data/pictures/zikr_image_store.h"
 
 #include <QSet>
 #include <QSize>

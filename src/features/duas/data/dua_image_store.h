@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/zikr/data/zikr_image_store.h"
+#include "data/pictures/zikr_image_store.h"
 
 namespace velu {
 

@@ -2,11 +2,11 @@
 
 #include "core/app/app_lifecycle.h"
 #include "core/theme/palette_theme.h"
+#include "core/time/clock_provider.h"
 #include "core/ui/decorative.h"
 #include "core/ui/leaf_sprig.h"
 #include "features/duas/domain/quranic_duas.h"
 #include "features/duas/presentation/quranic_dua_card.h"
-#include "features/prayer_times/application/clock_provider.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

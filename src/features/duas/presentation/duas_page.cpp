@@ -16,8 +16,8 @@
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/presentation/quranic_dua_card.h"
 #include "features/duas/presentation/user_dua_card.h"
+#include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"
-#include "features/quran/presentation/language_of.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>

@@ -6,14 +6,14 @@
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
+#include "core/ui/line_spaced_text.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/themed_label.h"
 #include "core/ui/user_dua_style.h"
-#include "core/ui/line_spaced_text.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/domain/quranic_duas.h"
 #include "features/duas/presentation/dua_picture.h"
-#include "features/quran/presentation/language_of.h"
+#include "features/quran/application/language_of.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QApplication>

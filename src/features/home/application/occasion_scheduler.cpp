@@ -4,10 +4,10 @@
 #include "core/notifications/app_notifications.h"
 #include "core/notifications/notification_plan.h"
 #include "core/prefs/preference_store.h"
+#include "core/time/clock_provider.h"
+#include "core/time/device_zone.h"
 #include "features/home/application/occasion_settings.h"
 #include "features/home/domain/occasion.h"
-#include "features/prayer_times/application/clock_provider.h"
-#include "features/zikr/application/device_zone.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace velu {

@@ -2,11 +2,11 @@
 
 #include "core/router/locations.h"
 #include "core/theme/text_styles.h"
+#include "core/time/clock_provider.h"
 #include "core/ui/icons.h"
 #include "core/ui/pill_button.h"
 #include "core/ui/themed_label.h"
 #include "features/home/presentation/home_links.h"
-#include "features/prayer_times/application/clock_provider.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/presentation/prayer_formats.h"
 #include "l10n/gen/app_localizations.h"

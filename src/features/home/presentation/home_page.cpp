@@ -1,6 +1,7 @@
 #include "features/home/presentation/home_page.h"
 
 #include "core/ui/section_title.h"
+#include "features/audio/presentation/now_playing_card.h"
 #include "features/duas/presentation/dua_of_the_day_card.h"
 #include "features/home/presentation/home_header.h"
 #include "features/home/presentation/home_next_prayer.h"
@@ -13,7 +14,6 @@
 #include "features/qibla/application/qibla_providers.h"
 #include "features/quran/application/reading_progress.h"
 #include "features/quran/presentation/quran_time_card.h"
-#include "features/recitation/presentation/now_playing_card.h"
 #include "features/tawaf/application/tawaf_session.h"
 #include "features/zikr/application/zikr_today.h"
 #include "l10n/gen/app_localizations.h"

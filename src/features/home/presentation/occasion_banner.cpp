@@ -1,17 +1,17 @@
 #include "features/home/presentation/occasion_banner.h"
 
 #include "core/l10n/locale_controller.h"
-#include "core/router/router_provider.h"
 #include "core/router/router.h"
+#include "core/router/router_provider.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
+#include "core/time/clock_provider.h"
 #include "core/ui/icons.h"
+#include "core/ui/setting_change.h"
 #include "core/ui/soft_card.h"
 #include "core/ui/themed_label.h"
-#include "core/ui/setting_change.h"
 #include "features/home/application/occasion_settings.h"
 #include "features/home/domain/occasion.h"
-#include "features/prayer_times/application/clock_provider.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QAbstractButton>

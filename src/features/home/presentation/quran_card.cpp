@@ -5,9 +5,9 @@
 #include "core/theme/palette_theme.h"
 #include "core/ui/open_mushaf.h"
 #include "features/home/presentation/home_links.h"
+#include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/reading_progress.h"
-#include "features/quran/presentation/language_of.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace velu {

@@ -1,6 +1,6 @@
 #include "features/posters/application/poster_providers.h"
 
-#include "data/quran_db/quran_repository_provider.h"
+#include "features/quran/data/quran_repository_provider.h"
 #include "features/translations/application/translation_providers.h"
 
 namespace velu {

@@ -4,7 +4,7 @@
 #include "core/notifications/app_notifications.h"
 #include "core/notifications/notification_plan.h"
 #include "core/prefs/preference_store.h"
-#include "features/prayer_times/application/clock_provider.h"
+#include "core/time/clock_provider.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/application/prayer_alerts.h"
 #include "features/prayer_times/application/prayer_name.h"

@@ -1,7 +1,7 @@
 #include "features/prayer_times/application/prayer_time_format.h"
 
 #include "core/text/digits.h"
-#include "features/prayer_times/domain/time_zones.h"
+#include "core/time/time_zones.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace velu {

@@ -1,6 +1,6 @@
 #include "features/prayer_times/application/prayer_view.h"
 
-#include "features/prayer_times/application/clock_provider.h"
+#include "core/time/clock_provider.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/application/prayer_settings_controller.h"
 

@@ -1,7 +1,7 @@
 #include "features/prayer_times/application/prayer_widget_sync.h"
 
 #include "core/l10n/locale_controller.h"
-#include "features/prayer_times/application/clock_provider.h"
+#include "core/time/clock_provider.h"
 #include "features/prayer_times/application/home_widgets.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/application/prayer_name.h"

@@ -1,10 +1,10 @@
 #include "features/prayer_times/domain/prayer_day.h"
 
+#include "core/time/time_zones.h"
 #include "features/prayer_times/astronomy/calculation_method.h"
 #include "features/prayer_times/astronomy/calculation_parameters.h"
 #include "features/prayer_times/astronomy/prayer_times.h"
 #include "features/prayer_times/domain/hijri.h"
-#include "features/prayer_times/domain/time_zones.h"
 
 #include <stdexcept>
 

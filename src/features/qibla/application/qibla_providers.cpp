@@ -2,7 +2,7 @@
 
 #include "core/location/location_service.h"
 #include "core/sensors/compass_sensors.h"
-#include "features/prayer_times/application/clock_provider.h"
+#include "core/time/clock_provider.h"
 #include "features/qibla/application/qibla_origin_controller.h"
 #include "features/qibla/domain/magnetic_declination.h"
 #include "features/qibla/domain/qibla_geometry.h"

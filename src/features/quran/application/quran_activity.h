@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/state.h"
-#include "features/prayer_times/application/clock_provider.h"
+#include "core/time/clock_provider.h"
 #include "features/quran/data/quran_activity_repository.h"
 
 #include <QPointer>

@@ -1,15 +1,15 @@
 #include "features/quran/presentation/jump_sheet.h"
 
-#include "core/ui/drop_down.h"
 #include "core/router/locations.h"
 #include "core/router/router_provider.h"
 #include "core/text/digits.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/chip.h"
+#include "core/ui/drop_down.h"
 #include "core/ui/number_field.h"
 #include "core/ui/themed_label.h"
+#include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"
-#include "features/quran/presentation/language_of.h"
 #include "features/quran/presentation/quran_load_state.h"
 #include "l10n/gen/app_localizations.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/app/app_lifecycle.h"
 #include "core/audio/quran_player.h"
-#include "features/quran/application/playing_record.h"
+#include "features/audio/application/playing_record.h"
 #include "features/quran/application/quran_activity.h"
 
 #include <QVBoxLayout>

@@ -1,6 +1,5 @@
 #include "features/quran/presentation/quran_text_sheet.h"
 
-#include "core/ui/text_direction.h"
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
@@ -10,11 +9,12 @@
 #include "core/ui/list_rows.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/segmented_buttons.h"
+#include "core/ui/text_direction.h"
 #include "core/ui/themed_label.h"
+#include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/quran_text_settings_controller.h"
 #include "features/quran/application/quran_text_sheet_opener.h"
-#include "features/quran/presentation/language_of.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "l10n/gen/app_localizations.h"
 

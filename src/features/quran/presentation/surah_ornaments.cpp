@@ -4,7 +4,7 @@
 #include "core/ui/star_geometry.h"
 #include "core/ui/star_pattern.h"
 #include "core/ui/themed_label.h"
-#include "features/quran/presentation/language_of.h"
+#include "features/quran/application/language_of.h"
 #include "features/quran/presentation/quran_text_scope.h"
 #include "features/quran/presentation/ruled_text.h"
 

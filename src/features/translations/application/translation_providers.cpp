@@ -2,8 +2,8 @@
 
 #include "core/prefs/preference_store.h"
 #include "data/db/watch_stream.h"
-#include "data/quran_db/quran_repository_provider.h"
 #include "features/quran/data/quran_repository.h"
+#include "features/quran/data/quran_repository_provider.h"
 #include "features/translations/application/translation_settings_controller.h"
 #include "features/translations/data/pack_remote.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/state.h"
-#include "data/quran_db/quran_repository_provider.h"
+#include "features/quran/data/quran_repository_provider.h"
 #include "features/quran/domain/ayah.h"
 #include "features/zikr/domain/zikr.h"
 

@@ -3,7 +3,7 @@
 #include "core/haptics/counter_settings.h"
 #include "core/haptics/haptics.h"
 #include "core/sounds/chimes.h"
-#include "features/prayer_times/application/clock_provider.h"
+#include "core/time/clock_provider.h"
 #include "features/zikr/application/zikr_scheduler.h"
 #include "features/zikr/data/session_store.h"
 #include "features/zikr/data/zikr_repository.h"

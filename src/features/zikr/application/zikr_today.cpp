@@ -1,9 +1,9 @@
 #include "features/zikr/application/zikr_today.h"
 
 #include "core/state/await_value.h"
+#include "core/time/clock_provider.h"
+#include "core/time/device_zone.h"
 #include "data/db/watch_stream.h"
-#include "features/prayer_times/application/clock_provider.h"
-#include "features/zikr/application/device_zone.h"
 
 #include <QTimer>
 

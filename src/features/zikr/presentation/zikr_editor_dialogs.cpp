@@ -17,8 +17,8 @@
 #include "core/ui/wrap_row.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/prayer_times/application/prayer_name.h"
+#include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"
-#include "features/quran/presentation/language_of.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QAbstractButton>

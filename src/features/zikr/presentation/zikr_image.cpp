@@ -1,7 +1,7 @@
 #include "features/zikr/presentation/zikr_image.h"
 
 #include "core/state/state.h"
-#include "features/zikr/data/zikr_image_store.h"
+#include "data/pictures/zikr_image_store.h"
 
 #include <QDir>
 

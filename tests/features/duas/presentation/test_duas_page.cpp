@@ -3,9 +3,11 @@
 // and the dua of the day.
 #include "core/app/app_lifecycle.h"
 #include "core/platform/standard_folders.h"
-#include "core/ui/round_icon_button.h"
-#include "core/ui/leaf_sprig.h"
+#include "core/time/clock_provider.h"
 #include "core/ui/icons.h"
+#include "core/ui/leaf_sprig.h"
+#include "core/ui/round_icon_button.h"
+#include "duas_screen_fixture.h"
 #include "features/duas/application/dua_search.h"
 #include "features/duas/application/duas_providers.h"
 #include "features/duas/domain/quranic_duas.h"
@@ -13,8 +15,6 @@
 #include "features/duas/presentation/duas_page.h"
 #include "features/duas/presentation/quranic_dua_card.h"
 #include "features/duas/presentation/user_dua_card.h"
-#include "features/prayer_times/application/clock_provider.h"
-#include "duas_screen_fixture.h"
 #include "support/shots.h"
 
 #include <QDir>

@@ -4,11 +4,11 @@
 #include "core/l10n/locale_controller.h"
 #include "core/notifications/notification_errors.h"
 #include "core/prefs/preference_store.h"
+#include "core/time/clock_provider.h"
+#include "core/time/device_zone.h"
 #include "features/home/application/occasion_scheduler.h"
 #include "features/home/application/occasion_settings.h"
 #include "features/home/domain/occasion.h"
-#include "features/prayer_times/application/clock_provider.h"
-#include "features/zikr/application/device_zone.h"
 #include "support/fake_notifications.h"
 #include "support/run_task.h"
 

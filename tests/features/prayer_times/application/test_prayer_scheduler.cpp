@@ -5,7 +5,7 @@
 #include "core/notifications/notification_errors.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/stored_value.h"
-#include "features/prayer_times/application/clock_provider.h"
+#include "core/time/clock_provider.h"
 #include "features/prayer_times/application/exact_alarms.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/application/prayer_alerts.h"

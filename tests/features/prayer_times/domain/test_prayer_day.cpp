@@ -1,6 +1,6 @@
+#include "core/time/time_zones.h"
 #include "features/prayer_times/domain/hijri.h"
 #include "features/prayer_times/domain/prayer_day.h"
-#include "features/prayer_times/domain/time_zones.h"
 
 #include <QTest>
 #include <QThreadPool>

@@ -2,7 +2,7 @@
 #include "core/prefs/preference_store.h"
 #include "core/sensors/compass_sensors.h"
 #include "core/state/state.h"
-#include "features/prayer_times/application/clock_provider.h"
+#include "core/time/clock_provider.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "features/qibla/application/qibla_origin_controller.h"
 #include "features/qibla/application/qibla_providers.h"

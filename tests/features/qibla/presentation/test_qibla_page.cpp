@@ -1,5 +1,4 @@
 #include "core/haptics/haptics.h"
-#include "support/screen_fixture.h"
 #include "core/l10n/locale_controller.h"
 #include "core/prefs/preference_store.h"
 #include "core/sensors/compass_sensors.h"
@@ -8,8 +7,8 @@
 #include "core/theme/palette.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
+#include "core/time/clock_provider.h"
 #include "core/ui/snack_bar.h"
-#include "features/prayer_times/application/clock_provider.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "features/qibla/application/qibla_origin_controller.h"
 #include "features/qibla/application/qibla_providers.h"
@@ -18,8 +17,9 @@
 #include "features/qibla/presentation/qibla_page.h"
 #include "support/fake_location.h"
 #include "support/recording_impacts.h"
-#include "support/shots.h"
 #include "support/run_task.h"
+#include "support/screen_fixture.h"
+#include "support/shots.h"
 
 #include <QApplication>
 #include <QDir>

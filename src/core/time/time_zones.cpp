@@ -1,4 +1,4 @@
-#include "features/prayer_times/domain/time_zones.h"
+#include "core/time/time_zones.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "features/recitation/presentation/joined_line.h"
+#include "features/audio/presentation/joined_line.h"
 
 namespace velu {
 

@@ -1,4 +1,4 @@
-#include "features/recitation/presentation/plan_editor_page.h"
+#include "features/audio/presentation/plan_editor_page.h"
 
 #include "core/l10n/language_of.h"
 #include "core/prefs/preference_store.h"
@@ -20,10 +20,10 @@
 #include "features/audio/application/plans_controller.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/data/recitation_remote.h"
+#include "features/audio/presentation/plan_step_label.h"
+#include "features/audio/presentation/recitation_controls.h"
+#include "features/audio/presentation/surah_step_picker.h"
 #include "features/quran/application/quran_providers.h"
-#include "features/recitation/presentation/plan_step_label.h"
-#include "features/recitation/presentation/recitation_controls.h"
-#include "features/recitation/presentation/surah_step_picker.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QHBoxLayout>

@@ -5,6 +5,7 @@
 #include "core/prefs/preference_store.h"
 #include "core/state/state.h"
 #include "data/db/app_database.h"
+#include "data/pictures/zikr_image_store.h"
 #include "features/audio/application/plan_player.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/data/audio_cache.h"
@@ -13,7 +14,6 @@
 #include "features/prayer_times/application/prayer_scheduler.h"
 #include "features/translations/application/pack_downloads.h"
 #include "features/zikr/application/zikr_scheduler.h"
-#include "features/zikr/data/zikr_image_store.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "features/recitation/presentation/recitation_controls.h"
+#include "features/audio/presentation/recitation_controls.h"
 
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
@@ -13,9 +13,9 @@
 #include "core/ui/themed_label.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/data/recitation_remote.h"
+#include "features/audio/presentation/reciter_name.h"
+#include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"
-#include "features/quran/presentation/language_of.h"
-#include "features/recitation/presentation/reciter_name.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QButtonGroup>

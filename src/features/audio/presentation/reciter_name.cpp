@@ -1,4 +1,4 @@
-#include "features/recitation/presentation/reciter_name.h"
+#include "features/audio/presentation/reciter_name.h"
 
 namespace velu {
 

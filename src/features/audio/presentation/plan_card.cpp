@@ -1,4 +1,4 @@
-#include "features/recitation/presentation/plan_card.h"
+#include "features/audio/presentation/plan_card.h"
 
 #include "core/l10n/language_of.h"
 #include "core/router/locations.h"
@@ -14,10 +14,10 @@
 #include "features/audio/application/plan_downloads.h"
 #include "features/audio/application/plan_player.h"
 #include "features/audio/data/recitation_remote.h"
+#include "features/audio/presentation/joined_line.h"
+#include "features/audio/presentation/plan_step_label.h"
+#include "features/audio/presentation/reciter_name.h"
 #include "features/quran/application/quran_providers.h"
-#include "features/recitation/presentation/joined_line.h"
-#include "features/recitation/presentation/plan_step_label.h"
-#include "features/recitation/presentation/reciter_name.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "features/quran/presentation/language_of.h"
+#include "features/quran/application/language_of.h"
 
 #include "l10n/gen/app_localizations.h"
 

@@ -1,4 +1,4 @@
-#include "features/recitation/presentation/now_playing_card.h"
+#include "features/audio/presentation/now_playing_card.h"
 
 #include "core/audio/quran_player.h"
 #include "core/l10n/language_of.h"
@@ -14,11 +14,11 @@
 #include "features/audio/application/plan_player.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/data/recitation_remote.h"
+#include "features/audio/presentation/joined_line.h"
+#include "features/audio/presentation/plan_step_label.h"
+#include "features/audio/presentation/reciter_name.h"
+#include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"
-#include "features/quran/presentation/language_of.h"
-#include "features/recitation/presentation/joined_line.h"
-#include "features/recitation/presentation/plan_step_label.h"
-#include "features/recitation/presentation/reciter_name.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>

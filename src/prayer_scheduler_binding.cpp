@@ -1,7 +1,8 @@
-#include "features/prayer_times/presentation/prayer_scheduler_binding.h"
+#include "prayer_scheduler_binding.h"
 
 #include "core/app/app_lifecycle.h"
 #include "core/l10n/locale_controller.h"
+#include "core/time/device_zone.h"
 #include "features/home/application/occasion_scheduler.h"
 #include "features/home/application/occasion_settings.h"
 #include "features/prayer_times/application/exact_alarms.h"
@@ -10,7 +11,6 @@
 #include "features/prayer_times/application/prayer_scheduler.h"
 #include "features/prayer_times/application/prayer_settings_controller.h"
 #include "features/prayer_times/application/prayer_widget_sync.h"
-#include "features/zikr/application/device_zone.h"
 #include "features/zikr/application/zikr_defaults.h"
 #include "features/zikr/application/zikr_scheduler.h"
 

@@ -1,4 +1,4 @@
-#include "features/recitation/presentation/plan_bar.h"
+#include "features/audio/presentation/plan_bar.h"
 
 #include "core/l10n/language_of.h"
 #include "core/theme/palette_theme.h"
@@ -7,9 +7,9 @@
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
 #include "features/audio/application/plan_player.h"
+#include "features/audio/presentation/joined_line.h"
+#include "features/audio/presentation/plan_step_label.h"
 #include "features/quran/application/quran_providers.h"
-#include "features/recitation/presentation/joined_line.h"
-#include "features/recitation/presentation/plan_step_label.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "features/recitation/presentation/surah_step_picker.h"
+#include "features/audio/presentation/surah_step_picker.h"
 
 #include "core/l10n/language_of.h"
 #include "core/theme/palette_theme.h"
@@ -9,9 +9,9 @@
 #include "core/ui/scroll_list.h"
 #include "core/ui/star_badge.h"
 #include "core/ui/themed_label.h"
+#include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/domain/surah_filter.h"
-#include "features/quran/presentation/language_of.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "features/zikr/data/zikr_image_store.h"
+#include "data/pictures/zikr_image_store.h"
 
 #include "core/platform/file_picker.h"
 #include "core/platform/remove_folder.h"

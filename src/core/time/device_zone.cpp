@@ -1,6 +1,6 @@
-#include "features/zikr/application/device_zone.h"
+#include "core/time/device_zone.h"
 
-#include "features/prayer_times/domain/time_zones.h"
+#include "core/time/time_zones.h"
 
 #include <QtConcurrent>
 

@@ -1,4 +1,4 @@
-#include "features/quran/application/playing_record.h"
+#include "features/audio/application/playing_record.h"
 
 #include "features/audio/application/plan_player.h"
 #include "features/audio/application/recitation_controller.h"

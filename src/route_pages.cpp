@@ -1,12 +1,16 @@
 #include "core/router/route_pages.h"
 
+#include "app.h"
 #include "core/router/locations.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
+#include "core/router/router_provider.h"
+#include "core/router/router_view.h"
 #include "core/shell/not_found_page.h"
 #include "core/shell/placeholder_page.h"
 #include "core/state/state.h"
-#include "data/quran_db/quran_repository_provider.h"
+#include "features/audio/presentation/plan_editor_page.h"
+#include "features/audio/presentation/plans_page.h"
 #include "features/duas/presentation/dua_editor_page.h"
 #include "features/duas/presentation/dua_share_page.h"
 #include "features/duas/presentation/duas_page.h"
@@ -18,13 +22,12 @@
 #include "features/prayer_times/presentation/prayer_page.h"
 #include "features/prayer_times/presentation/prayer_settings_page.h"
 #include "features/qibla/presentation/qibla_page.h"
+#include "features/quran/data/quran_repository_provider.h"
 #include "features/quran/presentation/bookmarks_page.h"
 #include "features/quran/presentation/mushaf/page_reader.h"
 #include "features/quran/presentation/reader_page.h"
 #include "features/quran/presentation/search_page.h"
 #include "features/quran/presentation/surah_index_page.h"
-#include "features/recitation/presentation/plan_editor_page.h"
-#include "features/recitation/presentation/plans_page.h"
 #include "features/settings/presentation/counter_settings_page.h"
 #include "features/settings/presentation/info_pages.h"
 #include "features/settings/presentation/more_page.h"
@@ -151,6 +154,13 @@ void installRouterHooks(Ref& ref, Router& router)
     router.setRouteRedirect(route::juz, Router::RouteRedirect{{}, [scope, alive](const RouteArgs& args) {
                                 return juzRedirect(scope, alive, args);
                             }});
+}
+
+void installRouterView()
+{
+    setRoutedContentBuilder([](Scope& scope, QWidget* parent) -> QWidget* {
+        return new RouterView(scope.read(routerProvider), scope, appPageBuilders(), parent);
+    });
 }
 
 }  // namespace velu

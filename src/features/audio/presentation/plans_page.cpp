@@ -1,4 +1,4 @@
-#include "features/recitation/presentation/plans_page.h"
+#include "features/audio/presentation/plans_page.h"
 
 #include "core/router/locations.h"
 #include "core/router/router.h"
@@ -13,9 +13,9 @@
 #include "features/audio/application/plan_player.h"
 #include "features/audio/application/plans_controller.h"
 #include "features/audio/data/recitation_remote.h"
+#include "features/audio/presentation/plan_bar.h"
+#include "features/audio/presentation/plan_card.h"
 #include "features/quran/application/quran_providers.h"
-#include "features/recitation/presentation/plan_bar.h"
-#include "features/recitation/presentation/plan_card.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "features/recitation/presentation/plan_step_label.h"
+#include "features/audio/presentation/plan_step_label.h"
 
-#include "features/quran/presentation/language_of.h"
+#include "features/quran/application/language_of.h"
 #include "l10n/gen/app_localizations.h"
 
 namespace velu {
