@@ -394,7 +394,7 @@ QCoro::Task<void> showQuranTextSheet(QWidget* context)
     // interface language and direction: it takes them from where it opened.
     content->setLocale(context->locale());
     content->setLayoutDirection(context->layoutDirection());
-    QPointer<BottomSheet> sheet = BottomSheet::show(context, content);
+    QPointer<BottomSheet> sheet = BottomSheet::show(context, content, AppLocalizations::of(context).quranTextTitle());
     QObject::connect(content->doneButton(), &QAbstractButton::clicked, sheet, [sheet] {
         if (sheet)
             sheet->close(0);

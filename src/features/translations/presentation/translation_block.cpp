@@ -86,7 +86,8 @@ BottomSheet* TranslationBlock::showNotes()
                             TextStyle::bodySmall, PaletteRole::inkMuted, m_pack, content);
     source->setObjectName(QStringLiteral("notes-source"));
     column->addWidget(source);
-    return BottomSheet::show(this, content);
+    // It opens short of full height; a drag up shows up to 90 % of the window.
+    return BottomSheet::show(this, content, l10n.translationNotes(), {0.5, 0.9});
 }
 
 void TranslationBlock::retranslate()

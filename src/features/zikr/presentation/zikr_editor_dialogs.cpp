@@ -474,7 +474,7 @@ QCoro::Task<std::optional<QString>> pickFromMyDuas(QWidget* host, Scope& scope)
             rows << row;
         }
     }
-    sheet = BottomSheet::show(host, content);
+    sheet = BottomSheet::show(host, content, AppLocalizations::of(host).zikrEditorFromMyDuas());
     for (int i = 0; i < rows.size(); ++i)
         QObject::connect(rows[i], &QAbstractButton::clicked, sheet, [sheet, i] { sheet->close(i); });
     const int answer = co_await answerOf(sheet);
