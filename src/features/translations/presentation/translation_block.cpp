@@ -2,6 +2,7 @@
 
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/chip.h"
+#include "core/ui/readable_text.h"
 #include "core/ui/themed_label.h"
 #include "features/translations/domain/translation_source.h"
 #include "l10n/gen/app_localizations.h"
@@ -32,6 +33,8 @@ ThemedLabel* packText(const QString& text, TextStyle style, PaletteRole role, co
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setLayoutDirection(packDirection(pack));
+    // Read to assistive technology in the pack's language.
+    readableTextSupport();
     label->setLocale(packLocale(pack));
     // The label's own alignment follows its direction: text starts at its start edge.
     label->setAlignment(Qt::AlignLeading | Qt::AlignTop);

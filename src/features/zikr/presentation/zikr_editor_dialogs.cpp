@@ -5,6 +5,7 @@
 #include "core/text/digits.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/arabic_keyboard.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/chip.h"
@@ -94,6 +95,7 @@ AnchorDialog::AnchorDialog(QWidget* host)
         chip->setObjectName(QStringLiteral("anchor-") + prayerKey(prayer));
         chip->setChecked(prayer == m_prayer);
         prayerGroup->addButton(chip);
+        markSingleChoice(chip);
         connect(chip, &QPushButton::clicked, this, [this, prayer] { m_prayer = prayer; });
         prayers->addWidget(chip);
     }
@@ -116,6 +118,7 @@ AnchorDialog::AnchorDialog(QWidget* host)
         chip->setObjectName(QStringLiteral("anchor-min-%1").arg(n));
         chip->setChecked(n == m_minutes);
         minuteGroup->addButton(chip);
+        markSingleChoice(chip);
         connect(chip, &QPushButton::clicked, this, [this, n] { m_minutes = n; });
         minutes->addWidget(chip);
     }
