@@ -39,6 +39,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velu {
 namespace {
 
@@ -112,12 +114,30 @@ ReaderMenu::ReaderMenu(int surah, std::function<QString()> label, char16_t icon,
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractButton::clicked, this, [this] {
         refreshEntries();
-        m_menu->popup(mapToGlobal(QPoint(isRightToLeft() ? 0 : width(), height())));
+        // A window of its own takes the application's direction, not the
+        // reader's: an Arabic entry would stand away from its icon.
+        m_menu->setLayoutDirection(layoutDirection());
+        m_menu->setLocale(locale());
+        m_menu->popup(menuPosition());
     });
     refreshEntries();
 }
 
 ReaderMenu::~ReaderMenu() = default;
+
+QPoint ReaderMenu::menuPosition() const
+{
+    // Below the button, its end edge under the button's end edge, and inside the window.
+    const QSize size = m_menu->sizeHint();
+    const QRect button(mapToGlobal(QPoint(0, 0)), this->size());
+    const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    int x = isRightToLeft() ? button.left() : button.right() + 1 - size.width();
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+    int y = button.bottom() + 1;
+    if (y + size.height() > area.bottom() + 1)
+        y = std::max(area.top(), button.top() - size.height());
+    return {x, y};
+}
 
 void ReaderMenu::setSwitch(std::function<void()> onSwitch)
 {

@@ -75,6 +75,8 @@ public:
     void setSurah(int surah) { m_surah = surah; }
 
     QSize sizeHint() const override { return {40, 40}; }
+    // Where the menu opens, on the screen: below the button, inside the window.
+    QPoint menuPosition() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
