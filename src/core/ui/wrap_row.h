@@ -13,6 +13,8 @@ public:
     explicit WrapRow(int spacing, QWidget* parent = nullptr);
     ~WrapRow() override;
     void addWidget(QWidget* widget);
+    // The gap between wrapped lines; 4 unless set.
+    void setLineSpacing(int spacing);
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -25,6 +27,7 @@ protected:
 private:
     int place(int width, bool apply);
     int m_spacing;
+    int m_lineSpacing = 4;
     QList<QWidget*> m_items;
 };
 
