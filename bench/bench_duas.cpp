@@ -1,9 +1,9 @@
 // Targets: one keystroke of the duas search over the 41 Quranic duas (their
 // real verse texts) and 100 user duas at most 2 ms; the same keystroke on the
-// duas page, cards shown, hidden and laid out again, reported. The poster of a
-// user dua made of twenty PDF pages (1,240 × 1,754, a page at 150 dpi): its
-// pictures read side by side on worker threads and the poster built, as the
-// share page first shows it (empty meanwhile, the UI thread free), reported;
+// duas page, cards shown, hidden and laid out again, within a frame. The
+// poster of a user dua made of twenty PDF pages (1,240 × 1,754, a page at 150
+// dpi) built and painted the first time, laid out from the pages' sizes while
+// the pages are read on worker threads (they appear when in), at most 50 ms;
 // built again from the pictures already read, as at each change of design or
 // aspect, within a frame.
 #include "bench_support.h"
@@ -151,9 +151,17 @@ void BM_UserDuaPosterFirstShow(benchmark::State& state)
     const UserDuaRow row = pagesDua();
     for (auto _ : state) {
         auto pictures = std::make_shared<PosterPictureCache>();
-        QCoro::waitFor(pictures->preload(*fixture.scope, duaImages(row)));
-        UserDuaPoster poster(*fixture.scope, row, PosterOptions{}, pictures);
-        benchmark::DoNotOptimize(poster.pictureCount());
+        {
+            UserDuaPoster poster(*fixture.scope, row, PosterOptions{}, pictures);
+            poster.resize(poster.sizeHint());
+            QImage frame(poster.size(), QImage::Format_ARGB32_Premultiplied);
+            poster.render(&frame);
+            benchmark::DoNotOptimize(frame.constBits());
+        }
+        // The pages still being read finish outside the figure.
+        state.PauseTiming();
+        pictures->finish();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_UserDuaPosterFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();

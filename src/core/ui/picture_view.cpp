@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPinchGesture>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 #include <QWheelEvent>
 #include <QtConcurrent>
 
@@ -33,6 +36,17 @@ QImage decode(const QString& file)
 
 }  // namespace
 
+QThreadPool* PictureView::decodePool()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        // Half the cores: the rest stay free for the UI thread and the painting it waits on.
+        pool->setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
+    }
+    return pool;
+}
+
 PictureView::PictureView(const QString& file, PictureFit fit, QWidget* parent)
     : QWidget(parent), m_file(file), m_fit(fit)
 {
@@ -42,7 +56,7 @@ PictureView::PictureView(const QString& file, PictureFit fit, QWidget* parent)
     setSizePolicy(policy);
     m_watcher = new QFutureWatcher<QImage>(this);
     connect(m_watcher, &QFutureWatcher<QImage>::finished, this, &PictureView::finish);
-    m_watcher->setFuture(QtConcurrent::run(decode, file));
+    m_watcher->setFuture(QtConcurrent::run(decodePool(), decode, file));
 }
 
 PictureView::~PictureView()

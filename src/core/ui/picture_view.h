@@ -7,6 +7,7 @@
 
 template <class T>
 class QFutureWatcher;
+class QThreadPool;
 
 namespace velu {
 
@@ -33,6 +34,11 @@ public:
 
     static constexpr int kBrokenIconSize = 24;
     static constexpr qreal kMaxZoom = 4.0;
+
+    // Where pictures are decoded: a pool of their own, so the raster
+    // engine's parallel painting, which runs on the global pool, never waits
+    // behind a decode. Owned by the application.
+    static QThreadPool* decodePool();
 
     QString file() const { return m_file; }
     PictureFit fit() const { return m_fit; }

@@ -14,6 +14,15 @@ namespace {
 
 constexpr char16_t kBrokenImage = 0xE3AD;
 
+// The size a picture is read at: its own, or `maxWidth` wide when wider
+// (before a rotation its header asks for).
+QSize readSize(const QSize& size, int maxWidth)
+{
+    if (size.isValid() && size.width() > maxWidth)
+        return size.scaled(maxWidth, size.height() * maxWidth / size.width(), Qt::KeepAspectRatio);
+    return size;
+}
+
 }  // namespace
 
 QImage readDuaPicture(Scope& scope, const QString& path, int maxWidth)
@@ -27,8 +36,20 @@ QImage readDuaPictureFile(const QString& file, int maxWidth)
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && size.width() > maxWidth)
-        reader.setScaledSize(size.scaled(maxWidth, size.height() * maxWidth / size.width(), Qt::KeepAspectRatio));
+        reader.setScaledSize(readSize(size, maxWidth));
     return reader.read();
+}
+
+QSize duaPictureFileSize(const QString& file, int maxWidth)
+{
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    QSize size = readSize(reader.size(), maxWidth);
+    if (!size.isValid())
+        return {};
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
+    return size;
 }
 
 QRectF containRect(const QSizeF& size, const QRectF& box)

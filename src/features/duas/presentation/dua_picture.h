@@ -16,6 +16,9 @@ struct VeluPalette;
 QImage readDuaPicture(Scope& scope, const QString& path, int maxWidth = 1600);
 // The same for a file's full path; safe on any thread.
 QImage readDuaPictureFile(const QString& file, int maxWidth = 1600);
+// The size readDuaPictureFile gives, from the file's header alone; empty
+// when the file cannot be read.
+QSize duaPictureFileSize(const QString& file, int maxWidth = 1600);
 // An image of `size` fitted whole into `box` (contain) or filling it (cover), centred.
 QRectF containRect(const QSizeF& size, const QRectF& box);
 QRectF coverRect(const QSizeF& size, const QRectF& box);
