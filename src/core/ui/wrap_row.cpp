@@ -25,6 +25,7 @@ void WrapRow::addWidget(QWidget* widget)
 void WrapRow::setLineSpacing(int spacing)
 {
     m_lineSpacing = spacing;
+    m_placedWidth = -1;
     updateGeometry();
 }
 
