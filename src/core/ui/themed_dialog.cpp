@@ -47,7 +47,8 @@ ThemedDialog::ThemedDialog(QWidget* host, const QString& title, const QString& m
 {
     setObjectName(QStringLiteral("themedDialog"));
     panel()->setObjectName(QStringLiteral("themedDialogPanel"));
-    panel()->setAccessibleName(title.isEmpty() ? message : title);
+    // A dialog of content alone is named by its content.
+    setTitle(title.isEmpty() ? message : title);
     auto* column = new QVBoxLayout(panel());
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(0);

@@ -5,11 +5,13 @@
 #include "core/router/router_provider.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/hero_header.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/scroll_list.h"
+#include "core/ui/search_field.h"
 #include "core/ui/star_mark.h"
 #include "core/ui/themed_label.h"
 #include "features/duas/application/duas_providers.h"
@@ -125,7 +127,7 @@ DuasPage::DuasPage(Scope& scope, QWidget* parent)
     m_search->setObjectName(QStringLiteral("duas-search"));
     m_search->setClearButtonEnabled(true);
     m_search->setFont(textFont(TextStyle::bodyMedium));
-    m_search->addAction(iconOf(icons::search, 20, paletteOf(this).inkMuted), QLineEdit::LeadingPosition);
+    addSearchIcon(m_search, paletteOf(this).inkMuted);
     connect(m_search, &QLineEdit::textChanged, this, &DuasPage::setQuery);
     headerLayout->addWidget(m_search);
     auto* chips = new QWidget(headerColumn);
@@ -137,6 +139,7 @@ DuasPage::DuasPage(Scope& scope, QWidget* parent)
         auto* chip = new Chip(QString(), chips);
         chip->setObjectName(QString::fromLatin1(kTabKeys[i]));
         chip->setCheckable(true);
+        markSingleChoice(chip);
         connect(chip, &QPushButton::clicked, this, [this, i] { setTab(kTabs[i]); });
         chipRow->addWidget(chip);
         m_tabChips[i] = chip;
@@ -180,8 +183,7 @@ void DuasPage::retranslate()
     if (!m_search)
         return;
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    m_search->setPlaceholderText(l10n.duasSearchHint());
-    m_search->setAccessibleName(l10n.duasSearchHint());
+    nameSearchField(m_search, l10n.duasSearchHint());
     const std::array<QString, 4> labels = {l10n.duasTabQuran(), l10n.duasTabMine(), l10n.duasTabFavourites(),
                                            l10n.duasTabAdhkar()};
     for (int i = 0; i < 4; ++i)
@@ -416,6 +418,7 @@ QWidget* DuasPage::topicRow()
         auto* all = new Chip(l10n.duasAllTopics(), row);
         all->setObjectName(QStringLiteral("topic-all"));
         all->setCheckable(true);
+        markSingleChoice(all);
         connect(all, &QPushButton::clicked, this, [this] { setTopic(std::nullopt); });
         layout->addWidget(all);
         m_topicChips = {all};
@@ -423,6 +426,7 @@ QWidget* DuasPage::topicRow()
             auto* chip = new Chip(duaTopicName(l10n, topic), row);
             chip->setObjectName(QStringLiteral("topic-") + duaTopicKey(topic));
             chip->setCheckable(true);
+            markSingleChoice(chip);
             connect(chip, &QPushButton::clicked, this, [this, topic] {
                 setTopic(m_topic == topic ? std::nullopt : std::optional<DuaTopic>(topic));
             });

@@ -418,7 +418,7 @@ void ReaderPage::openActions(const Ayah& ayah)
     share->setIcon(icons::share);
     for (auto* row : {play, mark, share})
         column->addWidget(row);
-    BottomSheet* sheet = BottomSheet::show(this, content);
+    BottomSheet* sheet = BottomSheet::show(this, content, l10n.recitationAyah(digitsOf(this, ayah.ref.ayah)));
     connect(play, &QAbstractButton::clicked, sheet, [sheet] { sheet->close(kPlay); });
     connect(mark, &QAbstractButton::clicked, sheet, [sheet] { sheet->close(kBookmark); });
     connect(share, &QAbstractButton::clicked, sheet, [sheet] { sheet->close(kShare); });

@@ -253,7 +253,7 @@ QCoro::Task<void> MorePage::pickTheme()
         });
         column->addWidget(row);
     }
-    sheet = BottomSheet::show(this, content);
+    sheet = BottomSheet::show(this, content, l10n.moreTheme());
     co_await qCoro(sheet.data(), &BottomSheet::finished);
 }
 
@@ -284,7 +284,7 @@ QCoro::Task<void> MorePage::pickLanguage()
         });
         column->addWidget(row);
     }
-    sheet = BottomSheet::show(this, content);
+    sheet = BottomSheet::show(this, content, l10n.moreLanguage());
     co_await qCoro(sheet.data(), &BottomSheet::finished);
 }
 
