@@ -390,7 +390,7 @@ AyahList::AyahList(const Surah& surah, QList<Ayah> ayat, int initialIndex, QWidg
     m_list->viewport()->installEventFilter(this);
     connect(m_list, &LazyListView::scrollEnded, this, [this] {
         if (const auto top = topVerse())
-            save(*top);
+            save(*top, false);
     });
     m_list->setItems(int(m_ayat.size()) + (m_header ? 1 : 0),
                      [this](int index, QWidget* parent) { return buildItem(index, parent); },
@@ -508,11 +508,11 @@ void AyahList::setRecitedAyah(std::optional<int> ayah, bool follow)
     }
 }
 
-void AyahList::save(AyahRef ref)
+void AyahList::save(AyahRef ref, bool opening)
 {
     Q_EMIT positionSaved(ref);
     if (m_onSave)
-        m_onSave(ref);
+        m_onSave(ref, opening);
 }
 
 bool AyahList::eventFilter(QObject* watched, QEvent* event)
@@ -524,7 +524,7 @@ bool AyahList::eventFilter(QObject* watched, QEvent* event)
         QPointer<AyahList> self(this);
         QMetaObject::invokeMethod(this, [self, opened] {
             if (self)
-                self->save(opened);
+                self->save(opened, true);
         }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 
 #include "core/l10n/locale_controller.h"
 #include "core/text/digits.h"
+#include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
@@ -115,7 +116,7 @@ void PackTile::retranslate()
     QString line = l10n.translationsVersion(shownVersion);
     if (m_info && !m_installed) {
         const QString size = localizedDecimal(double(m_info->bytes) / 1'000'000.0, language);
-        line += QStringLiteral(" · ") + l10n.translationsSize(size);
+        line += partSeparator(language) + l10n.translationsSize(size);
     }
     m_version->setText(line);
     if (m_update)
