@@ -27,6 +27,9 @@ public:
     // A destructive row draws its icon and title in the palette's `error` colour.
     void setDestructive(bool on);
     bool isDestructive() const { return m_destructive; }
+    // A row that opens a web page or mail is read as a link.
+    void setOpensLink(bool on) { m_link = on; }
+    bool opensLink() const { return m_link; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -53,6 +56,7 @@ private:
     QString m_trailingText;
     bool m_chevron = false;
     bool m_destructive = false;
+    bool m_link = false;
     bool m_keyFocus = false;
 };
 
