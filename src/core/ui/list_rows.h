@@ -39,7 +39,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     // The width the trailing part takes at the row's trailing edge.
     virtual qreal trailingWidth() const;
     virtual void paintTrailing(QPainter& painter, const QRectF& area);
@@ -57,7 +56,6 @@ private:
     bool m_chevron = false;
     bool m_destructive = false;
     bool m_link = false;
-    bool m_keyFocus = false;
 };
 
 // A row with an on/off switch at its trailing end; checkable, accessible as a

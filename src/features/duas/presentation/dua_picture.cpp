@@ -73,7 +73,8 @@ void paintBrokenPicture(QPainter& painter, const QRectF& box, const VeluPalette&
     paintIcon(painter, box, kBrokenImage, 32, palette.inkMuted);
 }
 
-void paintDuaPicture(QPainter& painter, const QRectF& box, const QImage& image, bool cover, const VeluPalette& palette)
+void paintDuaPicture(QPainter& painter, const QRectF& box, const QImage& image, bool cover, const VeluPalette& palette,
+                     bool broken)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -81,9 +82,10 @@ void paintDuaPicture(QPainter& painter, const QRectF& box, const QImage& image, 
     clip.addRoundedRect(box, 8, 8);
     painter.setClipPath(clip);
     painter.fillRect(box, palette.tint);
-    if (image.isNull())
-        paintBrokenPicture(painter, box, palette);
-    else
+    if (image.isNull()) {
+        if (broken)
+            paintBrokenPicture(painter, box, palette);
+    } else
         painter.drawImage(cover ? coverRect(image.size(), box) : containRect(image.size(), box), image);
 }
 

@@ -25,8 +25,9 @@ QRectF coverRect(const QSizeF& size, const QRectF& box);
 // The broken-picture glyph centred in `box`, for a picture that cannot be read.
 void paintBrokenPicture(QPainter& painter, const QRectF& box, const VeluPalette& palette);
 // A picture on the soft surface inside `box` with corners of 8: whole
-// (contain) or cropped to fill (cover); the broken-picture glyph when null.
-// Leaves the painter clipped to the rounded box.
-void paintDuaPicture(QPainter& painter, const QRectF& box, const QImage& image, bool cover, const VeluPalette& palette);
+// (contain) or cropped to fill (cover); the broken-picture glyph when null
+// and `broken`. Leaves the painter clipped to the rounded box.
+void paintDuaPicture(QPainter& painter, const QRectF& box, const QImage& image, bool cover, const VeluPalette& palette,
+                     bool broken = true);
 
 }  // namespace velu

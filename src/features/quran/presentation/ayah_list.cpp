@@ -14,6 +14,7 @@
 #include "features/quran/presentation/ruled_text.h"
 #include "features/quran/presentation/surah_ornaments.h"
 #include "features/translations/presentation/translation_block.h"
+#include "l10n/gen/app_localizations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -119,6 +120,7 @@ AyahTile::AyahTile(const Ayah& ayah, const QString& text, QWidget* parent)
         Q_EMIT longPressed();
     });
     updateName();
+    retranslate();
 }
 
 AyahTile::~AyahTile() = default;
@@ -187,7 +189,6 @@ void AyahTile::setBookmarked(bool on)
         return;
     m_bookmarked = on;
     m_mark->setVisible(on);
-    m_mark->setAccessibleName(on ? QStringLiteral("Bookmarked") : QString());
     placeChildren();
     updateGeometry();
 }
@@ -224,6 +225,14 @@ void AyahTile::updateName()
                       .arg(m_playing ? QStringLiteral("playing") : QStringLiteral("tile"))
                       .arg(m_ayah.ref.surah)
                       .arg(m_ayah.ref.ayah));
+}
+
+void AyahTile::retranslate()
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    // What the long press does, for assistive technology.
+    setAccessibleDescription(l10n.readerBookmarkHint());
+    m_mark->setAccessibleName(l10n.readerBookmarked());
 }
 
 void AyahTile::placeChildren()
@@ -275,6 +284,8 @@ void AyahTile::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LayoutDirectionChange)
         placeChildren();
+    else if (event->type() == QEvent::LocaleChange)
+        retranslate();
     QWidget::changeEvent(event);
 }
 
@@ -355,7 +366,7 @@ AyahList::AyahList(const Surah& surah, QList<Ayah> ayat, int initialIndex, QWidg
     m_list->viewport()->installEventFilter(this);
     connect(m_list, &LazyListView::scrollEnded, this, [this] {
         if (const auto top = topVerse())
-            save(*top);
+            save(*top, false);
     });
     m_list->setItems(int(m_ayat.size()) + (m_header ? 1 : 0),
                      [this](int index, QWidget* parent) { return buildItem(index, parent); },
@@ -473,11 +484,11 @@ void AyahList::setRecitedAyah(std::optional<int> ayah, bool follow)
     }
 }
 
-void AyahList::save(AyahRef ref)
+void AyahList::save(AyahRef ref, bool opening)
 {
     Q_EMIT positionSaved(ref);
     if (m_onSave)
-        m_onSave(ref);
+        m_onSave(ref, opening);
 }
 
 bool AyahList::eventFilter(QObject* watched, QEvent* event)
@@ -489,7 +500,7 @@ bool AyahList::eventFilter(QObject* watched, QEvent* event)
         QPointer<AyahList> self(this);
         QMetaObject::invokeMethod(this, [self, opened] {
             if (self)
-                self->save(opened);
+                self->save(opened, true);
         }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);

@@ -75,6 +75,7 @@ protected:
 
 private:
     void placeChildren();
+    void retranslate();
     int gutter() const;
     int separatorHeight() const;
     int contentHeight(int contentWidth) const;
@@ -100,12 +101,12 @@ private:
 // The verses of one surah (or a range of it) in a LazyListView, with the
 // surah intro and bismillah first when verse 1 is shown. Opens with the verse
 // at `initialIndex` at the top edge. Records the reading position through
-// `onSave`: after the first frame the verse it opened at, and after every
-// scroll of its own list comes to rest the top verse (topVerse).
+// `onSave`: after the first frame the verse it opened at (`opening` true),
+// and after every scroll of its own list comes to rest the top verse (topVerse).
 class AyahList : public QWidget {
     Q_OBJECT
 public:
-    using SaveHook = std::function<void(AyahRef)>;
+    using SaveHook = std::function<void(AyahRef ref, bool opening)>;
 
     AyahList(const Surah& surah, QList<Ayah> ayat, int initialIndex, QWidget* parent = nullptr);
     ~AyahList() override;
@@ -144,7 +145,7 @@ protected:
 
 private:
     QWidget* buildItem(int index, QWidget* parent);
-    void save(AyahRef ref);
+    void save(AyahRef ref, bool opening);
     void applyTranslation(AyahTile* tile) const;
 
     Surah m_surah;

@@ -3,6 +3,7 @@
 #include "core/ui/text_direction.h"
 #include "core/haptics/haptics.h"
 #include "core/router/locations.h"
+#include "core/router/navigator.h"
 #include "core/router/route_args.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
@@ -38,6 +39,8 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velu {
 namespace {
@@ -112,12 +115,30 @@ ReaderMenu::ReaderMenu(int surah, std::function<QString()> label, char16_t icon,
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractButton::clicked, this, [this] {
         refreshEntries();
-        m_menu->popup(mapToGlobal(QPoint(isRightToLeft() ? 0 : width(), height())));
+        // A window of its own takes the application's direction, not the
+        // reader's: an Arabic entry would stand away from its icon.
+        m_menu->setLayoutDirection(layoutDirection());
+        m_menu->setLocale(locale());
+        m_menu->popup(menuPosition());
     });
     refreshEntries();
 }
 
 ReaderMenu::~ReaderMenu() = default;
+
+QPoint ReaderMenu::menuPosition() const
+{
+    // Below the button, its end edge under the button's end edge, and inside the window.
+    const QSize size = m_menu->sizeHint();
+    const QRect button(mapToGlobal(QPoint(0, 0)), this->size());
+    const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    int x = isRightToLeft() ? button.left() : button.right() + 1 - size.width();
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+    int y = button.bottom() + 1;
+    if (y + size.height() > area.bottom() + 1)
+        y = std::max(area.top(), button.top() - size.height());
+    return {x, y};
+}
 
 void ReaderMenu::setSwitch(std::function<void()> onSwitch)
 {
@@ -169,19 +190,8 @@ ReaderPage::ReaderPage(Scope& scope, int surah, std::optional<int> ayah, std::op
     m_scaffold = new ReaderScaffold(this);
     // The reading mode's palette covers the bar, the list and the bottom bar.
     m_stack->addWidget(new ReadingSurface(scope, m_scaffold, this));
-    {
-        m_title = new ReaderTitle(QString(), m_scaffold);
-        m_scaffold->setTitleWidget(m_title);
-        m_scaffold->addTopBarAction(new ListenButton(scope, surah, ayah, m_scaffold));
-        m_scaffold->addTopBarAction(new TranslationToggle(scope, m_scaffold));
-        auto* text = new QuranTextButton(m_scaffold);
-        text->setObjectName(QStringLiteral("reader-text"));
-        m_scaffold->addTopBarAction(text);
-        m_menu = new ReaderMenu(
-            surah, [this] { return AppLocalizations::of(this).readerMushafPages(); }, icons::menuBook,
-            [this] { switchToMushaf(); }, m_scaffold);
-        m_scaffold->addTopBarAction(m_menu);
-    }
+    m_title = new ReaderTitle(QString(), m_scaffold);
+    m_scaffold->setTitleWidget(m_title);
 
     auto changed = [this](const auto&, const auto&) { m_refresh.request(); };
     m_scope.listen(surahsProvider, changed, this);
@@ -217,16 +227,8 @@ void ReaderPage::refresh()
     const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
     const AsyncValue<QList<Ayah>>& ayat = m_scope.read(surahAyatProvider(m_surah));
     if (!surahs.hasValue() || !ayat.hasValue()) {
-        if (!m_loadState) {
-            m_loadState = quranLoadState({surahs, ayat}, m_scaffold);
-            m_scaffold->body()->addWidget(m_loadState, 1);
-        } else if (!surahs.hasError() && !ayat.hasError()) {
-            return;
-        } else {
-            delete m_loadState;
-            m_loadState = quranLoadState({surahs, ayat}, m_scaffold);
-            m_scaffold->body()->addWidget(m_loadState, 1);
-        }
+        // A plain page under an empty bar: nothing to listen to or go to yet.
+        updateQuranLoadState(m_loadState, {surahs, ayat}, m_scaffold->body(), 1);
         return;
     }
     if (m_surah < 1 || m_surah > surahs.value().size()) {
@@ -247,12 +249,25 @@ void ReaderPage::refresh()
         m_stack->setCurrentWidget(m_notFoundPage);
         return;
     }
-    if (m_loadState) {
-        delete m_loadState;
-        m_loadState = nullptr;
-    }
+    delete m_loadState;
+    m_loadState = nullptr;
+    if (!m_menu)
+        buildToolbar();
     if (!m_list && m_shown)
         buildList(ayat.value());
+}
+
+void ReaderPage::buildToolbar()
+{
+    m_scaffold->addTopBarAction(new ListenButton(m_scope, m_surah, m_ayah, m_scaffold));
+    m_scaffold->addTopBarAction(new TranslationToggle(m_scope, m_scaffold));
+    auto* text = new QuranTextButton(m_scaffold);
+    text->setObjectName(QStringLiteral("reader-text"));
+    m_scaffold->addTopBarAction(text);
+    m_menu = new ReaderMenu(
+        m_surah, [this] { return AppLocalizations::of(this).readerMushafPages(); }, icons::menuBook,
+        [this] { switchToMushaf(); }, m_scaffold);
+    m_scaffold->addTopBarAction(m_menu);
 }
 
 void ReaderPage::buildList(const QList<Ayah>& all)
@@ -275,7 +290,16 @@ void ReaderPage::buildList(const QList<Ayah>& all)
     initialIndex = std::clamp(initialIndex, 0, int(shown.size()) - 1);
     m_initialPage = shown.at(initialIndex).page;
     m_list = new AyahList(surah, shown, initialIndex, m_scaffold);
-    m_list->setSaveHook([this](AyahRef ref) { savePosition(ref); });
+    // A reader built under the one the person opened (the surah under the
+    // verse they went to) is met only on the way back: opening it is no
+    // reading, so the place they read stays until this list is scrolled.
+    const bool keepPlace = Navigator::wasBuiltBelow(this);
+    m_list->setSaveHook([this, keepPlace](AyahRef ref, bool opening) {
+        if (opening && keepPlace)
+            tickReading(ref.surah);
+        else
+            savePosition(ref);
+    });
     connect(m_list, &AyahList::tileTapped, this, &ReaderPage::openActions);
     connect(m_list, &AyahList::tileLongPressed, this, &ReaderPage::toggleBookmark);
     m_scaffold->body()->addWidget(m_list, 1);
@@ -296,13 +320,13 @@ void ReaderPage::buildList(const QList<Ayah>& all)
                 m_list->setBookmarks(next);
         },
         m_list);
-    m_list->setRecitedAyah(recitedAyah(m_scope.read(recitationProvider)), false);
+    m_list->setRecitedAyah(m_scope.read(recitationProvider).recitedAyah(m_surah), false);
     // Only changes are followed: the verse recited at opening is highlighted, not scrolled to.
     m_scope.listen(
         recitationProvider,
         [this](const RecitationState&, const RecitationState& next) {
             if (m_list)
-                m_list->setRecitedAyah(recitedAyah(next));
+                m_list->setRecitedAyah(next.recitedAyah(m_surah));
         },
         m_list);
 }
@@ -329,13 +353,6 @@ void ReaderPage::followTranslation()
     m_rangeSub = m_scope.listen(
         translationRangeProvider(range), [apply](const auto&, const auto& next) { apply(next); }, m_list);
     apply(m_scope.read(translationRangeProvider(range)));
-}
-
-std::optional<int> ReaderPage::recitedAyah(const RecitationState& state) const
-{
-    if (state.status == RecitationStatus::idle || state.surah != m_surah)
-        return std::nullopt;
-    return state.ayah;
 }
 
 void ReaderPage::showEvent(QShowEvent* event)
@@ -365,12 +382,17 @@ void ReaderPage::switchToMushaf()
     m_scope.read(routerProvider)->go(location::quranPage(m_initialPage));
 }
 
+void ReaderPage::tickReading(int surah)
+{
+    if (!m_tracker)
+        m_tracker = m_scope.read(quranActivityTrackerProvider);
+    m_tracker->readTick(this, surah);
+}
+
 void ReaderPage::savePosition(AyahRef ref)
 {
     // Neither is awaited: a failed save must not interrupt reading.
-    if (!m_tracker)
-        m_tracker = m_scope.read(quranActivityTrackerProvider);
-    m_tracker->readTick(this, ref.surah);
+    tickReading(ref.surah);
     spawn(m_scope.read(readingProgressRepositoryProvider)->save(ref), QStringLiteral("reading position"));
     Q_EMIT positionSaved(ref);
 }

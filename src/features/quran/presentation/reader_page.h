@@ -25,7 +25,6 @@ class NotFoundPage;
 class RouteArgs;
 class Scope;
 class QuranActivityTracker;
-struct RecitationState;
 
 // A reader's title: titleMedium, aligned to the start, scaled down (never up)
 // to fit the width it is given.
@@ -75,6 +74,8 @@ public:
     void setSurah(int surah) { m_surah = surah; }
 
     QSize sizeHint() const override { return {40, 40}; }
+    // Where the menu opens, on the screen: below the button, inside the window.
+    QPoint menuPosition() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,7 +90,9 @@ private:
 
 // The surah list reader ("/quran/<surah>", "/quran/<surah>/<ayah>", with an
 // optional "to"): the verses in an AyahList under a toolbar with the title,
-// recitation, translation and text controls and the menu. Shows the not-found
+// recitation, translation and text controls and the menu; while the verses
+// load or after they failed, the Quran load placeholder under an empty bar.
+// Shows the not-found
 // page for a verse or range outside the surah. The list is built when the page
 // is first shown, so a reader that only stands below another in the stack
 // costs nothing. Reads the scope it is given; does not own it.
@@ -121,17 +124,19 @@ protected:
 
 private:
     void refresh();
+    // The listen, translation, text and menu buttons, once the verses are there.
+    void buildToolbar();
     void buildList(const QList<Ayah>& ayat);
     void switchToMushaf();
     void openActions(const Ayah& ayah);
     void toggleBookmark(const Ayah& ayah);
     void playFrom(AyahRef ref);
     QCoro::Task<void> toggleBookmarkOf(AyahRef ref);
+    void tickReading(int surah);
     void savePosition(AyahRef ref);
     // The shown translation's entries for the verses on this page, as they load.
     void followTranslation();
     // The verse of this surah being recited, or none.
-    std::optional<int> recitedAyah(const RecitationState& state) const;
 
     Scope& m_scope;
     int m_surah;

@@ -366,6 +366,7 @@ private Q_SLOTS:
         for (const char* tab : {"mine", "adhkar", "favourites"}) {
             QTest::mouseClick(find(QStringLiteral("duas-tab-") + tab), Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(allShownLoaded(page) && !page->shownKeys().isEmpty(), 20000);
+            QTRY_VERIFY(test::picturesRead(page));
             test::saveShot(m_app->window.get(), base + "-" + tab);
         }
     }
