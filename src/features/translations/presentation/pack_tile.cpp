@@ -9,6 +9,7 @@
 #include "core/ui/round_icon_button.h"
 #include "core/ui/themed_label.h"
 #include "core/ui/progress_ring.h"
+#include "core/ui/snack_bar.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QContextMenuEvent>
@@ -150,8 +151,11 @@ void PackTile::requestDelete()
 {
     if (!m_installed)
         return;
-    if (m_op && std::holds_alternative<PackDownloading>(*m_op))
+    if (m_op && std::holds_alternative<PackDownloading>(*m_op)) {
+        // The download's installation would bring the pack back: say why nothing is offered.
+        SnackBar::show(this, AppLocalizations::of(this).translationsDeleteBusy());
         return;
+    }
     Q_EMIT deleteRequested(m_installed->key, m_installed->title);
 }
 
