@@ -27,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -200,6 +201,27 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), stops.first());
         if (auto* back = page->findChild<QWidget*>("backButton"); back && back->isVisible())
             QCOMPARE(QApplication::focusWidget(), back);
+    }
+
+    // Go in the go-to sheet closes it and opens the verse with the focus on the
+    // reader, not on the window.
+    void focusAfterGoTo()
+    {
+        App app("en");
+        QVERIFY(app.open("/quran/2", "reader-text"));
+        QAbstractButton* more = app.find("reader-more");
+        more->setFocus(Qt::TabFocusReason);
+        spawn(showJumpSheet(more, 2), QStringLiteral("test"));
+        QVERIFY(app.overlay());
+        auto* ayah = app.find<QLineEdit>("jump-ayah");
+        ayah->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(ayah, QStringLiteral("5"));
+        app.find("jump-go")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(app.location(), QStringLiteral("/quran/2/5"));
+        QTRY_VERIFY(!ModalOverlay::topmostIn(app.root.get()));
+        QTRY_VERIFY(app.page()->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(QApplication::focusWidget()->focusPolicy() & Qt::TabFocus);
     }
 
     // The ring around the keyboard focus on real screens and in a sheet stands

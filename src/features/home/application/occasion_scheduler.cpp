@@ -6,6 +6,7 @@
 #include "core/prefs/preference_store.h"
 #include "core/time/clock_provider.h"
 #include "core/time/device_zone.h"
+#include "core/time/time_zones.h"
 #include "features/home/application/occasion_settings.h"
 #include "features/home/domain/occasion.h"
 #include "l10n/gen/app_localizations.h"
@@ -38,7 +39,7 @@ QCoro::Task<void> OccasionScheduler::runReplan()
         const AppLocale language = resolveLocale(scope->read(deviceLanguagesProvider), saved);
         const AppLocalizations& texts = lookupAppLocalizations(language);
         for (const OccasionReminder& r : reminders) {
-            const QDateTime at = QDateTime(r.at.date(), r.at.time(), zone).toUTC();
+            const QDateTime at = wallClockInstant(r.at.date(), r.at.time(), zone).toUTC();
             if (at <= now)
                 continue;
             const OccasionCopy copy = occasionCopy(texts, r.occasion, r.at.date(), language, true);

@@ -14,11 +14,11 @@
 #include "features/quran/presentation/ruled_text.h"
 #include "features/quran/presentation/surah_ornaments.h"
 #include "features/translations/presentation/translation_block.h"
+#include "l10n/gen/app_localizations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -120,6 +120,7 @@ AyahTile::AyahTile(const Ayah& ayah, const QString& text, QWidget* parent)
         Q_EMIT longPressed();
     });
     updateName();
+    retranslate();
 }
 
 AyahTile::~AyahTile() = default;
@@ -188,7 +189,6 @@ void AyahTile::setBookmarked(bool on)
         return;
     m_bookmarked = on;
     m_mark->setVisible(on);
-    m_mark->setAccessibleName(on ? QStringLiteral("Bookmarked") : QString());
     placeChildren();
     updateGeometry();
 }
@@ -225,6 +225,14 @@ void AyahTile::updateName()
                       .arg(m_playing ? QStringLiteral("playing") : QStringLiteral("tile"))
                       .arg(m_ayah.ref.surah)
                       .arg(m_ayah.ref.ayah));
+}
+
+void AyahTile::retranslate()
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    // What the long press does, for assistive technology.
+    setAccessibleDescription(l10n.readerBookmarkHint());
+    m_mark->setAccessibleName(l10n.readerBookmarked());
 }
 
 void AyahTile::placeChildren()
@@ -276,29 +284,22 @@ void AyahTile::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LayoutDirectionChange)
         placeChildren();
+    else if (event->type() == QEvent::LocaleChange)
+        retranslate();
     QWidget::changeEvent(event);
 }
 
 void AyahTile::paintEvent(QPaintEvent*)
 {
-    const bool ring = m_keyFocus && hasFocus();
-    if (m_highlight <= 0 && !ring)
+    if (m_highlight <= 0)
         return;
     QPainter p(this);
+    const QColor ornament = paletteOf(this).accent;
     const QRectF box(0, 0, width(), height() - separatorHeight());
-    if (m_highlight > 0) {
-        const QColor ornament = paletteOf(this).accent;
-        p.fillRect(box, withAlpha(ornament, kHighlightAlpha * m_highlight));
-        // The bar runs along the start side of the interface.
-        const qreal x = isRightToLeft() ? box.width() - 3 : 0;
-        p.fillRect(QRectF(x, 0, 3, box.height()), withAlpha(ornament, m_highlight));
-    }
-    if (ring) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(paletteOf(this).primary, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(2, 2, -2, -2), 8, 8);
-    }
+    p.fillRect(box, withAlpha(ornament, kHighlightAlpha * m_highlight));
+    // The bar runs along the start side of the interface.
+    const qreal x = isRightToLeft() ? box.width() - 3 : 0;
+    p.fillRect(QRectF(x, 0, 3, box.height()), withAlpha(ornament, m_highlight));
 }
 
 void AyahTile::keyPressEvent(QKeyEvent* event)
@@ -316,20 +317,6 @@ void AyahTile::keyPressEvent(QKeyEvent* event)
     default: break;
     }
     QWidget::keyPressEvent(event);
-}
-
-void AyahTile::focusInEvent(QFocusEvent* event)
-{
-    m_keyFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
-                 || event->reason() == Qt::OtherFocusReason;
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void AyahTile::focusOutEvent(QFocusEvent* event)
-{
-    update();
-    QWidget::focusOutEvent(event);
 }
 
 void AyahTile::mousePressEvent(QMouseEvent* event)

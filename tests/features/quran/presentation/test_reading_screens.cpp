@@ -15,6 +15,7 @@
 #include "features/quran/presentation/quran_text_scope.h"
 #include "features/quran/presentation/quran_text_sheet.h"
 #include "features/quran/presentation/ruled_text.h"
+#include "l10n/gen/app_localizations.h"
 #include "support/await_task.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/reader_page.h"
@@ -165,6 +166,51 @@ private Q_SLOTS:
         QVERIFY(panel->height() <= int(panel->window()->height() * 0.7) + 1);
     }
 
+    // In a 360-wide window the sheet keeps to the window in every language: the
+    // mode chips wrap onto further lines and nothing reaches past the panel.
+    void textSheetFitsANarrowWindow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+        QTest::newRow("ur") << "ur";
+    }
+    void textSheetFitsANarrowWindow()
+    {
+        QFETCH(QString, language);
+        App app("/more", language);
+        app.root->resize(360, 800);
+        QTRY_COMPARE(app.root->width(), 360);
+        spawn(showQuranTextSheet(app.page()), "test");
+        QTRY_VERIFY(app.root->findChild<BottomSheet*>());
+        QTRY_VERIFY(app.need<QAbstractButton>("quran-font-lateef")->height() > 80);
+        QWidget* panel = app.root->findChild<BottomSheet*>()->panel();
+        QTRY_COMPARE(panel->width(), 360);
+        auto* sheet = app.need<QWidget>("quran-text-sheet");
+        QVERIFY2(sheet->minimumSizeHint().width() <= panel->width(), qPrintable(QString::number(sheet->minimumSizeHint().width())));
+        // Side to side; rows further down scroll into view.
+        auto within = [&](const QString& key) {
+            QWidget* w = app.need<QWidget>(key);
+            const QRect r(w->mapTo(panel, QPoint(0, 0)), w->size());
+            return r.left() >= 0 && r.right() < panel->width()
+                       ? QString()
+                       : key + QStringLiteral(" at ") + QString::number(r.left()) + u'-' + QString::number(r.right());
+        };
+        QStringList outside;
+        for (const QString& key : {QStringLiteral("reading-app"), QStringLiteral("reading-sepia"),
+                                   QStringLiteral("reading-night"), QStringLiteral("reading-contrast"),
+                                   QStringLiteral("quran-sheet-done"), QStringLiteral("quran-size-up"),
+                                   QStringLiteral("quran-font-amiriQuran"), QStringLiteral("quran-font-lateef")}) {
+            if (const QString where = within(key); !where.isEmpty())
+                outside << where;
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u", ")));
+        // The English chips do not fit one line: they wrap.
+        if (language == u"en")
+            QVERIFY(app.need<QWidget>("reading-contrast")->y() > app.need<QWidget>("reading-app")->y());
+        test::saveShot(app.root.get(), QStringLiteral("text-sheet-360-") + language);
+    }
+
     void goToAyah_data()
     {
         QTest::addColumn<int>("surah");
@@ -242,6 +288,15 @@ private Q_SLOTS:
         spawn(showJumpSheet(app.page(), 108), "test");
         QTRY_VERIFY(app.root->findChild<QLineEdit*>("jump-ayah"));
         app.need<QLineEdit>("jump-ayah")->setText("4");
+        // A filled field keeps its label, above it.
+        for (const char* key : {"jump-ayah", "jump-page"}) {
+            auto* field = app.need<QLineEdit>(key);
+            auto* label = app.need<QLabel>(QString::fromLatin1(key) + "-label");
+            QVERIFY(label->isVisible());
+            QCOMPARE(label->text(), field->accessibleName());
+            QVERIFY(label->mapTo(app.root.get(), QPoint(0, label->height())).y() <= field->mapTo(app.root.get(), QPoint(0, 0)).y());
+        }
+        QCOMPARE(app.need<QLabel>("jump-ayah-label")->text(), lookupAppLocalizations(QStringLiteral("ar")).jumpAyah());
         app.need<QAbstractButton>("jump-go")->click();
         QCOMPARE(app.need<QLabel>("jump-ayah-error")->text(), QStringLiteral("أدخل رقم آية من ١ إلى ٣"));
         app.need<QLineEdit>("jump-page")->setText("605");

@@ -9,6 +9,7 @@
 #include "features/quran/presentation/quran_text_scope.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "features/quran/presentation/surah_ornaments.h"
+#include "support/tanzil_text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +19,9 @@
 #include <QRawFont>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace velu;
 
@@ -134,6 +138,31 @@ private Q_SLOTS:
         QVERIFY(qFuzzyCompare(r.center().x(), width / 2));
     }
 
+    // A verse's marker ends the line its last word is on, at every width: the
+    // space before it does not break (2:257 at size 32 once left it alone on
+    // a line of its own).
+    void markerStaysWithItsLastWord()
+    {
+        QString text;
+        for (const test::TanzilVerse& verse : test::tanzilVerses(QStringLiteral("quran-uthmani.txt"))) {
+            if (verse.ref == AyahRef{2, 257})
+                text = verse.text;
+        }
+        QVERIFY(!text.isEmpty());
+        const QuranTextStyle style{"AmiriQuran", 32, 2.0, Qt::black};
+        const QuranSpan span{style, ayahSpans(VeluPalette::light(), text, ayahMarker(257))};
+        RuledTextLayout layout(span, Qt::AlignLeading);
+        const int markerAt = int(text.size()) + 1;
+        const int markerLength = int(ayahMarker(257).size());
+        for (int width = 240; width <= 1240; width += 3) {
+            layout.layout(width);
+            const QList<QRectF> marker = layout.rangeRects(markerAt, markerLength);
+            const QList<QRectF> lastLetter = layout.rangeRects(int(text.size()) - 1, 1);
+            QVERIFY(!marker.isEmpty() && !lastLetter.isEmpty());
+            QVERIFY2(marker.first().y() == lastLetter.first().y(), qPrintable(QStringLiteral("width %1").arg(width)));
+        }
+    }
+
     // Three laid-out lines give three rules, each 0.55 × the line's descent
     // (scaled into the line box) below its baseline.
     void threeLinesGiveThreeRules()
@@ -152,7 +181,10 @@ private Q_SLOTS:
             const double expected = i * box + metrics.ascent() * scale + 0.55 * metrics.descent() * scale;
             QVERIFY2(qAbs(rules[i] - expected) < 0.01, qPrintable(QString::number(rules[i])));
         }
-        QCOMPARE(ruled.height(), int(3 * box));
+        // Three line boxes, and room below the last for its glyphs' descent,
+        // which a line box smaller than the font leaves past the box.
+        const double lastInk = 2 * box + metrics.ascent() * scale + metrics.descent();
+        QCOMPARE(ruled.height(), int(std::ceil(std::max(3 * box, lastInk))));
 
         // Painted across the whole width: the left end, where no glyph stands, shows every rule.
         QImage image(ruled.size(), QImage::Format_ARGB32);
@@ -286,7 +318,8 @@ private Q_SLOTS:
         const QuranSpan& span = segment.text()->span();
         QCOMPARE(span.children.size(), 4);
         QCOMPARE(span.children[0].text, header ? QStringLiteral("الٓمٓ") : text);
-        QCOMPARE(span.children[1].text, u' ' + ayahMarker(first) + u' ');
+        // The space before the marker does not break: the marker stays with its last word.
+        QCOMPARE(span.children[1].text, QChar(QChar::Nbsp) + ayahMarker(first) + u' ');
         QCOMPARE(segment.text()->textLayout().glyphRuns(0, 1).isEmpty(), false);
     }
 
