@@ -1,5 +1,6 @@
 #include "features/translations/presentation/translation_toggle.h"
 
+#include "core/router/locations.h"
 #include "core/router/router_provider.h"
 #include "core/router/router.h"
 #include "core/state/state.h"
@@ -43,7 +44,7 @@ void TranslationToggle::toggle()
 {
     try {
         if (!m_scope->read(activePackProvider)) {
-            m_scope->read(routerProvider)->go(QStringLiteral("/more/translations"));
+            m_scope->read(routerProvider)->go(location::translations());
             return;
         }
         const bool shown = m_scope->read(translationSettingsProvider).shown;
