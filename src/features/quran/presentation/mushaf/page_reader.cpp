@@ -1,5 +1,6 @@
 #include "features/quran/presentation/mushaf/page_reader.h"
 
+#include "core/router/locations.h"
 #include "core/router/route_args.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
@@ -225,8 +226,7 @@ void PageReader::readBySurah()
     const std::optional<Ayah> first = firstVerse();
     if (!first)
         return;
-    m_scope.read(routerProvider)
-        ->go(QStringLiteral("/quran/%1/%2").arg(first->ref.surah).arg(first->ref.ayah));
+    m_scope.read(routerProvider)->go(location::reader(first->ref.surah, first->ref.ayah));
 }
 
 void PageReader::changeEvent(QEvent* event)
