@@ -109,7 +109,7 @@ void DuaSharePage::refreshUserDua()
     m_wanted = *found;
     if (!content())
         showEmpty();
-    spawn(showUserDua(*found), QStringLiteral("show a user dua poster"));
+    spawnBackground(showUserDua(*found), QStringLiteral("show a user dua poster"));
 }
 
 QCoro::Task<void> DuaSharePage::showUserDua(UserDuaRow row)

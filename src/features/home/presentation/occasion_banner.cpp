@@ -8,7 +8,7 @@
 #include "core/ui/icons.h"
 #include "core/ui/soft_card.h"
 #include "core/ui/themed_label.h"
-#include "core/ui/setting_change.h"
+#include "core/ui/page_action.h"
 #include "features/home/application/occasion_settings.h"
 #include "features/home/domain/occasion.h"
 #include "features/prayer_times/application/clock_provider.h"
@@ -192,8 +192,9 @@ void OccasionBanner::paintEvent(QPaintEvent* event)
 
 void OccasionBanner::dismiss()
 {
-    spawnSettingChange(this, m_scope.notifier(occasionDismissedProvider).dismiss(m_today),
-                       QStringLiteral("occasion dismissal"));
+    runPageAction(this, QStringLiteral("occasion dismissal"), [this] {
+        return m_scope.notifier(occasionDismissedProvider).dismiss(m_today);
+    });
 }
 
 void OccasionBanner::open()
