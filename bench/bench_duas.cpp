@@ -1,11 +1,13 @@
 // Targets: one keystroke of the duas search over the 41 Quranic duas (their
 // real verse texts) and 100 user duas at most 2 ms; the same keystroke on the
-// duas page, cards shown, hidden and laid out again, reported. The poster of a
-// user dua made of twenty PDF pages (1,240 × 1,754, a page at 150 dpi): its
-// pictures read side by side on worker threads and the poster built, as the
-// share page first shows it (empty meanwhile, the UI thread free), reported;
+// duas page, cards shown, hidden and laid out again, within a frame. The
+// poster of a user dua made of twenty PDF pages (1,240 × 1,754, a page at 150
+// dpi) built and painted the first time, laid out from the pages' sizes while
+// the pages are read on worker threads (they appear when in), at most 50 ms;
 // built again from the pictures already read, as at each change of design or
-// aspect, within a frame.
+// aspect, within a frame. A picture added to or removed from that dua in its
+// editor, the strip of thumbnails laid out again, within a frame on the UI
+// thread (the new thumbnail is read on a worker).
 #include "bench_support.h"
 #include "core/platform/assets.h"
 #include "core/platform/standard_folders.h"
@@ -13,9 +15,12 @@
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/picture_view.h"
+#include "features/duas/data/dua_attachments.h"
 #include "features/duas/application/dua_search.h"
 #include "features/duas/application/duas_providers.h"
 #include "features/duas/data/duas_repository.h"
+#include "features/duas/presentation/dua_editor_page.h"
 #include "features/duas/presentation/dua_posters.h"
 #include "features/duas/presentation/duas_page.h"
 #include "features/quran/application/quran_providers.h"
@@ -29,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace velu;
@@ -65,11 +71,12 @@ struct Fixture {
     PreferenceStorePtr prefs;
     std::unique_ptr<Scope> scope;
 
-    Fixture()
+    explicit Fixture(std::vector<Override> overrides = {})
     {
         setStandardFolders(StandardFolders::under(dir.path()));
         prefs = PreferenceStore::open(dir.filePath("prefs.json"));
-        scope = std::make_unique<Scope>(std::vector<Override>{sharedPreferencesProvider.overrideWithValue(prefs)});
+        overrides.push_back(sharedPreferencesProvider.overrideWithValue(prefs));
+        scope = std::make_unique<Scope>(std::move(overrides));
     }
     // Waits, turning the event loop, until the verses of the 46 ranges and the surahs are in.
     void loadQuran()
@@ -151,9 +158,17 @@ void BM_UserDuaPosterFirstShow(benchmark::State& state)
     const UserDuaRow row = pagesDua();
     for (auto _ : state) {
         auto pictures = std::make_shared<PosterPictureCache>();
-        QCoro::waitFor(pictures->preload(*fixture.scope, duaImages(row)));
-        UserDuaPoster poster(*fixture.scope, row, PosterOptions{}, pictures);
-        benchmark::DoNotOptimize(poster.pictureCount());
+        {
+            UserDuaPoster poster(*fixture.scope, row, PosterOptions{}, pictures);
+            poster.resize(poster.sizeHint());
+            QImage frame(poster.size(), QImage::Format_ARGB32_Premultiplied);
+            poster.render(&frame);
+            benchmark::DoNotOptimize(frame.constBits());
+        }
+        // The pages still being read finish outside the figure.
+        state.PauseTiming();
+        pictures->finish();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_UserDuaPosterFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -170,6 +185,80 @@ void BM_UserDuaPosterRebuild(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UserDuaPosterRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The file dialog of the editor, answering with a picture already in the folder.
+class PickedPicture : public DuaAttachments {
+public:
+    explicit PickedPicture(QString path) : m_path(std::move(path)) {}
+    QCoro::Task<QStringList> pickImage() override { co_return QStringList{m_path}; }
+    QCoro::Task<QStringList> pickPdf() override { co_return QStringList{}; }
+    QCoro::Task<void> prune(QSet<QString>) override { co_return; }
+
+private:
+    QString m_path;
+};
+
+// Whether every thumbnail of the editor's strip has its picture.
+bool thumbnailsRead(const QWidget& editor)
+{
+    const QList<PictureView*> thumbnails = editor.findChildren<PictureView*>();
+    return std::none_of(thumbnails.begin(), thumbnails.end(),
+                        [](const PictureView* view) { return view->status() == PictureView::Status::loading; });
+}
+
+// The editor of the dua of twenty PDF pages, its thumbnails read.
+struct EditorFixture {
+    Fixture fixture{{duaAttachmentsProvider.overrideWithValue(std::static_pointer_cast<DuaAttachments>(
+        std::make_shared<PickedPicture>(QStringLiteral("dua_images/page-0.png"))))}};
+    std::unique_ptr<DuaEditorPage> editor;
+
+    EditorFixture()
+    {
+        const UserDuaRow row = pagesDua();
+        const DuasRepositoryPtr repository = fixture.scope->read(duasRepositoryProvider);
+        const qint64 id = QCoro::waitFor(
+            repository->saveUserDua({std::nullopt, row.title, row.arabic, row.translation, row.note, duaImages(row)}));
+        editor = std::make_unique<DuaEditorPage>(*fixture.scope, id);
+        editor->resize(600, 900);
+        editor->show();
+        bench::waitUntil([&] { return editor->images().size() == 20 && thumbnailsRead(*editor); });
+    }
+    // A picture added through the editor's button, the strip laid out.
+    void add()
+    {
+        QCoro::waitFor(editor->addPictures(false));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    void remove(int index)
+    {
+        editor->removePicture(index);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+};
+
+void BM_DuaEditorAddPicture(benchmark::State& state)
+{
+    EditorFixture fixture;
+    for (auto _ : state) {
+        fixture.add();
+        state.PauseTiming();
+        fixture.remove(20);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DuaEditorAddPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DuaEditorRemovePicture(benchmark::State& state)
+{
+    EditorFixture fixture;
+    for (auto _ : state) {
+        fixture.remove(0);
+        state.PauseTiming();
+        fixture.add();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DuaEditorRemovePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

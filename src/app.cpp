@@ -6,6 +6,7 @@
 #include "core/l10n/locale_controller.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
+#include "core/ui/keyboard_focus.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QApplication>
@@ -114,6 +115,8 @@ VeluApp::VeluApp(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(scope
                    scope, [&](QWidget* parent) { return build ? build(scope, parent) : new QWidget(parent); }, this));
 
     qApp->installEventFilter(this);
+    // Return on buttons and the focus ring, once for the process.
+    installKeyboardRules();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         auto lifecycle = m_scope.read(appLifecycleProvider);
         if (state == Qt::ApplicationActive && lifecycle->firstFrameSeen())

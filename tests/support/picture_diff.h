@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace velu::test {
@@ -25,6 +28,31 @@ inline double meanDifference(const QImage& a, const QImage& b)
                    std::abs(qBlue(p[col]) - qBlue(q[col]));
     }
     return sum / (3.0 * x.width() * x.height());
+}
+
+// The contrast ratio of two colours (1..21), from their relative luminance.
+inline double contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The strongest contrast any pixel of `picture` makes against `ground`: how
+// well the text or icon drawn there stands out from it.
+inline double strongestContrast(const QImage& picture, const QColor& ground)
+{
+    double best = 1;
+    const QImage x = picture.convertToFormat(QImage::Format_RGB32);
+    for (int row = 0; row < x.height(); ++row) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            best = std::max(best, contrastRatio(QColor::fromRgb(p[col]), ground));
+    }
+    return best;
 }
 
 }  // namespace velu::test

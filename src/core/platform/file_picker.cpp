@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QImageReader>
-#include <QPointer>
 
 #include <qcorosignal.h>
 
@@ -13,12 +12,24 @@ namespace velu {
 
 namespace {
 
+// What the dialog answered, read in its finished handler while the dialog
+// still stands. It lives in the awaiting coroutine, not in the dialog: an
+// awaited signal of the dialog itself would be dropped with it, since its
+// deferred deletion runs before the queued resumption.
+class DialogAnswer : public QObject {
+    Q_OBJECT
+public:
+    std::optional<QString> path;
+
+Q_SIGNALS:
+    void ready();
+};
+
 // One file to open, or (with `savePath`) where to save one, starting there.
 QCoro::Task<std::optional<QString>> runDialog(QString nameFilter, QStringList mimeTypes,
                                               std::optional<QString> savePath = std::nullopt)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = new QFileDialog(QApplication::activeWindow());
     dialog->setFileMode(savePath ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setAcceptMode(savePath ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (!mimeTypes.isEmpty())
@@ -27,11 +38,20 @@ QCoro::Task<std::optional<QString>> runDialog(QString nameFilter, QStringList mi
         dialog->setNameFilter(nameFilter);
     if (savePath)
         dialog->selectFile(*savePath);
+    DialogAnswer answer;
+    QObject::connect(dialog, &QDialog::finished, &answer, [dialog, &answer](int result) {
+        const QStringList files = dialog->selectedFiles();
+        if (result == QDialog::Accepted && !files.isEmpty())
+            answer.path = files.first();
+        QObject::disconnect(dialog, nullptr, &answer, nullptr);
+        dialog->deleteLater();
+        Q_EMIT answer.ready();
+    });
+    // A dialog that goes with its window before it finished answers "none".
+    QObject::connect(dialog, &QObject::destroyed, &answer, &DialogAnswer::ready);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        co_return std::nullopt;
-    co_return dialog->selectedFiles().first();
+    co_await qCoro(&answer, &DialogAnswer::ready);
+    co_return answer.path;
 }
 
 }  // namespace
@@ -60,3 +80,5 @@ QCoro::Task<std::optional<QString>> DialogSaveFilePicker::pickSaveFile(QString s
 }
 
 }  // namespace velu
+
+#include "file_picker.moc"

@@ -10,6 +10,12 @@ namespace velu {
 
 Q_DECLARE_LOGGING_CATEGORY(lcRouter)
 
+namespace {
+
+const char* const kBuiltBelow = "veluBuiltBelow";
+
+}  // namespace
+
 Navigator::Navigator(Router& router, Scope& scope, const PageBuilders& builders, QWidget* parent)
     : QStackedWidget(parent), m_router(router), m_scope(scope), m_builders(builders)
 {
@@ -41,10 +47,18 @@ void Navigator::setEntries(const std::vector<PageEntry>& entries)
 {
     std::vector<std::pair<quint64, QPointer<QWidget>>> next;
     next.reserve(entries.size());
-    for (const PageEntry& entry : entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const PageEntry& entry = entries[i];
         const auto kept = std::find_if(m_pages.begin(), m_pages.end(),
                                        [&](const auto& p) { return p.first == entry.id && p.second; });
-        next.emplace_back(entry.id, kept != m_pages.end() ? kept->second : QPointer<QWidget>(build(entry)));
+        if (kept != m_pages.end()) {
+            next.emplace_back(entry.id, kept->second);
+            continue;
+        }
+        QWidget* page = build(entry);
+        if (i + 1 < entries.size())
+            page->setProperty(kBuiltBelow, true);
+        next.emplace_back(entry.id, QPointer<QWidget>(page));
     }
     for (const auto& [id, page] : m_pages) {
         if (!page)
@@ -94,6 +108,15 @@ bool Navigator::hasPageBelow(const QWidget* page) const
 void Navigator::popPage()
 {
     m_router.pop();
+}
+
+bool Navigator::wasBuiltBelow(const QWidget* page)
+{
+    for (const QWidget* w = page; w; w = w->parentWidget()) {
+        if (qobject_cast<const Navigator*>(w->parentWidget()))
+            return w->property(kBuiltBelow).toBool();
+    }
+    return false;
 }
 
 Navigator* Navigator::of(const QWidget* widget)

@@ -30,6 +30,10 @@ public:
 
     // The navigator a page lives in, or none.
     static Navigator* of(const QWidget* widget);
+    // Whether `page` (or the page it lies in) was built under another page of
+    // its location, as "/quran/2" under "/quran/2/200": the person did not
+    // open it, and meets it only when the pages above it are popped.
+    static bool wasBuiltBelow(const QWidget* page);
 
 private:
     QWidget* build(const PageEntry& entry);

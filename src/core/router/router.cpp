@@ -73,6 +73,11 @@ void Router::push(const QString& location)
     spawn(navigate(location, Mode::Push), QStringLiteral("Router::push"));
 }
 
+void Router::pushOver(const QString& location)
+{
+    spawn(navigate(location, Mode::PushOver), QStringLiteral("Router::pushOver"));
+}
+
 void Router::refresh()
 {
     if (m_location.isEmpty())
@@ -252,7 +257,12 @@ void Router::apply(const Resolved& resolved, Mode mode)
     if (mode == Mode::Refresh && resolved.location == m_location)
         return;
     const bool inShell = resolved.match && resolved.match->branch >= 0;
-    const bool pushing = mode == Mode::Push && !currentStack().empty();
+    if (mode == Mode::PushOver && inShell && m_shellShown && m_outside.empty() && !currentStack().empty()) {
+        m_branches[m_branch]->push_back(entriesFor(resolved, {}).back());
+        setLocation(resolved.location);
+        return;
+    }
+    const bool pushing = (mode == Mode::Push || mode == Mode::PushOver) && !currentStack().empty();
 
     if (!inShell) {
         if (pushing) {
@@ -272,7 +282,7 @@ void Router::apply(const Resolved& resolved, Mode mode)
     const int branch = resolved.match->branch;
     auto& stack = m_branches[branch];
     // A push onto a branch with no pages yet opens the whole location there.
-    if (mode == Mode::Push && stack && !stack->empty()) {
+    if ((mode == Mode::Push || mode == Mode::PushOver) && stack && !stack->empty()) {
         auto entries = entriesFor(resolved, {});
         stack->push_back(entries.back());
     } else {

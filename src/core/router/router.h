@@ -60,6 +60,10 @@ public:
     void go(const QString& location);
     // Puts the location's deepest page on top of the current stack of its branch.
     void push(const QString& location);
+    // Puts the location's deepest page on top of the stack that is shown, even
+    // when another branch owns the location: a page opened over the one that
+    // asked for it, so going back returns there.
+    void pushOver(const QString& location);
     // Removes the top page; false when there is none to remove below the root.
     bool pop();
     bool canPop() const;
@@ -90,7 +94,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    enum class Mode { Go, Push, Refresh };
+    enum class Mode { Go, Push, PushOver, Refresh };
     struct Resolved {
         QString location;
         std::optional<RouteMatch> match;  // none: the error page alone

@@ -2,6 +2,7 @@
 
 #include "core/router/route_pages.h"
 
+#include <QPointer>
 #include <QStackedWidget>
 
 #include <memory>
@@ -15,6 +16,9 @@ class Scope;
 
 // The routed content of the root view: the pages outside the shell when
 // there are any, else the tab shell. Keeps the router alive while it shows it.
+// When a change of location shows another page and the focus was on the
+// page it leaves (or nowhere), the focus goes to the new page's first
+// control; a focus elsewhere (the navigation bar) stays.
 class RouterView : public QStackedWidget {
     Q_OBJECT
 public:
@@ -30,6 +34,11 @@ public:
 
 private:
     void follow();
+    void noteFocus();
+
+    // Whether the focus was on a routed page (or nowhere) before the change.
+    bool m_focusOnPage = true;
+    QPointer<QWidget> m_shownPage;
 
     std::shared_ptr<Router> m_router;
     HomeShell* m_shell = nullptr;

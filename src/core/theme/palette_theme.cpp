@@ -195,9 +195,12 @@ void applyPaletteSurface(QWidget* surface, const VeluPalette& palette)
 {
     const PaletteTheme theme = buildPaletteTheme(palette);
     surface->setProperty(kSurfaceProperty, QVariant::fromValue(palette));
+    // The style sheet first: setting one repolishes the subtree, and the
+    // style's unpolish puts back the palette it found at the last polish, so
+    // a palette set before it would be undone on a surface already shown.
+    surface->setStyleSheet(theme.styleSheet);
     surface->setPalette(theme.colorScheme);
     surface->setAutoFillBackground(true);
-    surface->setStyleSheet(theme.styleSheet);
     surface->update();
 }
 

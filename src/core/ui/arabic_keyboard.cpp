@@ -2,7 +2,9 @@
 
 #include "core/theme/palette_theme.h"
 #include "core/ui/text_editing.h"
+#include "l10n/gen/app_localizations.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -66,6 +68,24 @@ ArabicKeyboard::ArabicKeyboard(TextEditingController* controller, QWidget* paren
     column->addLayout(last);
 }
 
+void ArabicKeyboard::nameKeys()
+{
+    // The letters name themselves; the two signs are named in the interface language.
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    if (auto* space = findChild<KeyboardKey*>(QStringLiteral("ak- ")))
+        space->setAccessibleName(l10n.kitKeySpace());
+    if (auto* erase = findChild<KeyboardKey*>(QStringLiteral("ak-backspace")))
+        erase->setAccessibleName(l10n.kitKeyBackspace());
+}
+
+bool ArabicKeyboard::event(QEvent* event)
+{
+    // Named once it stands in the tree whose locale is the interface language.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::LocaleChange)
+        nameKeys();
+    return QWidget::event(event);
+}
+
 ArabicKeyboard::~ArabicKeyboard() = default;
 
 void ArabicKeyboard::insert(const QString& text)
@@ -92,7 +112,7 @@ KeyboardKey::KeyboardKey(const QString& label, const QString& id, QWidget* paren
 {
     setObjectName(QStringLiteral("ak-") + id);
     setText(label);
-    setAccessibleName(id == QLatin1String("backspace") ? id : label);
+    setAccessibleName(label);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);

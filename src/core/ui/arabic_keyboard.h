@@ -26,10 +26,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void insert(const QString& text);
     void backspace();
+    void nameKeys();
 
     QPointer<TextEditingController> m_controller;
 };

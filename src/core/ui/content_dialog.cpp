@@ -1,6 +1,7 @@
 #include "core/ui/content_dialog.h"
 
 #include "core/ui/chip.h"
+#include "core/ui/keyboard_focus.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/themed_label.h"
 
@@ -57,7 +58,7 @@ QCoro::Task<int> answerOf(ModalOverlay* overlay)
 ContentDialog::ContentDialog(QWidget* host, const QString& title, QWidget* content, const QStringList& buttons)
     : ModalOverlay(host, "dialog"), m_content(content)
 {
-    panel()->setAccessibleName(title);
+    setTitle(title);
     auto* column = new QVBoxLayout(panel());
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(0);
@@ -73,6 +74,7 @@ ContentDialog::ContentDialog(QWidget* host, const QString& title, QWidget* conte
 
     // The panel's own card shows through the content.
     m_scroll = makeScrollArea(panel(), QString(), content, ScrollBackground::seeThrough);
+    focusBodyWhenBare(m_scroll, content);
     // A content that grows (an error line) places the panel again.
     content->installEventFilter(this);
     column->addWidget(m_scroll, 1);
@@ -85,9 +87,15 @@ ContentDialog::~ContentDialog() = default;
 
 void ContentDialog::present()
 {
+    // The content is filled by now; Tab reaches it before the buttons made ahead of it.
+    focusBodyWhenBare(m_scroll, m_content);
+    QWidget* before = tabStops(m_content).value(tabStops(m_content).size() - 1);
+    for (QPushButton* button : std::as_const(m_buttons)) {
+        if (before)
+            QWidget::setTabOrder(before, button);
+        before = button;
+    }
     open();
-    if (m_initialFocus)
-        m_initialFocus->setFocus(Qt::PopupFocusReason);
 }
 
 int ContentDialog::contentWidth() const
@@ -97,8 +105,10 @@ int ContentDialog::contentWidth() const
 
 bool ContentDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+    if (watched == m_content && event->type() == QEvent::LayoutRequest) {
+        focusBodyWhenBare(m_scroll, m_content);
         placePanel(progress());
+    }
     return ModalOverlay::eventFilter(watched, event);
 }
 

@@ -27,9 +27,8 @@ public:
     ~ContentDialog() override;
 
     // Shows it (with the entry animation) and gives the focus to the widget
-    // named by setInitialFocus, if any.
+    // named by setInitialFocus, else to its first control.
     void present();
-    void setInitialFocus(QWidget* widget) { m_initialFocus = widget; }
     QWidget* content() const { return m_content; }
     QPushButton* button(int index) const { return m_buttons.value(index); }
     // The width the content is laid out at, at most kMaxWidth − 48.
@@ -43,7 +42,6 @@ private:
     QWidget* m_content;
     QScrollArea* m_scroll;
     QList<QPushButton*> m_buttons;
-    QPointer<QWidget> m_initialFocus;
 };
 
 // Adds a dialog's button row to `column` (the layout of its panel): text

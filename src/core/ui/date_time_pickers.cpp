@@ -103,6 +103,7 @@ DatePickerDialog::DatePickerDialog(QWidget* host, const QDate& initial, const QD
       m_language(languageOf(host))
 {
     setObjectName(QStringLiteral("datePicker"));
+    setTitle(AppLocalizations::of(host).pickerDateTitle());
     button(0)->setObjectName(QStringLiteral("datePickerCancel"));
     button(1)->setObjectName(QStringLiteral("datePickerOk"));
     connect(button(0), &QPushButton::clicked, this, [this] { finish(0); });
@@ -154,6 +155,8 @@ DatePickerDialog::DatePickerDialog(QWidget* host, const QDate& initial, const QD
         view->setStyleSheet(QStringLiteral("QTableView { border: none; background: transparent; }"));
     }
     column->addWidget(m_calendar);
+    // The grid takes the arrow keys as soon as the picker opens.
+    setInitialFocus(m_calendar);
     connect(previous, &QAbstractButton::clicked, m_calendar, &QCalendarWidget::showPreviousMonth);
     connect(next, &QAbstractButton::clicked, m_calendar, &QCalendarWidget::showNextMonth);
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this] { showPage(); });
@@ -233,6 +236,7 @@ TimePickerDialog::TimePickerDialog(QWidget* host, const QTime& initial, bool use
       m_use24Hour(use24Hour)
 {
     setObjectName(QStringLiteral("timePicker"));
+    setTitle(AppLocalizations::of(host).pickerTimeTitle());
     button(0)->setObjectName(QStringLiteral("timePickerCancel"));
     button(1)->setObjectName(QStringLiteral("timePickerOk"));
     connect(button(0), &QPushButton::clicked, this, [this] { finish(0); });

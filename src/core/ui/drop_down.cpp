@@ -73,7 +73,7 @@ private:
 // more room above.
 class DropDownList : public ModalOverlay {
 public:
-    explicit DropDownList(DropDown* field) : ModalOverlay(field, "dropDown"), m_field(field)
+    explicit DropDownList(DropDown* field) : ModalOverlay(field, "dropDown", QAccessible::List), m_field(field)
     {
         setObjectName(field->objectName() + QStringLiteral("-list"));
         panel()->setObjectName(QStringLiteral("dropDownPanel"));
@@ -91,6 +91,9 @@ public:
             m_items.append(item);
         }
         frame->addWidget(m_scroll);
+        setTitle(field->accessibleName());
+        // The keys move on from the current item.
+        setInitialFocus(m_items.value(field->currentIndex()));
         open();
     }
 

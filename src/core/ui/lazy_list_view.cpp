@@ -53,6 +53,12 @@ LazyListView::LazyListView(QWidget* parent) : QAbstractScrollArea(parent)
         updateBar();
         Q_EMIT scrollEnded();
     });
+    // Tab moves the focus through the built items: the one it reaches comes
+    // into the view, which builds the next ones for the next Tab.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && viewport()->isAncestorOf(now))
+            revealItemOf(now);
+    });
 }
 
 LazyListView::~LazyListView() = default;
@@ -327,6 +333,32 @@ void LazyListView::scrollToItem(int index, qreal offset)
     relayout();
 }
 
+void LazyListView::scrollToEnd()
+{
+    if (m_count == 0)
+        return;
+    const int last = m_count - 1;
+    scrollToItem(last, std::min<qreal>(0, viewport()->height() - itemHeight(last)));
+}
+
+void LazyListView::revealItemOf(QWidget* widget)
+{
+    for (auto it = m_widgets.cbegin(); it != m_widgets.cend(); ++it) {
+        QWidget* item = it.value();
+        if (!item || (item != widget && !item->isAncestorOf(widget)))
+            continue;
+        const std::optional<qreal> top = itemTop(it.key());
+        if (!top)
+            return;
+        const qreal bottom = *top + item->height();
+        if (*top < 0)
+            scrollBy(*top);
+        else if (bottom > viewport()->height())
+            scrollBy(std::min(*top, bottom - viewport()->height()));
+        return;
+    }
+}
+
 void LazyListView::scrollBy(qreal dy)
 {
     if (m_count == 0 || dy == 0)
@@ -443,6 +475,10 @@ void LazyListView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageUp: dy = -page; break;
     case Qt::Key_Home:
         scrollToItem(0);
+        restartScrollEnd();
+        return;
+    case Qt::Key_End:
+        scrollToEnd();
         restartScrollEnd();
         return;
     default: QAbstractScrollArea::keyPressEvent(event); return;

@@ -61,6 +61,11 @@ public:
     // Moves the content by `dy` (positive towards the end), within its ends;
     // never adds blank space below the last item.
     void scrollBy(qreal dy);
+    // Places the last item's bottom edge at the bottom of the view (End).
+    void scrollToEnd();
+    // Scrolls the least that shows the whole item holding `widget` (or its
+    // top, when taller than the view); nothing for a widget of no laid-out item.
+    void revealItemOf(QWidget* widget);
     // Scrolls so that the item lies at `alignment` of the view (0 top edge,
     // 1 bottom edge) over `durationMs` with an ease curve; false when the item
     // is not laid out. Ends with scrollEnded.

@@ -19,6 +19,7 @@ LineSpacedText::LineSpacedText(const QString& text, const QFont& font, qreal lin
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    readableTextSupport();
     setAccessibleName(text);
 }
 

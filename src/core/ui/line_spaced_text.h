@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/theme/palette.h"
+#include "core/ui/readable_text.h"
 
 #include <QFont>
 #include <QString>
@@ -17,8 +18,9 @@ namespace velu {
 // (which a label cannot do), in a palette role read at every paint. Its
 // height follows its width. The direction is the widget's own unless fixed
 // (Arabic phrases stay right to left in an English interface); the text sits
-// at the start edge of that direction unless aligned otherwise.
-class LineSpacedText : public QWidget {
+// at the start edge of that direction unless aligned otherwise. Read to
+// assistive technology as its text, in the widget's locale.
+class LineSpacedText : public QWidget, public ReadableText {
     Q_OBJECT
 public:
     LineSpacedText(const QString& text, const QFont& font, qreal lineHeight, PaletteRole role = PaletteRole::ink,
@@ -26,6 +28,7 @@ public:
     ~LineSpacedText() override;
 
     QString text() const { return m_text; }
+    QString readableText() const override { return m_text; }
     void setText(const QString& text);
     qreal lineHeight() const { return m_lineHeight; }
     PaletteRole role() const { return m_role; }

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace velu {
@@ -20,6 +21,11 @@ ListPage::~ListPage() = default;
 void ListPage::rebuild()
 {
     m_built = true;
+    // Filled again for a new language or direction, the list stays where the
+    // person had scrolled it; a second rebuild before the first was laid out
+    // keeps the place the first one is still to restore.
+    const int kept = m_keptScroll.value_or(m_list ? m_list->verticalScrollBar()->value() : 0);
+    m_keptScroll.reset();
     if (m_list) {
         // The old list may be the sender of what led here: it goes later.
         m_list->hide();
@@ -31,6 +37,24 @@ void ListPage::rebuild()
     fill(column, AppLocalizations::of(this));
     column->addStretch(1);
     bodyLayout()->addWidget(m_list, 1);
+    if (kept > 0)
+        keepScroll(kept);
+}
+
+void ListPage::keepScroll(int value)
+{
+    m_keptScroll = value;
+    QScrollBar* bar = m_list->verticalScrollBar();
+    // The new content's height is known only once it is laid out.
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (!m_keptScroll || bar != m_list->verticalScrollBar())
+            return;
+        bar->setValue(std::min(*m_keptScroll, maximum));
+        if (maximum >= *m_keptScroll)
+            m_keptScroll.reset();
+    });
+    // A scroll of the person's own ends the wait.
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this] { m_keptScroll.reset(); });
 }
 
 void ListPage::retranslate()

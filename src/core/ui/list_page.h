@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include <optional>
+
 class QVBoxLayout;
 
 namespace velu {
@@ -31,10 +33,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void keepScroll(int value);
+
     Scope* m_scope;
     QString m_listKey;
     QPointer<QScrollArea> m_list;
     bool m_built = false;
+    std::optional<int> m_keptScroll;  // to restore once the new list is laid out
 };
 
 }  // namespace velu

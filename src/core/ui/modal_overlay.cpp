@@ -1,8 +1,10 @@
 #include "core/ui/modal_overlay.h"
 
 #include "core/theme/palette_theme.h"
+#include "core/ui/keyboard_focus.h"
 #include "core/ui/motion.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -12,7 +14,115 @@
 
 namespace velu {
 
-ModalOverlay::ModalOverlay(QWidget* host, const char* panelRole) : QWidget(host ? host->window() : nullptr)
+// The overlay as assistive technology reads it: a modal dialog (or the role
+// it was made with) named by its title, as large as its panel.
+class ModalOverlayAccessible : public QAccessibleWidget {
+public:
+    explicit ModalOverlayAccessible(ModalOverlay* overlay) : QAccessibleWidget(overlay, overlay->m_role) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return overlay()->title();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.modal = true;
+        return s;
+    }
+
+    QRect rect() const override
+    {
+        const QFrame* panel = overlay()->panel();
+        return QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+    }
+
+private:
+    ModalOverlay* overlay() const { return static_cast<ModalOverlay*>(widget()); }
+};
+
+namespace {
+
+QList<QPointer<ModalOverlay>>& openOverlays()
+{
+    static QList<QPointer<ModalOverlay>> open;
+    return open;
+}
+
+QAccessibleInterface* overlayAccessible(const QString&, QObject* object)
+{
+    if (auto* overlay = qobject_cast<ModalOverlay*>(object))
+        return new ModalOverlayAccessible(overlay);
+    return nullptr;
+}
+
+// Keeps the input of a window with an open overlay inside its topmost one:
+// keys sent below it are dropped, Escape from anywhere inside reaches the
+// overlay itself, and a focus that lands below it is taken back.
+class ModalGuard : public QObject {
+public:
+    explicit ModalGuard(QObject* parent) : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, &ModalGuard::refocus);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        if (!watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        auto* widget = static_cast<QWidget*>(watched);
+        ModalOverlay* top = ModalOverlay::topmostIn(widget->window());
+        if (!top || widget == top)
+            return QObject::eventFilter(watched, event);
+        if (!top->isAncestorOf(widget))
+            return true;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (type == QEvent::KeyPress && key->key() == Qt::Key_Escape) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, key->modifiers());
+            QCoreApplication::sendEvent(top, &escape);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void refocus(QWidget* old, QWidget* now)
+    {
+        if (!now || m_busy)
+            return;
+        ModalOverlay* top = ModalOverlay::topmostIn(now->window());
+        if (!top || top == now || top->isAncestorOf(now))
+            return;
+        m_busy = true;
+        QWidget* back = old && top->isAncestorOf(old) ? old : top->initialFocus();
+        back->setFocus(Qt::OtherFocusReason);
+        m_busy = false;
+    }
+
+    bool m_busy = false;
+};
+
+void guardInput()
+{
+    static QPointer<ModalGuard> guard;
+    if (!guard && qApp) {
+        guard = new ModalGuard(qApp);
+        QAccessible::installFactory(overlayAccessible);
+    }
+}
+
+}  // namespace
+
+ModalOverlay::ModalOverlay(QWidget* host, const char* panelRole, QAccessible::Role role)
+    : QWidget(host ? host->window() : nullptr), m_role(role)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
@@ -28,10 +138,12 @@ ModalOverlay::ModalOverlay(QWidget* host, const char* panelRole) : QWidget(host 
     m_panel->setAttribute(Qt::WA_StyledBackground);
     if (parentWidget())
         parentWidget()->installEventFilter(this);
+    guardInput();
 }
 
 ModalOverlay::~ModalOverlay()
 {
+    leaveStack();
     // Destroyed with its window before an answer: whoever waits hears a
     // dismissal instead of waiting for ever.
     if (!m_finished) {
@@ -40,14 +152,60 @@ ModalOverlay::~ModalOverlay()
     }
 }
 
+QString ModalOverlay::title() const
+{
+    return m_title.isEmpty() ? m_panel->accessibleName() : m_title;
+}
+
+void ModalOverlay::setTitle(const QString& title)
+{
+    m_title = title;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+QWidget* ModalOverlay::initialFocus() const
+{
+    if (m_initialFocus && isAncestorOf(m_initialFocus) && m_initialFocus->isVisibleTo(this)) {
+        QWidget* focus = m_initialFocus;
+        while (focus->focusProxy())
+            focus = focus->focusProxy();
+        return focus;
+    }
+    if (QWidget* first = tabStops(m_panel).value(0))
+        return first;
+    return const_cast<ModalOverlay*>(this);
+}
+
+ModalOverlay* ModalOverlay::topmostIn(const QWidget* window)
+{
+    const auto& open = openOverlays();
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        ModalOverlay* overlay = *it;
+        if (overlay && overlay->window() == window && overlay->isVisible())
+            return overlay;
+    }
+    return nullptr;
+}
+
+void ModalOverlay::leaveStack()
+{
+    openOverlays().removeIf([this](const QPointer<ModalOverlay>& o) { return !o || o == this; });
+}
+
 void ModalOverlay::open()
 {
-    m_previousFocus = QApplication::focusWidget();
+    m_previousFocus.clear();
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        m_previousFocus << w;
     if (parentWidget())
         setGeometry(parentWidget()->rect());
+    openOverlays() << this;
     show();
     raise();
-    setFocus(Qt::PopupFocusReason);
+    initialFocus()->setFocus(Qt::OtherFocusReason);
+    QAccessibleEvent opened(this, QAccessible::DialogStart);
+    QAccessible::updateAccessibility(&opened);
     const int duration = motionDuration(220);
     if (duration == 0) {
         m_progress = 1;
@@ -80,6 +238,20 @@ void ModalOverlay::placeCentred(qreal progress, int maxWidth)
     m_panel->setGeometry((this->width() - w) / 2, (this->height() - h) / 2, w, h);
 }
 
+void ModalOverlay::restoreFocus()
+{
+    // What opened it, else the nearest of its holders still shown (a page
+    // that replaced the opener's gives its first control).
+    for (int i = 0; i < m_previousFocus.size(); ++i) {
+        QWidget* w = m_previousFocus[i];
+        if (!w || !w->isVisible() || !w->isEnabled() || w == this || isAncestorOf(w))
+            continue;
+        if (i == 0 || !focusFirstControl(w))
+            w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
 void ModalOverlay::finish(int result)
 {
     if (m_finished)
@@ -87,10 +259,35 @@ void ModalOverlay::finish(int result)
     m_finished = true;
     if (m_animation)
         m_animation->stop();
-    if (m_previousFocus)
-        m_previousFocus->setFocus();
+    leaveStack();
+    if (hasFocus() || isAncestorOf(QApplication::focusWidget()))
+        restoreFocus();
+    QAccessibleEvent closed(this, QAccessible::DialogEnd);
+    QAccessible::updateAccessibility(&closed);
     Q_EMIT finished(result);
     close();
+}
+
+bool ModalOverlay::focusNextPrevChild(bool next)
+{
+    // Every Tab inside ends here (a widget hands it to its parent): the cycle
+    // runs through the panel's stops and never leaves it.
+    const QList<QWidget*> stops = tabStops(m_panel);
+    if (stops.isEmpty())
+        return true;
+    QWidget* focus = QApplication::focusWidget();
+    int at = int(stops.indexOf(focus));
+    // A focus inside a stop (a field's inner editor) counts as the innermost stop around it.
+    if (at < 0) {
+        for (int i = 0; i < stops.size(); ++i) {
+            if (stops[i]->isAncestorOf(focus))
+                at = i;
+        }
+    }
+    const int count = int(stops.size());
+    const int to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool ModalOverlay::eventFilter(QObject* watched, QEvent* event)

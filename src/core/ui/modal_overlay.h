@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QPointer>
 #include <QWidget>
 
@@ -8,10 +9,15 @@ class QVariantAnimation;
 
 namespace velu {
 
-// The modal layer of the bottom sheet and the themed dialog: it covers the
-// host's window with a scrim, blocks input to what lies below, closes on
-// Escape (and on a tap on the scrim when dismissible) and deletes itself once
-// closed. The panel is a QFrame of the theme's "sheet" or "dialog" role.
+// The modal layer of every sheet and dialog: it covers the host's window
+// with a scrim and makes what lies below inert: no click, key or focus
+// reaches it. It opens with the focus on its first control (or the widget
+// named by setInitialFocus), keeps Tab and Shift+Tab cycling inside, closes
+// on Escape from anywhere in it (and on a tap on the scrim when dismissible),
+// gives the focus back to what had it when it opened and deletes itself once
+// closed. Assistive technology reads it as a modal dialog named by its title.
+// The panel is a QFrame of the theme's "sheet" or "dialog" role. Overlays
+// opened over one another stack: only the topmost of a window takes input.
 class ModalOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -21,20 +27,34 @@ public:
     bool isDismissible() const { return m_dismissible; }
     void setDismissible(bool on) { m_dismissible = on; }
 
+    // The name assistive technology gives the dialog (its title); without
+    // one, the panel's accessible name.
+    QString title() const;
+    void setTitle(const QString& title);
+    // The widget that takes the focus when it opens; none: the first Tab stop
+    // of the panel, else the panel itself.
+    void setInitialFocus(QWidget* widget) { m_initialFocus = widget; }
+    QWidget* initialFocus() const;
+
     // Closes with `result` (−1: dismissed); emits finished once, also (with −1)
     // when the overlay is destroyed with its window before an answer.
     void finish(int result);
+
+    // The open overlay that takes the input of `window` (the topmost), or none.
+    static ModalOverlay* topmostIn(const QWidget* window);
 
 Q_SIGNALS:
     void finished(int result);
 
 protected:
-    ModalOverlay(QWidget* host, const char* panelRole);
+    ModalOverlay(QWidget* host, const char* panelRole, QAccessible::Role role = QAccessible::Dialog);
     // Places the panel for the overlay's size and the entry progress (0..1).
     virtual void placePanel(qreal progress) = 0;
+    // Shows it with the entry animation and moves the focus into it.
     void open();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -47,8 +67,17 @@ protected:
     void placeCentred(qreal progress, int maxWidth);
 
 private:
+    friend class ModalOverlayAccessible;
+    void leaveStack();
+    void restoreFocus();
+
     QFrame* m_panel;
-    QPointer<QWidget> m_previousFocus;
+    QAccessible::Role m_role;
+    QString m_title;
+    // What had the focus, then its ancestors: the focus goes back to the first
+    // of them still shown.
+    QList<QPointer<QWidget>> m_previousFocus;
+    QPointer<QWidget> m_initialFocus;
     QPointer<QVariantAnimation> m_animation;
     qreal m_progress = 0;
     bool m_dismissible = true;

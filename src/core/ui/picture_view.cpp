@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPinchGesture>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 #include <QWheelEvent>
 #include <QtConcurrent>
 
@@ -21,20 +24,41 @@ namespace velu {
 
 namespace {
 
-QImage decode(const QString& file)
+QImage decode(const QString& file, PictureFit fit, QSize bound)
 {
     if (file.isEmpty())
         return {};
     QImageReader reader(file);
     // Phone pictures carry their orientation in the metadata.
     reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!bound.isEmpty() && size.isValid()) {
+        // The bound is for the picture as shown, after its rotation.
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            bound.transpose();
+        const QSize scaled =
+            size.scaled(bound, fit == PictureFit::contain ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
+        if (scaled.width() < size.width() && !scaled.isEmpty())
+            reader.setScaledSize(scaled);
+    }
     return reader.read();
 }
 
 }  // namespace
 
-PictureView::PictureView(const QString& file, PictureFit fit, QWidget* parent)
-    : QWidget(parent), m_file(file), m_fit(fit)
+QThreadPool* PictureView::decodePool()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        // Half the cores: the rest stay free for the UI thread and the painting it waits on.
+        pool->setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
+    }
+    return pool;
+}
+
+PictureView::PictureView(const QString& file, PictureFit fit, QWidget* parent, QSize decodeSize)
+    : QWidget(parent), m_file(file), m_fit(fit), m_wanted(std::make_shared<std::atomic_bool>(true))
 {
     setObjectName(QStringLiteral("pictureView"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -42,15 +66,18 @@ PictureView::PictureView(const QString& file, PictureFit fit, QWidget* parent)
     setSizePolicy(policy);
     m_watcher = new QFutureWatcher<QImage>(this);
     connect(m_watcher, &QFutureWatcher<QImage>::finished, this, &PictureView::finish);
-    m_watcher->setFuture(QtConcurrent::run(decode, file));
+    m_watcher->setFuture(QtConcurrent::run(decodePool(), [file, fit, decodeSize, wanted = m_wanted] {
+        return wanted->load() ? decode(file, fit, decodeSize) : QImage();
+    }));
 }
 
 PictureView::~PictureView()
 {
-    // The decode holds no reference to this view; waiting keeps the worker
-    // pool from outliving a test's temporary folder mid-read.
+    // The decode holds no reference to this view: one running ends into
+    // nothing, one waiting is skipped; the pool, the application's, is
+    // waited for when the application ends.
+    m_wanted->store(false);
     m_watcher->disconnect(this);
-    m_watcher->waitForFinished();
 }
 
 void PictureView::finish()

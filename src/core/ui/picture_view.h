@@ -5,8 +5,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
+
 template <class T>
 class QFutureWatcher;
+class QThreadPool;
 
 namespace velu {
 
@@ -17,22 +21,31 @@ enum class PictureFit {
     fill,     // the whole box, the picture stretched
 };
 
-// One picture file, decoded on a worker thread. Until the file has been read
-// the view takes no space; a file that is missing or cannot be decoded shows
-// the outlined broken-picture icon centred. Its height follows its width by
-// the picture's proportions (cap it with a maximum height). Optionally
-// zoomable up to four times by wheel or pinch and pannable by dragging, and
-// clipped to rounded corners.
+// One picture file, decoded on a worker thread, at most at the size it is
+// shown when that is given. Until the file has been read the view takes no
+// space; a file that is missing or cannot be decoded shows the outlined
+// broken-picture icon centred. Its height follows its width by the picture's
+// proportions (cap it with a maximum height). Optionally zoomable up to four
+// times by wheel or pinch and pannable by dragging, and clipped to rounded
+// corners. A view gone before its picture is read does not wait for it.
 class PictureView : public QWidget {
     Q_OBJECT
 public:
     enum class Status { loading, ready, broken };
 
-    explicit PictureView(const QString& file, PictureFit fit = PictureFit::contain, QWidget* parent = nullptr);
+    // `decodeSize`, in device pixels, bounds the decoded picture as `fit` fills
+    // a box of that size (a thumbnail needs no photograph at full size).
+    explicit PictureView(const QString& file, PictureFit fit = PictureFit::contain, QWidget* parent = nullptr,
+                         QSize decodeSize = QSize());
     ~PictureView() override;
 
     static constexpr int kBrokenIconSize = 24;
     static constexpr qreal kMaxZoom = 4.0;
+
+    // Where pictures are decoded: a pool of their own, so the raster
+    // engine's parallel painting, which runs on the global pool, never waits
+    // behind a decode. Owned by the application.
+    static QThreadPool* decodePool();
 
     QString file() const { return m_file; }
     PictureFit fit() const { return m_fit; }
@@ -75,6 +88,8 @@ private:
     Status m_status = Status::loading;
     QImage m_image;
     QFutureWatcher<QImage>* m_watcher = nullptr;
+    // Cleared when the view goes: a decode still waiting for a thread is skipped.
+    std::shared_ptr<std::atomic_bool> m_wanted;
     bool m_zoomable = false;
     qreal m_zoom = 1.0;
     QPointF m_pan;

@@ -22,6 +22,7 @@ void PillLabel::setText(const QString& text)
         return;
     }
     m_text = text;
+    m_hint = QSize();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -29,8 +30,13 @@ void PillLabel::setText(const QString& text)
 
 QSize PillLabel::sizeHint() const
 {
-    const QFontMetrics metrics(textFont(m_style));
-    return {metrics.horizontalAdvance(m_text) + 20, metrics.height() + 8};
+    const QFont font = textFont(m_style);
+    if (!m_hint.isValid() || font != m_hintFont) {
+        const QFontMetrics metrics(font);
+        m_hint = {metrics.horizontalAdvance(m_text) + 20, metrics.height() + 8};
+        m_hintFont = font;
+    }
+    return m_hint;
 }
 
 void PillLabel::paintEvent(QPaintEvent*)

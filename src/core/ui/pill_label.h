@@ -3,6 +3,7 @@
 #include "core/theme/palette.h"
 #include "core/theme/text_styles.h"
 
+#include <QFont>
 #include <QWidget>
 
 namespace velu {
@@ -27,6 +28,9 @@ private:
     PaletteRole m_fill;
     PaletteRole m_ink;
     QString m_text;
+    // The size for the text in the font it was measured with: measuring shapes the text.
+    mutable QFont m_hintFont;
+    mutable QSize m_hint;
 };
 
 }  // namespace velu

@@ -1,9 +1,37 @@
 #include "core/ui/scroll_list.h"
 
+#include <QKeyEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace velu {
+namespace {
+
+// Home and End jump to the ends of the list (the scroll area itself only
+// steps and pages), for the area and any child that leaves the key unused.
+class EndKeys : public QObject {
+public:
+    explicit EndKeys(QScrollArea* area) : QObject(area), m_area(area) { area->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_area && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            QScrollBar* bar = m_area->verticalScrollBar();
+            if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End)) {
+                bar->setValue(key->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QScrollArea* m_area;
+};
+
+}  // namespace
 
 QScrollArea* makeScrollArea(QWidget* parent, const QString& key, QWidget* content, ScrollBackground background)
 {
@@ -15,6 +43,7 @@ QScrollArea* makeScrollArea(QWidget* parent, const QString& key, QWidget* conten
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
+    new EndKeys(scroll);
     // After setWidget, which turns the content's fill on.
     if (background == ScrollBackground::seeThrough)
         content->setAutoFillBackground(false);

@@ -1,5 +1,6 @@
 #include "core/ui/section_title.h"
 
+#include "core/ui/accessible_role.h"
 #include "core/ui/themed_label.h"
 
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@ SectionTitle::SectionTitle(const QString& title, const QString& actionLabel, std
     row->setContentsMargins(0, 0, 0, 8);
     m_title = new ThemedLabel(title, TextStyle::titleMedium, PaletteRole::ink, this);
     m_title->setAccessibleName(title);
+    markHeading(m_title);
     row->addWidget(m_title, 1);
     if (!actionLabel.isEmpty()) {
         m_action = new QPushButton(actionLabel, this);

@@ -1,6 +1,7 @@
 #include "core/ui/segmented_buttons.h"
 
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/icons.h"
 #include "core/ui/text_direction.h"
 
@@ -106,6 +107,7 @@ void SegmentedButtons::setLabels(const QStringList& labels)
     }
     for (int i = 0; i < labels.size(); ++i) {
         auto* segment = new Segment(labels[i], this);
+        markSingleChoice(segment);
         m_group->addButton(segment, i);
         layout()->addWidget(segment);
     }

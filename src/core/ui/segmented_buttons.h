@@ -9,8 +9,8 @@ namespace velu {
 
 // One choice among a few options as a row of joined pill segments: the chosen
 // segment is filled with `highlight` and shows a check mark, the others are
-// plain; 1 px `line` outline. Each segment is a checkable, accessible button
-// named "<objectName>-<index>" once the row has an object name.
+// plain; 1 px `line` outline. Each segment is a checkable button, read as a
+// radio button, named "<objectName>-<index>" once the row has an object name.
 class SegmentedButtons : public QWidget {
     Q_OBJECT
 public:

@@ -30,6 +30,21 @@ public:
     {
     }
     SoftCard* card() const { return static_cast<SoftCard*>(widget()); }
+    // The focusable widgets inside the card, outermost only.
+    QList<QWidget*> controls() const
+    {
+        QList<QWidget*> found;
+        for (QWidget* w : card()->findChildren<QWidget*>()) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || w->isWindow())
+                continue;
+            bool nested = false;
+            for (QWidget* up = w->parentWidget(); up && up != card(); up = up->parentWidget())
+                nested = nested || (up->focusPolicy() & Qt::TabFocus);
+            if (!nested)
+                found << w;
+        }
+        return found;
+    }
     QAccessible::Role role() const override
     {
         return card()->isTappable() ? QAccessible::Button : QAccessible::Grouping;
@@ -47,10 +62,24 @@ public:
         }
         return parts.join(QStringLiteral(", "));
     }
-    int childCount() const override { return card()->isTappable() ? 0 : QAccessibleWidget::childCount(); }
+    // A tappable card's texts are merged into its name; the controls inside
+    // it (a "View all" button) stay reachable as its only children.
+    int childCount() const override
+    {
+        return card()->isTappable() ? int(controls().size()) : QAccessibleWidget::childCount();
+    }
     QAccessibleInterface* child(int index) const override
     {
-        return card()->isTappable() ? nullptr : QAccessibleWidget::child(index);
+        if (!card()->isTappable())
+            return QAccessibleWidget::child(index);
+        const QList<QWidget*> inner = controls();
+        return index >= 0 && index < inner.size() ? QAccessible::queryAccessibleInterface(inner.at(index)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!card()->isTappable())
+            return QAccessibleWidget::indexOfChild(child);
+        return child ? int(controls().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
     }
     QStringList actionNames() const override
     {

@@ -47,7 +47,7 @@ ThemedDialog::ThemedDialog(QWidget* host, const QString& title, const QString& m
 {
     setObjectName(QStringLiteral("themedDialog"));
     panel()->setObjectName(QStringLiteral("themedDialogPanel"));
-    panel()->setAccessibleName(title);
+    setTitle(title);
     auto* column = new QVBoxLayout(panel());
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(0);

@@ -45,7 +45,22 @@ int WrapRow::place(int width, bool apply)
         x += hint.width() + m_spacing;
         lineHeight = std::max(lineHeight, hint.height());
     }
+    if (apply) {
+        m_placedWidth = width;
+        m_placedHints = hints();
+    }
     return y + lineHeight;
+}
+
+QList<QSize> WrapRow::hints() const
+{
+    QList<QSize> hints;
+    hints.reserve(m_items.size());
+    for (QWidget* item : m_items) {
+        if (!item->isHidden())
+            hints.append(item->sizeHint());
+    }
+    return hints;
 }
 
 int WrapRow::heightForWidth(int width) const
@@ -82,9 +97,10 @@ bool WrapRow::event(QEvent* event)
 {
     // A child that changed its text while the row was hidden (a language or
     // place changed on another tab) asked nobody to place it again: showing
-    // the row does, so no item keeps a stale width.
-    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::LayoutDirectionChange
-        || event->type() == QEvent::Show) {
+    // the row does, so no item keeps a stale width. A row shown as it was
+    // placed asks nothing: its card need not be laid out again.
+    const bool stale = event->type() == QEvent::Show && (width() != m_placedWidth || hints() != m_placedHints);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::LayoutDirectionChange || stale) {
         updateGeometry();
         place(width(), true);
     }

@@ -24,8 +24,15 @@ protected:
 
 private:
     int place(int width, bool apply);
+    // The size hints of the items shown, in order.
+    QList<QSize> hints() const;
+
     int m_spacing;
     QList<QWidget*> m_items;
+    // What the items were last placed from: showing the row again with the
+    // same width and hints leaves its layout (and its parent's) alone.
+    int m_placedWidth = -1;
+    QList<QSize> m_placedHints;
 };
 
 }  // namespace velu

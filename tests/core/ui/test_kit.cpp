@@ -224,6 +224,8 @@ private Q_SLOTS:
     void keyboardKeysTypeIntoField()
     {
         QWidget page;
+        // The keys' names come in the interface language of the page.
+        page.setLocale(QLocale(QLocale::Arabic));
         auto* layout = new QVBoxLayout(&page);
         auto* field = new QLineEdit;
         layout->addWidget(field);
@@ -255,6 +257,8 @@ private Q_SLOTS:
         auto* space = child<QWidget>(keyboard, "ak- ");
         auto* back = child<QWidget>(keyboard, "ak-backspace");
         QVERIFY(qAbs(space->width() - 3 * back->width()) <= 3);
+        QCOMPARE(space->accessibleName(), QStringLiteral("مسافة"));
+        QCOMPARE(back->accessibleName(), QStringLiteral("حذف"));
         QCOMPARE(ArabicKeyboard::letterRows().size(), 4);
         for (const QStringList& row : ArabicKeyboard::letterRows())
             QCOMPARE(row.size(), 11);

@@ -11,6 +11,7 @@
 #include "features/prayer_times/domain/place.h"
 #include "support/event_loop.h"
 #include "support/mounted_app.h"
+#include "support/screen_tour.h"
 #include "support/shots.h"
 #include "support/text_audit.h"
 
@@ -25,12 +26,9 @@ using namespace velu;
 
 namespace {
 
-const Place kLondon{"London", QStringLiteral("لندن"), "United Kingdom", 51.5074, -0.1278, "Europe/London", false};
+using test::Screen;
 
-struct Screen {
-    QString location;
-    QString ready;  // a widget that stands once the screen has its data
-};
+const Place kLondon = test::tourPlace();
 
 const QList<Screen>& screens()
 {
@@ -74,18 +72,7 @@ struct App : test::MountedApp {
     void setWidth(int width) { root->resize(width, width > 1000 ? 800 : 900); }
 
     // Goes to `screen` and waits until it shows its data and stops changing.
-    bool open(const Screen& screen)
-    {
-        view()->router().go(screen.location);
-        if (!QTest::qWaitFor([&] { return view()->router().location() == screen.location; }, 5000))
-            return false;
-        if (!screen.ready.isEmpty() && !QTest::qWaitFor([&] {
-                auto* w = root->findChild<QWidget*>(screen.ready);
-                return w && w->isVisible();
-            }, 10000))
-            return false;
-        return settle();
-    }
+    bool open(const Screen& screen) { return test::openScreen(*this, screen); }
 
     bool settle()
     {

@@ -106,6 +106,42 @@ private Q_SLOTS:
         QTRY_VERIFY(!app.has<RadioRow>("lang-ar"));  // the sheet closed
     }
 
+    void languageChangeKeepsTheScroll_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("en to ar") << "en" << "ar";
+        QTest::newRow("ar to ur") << "ar" << "ur";
+        QTest::newRow("ur to en") << "ur" << "en";
+    }
+
+    // The language row lies far down the More page: after choosing another
+    // language there the page is filled again in it and stays scrolled where
+    // it was, the language row in view.
+    void languageChangeKeepsTheScroll()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        App app(QStringLiteral("/more"), from);
+        QTRY_VERIFY(app.has<ListRow>("more-language"));
+        QScrollArea* list = app.find<QScrollArea>("more-list");
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
+        list->ensureWidgetVisible(app.row("more-language"));
+        const int scrolled = list->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        app.row("more-language")->click();
+        QTRY_VERIFY(app.has<RadioRow>("lang-" + to));
+        app.find<RadioRow>("lang-" + to)->click();
+        QTRY_COMPARE(app.scope().read(localeControllerProvider), std::optional<AppLocale>(to));
+        QTRY_VERIFY(!app.has<RadioRow>("lang-" + to));
+        QTRY_VERIFY(app.find<QScrollArea>("more-list") != list || list->verticalScrollBar()->value() > 0);
+        list = app.find<QScrollArea>("more-list");
+        QTRY_COMPARE(list->verticalScrollBar()->value(), std::min(scrolled, list->verticalScrollBar()->maximum()));
+        QVERIFY(list->verticalScrollBar()->value() > 0);
+        const QRect row(app.row("more-language")->mapTo(list->viewport(), QPoint(0, 0)), app.row("more-language")->size());
+        QVERIFY(list->viewport()->rect().intersects(row));
+    }
+
     void themeSubtitleNamesTheChoice_data()
     {
         QTest::addColumn<QString>("choice");

@@ -23,6 +23,15 @@ struct RecitationState {
     std::optional<int> untilAyah;  // the last ayah to play; none: to the surah's end
 
     bool isActive() const { return status != RecitationStatus::idle && surah.has_value(); }
+    // The verse of `inSurah` that is being recited, for the readers to mark:
+    // none while idle, after a failed start (nothing is heard) or while
+    // another surah is recited.
+    std::optional<int> recitedAyah(int inSurah) const
+    {
+        if (status == RecitationStatus::idle || status == RecitationStatus::error || surah != inSurah)
+            return std::nullopt;
+        return ayah;
+    }
     // Audio is compared by identity: one load gives one chapter object.
     friend bool operator==(const RecitationState&, const RecitationState&) = default;
 };

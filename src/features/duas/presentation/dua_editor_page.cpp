@@ -12,6 +12,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/page_action.h"
+#include "core/ui/picture_view.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/snack_bar.h"
@@ -21,6 +22,7 @@
 #include "core/ui/user_dua_style.h"
 #include "core/ui/wrap_row.h"
 #include "features/duas/data/dua_attachments.h"
+#include "features/duas/data/dua_image_store.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/presentation/dua_picture.h"
 #include "features/duas/presentation/user_dua_card.h"
@@ -28,6 +30,7 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,25 +49,37 @@ constexpr int kThumbWidth = 90;
 constexpr int kThumbHeight = 120;
 
 // One picture of the editor's strip: cropped to fill 90 × 120 on the soft
-// surface, corners of 8.
-class DuaThumbnail : public QWidget {
+// surface, corners of 8, decoded off the UI thread at the size shown. Kept
+// while its picture stays in the list, so adding or removing another decodes
+// nothing again.
+class DuaThumbnail : public PictureView {
 public:
     DuaThumbnail(Scope& scope, const QString& path, QWidget* parent)
-        : QWidget(parent), m_image(readDuaPicture(scope, path))
+        : PictureView(scope.read(duaImageStoreProvider)->file(path), PictureFit::cover, parent,
+                      QSize(2 * kThumbWidth, 2 * kThumbHeight))
+        , m_path(path)
     {
         setFixedSize(kThumbWidth, kThumbHeight);
+        setCornerRadius(8);
     }
-    bool isReadable() const { return !m_image.isNull(); }
+    const QString& path() const { return m_path; }
+    int index() const { return m_index; }
+    void setIndex(int index) { m_index = index; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
-        QPainter p(this);
-        paintDuaPicture(p, QRectF(rect()), m_image, true, paletteOf(this));
+        {
+            QPainter p(this);
+            paintDuaPicture(p, QRectF(rect()), QImage(), true, paletteOf(this), status() == Status::broken);
+        }
+        if (status() == Status::ready)
+            PictureView::paintEvent(event);
     }
 
 private:
-    QImage m_image;
+    QString m_path;
+    int m_index = 0;
 };
 
 // The compact tonal close button at a thumbnail's top end corner.
@@ -360,23 +375,35 @@ void DuaEditorPage::showArabicError()
 
 void DuaEditorPage::showPictures()
 {
+    // The thumbnails of pictures still in the list are kept, each with its
+    // decoded picture; only those of new pictures are made.
     QLayout* row = m_strip->layout();
+    QHash<QString, QList<DuaThumbnail*>> kept;
     while (QLayoutItem* item = row->takeAt(0)) {
-        delete item->widget();
+        if (auto* thumb = static_cast<DuaThumbnail*>(item->widget()))
+            kept[thumb->path()].append(thumb);
         delete item;
     }
     const AppLocalizations& l10n = AppLocalizations::of(this);
     for (int i = 0; i < m_images.size(); ++i) {
-        auto* thumb = new DuaThumbnail(m_scope, m_images.at(i), m_strip);
+        QList<DuaThumbnail*>& same = kept[m_images.at(i)];
+        DuaThumbnail* thumb = same.isEmpty() ? nullptr : same.takeFirst();
+        RemoveButton* remove = thumb ? thumb->findChild<RemoveButton*>() : nullptr;
+        if (!thumb) {
+            thumb = new DuaThumbnail(m_scope, m_images.at(i), m_strip);
+            remove = new RemoveButton(thumb);
+            connect(remove, &QAbstractButton::clicked, this, [this, thumb] { removePicture(thumb->index()); });
+        }
+        thumb->setIndex(i);
         thumb->setObjectName(QStringLiteral("dua-image-") + QString::number(i));
-        auto* remove = new RemoveButton(thumb);
         remove->setObjectName(QStringLiteral("dua-image-remove-") + QString::number(i));
         remove->setToolTip(l10n.duaEditorRemovePicture());
         remove->setAccessibleName(l10n.duaEditorRemovePicture());
         remove->move(layoutDirection() == Qt::RightToLeft ? 2 : kThumbWidth - 30, 2);
-        connect(remove, &QAbstractButton::clicked, this, [this, i] { removePicture(i); });
         row->addWidget(thumb);
     }
+    for (const QList<DuaThumbnail*>& gone : std::as_const(kept))
+        qDeleteAll(gone);
     static_cast<QHBoxLayout*>(row)->addStretch(1);
     m_strip->parentWidget()->parentWidget()->setVisible(!m_images.isEmpty());
 }

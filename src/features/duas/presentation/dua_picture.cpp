@@ -14,6 +14,15 @@ namespace {
 
 constexpr char16_t kBrokenImage = 0xE3AD;
 
+// The size a picture is read at: its own, or `maxWidth` wide when wider
+// (before a rotation its header asks for).
+QSize readSize(const QSize& size, int maxWidth)
+{
+    if (size.isValid() && size.width() > maxWidth)
+        return size.scaled(maxWidth, size.height() * maxWidth / size.width(), Qt::KeepAspectRatio);
+    return size;
+}
+
 }  // namespace
 
 QImage readDuaPicture(Scope& scope, const QString& path, int maxWidth)
@@ -27,8 +36,20 @@ QImage readDuaPictureFile(const QString& file, int maxWidth)
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && size.width() > maxWidth)
-        reader.setScaledSize(size.scaled(maxWidth, size.height() * maxWidth / size.width(), Qt::KeepAspectRatio));
+        reader.setScaledSize(readSize(size, maxWidth));
     return reader.read();
+}
+
+QSize duaPictureFileSize(const QString& file, int maxWidth)
+{
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    QSize size = readSize(reader.size(), maxWidth);
+    if (!size.isValid())
+        return {};
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
+    return size;
 }
 
 QRectF containRect(const QSizeF& size, const QRectF& box)
@@ -52,7 +73,8 @@ void paintBrokenPicture(QPainter& painter, const QRectF& box, const VeluPalette&
     paintIcon(painter, box, kBrokenImage, 32, palette.inkMuted);
 }
 
-void paintDuaPicture(QPainter& painter, const QRectF& box, const QImage& image, bool cover, const VeluPalette& palette)
+void paintDuaPicture(QPainter& painter, const QRectF& box, const QImage& image, bool cover, const VeluPalette& palette,
+                     bool broken)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -60,9 +82,10 @@ void paintDuaPicture(QPainter& painter, const QRectF& box, const QImage& image, 
     clip.addRoundedRect(box, 8, 8);
     painter.setClipPath(clip);
     painter.fillRect(box, palette.tint);
-    if (image.isNull())
-        paintBrokenPicture(painter, box, palette);
-    else
+    if (image.isNull()) {
+        if (broken)
+            paintBrokenPicture(painter, box, palette);
+    } else
         painter.drawImage(cover ? coverRect(image.size(), box) : containRect(image.size(), box), image);
 }
 

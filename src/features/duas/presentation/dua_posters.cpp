@@ -1,6 +1,7 @@
 #include "features/duas/presentation/dua_posters.h"
 
 #include "core/theme/text_styles.h"
+#include "core/ui/picture_view.h"
 #include "features/duas/data/dua_image_store.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/presentation/dua_picture.h"
@@ -39,7 +40,12 @@ QuranicDuaPoster::QuranicDuaPoster(Scope& scope, const QuranicRange& range, cons
 
 QuranicDuaPoster::~QuranicDuaPoster() = default;
 
-PosterPicture::PosterPicture(QImage image, QWidget* parent) : QWidget(parent), m_image(std::move(image))
+PosterPicture::PosterPicture(QImage image, QWidget* parent) : PosterPicture(image.size(), parent)
+{
+    m_image = std::move(image);
+}
+
+PosterPicture::PosterPicture(QSize size, QWidget* parent) : QWidget(parent), m_size(size)
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
@@ -49,13 +55,23 @@ PosterPicture::PosterPicture(QImage image, QWidget* parent) : QWidget(parent), m
 
 PosterPicture::~PosterPicture() = default;
 
+void PosterPicture::setImage(QImage image)
+{
+    m_image = std::move(image);
+    if (m_image.size() != m_size) {
+        m_size = m_image.size();
+        updateGeometry();
+    }
+    update();
+}
+
 int PosterPicture::heightForWidth(int width) const
 {
-    if (m_image.isNull() || width <= 0)
+    if (m_size.isEmpty() || width <= 0)
         return 0;
     // Never wider than the picture itself (one pixel per logical pixel).
-    const double shown = std::min<double>(width, m_image.width());
-    return int(std::ceil(shown * m_image.height() / m_image.width()));
+    const double shown = std::min<double>(width, m_size.width());
+    return int(std::ceil(shown * m_size.height() / m_size.width()));
 }
 
 QSize PosterPicture::sizeHint() const
@@ -65,15 +81,15 @@ QSize PosterPicture::sizeHint() const
 
 QRectF PosterPicture::pictureRect() const
 {
-    if (m_image.isNull())
+    if (m_size.isEmpty())
         return {};
-    return containRect(m_image.size(), QRectF(rect()));
+    return containRect(m_size, QRectF(rect()));
 }
 
 void PosterPicture::paintEvent(QPaintEvent*)
 {
     const QRectF box = pictureRect();
-    if (box.isEmpty())
+    if (box.isEmpty() || m_image.isNull())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -84,26 +100,66 @@ void PosterPicture::paintEvent(QPaintEvent*)
     p.drawImage(box, m_image);
 }
 
-QImage PosterPictureCache::image(Scope& scope, const QString& path)
+PosterPictureCache::PosterPictureCache() = default;
+
+PosterPictureCache::~PosterPictureCache()
 {
-    auto found = m_images.constFind(path);
-    if (found == m_images.constEnd())
-        found = m_images.insert(path, readDuaPicture(scope, path, kKeepWidth));
+    // A read still running finishes into nothing.
+    for (QFutureWatcher<QImage>* watcher : std::as_const(m_reading))
+        watcher->disconnect(this);
+}
+
+QSize PosterPictureCache::size(Scope& scope, const QString& path)
+{
+    auto found = m_sizes.constFind(path);
+    if (found == m_sizes.constEnd())
+        found = m_sizes.insert(path, duaPictureFileSize(scope.read(duaImageStoreProvider)->file(path), kKeepWidth));
     return *found;
+}
+
+void PosterPictureCache::start(Scope& scope, const QStringList& paths)
+{
+    const std::shared_ptr<ZikrImageStore> store = scope.read(duaImageStoreProvider);
+    for (const QString& path : paths) {
+        if (m_images.contains(path) || m_reading.contains(path))
+            continue;
+        const QString file = store->file(path);
+        auto* watcher = new QFutureWatcher<QImage>(this);
+        connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, path] { keep(path); });
+        m_reading.insert(path, watcher);
+        watcher->setFuture(QtConcurrent::run(PictureView::decodePool(), [file] { return readDuaPictureFile(file, kKeepWidth); }));
+    }
+}
+
+void PosterPictureCache::keep(const QString& path)
+{
+    QFutureWatcher<QImage>* watcher = m_reading.take(path);
+    if (!watcher)
+        return;
+    watcher->disconnect(this);
+    m_images.insert(path, watcher->result());
+    watcher->deleteLater();
+    Q_EMIT pictureRead(path);
+}
+
+void PosterPictureCache::finish()
+{
+    for (const QString& path : m_reading.keys()) {
+        if (QFutureWatcher<QImage>* watcher = m_reading.value(path))
+            watcher->waitForFinished();
+        keep(path);
+    }
 }
 
 QCoro::Task<void> PosterPictureCache::preload(Scope& scope, QStringList paths)
 {
-    QList<std::pair<QString, QFuture<QImage>>> reading;
-    const std::shared_ptr<ZikrImageStore> store = scope.read(duaImageStoreProvider);
+    start(scope, paths);
     for (const QString& path : paths) {
-        if (m_images.contains(path) || std::any_of(reading.begin(), reading.end(), [&](const auto& r) { return r.first == path; }))
-            continue;
-        const QString file = store->file(path);
-        reading.append({path, QtConcurrent::run([file] { return readDuaPictureFile(file, kKeepWidth); })});
+        if (QFutureWatcher<QImage>* watcher = m_reading.value(path)) {
+            co_await watcher->future();
+            keep(path);
+        }
     }
-    for (auto& [path, future] : reading)
-        m_images.insert(path, co_await future);
 }
 
 UserDuaPoster::UserDuaPoster(Scope& scope, const UserDuaRow& row, const PosterOptions& options,
@@ -112,6 +168,7 @@ UserDuaPoster::UserDuaPoster(Scope& scope, const UserDuaRow& row, const PosterOp
              PosterParts{std::nullopt, row.title.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(row.title),
                          l10nFor(parent).duaPosterOwnText()},
              nullptr, parent),
+      m_cache(std::move(pictures)),
       m_id(row.id)
 {
     const PosterColours& c = colours();
@@ -122,10 +179,23 @@ UserDuaPoster::UserDuaPoster(Scope& scope, const UserDuaRow& row, const PosterOp
     column->setSpacing(0);
     if (!row.arabic.trimmed().isEmpty())
         column->addWidget(posterArabic(row.arabic.trimmed(), c, kArabicSize, body));
-    for (const QString& path : duaImages(row)) {
-        QImage image = pictures ? pictures->image(scope, path)
-                                : readDuaPicture(scope, path, PosterPictureCache::kKeepWidth);
-        auto* picture = new PosterPicture(std::move(image), body);
+    const QStringList paths = duaImages(row);
+    if (m_cache)
+        m_cache->start(scope, paths);
+    for (const QString& path : paths) {
+        PosterPicture* picture = nullptr;
+        if (!m_cache) {
+            picture = new PosterPicture(readDuaPicture(scope, path, PosterPictureCache::kKeepWidth), body);
+        } else if (m_cache->contains(path)) {
+            picture = new PosterPicture(m_cache->image(path), body);
+        } else {
+            picture = new PosterPicture(m_cache->size(scope, path), body);
+            PosterPictureCache* cache = m_cache.get();
+            connect(cache, &PosterPictureCache::pictureRead, picture, [cache, picture, path](const QString& read) {
+                if (read == path)
+                    picture->setImage(cache->image(path));
+            });
+        }
         if (!picture->isReadable()) {
             delete picture;
             continue;
@@ -150,5 +220,17 @@ UserDuaPoster::UserDuaPoster(Scope& scope, const UserDuaRow& row, const PosterOp
 }
 
 UserDuaPoster::~UserDuaPoster() = default;
+
+bool UserDuaPoster::hasAllPictures() const
+{
+    const QList<PosterPicture*> pictures = findChildren<PosterPicture*>();
+    return std::all_of(pictures.begin(), pictures.end(), [](const PosterPicture* p) { return !p->image().isNull(); });
+}
+
+void UserDuaPoster::completeForRender()
+{
+    if (m_cache)
+        m_cache->finish();
+}
 
 }  // namespace velu

@@ -6,6 +6,7 @@
 #include "features/posters/presentation/poster.h"
 #include "features/posters/presentation/quran_range_poster.h"
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QImage>
 #include <QWidget>
@@ -24,17 +25,24 @@ public:
 };
 
 // One picture of a user dua on its poster: fitted whole into the body's
-// width (never wider than the picture), corners of 8. An unreadable file
-// takes no room.
+// width (never wider than the picture), corners of 8. It takes its room from
+// the picture's size, known from the file before the picture is read, so the
+// poster is laid out and shown at once and the picture appears when it is
+// in. An unreadable file takes no room.
 class PosterPicture : public QWidget {
     Q_OBJECT
 public:
-    PosterPicture(QImage image, QWidget* parent = nullptr);
+    explicit PosterPicture(QImage image, QWidget* parent = nullptr);
+    // A picture of `size` still being read.
+    explicit PosterPicture(QSize size, QWidget* parent = nullptr);
     ~PosterPicture() override;
 
+    // Null while the picture is being read.
     const QImage& image() const { return m_image; }
+    // The picture once read; a null one (it could not be decoded) takes no room.
+    void setImage(QImage image);
 
-    bool isReadable() const { return !m_image.isNull(); }
+    bool isReadable() const { return !m_size.isEmpty(); }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -46,26 +54,45 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QSize m_size;
     QImage m_image;
 };
 
-// The pictures of the user dua on show, read once at poster size: the share
-// page builds a new poster at every change of design or aspect, and a dua
-// may hold twenty PDF pages.
-class PosterPictureCache {
+// The pictures of the user dua on show, read once at poster size on worker
+// threads, side by side: the share page builds a new poster at every change
+// of design or aspect, and a dua may hold twenty PDF pages.
+class PosterPictureCache : public QObject {
+    Q_OBJECT
 public:
     // Kept at twice the poster's width: sharp in the preview and in the
     // shared picture, without holding a photograph at full size.
     static constexpr int kKeepWidth = 2 * kPosterWidth;
 
-    // The picture of `path`, read now unless it was read before.
-    QImage image(Scope& scope, const QString& path);
-    // Reads the pictures not read yet on worker threads, side by side.
-    QCoro::Task<void> preload(Scope& scope, QStringList paths);
+    PosterPictureCache();
+    ~PosterPictureCache() override;
+
+    // The size of the picture of `path` as it is kept, from the file's
+    // header; empty when the file cannot be read.
+    QSize size(Scope& scope, const QString& path);
+    // Starts reading the pictures not read or being read yet.
+    void start(Scope& scope, const QStringList& paths);
     bool contains(const QString& path) const { return m_images.contains(path); }
+    // The picture of `path` once read (null if it could not be decoded).
+    QImage image(const QString& path) const { return m_images.value(path); }
+    // Waits for the pictures being read.
+    void finish();
+    // Starts reading `paths` and waits, without blocking, until all are in.
+    QCoro::Task<void> preload(Scope& scope, QStringList paths);
+
+Q_SIGNALS:
+    void pictureRead(const QString& path);
 
 private:
+    void keep(const QString& path);
+
+    QHash<QString, QSize> m_sizes;
     QHash<QString, QImage> m_images;
+    QHash<QString, QFutureWatcher<QImage>*> m_reading;
 };
 
 // A dua the user wrote, as a poster: its title, the Arabic text at 28, each
@@ -76,7 +103,8 @@ class UserDuaPoster : public Poster {
 public:
     static constexpr double kArabicSize = 28;
 
-    // Without a cache the pictures are read afresh.
+    // Without a cache the pictures are read afresh, before the poster shows;
+    // with one, those not read yet appear as they come in.
     UserDuaPoster(Scope& scope, const UserDuaRow& row, const PosterOptions& options,
                   std::shared_ptr<PosterPictureCache> pictures = {}, QWidget* parent = nullptr);
     ~UserDuaPoster() override;
@@ -85,8 +113,14 @@ public:
     // What the body shows, for tests.
     QString translationText() const { return m_translation; }
     int pictureCount() const { return m_pictures; }
+    // Whether every picture is in.
+    bool hasAllPictures() const;
+
+protected:
+    void completeForRender() override;
 
 private:
+    std::shared_ptr<PosterPictureCache> m_cache;
     qint64 m_id;
     QString m_translation;
     int m_pictures = 0;

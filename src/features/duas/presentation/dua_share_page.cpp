@@ -5,7 +5,6 @@
 #include "features/posters/presentation/poster_share_page.h"
 #include "features/translations/application/translation_providers.h"
 
-#include <QPointer>
 
 #include <algorithm>
 
@@ -107,37 +106,32 @@ void DuaSharePage::refreshUserDua()
     if (m_wanted == *found)
         return;
     m_wanted = *found;
-    if (!content())
-        showEmpty();
-    spawnBackground(showUserDua(*found), QStringLiteral("show a user dua poster"));
+    showUserDua(*found);
 }
 
-QCoro::Task<void> DuaSharePage::showUserDua(UserDuaRow row)
+void DuaSharePage::showUserDua(const UserDuaRow& row)
 {
-    QPointer<DuaSharePage> self(this);
-    // The pictures already read serve again while the dua keeps its pictures.
+    // The pictures already read serve again while the dua keeps its pictures;
+    // the rest are read off the UI thread and appear on the poster as they come.
     auto pictures = m_source ? m_source->pictures : std::make_shared<PosterPictureCache>();
-    co_await pictures->preload(m_scope, duaImages(row));
-    // Gone, or another version of the dua came in meanwhile.
-    if (!self || self->m_wanted != row)
-        co_return;
-    PosterSharePage* page = self->sharePage();
-    if (page && self->m_source) {
+    pictures->start(m_scope, duaImages(row));
+    PosterSharePage* page = sharePage();
+    if (page && m_source) {
         // The dua changed while its poster is on show (edited elsewhere).
-        *self->m_source = UserDuaSource{row, pictures};
+        *m_source = UserDuaSource{row, pictures};
         page->setCanTranslate(hasTranslation(row));
         page->rebuildPoster();
-        co_return;
+        return;
     }
-    self->m_source = std::make_shared<UserDuaSource>(UserDuaSource{row, pictures});
-    Scope* scope = &self->m_scope;
-    std::shared_ptr<const UserDuaSource> source = self->m_source;
+    m_source = std::make_shared<UserDuaSource>(UserDuaSource{row, pictures});
+    Scope* scope = &m_scope;
+    std::shared_ptr<const UserDuaSource> source = m_source;
     auto config = duaPosterConfig(
         [scope, source](const PosterOptions& options) -> Poster* {
             return new UserDuaPoster(*scope, source->row, options, source->pictures);
         },
         hasTranslation(row));
-    self->setContent(new PosterSharePage(self->m_scope, std::move(config), self));
+    setContent(new PosterSharePage(m_scope, std::move(config), this));
 }
 
 }  // namespace velu

@@ -19,8 +19,9 @@ class PosterPictureCache;
 // A user dua's translation choice is offered when it has a translation, a
 // Quranic one's while a translation pack is active. A key that names no dua
 // shows NotFoundPage; a user key waits, empty, for the user duas to load and
-// follows later changes of that dua; its pictures are read before the
-// poster shows, once for every design and aspect.
+// follows later changes of that dua. Its poster shows at once, laid out
+// from the sizes of its pictures, which are read off the UI thread once for
+// every design and aspect and appear as they come in.
 class DuaSharePage : public PosterRoutePage {
     Q_OBJECT
 public:
@@ -47,14 +48,14 @@ public:
 private:
     void showQuranic(const QuranicRange& range);
     void refreshUserDua();
-    // Reads the dua's pictures off the UI thread, then shows (or rebuilds) its poster.
-    QCoro::Task<void> showUserDua(UserDuaRow row);
+    // Shows (or rebuilds) the dua's poster and starts reading its pictures.
+    void showUserDua(const UserDuaRow& row);
 
     Scope& m_scope;
     QString m_key;
     CoalescedRefresh m_refresh;
     std::shared_ptr<UserDuaSource> m_source;  // what is on show
-    std::optional<UserDuaRow> m_wanted;       // the row being readied or shown
+    std::optional<UserDuaRow> m_wanted;       // the row shown
 };
 
 }  // namespace velu

@@ -5,11 +5,13 @@
 #include "core/router/router_provider.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/hero_header.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/scroll_list.h"
+#include "core/ui/search_field.h"
 #include "core/ui/star_mark.h"
 #include "core/ui/themed_label.h"
 #include "features/duas/application/duas_providers.h"
@@ -35,6 +37,37 @@ constexpr std::array<DuasTab, 4> kTabs = {DuasTab::quran, DuasTab::mine, DuasTab
 constexpr std::array<const char*, 4> kTabKeys = {"duas-tab-quran", "duas-tab-mine", "duas-tab-favourites",
                                                  "duas-tab-adhkar"};
 
+// The order of the column, which every tab and search keeps: what one view
+// shows is a part of it in the same order.
+constexpr int kRankNoMatch = 0;
+constexpr int kRankQuranNote = 1;
+constexpr int kRankTopics = 2;
+constexpr int kRankQuranic = 10;  // + the dua's index among the 41
+constexpr int kRankMineNote = 100;
+constexpr int kRankUser = 1000;  // + the dua's index in the list
+constexpr int kRankFavouritesNote = 1 << 30;
+constexpr int kRankAdhkarNote = kRankFavouritesNote + 1;
+constexpr int kRankAdhkar = kRankFavouritesNote + 10;  // + twice the passage's index: its title, then its card
+constexpr int kRankHadithNote = kRankFavouritesNote + 100;
+
+constexpr int kCardGap = 12;
+constexpr int kAdhkarGap = kCardGap + 8;
+
+// The rank and the gap below the card of a Quranic dua or adhkar passage.
+std::pair<int, int> quranicSlot(const QString& key)
+{
+    static const QHash<QString, std::pair<int, int>> table = [] {
+        QHash<QString, std::pair<int, int>> all;
+        const QList<QuranicRange>& duas = quranicDuas();
+        for (int i = 0; i < duas.size(); ++i)
+            all.insert(quranicDuaKey(duas.at(i)), {kRankQuranic + i, kCardGap});
+        for (int i = 0; i < int(kQuranicAdhkar.size()); ++i)
+            all.insert(quranicDuaKey(adhkarRange(kQuranicAdhkar[i])), {kRankAdhkar + 2 * i + 1, kAdhkarGap});
+        return all;
+    }();
+    return table.value(key, {kRankQuranic, kCardGap});
+}
+
 // A note of the page: the star ornament (or an icon) and a muted line.
 class DuaNote : public QWidget {
 public:
@@ -56,6 +89,7 @@ public:
         row->addWidget(m_text, 1);
     }
     QString text() const { return m_text->text(); }
+    void setText(const QString& text) { m_text->setText(text); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -93,7 +127,7 @@ DuasPage::DuasPage(Scope& scope, QWidget* parent)
     m_search->setObjectName(QStringLiteral("duas-search"));
     m_search->setClearButtonEnabled(true);
     m_search->setFont(textFont(TextStyle::bodyMedium));
-    m_search->addAction(iconOf(icons::search, 20, paletteOf(this).inkMuted), QLineEdit::LeadingPosition);
+    addSearchIcon(m_search, paletteOf(this).inkMuted);
     connect(m_search, &QLineEdit::textChanged, this, &DuasPage::setQuery);
     headerLayout->addWidget(m_search);
     auto* chips = new QWidget(headerColumn);
@@ -105,6 +139,7 @@ DuasPage::DuasPage(Scope& scope, QWidget* parent)
         auto* chip = new Chip(QString(), chips);
         chip->setObjectName(QString::fromLatin1(kTabKeys[i]));
         chip->setCheckable(true);
+        markSingleChoice(chip);
         connect(chip, &QPushButton::clicked, this, [this, i] { setTab(kTabs[i]); });
         chipRow->addWidget(chip);
         m_tabChips[i] = chip;
@@ -148,8 +183,7 @@ void DuasPage::retranslate()
     if (!m_search)
         return;
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    m_search->setPlaceholderText(l10n.duasSearchHint());
-    m_search->setAccessibleName(l10n.duasSearchHint());
+    nameSearchField(m_search, l10n.duasSearchHint());
     const std::array<QString, 4> labels = {l10n.duasTabQuran(), l10n.duasTabMine(), l10n.duasTabFavourites(),
                                            l10n.duasTabAdhkar()};
     for (int i = 0; i < 4; ++i)
@@ -233,12 +267,16 @@ void DuasPage::refresh()
                             surahs.hasValue() ? surahs.value() : QList<Surah>(), rows);
         m_indexed = true;
         m_stale = true;
+        m_reorder = true;
         // Cards of duas that changed or went are made again or dropped.
         for (auto it = m_user.begin(); it != m_user.end();) {
             const auto row = std::find_if(rows.begin(), rows.end(), [&](const UserDuaRow& r) { return r.id == it.key(); });
             if (row == rows.end() || !(*row == it.value()->row())) {
-                it.value()->deleteLater();
-                it.value()->hide();
+                UserDuaCard* card = it.value();
+                m_slots.removeIf([card](const Slot& slot) { return slot.widget == card; });
+                delete m_gaps.take(card);
+                card->deleteLater();
+                card->hide();
                 it = m_user.erase(it);
             } else {
                 ++it;
@@ -250,18 +288,15 @@ void DuasPage::refresh()
     showContent();
 }
 
-void DuasPage::clearContent()
+void DuasPage::place(QWidget* widget, int rank, int gap)
 {
-    while (QLayoutItem* item = m_content->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->hide();
-        delete item;
+    QWidget*& below = m_gaps[widget];
+    if (!below && gap > 0) {
+        below = new QWidget(m_content->parentWidget());
+        below->setFixedHeight(gap);
+        below->hide();
     }
-    for (QWidget* widget : std::as_const(m_transient))
-        widget->deleteLater();
-    m_transient.clear();
-    m_shownKeys.clear();
-    m_shownNotes.clear();
+    m_placed.append({widget, below, rank});
 }
 
 void DuasPage::placeQuranic(const QuranicRange& range)
@@ -273,9 +308,8 @@ void DuasPage::placeQuranic(const QuranicRange& range)
     QuranicDuaCard*& card = m_quranic[key];
     if (!card)
         card = new QuranicDuaCard(m_scope, range, m_content->parentWidget());
-    m_content->addWidget(card);
-    m_content->addSpacing(12);
-    card->show();
+    const auto [rank, gap] = quranicSlot(key);
+    place(card, rank, gap);
 }
 
 void DuasPage::placeUser(int index, bool favourite)
@@ -289,20 +323,81 @@ void DuasPage::placeUser(int index, bool favourite)
         card = new UserDuaCard(m_scope, row, favourite, m_content->parentWidget());
     else if (card->isFavourite() != favourite)
         card->setFavourite(favourite);
-    m_content->addWidget(card);
-    m_content->addSpacing(12);
-    card->show();
+    place(card, kRankUser + index, kCardGap);
 }
 
-void DuasPage::placeNote(const QString& name, const QString& text, std::optional<char16_t> icon)
+void DuasPage::placeNote(const QString& name, int rank, const QString& text, std::optional<char16_t> icon)
 {
     m_shownNotes << name;
     if (m_planning)
         return;
-    auto* note = new DuaNote(text, icon, m_content->parentWidget());
-    note->setObjectName(name);
-    m_content->addWidget(note);
-    m_transient << note;
+    QWidget*& note = m_notes[name];
+    if (!note) {
+        note = new DuaNote(text, icon, m_content->parentWidget());
+        note->setObjectName(name);
+    } else {
+        static_cast<DuaNote*>(note)->setText(text);
+    }
+    place(note, rank, 0);
+}
+
+void DuasPage::applyContent()
+{
+    QSet<QWidget*> wanted;
+    for (const Slot& slot : std::as_const(m_placed))
+        wanted.insert(slot.widget);
+    const auto show = [](const Slot& slot, bool shown) {
+        for (QWidget* widget : {slot.widget, slot.gap}) {
+            if (widget && widget->isHidden() == shown)
+                widget->setVisible(shown);
+        }
+    };
+    // Every element shown would lay the whole column out again: once, at the end.
+    m_content->setEnabled(false);
+    for (const Slot& slot : std::as_const(m_slots)) {
+        if (!wanted.contains(slot.widget))
+            show(slot, false);
+    }
+    const bool ordered = std::is_sorted(m_placed.begin(), m_placed.end(),
+                                        [](const Slot& a, const Slot& b) { return a.rank < b.rank; });
+    if (m_reorder || !ordered) {
+        while (QLayoutItem* item = m_content->takeAt(0))
+            delete item;
+        m_slots = m_placed;
+        for (const Slot& slot : std::as_const(m_slots)) {
+            m_content->addWidget(slot.widget);
+            if (slot.gap)
+                m_content->addWidget(slot.gap);
+        }
+        m_reorder = false;
+    } else {
+        // Elements seen for the first time go to their place in the order.
+        QSet<QWidget*> laid;
+        for (const Slot& slot : std::as_const(m_slots))
+            laid.insert(slot.widget);
+        for (const Slot& slot : std::as_const(m_placed)) {
+            if (laid.contains(slot.widget))
+                continue;
+            const auto next = std::upper_bound(m_slots.begin(), m_slots.end(), slot.rank,
+                                               [](int rank, const Slot& other) { return rank < other.rank; });
+            int at = next == m_slots.end() ? m_content->count() : m_content->indexOf(next->widget);
+            m_content->insertWidget(at, slot.widget);
+            if (slot.gap)
+                m_content->insertWidget(at + 1, slot.gap);
+            m_slots.insert(next, slot);
+        }
+    }
+    for (const Slot& slot : std::as_const(m_placed))
+        show(slot, true);
+    // Lay the column out now, and what holds it, as showing one element would
+    // have (a layout request that came while the layout was off went unheard).
+    m_content->setEnabled(true);
+    m_content->invalidate();
+    for (QWidget* holder = m_content->parentWidget(); holder && holder->layout(); holder = holder->parentWidget()) {
+        holder->layout()->activate();
+        if (!holder->isVisible() || holder->isWindow())
+            break;
+    }
 }
 
 QWidget* DuasPage::topicRow()
@@ -323,6 +418,7 @@ QWidget* DuasPage::topicRow()
         auto* all = new Chip(l10n.duasAllTopics(), row);
         all->setObjectName(QStringLiteral("topic-all"));
         all->setCheckable(true);
+        markSingleChoice(all);
         connect(all, &QPushButton::clicked, this, [this] { setTopic(std::nullopt); });
         layout->addWidget(all);
         m_topicChips = {all};
@@ -330,6 +426,7 @@ QWidget* DuasPage::topicRow()
             auto* chip = new Chip(duaTopicName(l10n, topic), row);
             chip->setObjectName(QStringLiteral("topic-") + duaTopicKey(topic));
             chip->setCheckable(true);
+            markSingleChoice(chip);
             connect(chip, &QPushButton::clicked, this, [this, topic] {
                 setTopic(m_topic == topic ? std::nullopt : std::optional<DuaTopic>(topic));
             });
@@ -370,8 +467,11 @@ void DuasPage::showContent()
     m_stale = false;
     QWidget* content = m_content->parentWidget();
     content->setUpdatesEnabled(false);
-    clearContent();
+    m_placed.clear();
+    m_shownKeys.clear();
+    m_shownNotes.clear();
     fillContent();
+    applyContent();
     content->setUpdatesEnabled(true);
     // Shown without the favourite marks the plan carries.
     for (QString& key : m_shownKeys)
@@ -395,17 +495,13 @@ void DuasPage::fillContent()
         for (int i : hits.user)
             placeUser(i, isFavourite(m_userDuas.at(i)));
         if (hits.quranic.isEmpty() && hits.user.isEmpty())
-            placeNote(QStringLiteral("note-no-match"), l10n.duasNoMatch());
+            placeNote(QStringLiteral("note-no-match"), kRankNoMatch, l10n.duasNoMatch());
     } else {
         switch (m_tab) {
         case DuasTab::quran: {
-            placeNote(QStringLiteral("note-quran"), l10n.duasQuranNote());
-            if (!m_planning) {
-                QWidget* topics = topicRow();
-                m_content->addWidget(topics);
-                m_content->addSpacing(12);
-                topics->show();
-            }
+            placeNote(QStringLiteral("note-quran"), kRankQuranNote, l10n.duasQuranNote());
+            if (!m_planning)
+                place(topicRow(), kRankTopics, kCardGap);
             for (const QuranicRange& range : duas) {
                 if (!m_topic || duaTopics(range).contains(*m_topic))
                     placeQuranic(range);
@@ -414,7 +510,7 @@ void DuasPage::fillContent()
         }
         case DuasTab::mine:
             if (m_userDuas.isEmpty())
-                placeNote(QStringLiteral("note-mine"), l10n.duasMineNote());
+                placeNote(QStringLiteral("note-mine"), kRankMineNote, l10n.duasMineNote());
             for (int i = 0; i < m_userDuas.size(); ++i)
                 placeUser(i, isFavourite(m_userDuas.at(i)));
             break;
@@ -428,25 +524,26 @@ void DuasPage::fillContent()
                     placeUser(i, true);
             }
             if (m_shownKeys.isEmpty())
-                placeNote(QStringLiteral("note-favourites"), l10n.duasFavouritesEmpty());
+                placeNote(QStringLiteral("note-favourites"), kRankFavouritesNote, l10n.duasFavouritesEmpty());
             break;
         }
         case DuasTab::adhkar:
-            placeNote(QStringLiteral("note-adhkar"), l10n.duasAdhkarNote());
+            placeNote(QStringLiteral("note-adhkar"), kRankAdhkarNote, l10n.duasAdhkarNote());
             for (QuranicAdhkar passage : kQuranicAdhkar) {
-                if (m_planning) {
-                    placeQuranic(adhkarRange(passage));
-                    continue;
+                const QString key = quranicDuaKey(adhkarRange(passage));
+                if (!m_planning) {
+                    QWidget*& title = m_titles[key];
+                    if (!title) {
+                        title = new ThemedLabel(QString(), TextStyle::titleSmall, PaletteRole::ink, content);
+                        title->setObjectName(QStringLiteral("adhkar-title-") + key);
+                        title->setContentsMargins(4, 4, 4, 8);
+                    }
+                    static_cast<ThemedLabel*>(title)->setText(adhkarTitle(l10n, passage));
+                    place(title, quranicSlot(key).first - 1, 0);
                 }
-                auto* title = new ThemedLabel(adhkarTitle(l10n, passage), TextStyle::titleSmall, PaletteRole::ink, content);
-                title->setObjectName(QStringLiteral("adhkar-title-") + quranicDuaKey(adhkarRange(passage)));
-                title->setContentsMargins(4, 4, 4, 8);
-                m_content->addWidget(title);
-                m_transient << title;
                 placeQuranic(adhkarRange(passage));
-                m_content->addSpacing(8);
             }
-            placeNote(QStringLiteral("note-adhkar-hadith"), l10n.duasAdhkarHadithNote(), icons::verified);
+            placeNote(QStringLiteral("note-adhkar-hadith"), kRankHadithNote, l10n.duasAdhkarHadithNote(), icons::verified);
             break;
         }
     }

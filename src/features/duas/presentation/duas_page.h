@@ -31,8 +31,10 @@ enum class DuasTab { quran, mine, favourites, adhkar };
 // "/duas": the search field and the four tab chips in the header, then the
 // cards of the tab (or, with a query, of the search) and the "Add a dua"
 // button floating at the bottom end. Tab, query and topic live here for as
-// long as the page stays in its tab's navigator. Cards are made once per dua
-// and kept, so a keystroke or a tab change only shows, hides and orders them.
+// long as the page stays in its tab's navigator. Cards, notes and titles are
+// made once and stay in the column in one order that every tab and search
+// keeps, so a keystroke or a tab change only shows the ones that come and
+// hides the ones that go; the rest are not touched.
 class DuasPage : public PageFrame {
     Q_OBJECT
 public:
@@ -63,13 +65,23 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // One element of the column: its place in the order every view keeps,
+    // and the gap below it (shown and hidden with it).
+    struct Slot {
+        QWidget* widget = nullptr;
+        QWidget* gap = nullptr;
+        int rank = 0;
+    };
+
     void refresh();
     void showContent();
     void fillContent();
-    void clearContent();
+    // Shows the slots placed by fillContent, in their order, and hides the rest.
+    void applyContent();
+    void place(QWidget* widget, int rank, int gap);
     void placeQuranic(const QuranicRange& range);
     void placeUser(int index, bool favourite);
-    void placeNote(const QString& name, const QString& text, std::optional<char16_t> icon = std::nullopt);
+    void placeNote(const QString& name, int rank, const QString& text, std::optional<char16_t> icon = std::nullopt);
     QWidget* topicRow();
     void placeButton();
 
@@ -90,7 +102,16 @@ private:
     // Kept cards, by dua key; user cards are made again when their row changes.
     QHash<QString, QuranicDuaCard*> m_quranic;
     QHash<qint64, UserDuaCard*> m_user;
-    QList<QWidget*> m_transient;
+    // Kept notes by name, adhkar titles by key.
+    QHash<QString, QWidget*> m_notes;
+    QHash<QString, QWidget*> m_titles;
+    // The gap below each element that has one.
+    QHash<QWidget*, QWidget*> m_gaps;
+    // The column's elements by rank, and what the last fill placed, in order.
+    QList<Slot> m_slots;
+    QList<Slot> m_placed;
+    // The ranks of the user cards follow the list: reorder the column.
+    bool m_reorder = true;
 
     // What the search index was built from.
     bool m_indexedAyat = false;

@@ -11,6 +11,7 @@
 #include "core/ui/themed_label.h"
 #include "core/ui/user_dua_style.h"
 #include "core/ui/line_spaced_text.h"
+#include "features/duas/data/dua_image_store.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/domain/quranic_duas.h"
 #include "features/duas/presentation/dua_picture.h"
@@ -70,20 +71,29 @@ private:
     QString m_text;
 };
 
+// The first picture's file, or none.
+QString firstFile(Scope& scope, const QStringList& paths)
+{
+    return paths.isEmpty() ? QString() : scope.read(duaImageStoreProvider)->file(paths.first());
+}
+
+// A card's picture is read at most this wide, and twice as tall as it is shown.
+constexpr int kReadWidth = 1600;
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 
 DuaPictures::DuaPictures(Scope& scope, QStringList paths, QWidget* parent)
-    : QWidget(parent), m_scope(scope), m_paths(std::move(paths))
+    : PictureView(firstFile(scope, paths), PictureFit::contain, parent, QSize(kReadWidth, 2 * kMaxHeight))
+    , m_scope(scope)
+    , m_paths(std::move(paths))
+    , m_size(duaPictureFileSize(file(), kReadWidth))
 {
+    setObjectName(QString());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    if (!m_paths.isEmpty())
-        m_first = readDuaPicture(scope, m_paths.first());
+    setCornerRadius(8);
     setAccessibleName(chipText());
 }
 
@@ -98,9 +108,9 @@ QString DuaPictures::chipText() const
 
 int DuaPictures::heightForWidth(int width) const
 {
-    if (m_first.isNull())
+    if (m_size.isEmpty() || status() == Status::broken)
         return std::min(kMaxHeight, 160);
-    const int natural = int(std::ceil(double(width) * m_first.height() / std::max(1, m_first.width())));
+    const int natural = int(std::ceil(double(width) * m_size.height() / std::max(1, m_size.width())));
     return std::clamp(natural, 48, kMaxHeight);
 }
 
@@ -122,11 +132,17 @@ QRectF DuaPictures::chipRect() const
     return QRectF(x, height() - 8 - h, w, h);
 }
 
-void DuaPictures::paintEvent(QPaintEvent*)
+void DuaPictures::paintEvent(QPaintEvent* event)
 {
-    QPainter p(this);
     const VeluPalette palette = paletteOf(this);
-    paintDuaPicture(p, QRectF(rect()), m_first, false, palette);
+    {
+        // The soft surface under the picture, or the broken-picture glyph.
+        QPainter p(this);
+        paintDuaPicture(p, QRectF(rect()), QImage(), false, palette, status() == Status::broken);
+    }
+    if (status() == Status::ready)
+        PictureView::paintEvent(event);
+    QPainter p(this);
     const QRectF chip = chipRect();
     if (!chip.isEmpty()) {
         p.setPen(Qt::NoPen);

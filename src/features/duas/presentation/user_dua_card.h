@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/state.h"
+#include "core/ui/picture_view.h"
 #include "core/ui/soft_card.h"
 #include "data/db/tables/dua_tables.h"
 
@@ -17,8 +18,10 @@ class ThemedLabel;
 
 // The pictures of a user dua on its card: the first one whole on the soft
 // surface, corners of 8, at most 280 high; with two or more a chip at the
-// bottom end corner counts the pages. A tap opens the pictures viewer.
-class DuaPictures : public QWidget {
+// bottom end corner counts the pages. A tap opens the pictures viewer. The
+// picture is decoded off the UI thread at the size shown; its room comes from
+// the file's header, so the card keeps its height while it is read.
+class DuaPictures : public PictureView {
     Q_OBJECT
 public:
     static constexpr int kMaxHeight = 280;
@@ -34,6 +37,7 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
 
 Q_SIGNALS:
     void opened();
@@ -48,7 +52,8 @@ private:
 
     Scope& m_scope;
     QStringList m_paths;
-    QImage m_first;
+    // The first picture's size as read, from its header; empty when unreadable.
+    QSize m_size;
 };
 
 // The full-screen viewer over the window: an empty bar whose close button

@@ -1,5 +1,6 @@
 #include "features/onboarding/presentation/welcome_page.h"
 
+#include "core/ui/accessible_role.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/text_direction.h"
 #include "core/l10n/locale_controller.h"
@@ -75,6 +76,14 @@ WelcomeOption::WelcomeOption(const QString& label, std::optional<ThemeChoice> sw
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // One option of the language or theme, read as a radio button: the check
+    // follows the page's choice, never a click by itself.
+    setCheckable(true);
+    markSingleChoice(this);
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on != m_selected)
+            setChecked(m_selected);
+    });
 }
 
 void WelcomeOption::setSelected(bool selected)
@@ -82,7 +91,7 @@ void WelcomeOption::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
-    setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+    setChecked(selected);
     if (m_animation)
         m_animation->stop();
     const int ms = motionDuration(kOptionMs);

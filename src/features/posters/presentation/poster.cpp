@@ -372,6 +372,7 @@ void Poster::fitHeight()
 
 QImage Poster::renderImage()
 {
+    completeForRender();
     ensurePolished();
     // A part set just now has only posted its layout request; until that runs,
     // the outer layout measures the content block at its old height.

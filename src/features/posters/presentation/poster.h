@@ -63,6 +63,10 @@ Q_SIGNALS:
     void heightChanged(int height);
 
 protected:
+    // Completes what the poster still waits for (pictures being read), so the
+    // rendered image holds everything; called by renderImage.
+    virtual void completeForRender() {}
+
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/motion.h"
@@ -92,6 +93,7 @@ DesignSwatch::DesignSwatch(PosterDesign design, QWidget* parent) : QAbstractButt
     // Checkable so assistive technology announces the chosen one; the check
     // follows the page's choice, never a click by itself.
     setCheckable(true);
+    markSingleChoice(this);
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
         if (on != m_selected)
             setChecked(m_selected);

@@ -8,6 +8,7 @@
 #include "core/ui/icons.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/page_action.h"
+#include "core/ui/search_field.h"
 #include "features/prayer_times/application/cities_provider.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "l10n/gen/app_localizations.h"
@@ -113,7 +114,7 @@ PlacePickerPage::PlacePickerPage(Scope& scope, QWidget* parent)
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("place-search"));
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(iconOf(icons::search, 20, paletteOf(this).inkMuted), QLineEdit::LeadingPosition);
+    addSearchIcon(m_search, paletteOf(this).inkMuted);
     connect(m_search, &QLineEdit::textChanged, this, &PlacePickerPage::setQuery);
     body->addWidget(m_search);
 
@@ -144,7 +145,7 @@ void PlacePickerPage::retranslate()
     const VeluPalette palette = paletteOf(this);
     m_locationButton->setText(l10n.placeUseMyLocation());
     m_locationButton->setIcon(iconOf(icons::myLocation, 20, palette.primary));
-    m_search->setPlaceholderText(l10n.placeSearchHint());
+    nameSearchField(m_search, l10n.placeSearchHint());
     m_noticeIcon->setPixmap(iconOf(icons::info, 20, palette.inkMuted).pixmap(20, 20));
     updateNotice();
     showResults();

@@ -1,4 +1,5 @@
 #include "features/quran/presentation/ayah_list.h"
+#include "features/quran/presentation/ayah_tile_access.h"
 
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -95,8 +98,10 @@ QWidget* buildHeader(const Surah& surah, const std::optional<QString>& bismillah
 AyahTile::AyahTile(const Ayah& ayah, const QString& text, QWidget* parent)
     : QWidget(parent), m_ayah(ayah), m_shownText(text)
 {
+    ayahTileAccessSupport();
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     auto* verse = new AyahText(text, ayahMarker(ayah.ref.ayah), this);
     verse->setObjectName(QStringLiteral("ayah-%1-%2").arg(ayah.ref.surah).arg(ayah.ref.ayah));
     verse->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -276,15 +281,55 @@ void AyahTile::changeEvent(QEvent* event)
 
 void AyahTile::paintEvent(QPaintEvent*)
 {
-    if (m_highlight <= 0)
+    const bool ring = m_keyFocus && hasFocus();
+    if (m_highlight <= 0 && !ring)
         return;
     QPainter p(this);
-    const QColor ornament = paletteOf(this).accent;
     const QRectF box(0, 0, width(), height() - separatorHeight());
-    p.fillRect(box, withAlpha(ornament, kHighlightAlpha * m_highlight));
-    // The bar runs along the start side of the interface.
-    const qreal x = isRightToLeft() ? box.width() - 3 : 0;
-    p.fillRect(QRectF(x, 0, 3, box.height()), withAlpha(ornament, m_highlight));
+    if (m_highlight > 0) {
+        const QColor ornament = paletteOf(this).accent;
+        p.fillRect(box, withAlpha(ornament, kHighlightAlpha * m_highlight));
+        // The bar runs along the start side of the interface.
+        const qreal x = isRightToLeft() ? box.width() - 3 : 0;
+        p.fillRect(QRectF(x, 0, 3, box.height()), withAlpha(ornament, m_highlight));
+    }
+    if (ring) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(paletteOf(this).primary, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(2, 2, -2, -2), 8, 8);
+    }
+}
+
+void AyahTile::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Menu:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            Q_EMIT tapped();
+            return;
+        }
+        break;
+    default: break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AyahTile::focusInEvent(QFocusEvent* event)
+{
+    m_keyFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+                 || event->reason() == Qt::OtherFocusReason;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void AyahTile::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void AyahTile::mousePressEvent(QMouseEvent* event)
@@ -334,7 +379,7 @@ AyahList::AyahList(const Surah& surah, QList<Ayah> ayat, int initialIndex, QWidg
     m_list->viewport()->installEventFilter(this);
     connect(m_list, &LazyListView::scrollEnded, this, [this] {
         if (const auto top = topVerse())
-            save(*top);
+            save(*top, false);
     });
     m_list->setItems(int(m_ayat.size()) + (m_header ? 1 : 0),
                      [this](int index, QWidget* parent) { return buildItem(index, parent); },
@@ -452,11 +497,11 @@ void AyahList::setRecitedAyah(std::optional<int> ayah, bool follow)
     }
 }
 
-void AyahList::save(AyahRef ref)
+void AyahList::save(AyahRef ref, bool opening)
 {
     Q_EMIT positionSaved(ref);
     if (m_onSave)
-        m_onSave(ref);
+        m_onSave(ref, opening);
 }
 
 bool AyahList::eventFilter(QObject* watched, QEvent* event)
@@ -468,7 +513,7 @@ bool AyahList::eventFilter(QObject* watched, QEvent* event)
         QPointer<AyahList> self(this);
         QMetaObject::invokeMethod(this, [self, opened] {
             if (self)
-                self->save(opened);
+                self->save(opened, true);
         }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);

@@ -25,8 +25,9 @@ class TranslationBlock;
 // One verse of the list reader: the verse text (and, later, its translation
 // block) padded by the reading gutter and 12 above and below, the bookmark
 // mark at the end side, the highlight of the verse being recited, and below it
-// a 4-high gap (ruled text) or a 1-high divider. A tap asks for the actions
-// sheet, a long press for the bookmark toggle.
+// a 4-high gap (ruled text) or a 1-high divider. A tap, or Return, Space or the
+// menu key while it has the focus, asks for the actions sheet; a long press
+// for the bookmark toggle.
 class AyahTile : public QWidget {
     Q_OBJECT
 public:
@@ -67,6 +68,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
@@ -92,18 +96,19 @@ private:
     QPointer<QVariantAnimation> m_fade;
     QTimer m_longPress;
     bool m_longPressed = false;
+    bool m_keyFocus = false;
     QPoint m_pressAt;
 };
 
 // The verses of one surah (or a range of it) in a LazyListView, with the
 // surah intro and bismillah first when verse 1 is shown. Opens with the verse
 // at `initialIndex` at the top edge. Records the reading position through
-// `onSave`: after the first frame the verse it opened at, and after every
-// scroll of its own list comes to rest the top verse (topVerse).
+// `onSave`: after the first frame the verse it opened at (`opening` true),
+// and after every scroll of its own list comes to rest the top verse (topVerse).
 class AyahList : public QWidget {
     Q_OBJECT
 public:
-    using SaveHook = std::function<void(AyahRef)>;
+    using SaveHook = std::function<void(AyahRef ref, bool opening)>;
 
     AyahList(const Surah& surah, QList<Ayah> ayat, int initialIndex, QWidget* parent = nullptr);
     ~AyahList() override;
@@ -142,7 +147,7 @@ protected:
 
 private:
     QWidget* buildItem(int index, QWidget* parent);
-    void save(AyahRef ref);
+    void save(AyahRef ref, bool opening);
     void applyTranslation(AyahTile* tile) const;
 
     Surah m_surah;

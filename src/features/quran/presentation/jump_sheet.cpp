@@ -175,7 +175,7 @@ QCoro::Task<void> showJumpSheet(QWidget* context, int surah)
     // interface language and direction: it takes them from where it opened.
     content->setLocale(context->locale());
     content->setLayoutDirection(context->layoutDirection());
-    QPointer<BottomSheet> sheet = BottomSheet::show(context, content);
+    QPointer<BottomSheet> sheet = BottomSheet::show(context, content, AppLocalizations::of(context).jumpTitle());
     QObject::connect(content, &JumpSheet::closeRequested, sheet, [sheet] {
         if (sheet)
             sheet->close(0);

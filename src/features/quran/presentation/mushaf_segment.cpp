@@ -13,15 +13,6 @@
 
 namespace velu {
 
-std::optional<int> MushafSegment::selectedAyah(const RecitationState& state, int surah)
-{
-    if (state.status == RecitationStatus::idle)
-        return std::nullopt;
-    if (state.surah == surah)
-        return state.ayah;
-    return std::nullopt;
-}
-
 MushafSegment::MushafSegment(Scope& scope, QList<Ayah> ayat, QWidget* parent)
     : QWidget(parent), m_ayat(std::move(ayat))
 {
@@ -50,11 +41,11 @@ MushafSegment::MushafSegment(Scope& scope, QList<Ayah> ayat, QWidget* parent)
     column->addWidget(m_text);
 
     const int surah = m_ayat.isEmpty() ? 0 : m_ayat.first().ref.surah;
-    m_highlighted = selectedAyah(scope.read(recitationProvider), surah);
+    m_highlighted = scope.read(recitationProvider).recitedAyah(surah);
     scope.listen(
         recitationProvider,
         [this, surah](const RecitationState&, const RecitationState& next) {
-            const std::optional<int> selected = selectedAyah(next, surah);
+            const std::optional<int> selected = next.recitedAyah(surah);
             if (selected != m_highlighted) {
                 m_highlighted = selected;
                 refresh();

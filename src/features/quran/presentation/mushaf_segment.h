@@ -10,7 +10,6 @@
 namespace velu {
 
 class RuledText;
-struct RecitationState;
 
 // A run of one surah's consecutive verses as they stand on one mushaf page:
 // the framed bismillah when the run opens a surah that has one, then every
@@ -33,8 +32,6 @@ public:
     // width, a full shaping of the paragraph).
     QSize sizeHint() const override;
 
-    // The ayah the recitation state selects for a run of `surah`.
-    static std::optional<int> selectedAyah(const RecitationState& state, int surah);
 
 protected:
     bool event(QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "features/quran/presentation/quran_text_sheet.h"
 
+#include "core/ui/accessible_role.h"
 #include "core/ui/page_action.h"
 #include "core/ui/text_direction.h"
 #include "core/state/state.h"
@@ -50,6 +51,7 @@ public:
         setAutoExclusive(false);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(quranFontDisplayName(font));
+        markSingleChoice(this);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
@@ -223,6 +225,7 @@ public:
         for (const ReadingMode mode : allReadingModes()) {
             auto* chip = new Chip(modeLabels.at(int(mode)), inner);
             chip->setObjectName(QStringLiteral("reading-") + readingModeName(mode));
+            markSingleChoice(chip);
             chip->setIconSize(QSize(18, 18));
             connect(chip, &QAbstractButton::clicked, this, [this, mode] {
                 runPageAction(this, QStringLiteral("reading mode"), [this, mode] {
@@ -407,7 +410,7 @@ QCoro::Task<void> showQuranTextSheet(QWidget* context)
     // interface language and direction: it takes them from where it opened.
     content->setLocale(context->locale());
     content->setLayoutDirection(context->layoutDirection());
-    QPointer<BottomSheet> sheet = BottomSheet::show(context, content);
+    QPointer<BottomSheet> sheet = BottomSheet::show(context, content, AppLocalizations::of(context).quranTextTitle());
     QObject::connect(content->doneButton(), &QAbstractButton::clicked, sheet, [sheet] {
         if (sheet)
             sheet->close(0);

@@ -4,6 +4,7 @@
 #include "core/ui/text_direction.h"
 #include "core/haptics/haptics.h"
 #include "core/router/locations.h"
+#include "core/router/navigator.h"
 #include "core/router/route_args.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
@@ -276,7 +277,16 @@ void ReaderPage::buildList(const QList<Ayah>& all)
     initialIndex = std::clamp(initialIndex, 0, int(shown.size()) - 1);
     m_initialPage = shown.at(initialIndex).page;
     m_list = new AyahList(surah, shown, initialIndex, m_scaffold);
-    m_list->setSaveHook([this](AyahRef ref) { savePosition(ref); });
+    // A reader built under the one the person opened (the surah under the
+    // verse they went to) is met only on the way back: opening it is no
+    // reading, so the place they read stays until this list is scrolled.
+    const bool keepPlace = Navigator::wasBuiltBelow(this);
+    m_list->setSaveHook([this, keepPlace](AyahRef ref, bool opening) {
+        if (opening && keepPlace)
+            tickReading(ref.surah);
+        else
+            savePosition(ref);
+    });
     connect(m_list, &AyahList::tileTapped, this, &ReaderPage::openActions);
     connect(m_list, &AyahList::tileLongPressed, this, &ReaderPage::toggleBookmark);
     m_scaffold->body()->addWidget(m_list, 1);
@@ -293,13 +303,13 @@ void ReaderPage::buildList(const QList<Ayah>& all)
                 m_list->setBookmarks(next);
         },
         m_list);
-    m_list->setRecitedAyah(recitedAyah(m_scope.read(recitationProvider)), false);
+    m_list->setRecitedAyah(m_scope.read(recitationProvider).recitedAyah(m_surah), false);
     // Only changes are followed: the verse recited at opening is highlighted, not scrolled to.
     m_scope.listen(
         recitationProvider,
         [this](const RecitationState&, const RecitationState& next) {
             if (m_list)
-                m_list->setRecitedAyah(recitedAyah(next));
+                m_list->setRecitedAyah(next.recitedAyah(m_surah));
         },
         m_list);
 }
@@ -326,13 +336,6 @@ void ReaderPage::followTranslation()
     m_rangeSub = m_scope.listen(
         translationRangeProvider(range), [apply](const auto&, const auto& next) { apply(next); }, m_list);
     apply(m_scope.read(translationRangeProvider(range)));
-}
-
-std::optional<int> ReaderPage::recitedAyah(const RecitationState& state) const
-{
-    if (state.status == RecitationStatus::idle || state.surah != m_surah)
-        return std::nullopt;
-    return state.ayah;
 }
 
 void ReaderPage::showEvent(QShowEvent* event)
@@ -362,12 +365,17 @@ void ReaderPage::switchToMushaf()
     m_scope.read(routerProvider)->go(location::quranPage(m_initialPage));
 }
 
+void ReaderPage::tickReading(int surah)
+{
+    if (!m_tracker)
+        m_tracker = m_scope.read(quranActivityTrackerProvider);
+    m_tracker->readTick(this, surah);
+}
+
 void ReaderPage::savePosition(AyahRef ref)
 {
     // Neither is awaited: a failed save must not interrupt reading.
-    if (!m_tracker)
-        m_tracker = m_scope.read(quranActivityTrackerProvider);
-    m_tracker->readTick(this, ref.surah);
+    tickReading(ref.surah);
     spawnBackground(m_scope.read(readingProgressRepositoryProvider)->save(ref), QStringLiteral("reading position"));
     Q_EMIT positionSaved(ref);
 }
@@ -421,7 +429,7 @@ void ReaderPage::openActions(const Ayah& ayah)
     share->setIcon(icons::share);
     for (auto* row : {play, mark, share})
         column->addWidget(row);
-    BottomSheet* sheet = BottomSheet::show(this, content);
+    BottomSheet* sheet = BottomSheet::show(this, content, l10n.recitationAyah(digitsOf(this, ayah.ref.ayah)));
     connect(play, &QAbstractButton::clicked, sheet, [sheet] { sheet->close(kPlay); });
     connect(mark, &QAbstractButton::clicked, sheet, [sheet] { sheet->close(kBookmark); });
     connect(share, &QAbstractButton::clicked, sheet, [sheet] { sheet->close(kShare); });

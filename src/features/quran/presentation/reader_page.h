@@ -25,7 +25,6 @@ class NotFoundPage;
 class RouteArgs;
 class Scope;
 class QuranActivityTracker;
-struct RecitationState;
 
 // A reader's title: titleMedium, aligned to the start, scaled down (never up)
 // to fit the width it is given.
@@ -127,11 +126,11 @@ private:
     void toggleBookmark(const Ayah& ayah);
     void playFrom(AyahRef ref);
     QCoro::Task<void> toggleBookmarkOf(AyahRef ref);
+    void tickReading(int surah);
     void savePosition(AyahRef ref);
     // The shown translation's entries for the verses on this page, as they load.
     void followTranslation();
     // The verse of this surah being recited, or none.
-    std::optional<int> recitedAyah(const RecitationState& state) const;
 
     Scope& m_scope;
     int m_surah;

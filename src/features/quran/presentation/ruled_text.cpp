@@ -4,6 +4,7 @@
 #include "features/quran/presentation/quran_text_scope.h"
 
 #include <QEvent>
+#include <QLocale>
 #include <QPainter>
 #include <QTextLine>
 
@@ -194,6 +195,8 @@ void RuledLayoutCache::clear()
 
 RuledText::RuledText(QWidget* parent) : QWidget(parent)
 {
+    readableTextSupport();
+    setLocale(QLocale(QLocale::Arabic));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/readable_text.h"
 #include "features/quran/presentation/quran_text_style.h"
 
 #include <QGlyphRun>
@@ -83,8 +84,8 @@ private:
 
 // Right-to-left Quran text, optionally ruled under every line like a printed
 // mushaf. Height follows the width (heightForWidth); the rule colour is the
-// ornament at alpha 0.6.
-class RuledText : public QWidget {
+// ornament at alpha 0.6. Read to assistive technology as its text, in Arabic.
+class RuledText : public QWidget, public ReadableText {
     Q_OBJECT
 public:
     explicit RuledText(QWidget* parent = nullptr);
@@ -104,6 +105,7 @@ public:
     double heightFor(double width) const;
     // The layout at the current width.
     const RuledTextLayout& textLayout() const { return layoutFor(width()); }
+    QString readableText() const override { return m_span.plainText(); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

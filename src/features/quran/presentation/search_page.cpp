@@ -10,6 +10,7 @@
 #include "core/ui/empty_state.h"
 #include "core/ui/icons.h"
 #include "core/ui/lazy_list_view.h"
+#include "core/ui/search_field.h"
 #include "core/ui/themed_label.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/domain/bismillah.h"
@@ -224,7 +225,7 @@ void SearchPage::retranslate()
     if (!m_field)
         return;
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    m_field->setPlaceholderText(l10n.quranSearchHint());
+    nameSearchField(m_field, l10n.quranSearchHint());
     if (auto* title = m_empty->findChild<QLabel*>(QStringLiteral("emptyStateTitle")))
         title->setText(l10n.quranSearchEmptyTitle());
     if (auto* message = m_empty->findChild<QLabel*>(QStringLiteral("emptyStateMessage")))

@@ -1,6 +1,7 @@
 #include "features/quran/presentation/surah_index_lists.h"
 
 #include "core/ui/scroll_list.h"
+#include "core/ui/search_field.h"
 #include "core/ui/text_direction.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
@@ -216,7 +217,7 @@ SurahList::SurahList(Scope& scope, std::function<void(const QString&)> go, QWidg
 
     m_field = new QLineEdit(content);
     m_field->setObjectName(QStringLiteral("surah-filter"));
-    m_field->addAction(iconOf(icons::search, 20, paletteOf(this).inkMuted), QLineEdit::LeadingPosition);
+    addSearchIcon(m_field, paletteOf(this).inkMuted);
     m_clear = m_field->addAction(iconOf(icons::close, 20, paletteOf(this).inkMuted), QLineEdit::TrailingPosition);
     m_clear->setObjectName(QStringLiteral("surah-filter-clear"));
     m_clear->setVisible(false);
@@ -310,7 +311,7 @@ QList<int> SurahList::shownSurahs() const
 void SurahList::retranslate()
 {
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    m_field->setPlaceholderText(l10n.quranFilterHint());
+    nameSearchField(m_field, l10n.quranFilterHint());
     m_clear->setToolTip(l10n.quranFilterClear());
     m_clear->setText(l10n.quranFilterClear());
     m_continueTitle->setText(l10n.quranContinueReading());

@@ -1,5 +1,6 @@
 #include "features/quran/presentation/surah_index_page.h"
 
+#include "core/ui/accessible_role.h"
 #include "core/ui/page_action.h"
 #include "core/ui/text_direction.h"
 #include "core/router/locations.h"
@@ -94,6 +95,7 @@ SurahIndexPage::SurahIndexPage(Scope& scope, QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         auto* tab = new IndexTab(tabs);
         tab->setObjectName(QString::fromLatin1(keys[i]));
+        markSingleChoice(tab);
         group->addButton(tab, i);
         tabRow->addWidget(tab);
         m_tabs[i] = tab;

@@ -9,6 +9,7 @@
 #include "features/quran/presentation/ruled_text.h"
 
 #include <QEvent>
+#include <QLocale>
 #include <QPainter>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -91,7 +92,8 @@ BismillahHeader::BismillahHeader(const QString& text, QWidget* parent) : QWidget
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setAccessibleName(text);
+    readableTextSupport();
+    setLocale(QLocale(QLocale::Arabic));
     refresh();
 }
 

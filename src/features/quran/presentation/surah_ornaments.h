@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/readable_text.h"
 #include "features/quran/domain/surah.h"
 #include "features/quran/presentation/quran_text_style.h"
 
@@ -21,13 +22,15 @@ QPainterPath cartouchePath(const QRectF& rect);
 // The framed bismillah that opens a surah's first verse on a mushaf page: a
 // rule above and below, a solid star at each end, the text centred in the
 // primary colour at 0.9 of the Quran size. Object name "bismillah-frame".
-class BismillahHeader : public QWidget {
+// Read to assistive technology as its text, in Arabic.
+class BismillahHeader : public QWidget, public ReadableText {
     Q_OBJECT
 public:
     explicit BismillahHeader(const QString& text, QWidget* parent = nullptr);
     ~BismillahHeader() override;
 
     QString text() const { return m_text; }
+    QString readableText() const override { return m_text; }
     // The text's style at this point of the tree.
     QuranTextStyle textStyle();
 

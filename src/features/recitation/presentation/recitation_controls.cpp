@@ -9,7 +9,6 @@
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/page_action.h"
-#include "core/ui/scroll_list.h"
 #include "core/ui/soft_shadow.h"
 #include "core/ui/themed_label.h"
 #include "features/audio/application/recitation_controller.h"
@@ -289,11 +288,11 @@ public:
         : QWidget(parent), m_scope(scope), m_current(current), m_choose(std::move(choose))
     {
         setObjectName(QStringLiteral("reciterSheet"));
-        auto* outer = new QVBoxLayout(this);
-        outer->setContentsMargins(0, 0, 0, 0);
-        // The sheet's card shows through the list.
-        outer->addWidget(makeScrollList(this, QString(), QMargins(16, 8, 16, 16), &m_column, ScrollBackground::seeThrough));
-        QWidget* body = m_column->parentWidget();
+        // The sheet's body scrolls the whole content.
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(16, 8, 16, 16);
+        m_column->setSpacing(0);
+        QWidget* body = this;
         m_title = new ThemedLabel(QString(), TextStyle::titleLarge, PaletteRole::ink, body);
         m_title->setObjectName(QStringLiteral("reciterSheetTitle"));
         m_column->addWidget(m_title);
@@ -309,14 +308,6 @@ public:
         m_column->addStretch(1);
         m_sub = m_scope.listen(recitersProvider, [this](const auto&, const auto&) { fill(); }, this);
         fill();
-    }
-
-    QSize sizeHint() const override
-    {
-        // Opens at 70 % of the window's height (the sheet caps it at its own maximum).
-        const QWidget* top = window();
-        const int height = top ? qRound(top->height() * 0.7) : 480;
-        return {QWidget::sizeHint().width(), height};
     }
 
 protected:
@@ -380,7 +371,8 @@ QCoro::Task<std::optional<int>> showReciterPicker(QWidget* host, Scope& scope, i
             (*sheet)->close(1);
         },
         host);
-    *sheet = BottomSheet::show(host, content);
+    // Opens at 70 % of the window and grows to 95 % when dragged up.
+    *sheet = BottomSheet::show(host, content, AppLocalizations::of(host).recitationReciter(), {0.7, 0.95, true});
     QPointer<BottomSheet> open = *sheet;
     co_await qCoro(open.data(), &ModalOverlay::finished);
     co_return *chosen;

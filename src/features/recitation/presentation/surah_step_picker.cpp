@@ -110,8 +110,6 @@ SurahStepPicker* SurahStepPicker::open(QWidget* host, Scope& scope)
 {
     auto* picker = new SurahStepPicker(host, scope);
     picker->ModalOverlay::open();
-    // Typing can start at once.
-    QTimer::singleShot(0, picker->m_search, [search = picker->m_search] { search->setFocus(Qt::OtherFocusReason); });
     return picker;
 }
 
@@ -177,6 +175,8 @@ SurahStepPicker::SurahStepPicker(QWidget* host, Scope& scope) : ModalOverlay(hos
     listColumn->addWidget(m_list, 1);
     m_views->addWidget(listView);
     connect(m_search, &QLineEdit::textChanged, this, &SurahStepPicker::filter);
+    // Typing can start at once.
+    setInitialFocus(m_search);
 
     // The ayah choice.
     auto* choice = new QWidget(m_views);
@@ -262,6 +262,7 @@ void SurahStepPicker::retranslate()
     m_back->setToolTip(l10n.navBack());
     m_back->setAccessibleName(m_back->toolTip());
     m_title->setText(m_chosen ? surahName(this, *m_chosen) : l10n.stepPickerTitle());
+    setTitle(m_title->text());
     m_search->setPlaceholderText(l10n.stepPickerSearch());
     m_noMatch->setText(l10n.stepPickerNoMatch());
     m_whole->setText(l10n.stepPickerWhole());

@@ -3,6 +3,7 @@
 #include "core/platform/link_opener.h"
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/brand_mark.h"
 #include "core/ui/chip.h"
 #include "core/ui/section_title.h"
@@ -129,6 +130,7 @@ void TermsPage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
     const auto addLink = [&](const QString& key, const QString& label, QUrl url) {
         QPushButton* button = makeOutlinedButton(label, links);
         button->setObjectName(key);
+        markLink(button);
         button->setIcon(iconOf(icons::openInNew, 18, paletteOf(this).primary));
         connect(button, &QPushButton::clicked, button, [s, url] { s->read(linkOpenerProvider)->open(url); });
         row->addWidget(button);

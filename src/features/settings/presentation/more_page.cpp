@@ -257,7 +257,7 @@ QCoro::Task<void> MorePage::pickTheme()
         });
         column->addWidget(row);
     }
-    sheet = BottomSheet::show(this, content);
+    sheet = BottomSheet::show(this, content, l10n.moreTheme());
     co_await qCoro(sheet.data(), &BottomSheet::finished);
 }
 
@@ -289,7 +289,7 @@ QCoro::Task<void> MorePage::pickLanguage()
         });
         column->addWidget(row);
     }
-    sheet = BottomSheet::show(this, content);
+    sheet = BottomSheet::show(this, content, l10n.moreLanguage());
     co_await qCoro(sheet.data(), &BottomSheet::finished);
 }
 

@@ -57,7 +57,7 @@ ResetDialog::ResetDialog(QWidget* host) : ModalOverlay(host, "dialog")
 {
     const AppLocalizations& l10n = AppLocalizations::of(host);
     setObjectName(QStringLiteral("resetDialog"));
-    panel()->setAccessibleName(l10n.resetTitle());
+    setTitle(l10n.resetTitle());
     auto* column = new QVBoxLayout(panel());
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(0);

@@ -1,6 +1,7 @@
 #include "features/settings/presentation/settings_widgets.h"
 
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/themed_label.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -19,6 +20,7 @@ InfoSection::InfoSection(const QString& heading, const QString& body, QWidget* p
     auto* head = new ThemedLabel(heading, TextStyle::titleSmall, PaletteRole::primary, this);
     head->setObjectName(QStringLiteral("sectionHeading"));
     head->setWordWrap(true);
+    markHeading(head);
     auto* text = new ThemedLabel(body, TextStyle::bodyMedium, PaletteRole::ink, this);
     text->setObjectName(QStringLiteral("sectionBody"));
     text->setWordWrap(true);

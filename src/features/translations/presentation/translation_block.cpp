@@ -2,6 +2,7 @@
 
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/chip.h"
+#include "core/ui/readable_text.h"
 #include "core/ui/themed_label.h"
 #include "features/translations/domain/translation_source.h"
 #include "l10n/gen/app_localizations.h"
@@ -32,6 +33,8 @@ ThemedLabel* packText(const QString& text, TextStyle style, PaletteRole role, co
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setLayoutDirection(packDirection(pack));
+    // Read to assistive technology in the pack's language.
+    readableTextSupport();
     label->setLocale(packLocale(pack));
     // The label's own alignment follows its direction: text starts at its start edge.
     label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
@@ -83,7 +86,8 @@ BottomSheet* TranslationBlock::showNotes()
                             TextStyle::bodySmall, PaletteRole::inkMuted, m_pack, content);
     source->setObjectName(QStringLiteral("notes-source"));
     column->addWidget(source);
-    return BottomSheet::show(this, content);
+    // It opens short of full height; a drag up shows up to 90 % of the window.
+    return BottomSheet::show(this, content, l10n.translationNotes(), {0.5, 0.9});
 }
 
 void TranslationBlock::retranslate()

@@ -1,5 +1,6 @@
 #include "features/translations/presentation/translation_toggle.h"
 
+#include "core/router/locations.h"
 #include "core/router/router_provider.h"
 #include "core/router/router.h"
 #include "core/state/state.h"
@@ -44,7 +45,8 @@ void TranslationToggle::toggle()
 {
     try {
         if (!m_scope->read(activePackProvider)) {
-            m_scope->read(routerProvider)->go(QStringLiteral("/more/translations"));
+            // Over the reader, so going back returns to it.
+            m_scope->read(routerProvider)->pushOver(location::translations());
             return;
         }
         const bool show = !m_scope->read(translationSettingsProvider).shown;

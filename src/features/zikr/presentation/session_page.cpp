@@ -432,7 +432,7 @@ private:
 };
 
 // The area that counts: every press inside it is one tap. A button for
-// assistive technology and the keyboard, named by the hint.
+// assistive technology and the keyboard, named by the count and the hint.
 class TapArea : public QAbstractButton {
 public:
     explicit TapArea(std::function<void()> onTap, QWidget* parent) : QAbstractButton(parent), m_onTap(std::move(onTap))
@@ -456,9 +456,13 @@ public:
     CounterFace* counter() const { return m_counter; }
     ThemedLabel* hint() const { return m_hint; }
 
+    // The name carries the count, so a screen reader announces every tap
+    // (as "4 of 33, Tap anywhere here to count"); once complete, the label.
     void setHint(const QString& hint, bool shown)
     {
-        setAccessibleName(hint);
+        const QString name = shown ? m_counter->accessibleName() + QStringLiteral(", ") + hint : m_counter->accessibleName();
+        if (name != accessibleName())
+            setAccessibleName(name);
         m_fullHint = hint;
         if (shown != m_hintShown) {
             m_hintShown = shown;

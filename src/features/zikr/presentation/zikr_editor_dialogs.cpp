@@ -5,6 +5,7 @@
 #include "core/text/digits.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/arabic_keyboard.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/chip.h"
@@ -94,6 +95,7 @@ AnchorDialog::AnchorDialog(QWidget* host)
         chip->setObjectName(QStringLiteral("anchor-") + prayerKey(prayer));
         chip->setChecked(prayer == m_prayer);
         prayerGroup->addButton(chip);
+        markSingleChoice(chip);
         connect(chip, &QPushButton::clicked, this, [this, prayer] { m_prayer = prayer; });
         prayers->addWidget(chip);
     }
@@ -116,6 +118,7 @@ AnchorDialog::AnchorDialog(QWidget* host)
         chip->setObjectName(QStringLiteral("anchor-min-%1").arg(n));
         chip->setChecked(n == m_minutes);
         minuteGroup->addButton(chip);
+        markSingleChoice(chip);
         connect(chip, &QPushButton::clicked, this, [this, n] { m_minutes = n; });
         minutes->addWidget(chip);
     }
@@ -469,7 +472,7 @@ QCoro::Task<std::optional<QString>> pickFromMyDuas(QWidget* host, Scope& scope)
             rows << row;
         }
     }
-    sheet = BottomSheet::show(host, content);
+    sheet = BottomSheet::show(host, content, AppLocalizations::of(host).zikrEditorFromMyDuas());
     for (int i = 0; i < rows.size(); ++i)
         QObject::connect(rows[i], &QAbstractButton::clicked, sheet, [sheet, i] { sheet->close(i); });
     const int answer = co_await answerOf(sheet);

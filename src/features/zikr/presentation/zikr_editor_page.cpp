@@ -13,6 +13,7 @@
 #include "core/text/digits.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/date_time_pickers.h"
 #include "core/ui/icon_view.h"
@@ -238,11 +239,16 @@ QWidget* stepper(const QString& key, const QString& label, int* value, int min, 
     text->setObjectName(key + QStringLiteral("-label"));
     text->setWordWrap(true);
     layout->addWidget(text, 1);
+    const AppLocalizations& l10n = AppLocalizations::of(parent);
     auto* minus = new OutlinedIconButton(icons::remove, row);
     minus->setObjectName(key + QStringLiteral("-minus"));
+    minus->setAccessibleName(l10n.zikrEditorDecrease());
+    minus->setAccessibleDescription(label);
     minus->setEnabled(*value > min);
     auto* plus = new OutlinedIconButton(icons::add, row);
     plus->setObjectName(key + QStringLiteral("-plus"));
+    plus->setAccessibleName(l10n.zikrEditorIncrease());
+    plus->setAccessibleDescription(label);
     plus->setEnabled(*value < max);
     const auto step = [value, min, max, changed](int delta) {
         const int next = std::clamp(*value + delta, min, max);
@@ -692,6 +698,7 @@ void ZikrEditorPage::buildSchedule(QVBoxLayout* column)
     for (const auto& [kind, label] : kindLabels) {
         auto* chip = new Chip(label, kinds);
         chip->setObjectName(QStringLiteral("repeat-") + zikrRepeatName(kind));
+        markSingleChoice(chip);
         chip->setChecked(kind == m_repeat);
         const ZikrRepeat chosen = kind;
         connect(chip, &QPushButton::clicked, this, [this, chosen] { setRepeatKind(chosen); });
@@ -758,6 +765,7 @@ void ZikrEditorPage::buildSchedule(QVBoxLayout* column)
         for (const auto& [mode, key, label] : modes) {
             auto* chip = new Chip(label, ends);
             chip->setObjectName(QString::fromLatin1(key));
+            markSingleChoice(chip);
             chip->setChecked(mode == m_endMode);
             const EndMode chosen = mode;
             connect(chip, &QPushButton::clicked, this, [this, chosen] { setEndMode(chosen); });

@@ -8,6 +8,7 @@
 #include "core/router/router_view.h"
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/picture_view.h"
 #include "features/duas/data/duas_repository.h"
 #include "support/env.h"
 #include "support/fake_file_picker.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -98,6 +100,15 @@ inline qint64 DuasApp::addPicturedDua(const QString& language, QSize first, QSiz
                   QString::fromUtf8("رَبِّ ارْحَمْهُمَا كَمَا رَبَّيَانِي صَغِيرًا"),
                   {QStringLiteral("dua_images/1.png"), QStringLiteral("dua_images/2.png")},
                   QStringLiteral("My Lord, have mercy on them"));
+}
+
+// Whether every picture under `root` has been read (pictures are decoded off
+// the UI thread and show when in).
+inline bool picturesRead(const QWidget* root)
+{
+    const QList<PictureView*> pictures = root->findChildren<PictureView*>();
+    return std::none_of(pictures.begin(), pictures.end(),
+                        [](const PictureView* picture) { return picture->status() == PictureView::Status::loading; });
 }
 
 // The rows of the duas' screenshot tables: columns "language" (QString),

@@ -312,6 +312,7 @@ private Q_SLOTS:
         DuaEditorPage* page = open("/duas/" + QString::number(id) + "/edit");
         QVERIFY(page);
         QTRY_VERIFY(page->isLoaded());
+        QTRY_VERIFY(test::picturesRead(page));
         page->setArabicKeyboard(true);
         test::saveShot(m_app->window.get(),
                        QStringLiteral("dua-editor-%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width));

@@ -221,11 +221,47 @@ private Q_SLOTS:
         QVERIFY(poster->height() >= posterSizeFor(PosterAspect::portrait).height());
 
         // Another design builds the poster again from the pictures already read.
+        QTRY_VERIFY(poster->hasAllPictures());
         const qint64 before = first->image().cacheKey();
         QTest::mouseClick(test::findOrFail<QAbstractButton>(share, QStringLiteral("poster-style-sand")), Qt::LeftButton);
         QVERIFY(share->poster() != poster);
         QCOMPARE(test::findOrFail<PosterPicture>(share->poster(), QStringLiteral("dua-poster-picture-0"))->image().cacheKey(),
                  before);
+    }
+
+    // The poster shows before its pictures are read, laid out as it is with
+    // them; they come in off the UI thread, and what is shared holds them:
+    // the same picture as a poster built once they were all read.
+    void picturesArriveAfterShowing()
+    {
+        start();
+        QStringList pictures;
+        for (int i = 0; i < 6; ++i)
+            pictures << storedPicture(QStringLiteral("page-%1.png").arg(i), QSize(1240, 1754));
+        const qint64 id = m_app->addDua(QStringLiteral("Pages"), QString(), pictures, QStringLiteral("A translation"));
+        const UserDuaRow row = test::runTask(m_app->duas().userDuas()).first();
+        QCOMPARE(row.id, id);
+        const PosterOptions options{PosterAspect::portrait, PosterDesign::ocean, true};
+
+        auto read = std::make_shared<PosterPictureCache>();
+        test::runTask(read->preload(*m_app->scope, duaImages(row)));
+        UserDuaPoster whole(*m_app->scope, row, options, read);
+        QVERIFY(whole.hasAllPictures());
+
+        auto reading = std::make_shared<PosterPictureCache>();
+        UserDuaPoster early(*m_app->scope, row, options, reading);
+        QCOMPARE(early.pictureCount(), 6);
+        for (int i = 0; i < 6; ++i) {
+            const QString name = QStringLiteral("dua-poster-picture-%1").arg(i);
+            auto* shown = test::findOrFail<PosterPicture>(&early, name);
+            auto* done = test::findOrFail<PosterPicture>(&whole, name);
+            QCOMPARE(shown->sizeHint(), done->sizeHint());
+            QCOMPARE(shown->heightForWidth(300), done->heightForWidth(300));
+        }
+        QCOMPARE(early.sizeHint(), whole.sizeHint());
+        const QImage shared = early.renderImage();
+        QVERIFY(early.hasAllPictures());
+        QCOMPARE(shared, whole.renderImage());
     }
 
     void sharedPicture_data()

@@ -25,6 +25,8 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace velu;
 using velu::test::DuasApp;
 
@@ -48,6 +50,23 @@ bool allShownLoaded(DuasPage* page)
         }
     }
     return true;
+}
+
+// The elements of the page's column on screen, top to bottom: each one's
+// name (a gap has none) and where it lies.
+QStringList shownColumn(DuasPage* page)
+{
+    auto* content = test::findOrFail<QWidget>(page, QStringLiteral("duas-content"));
+    QList<QWidget*> shown;
+    for (QWidget* child : content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden())
+            shown << child;
+    }
+    std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    QStringList column;
+    for (QWidget* child : shown)
+        column << QStringLiteral("%1 %2+%3").arg(child->objectName()).arg(child->y()).arg(child->height());
+    return column;
 }
 
 }  // namespace
@@ -347,7 +366,53 @@ private Q_SLOTS:
         for (const char* tab : {"mine", "adhkar", "favourites"}) {
             QTest::mouseClick(find(QStringLiteral("duas-tab-") + tab), Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(allShownLoaded(page) && !page->shownKeys().isEmpty(), 20000);
+            QTRY_VERIFY(test::picturesRead(page));
             test::saveShot(m_app->window.get(), base + "-" + tab);
+        }
+    }
+
+    // The page keeps its elements and only shows and hides them as the tab,
+    // topic and query change: after any of these steps the column is the one
+    // a page opened afresh in that state lays out, element for element.
+    void keptColumnMatchesFreshPage()
+    {
+        DuasPage* page = openPage();
+        QVERIFY(page);
+        const qint64 first = m_app->addDua("For my parents", QString::fromUtf8("رب ارحمهما"));
+        m_app->addDua("", QString::fromUtf8("اللهم اجعل في قلبي نورا"), {}, "Light in my heart");
+        test::runTask(m_app->duas().toggleFavorite("u:" + QString::number(first)));
+        test::runTask(m_app->duas().toggleFavorite("q:2:201-201"));
+        struct Step {
+            DuasTab tab;
+            std::optional<DuaTopic> topic;
+            QString query;
+        };
+        const QList<Step> steps = {
+            {DuasTab::quran, std::nullopt, QString::fromUtf8("رب")},
+            {DuasTab::quran, std::nullopt, QString::fromUtf8("ربنا")},
+            {DuasTab::quran, std::nullopt, QString::fromUtf8("رب")},
+            {DuasTab::quran, DuaTopic::forgiveness, QString()},
+            {DuasTab::mine, DuaTopic::forgiveness, QString()},
+            {DuasTab::mine, DuaTopic::forgiveness, "zzzq"},
+            {DuasTab::favourites, DuaTopic::forgiveness, QString()},
+            {DuasTab::adhkar, DuaTopic::forgiveness, QString()},
+            {DuasTab::adhkar, DuaTopic::forgiveness, QString::fromUtf8("\u064e")},
+            {DuasTab::quran, std::nullopt, QString()},
+        };
+        for (const Step& step : steps) {
+            page->setTab(step.tab);
+            page->setTopic(step.topic);
+            page->setQuery(step.query);
+            DuasPage fresh(*m_app->scope);
+            fresh.setLocale(page->locale());
+            fresh.setTab(step.tab);
+            fresh.setTopic(step.topic);
+            fresh.setQuery(step.query);
+            fresh.resize(page->size());
+            fresh.show();
+            QTRY_VERIFY(allShownLoaded(page) && allShownLoaded(&fresh));
+            QCOMPARE(page->shownKeys(), fresh.shownKeys());
+            QTRY_COMPARE(shownColumn(page), shownColumn(&fresh));
         }
     }
 

@@ -5,6 +5,7 @@
 #include "core/theme/fonts.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/empty_state.h"
+#include "core/ui/lazy_list_view.h"
 #include "core/ui/segmented_buttons.h"
 #include "features/quran/application/quran_text_settings_controller.h"
 #include "features/quran/application/reading_progress.h"
@@ -15,15 +16,21 @@
 #include "features/quran/presentation/quran_text_sheet.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "support/await_task.h"
+#include "features/quran/presentation/ayah_list.h"
+#include "features/quran/presentation/reader_page.h"
 #include "support/mounted_app.h"
+#include "support/picture_diff.h"
 #include "support/shots.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <map>
 
 using namespace velu;
 using test::awaitTask;
@@ -52,6 +59,37 @@ struct App : test::MountedApp {
         return w;
     }
 };
+
+// The colour most pixels of the picture have: the surface under what is drawn.
+QColor dominantColour(const QImage& picture)
+{
+    std::map<QRgb, int> counts;
+    const QImage x = picture.convertToFormat(QImage::Format_RGB32);
+    for (int row = 0; row < x.height(); ++row) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            ++counts[p[col] | 0xFF000000u];
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? QColor() : QColor::fromRgb(most->first);
+}
+
+// What `widget` shows, cut from a picture of the whole window.
+QImage regionOf(const QImage& window, const QWidget* root, const QWidget* widget)
+{
+    return window.copy(QRect(widget->mapTo(root, QPoint(0, 0)), widget->size()));
+}
+
+// The verse last saved, read afresh from the table.
+std::optional<AyahRef> savedPlace(Scope& scope)
+{
+    std::optional<std::optional<AyahRef>> read;
+    QueryWatch watch = scope.read(readingProgressRepositoryProvider)
+                           ->watch([&read](const std::optional<AyahRef>& ref) { read = ref; });
+    QTest::qWaitFor([&] { return read.has_value(); }, 5000);
+    return read.value_or(std::nullopt);
+}
 
 }  // namespace
 
@@ -247,11 +285,131 @@ private Q_SLOTS:
 
     // Pictures of the three screens in every language, light and dark: into
     // $VELU_SHOT_DIR when set, else a temporary folder.
+
+    void modeReachesTheOpenReader_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("modes");
+        for (const QString& at : {QStringLiteral("/quran/2"), QStringLiteral("/quran/page/3")}) {
+            const QString reader = at.contains(u'p') ? QStringLiteral("mushaf") : QStringLiteral("list");
+            QTest::addRow("%s night", qPrintable(reader)) << at << QStringList{"night"};
+            QTest::addRow("%s night, contrast", qPrintable(reader)) << at << QStringList{"night", "contrast"};
+            QTest::addRow("%s sepia", qPrintable(reader)) << at << QStringList{"sepia"};
+            QTest::addRow("%s night, app", qPrintable(reader)) << at << QStringList{"night", "app"};
+        }
+    }
+
+    // A reading mode chosen in the sheet over an open reader recolours all of
+    // it at once: the bar and the page take the mode's background, and the
+    // title, the icons and the verses stand out from it.
+    void modeReachesTheOpenReader()
+    {
+        QFETCH(QString, location);
+        QFETCH(QStringList, modes);
+        App app(location);
+        const bool mushaf = location.contains(QStringLiteral("page"));
+        QWidget* text = nullptr;
+        QTRY_VERIFY((text = app.root->findChild<QWidget*>(mushaf ? QStringLiteral("mushafSegment")
+                                                                 : QStringLiteral("ayah-2-2")))
+                    && text->isVisible());
+        for (const QString& mode : modes) {
+            app.page()->findChild<QuranTextButton*>()->click();
+            QTRY_VERIFY(app.root->findChild<BottomSheet*>());
+            app.need<QAbstractButton>("reading-" + mode)->click();
+            app.need<QAbstractButton>("quran-sheet-done")->click();
+            QTRY_VERIFY(!app.root->findChild<BottomSheet*>());
+        }
+        const std::optional<VeluPalette> reading = readingPaletteOf(*readingModeByName(modes.last()));
+        const VeluPalette expected = reading ? *reading : VeluPalette::beige();
+        QWidget* page = app.page();
+        const QImage shot = app.root->grab().toImage();
+        const auto* bar = page->findChild<QWidget*>(QStringLiteral("topBar"));
+        QCOMPARE(dominantColour(regionOf(shot, app.root.get(), bar)), expected.background);
+        if (!mushaf)
+            QCOMPARE(dominantColour(regionOf(shot, app.root.get(), app.need<QWidget>("reader-list"))),
+                     expected.background);
+        const double title = test::strongestContrast(
+            regionOf(shot, app.root.get(), page->findChild<QWidget*>(QStringLiteral("reader-title"))),
+            expected.background);
+        QVERIFY2(title >= 4.5, qPrintable(QString::number(title)));
+        for (const QWidget* icon : {page->findChild<QWidget*>(QStringLiteral("reader-more")),
+                                    static_cast<QWidget*>(page->findChild<QuranTextButton*>())}) {
+            const double contrast = test::strongestContrast(regionOf(shot, app.root.get(), icon), expected.background);
+            QVERIFY2(contrast >= 3, qPrintable(icon->metaObject()->className() + QStringLiteral(" ")
+                                               + QString::number(contrast)));
+        }
+        const double verses = test::strongestContrast(regionOf(shot, app.root.get(), text), expected.background);
+        QVERIFY2(verses >= 4.5, qPrintable(QString::number(verses)));
+    }
+
+    void backKeepsTheReadingPlace_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("preset");
+        QTest::newRow("the index") << "/quran" << 2;
+        QTest::newRow("the reader") << "/quran/2" << 2;
+    }
+
+    // After "Go to ayah" 2:200, going back shows the page below without
+    // reading it: the place stays 2:200, also after a restart.
+    void backKeepsTheReadingPlace()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, preset);
+        App app(from);
+        QTRY_COMPARE(app.location(), from);
+        if (from != QStringLiteral("/quran")) {
+            QTRY_VERIFY(app.root->findChild<AyahList*>());
+            QTRY_COMPARE(savedPlace(app.scope()), std::optional<AyahRef>(AyahRef{2, 1}));
+        }
+        spawn(showJumpSheet(app.page(), preset), "test");
+        QTRY_VERIFY(app.root->findChild<QLineEdit*>("jump-ayah"));
+        app.need<QLineEdit>("jump-ayah")->setText("200");
+        app.need<QAbstractButton>("jump-go")->click();
+        QTRY_COMPARE(app.location(), QStringLiteral("/quran/2/200"));
+        QTRY_COMPARE(savedPlace(app.scope()), std::optional<AyahRef>(AyahRef{2, 200}));
+
+        auto* reader = qobject_cast<ReaderPage*>(app.page());
+        QVERIFY(reader);
+        const auto* back = reader->findChild<QAbstractButton*>(QStringLiteral("backButton"));
+        QVERIFY(back && back->isVisible());
+        const_cast<QAbstractButton*>(back)->click();
+        QTRY_COMPARE(app.location(), QStringLiteral("/quran/2"));
+        auto* below = qobject_cast<ReaderPage*>(app.page());
+        QVERIFY(below);
+        QVERIFY(below->list());
+        QSignalSpy opened(below->list(), &AyahList::positionSaved);
+        // Its first frame, and what follows it.
+        app.root->grab();
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!below->list()->list()->laidOutItems().isEmpty());
+        // Met on the way back, the list was opened (a surah the person had not
+        // read yet) or shown again, and nothing of it is read yet.
+        if (from == QStringLiteral("/quran"))
+            QTRY_COMPARE(opened.count(), 1);
+        else
+            QCOMPARE(opened.count(), 0);
+        QCOMPARE(savedPlace(app.scope()), std::optional<AyahRef>(AyahRef{2, 200}));
+
+        app.scope().read(appRestartProvider)();
+        QTRY_COMPARE(app.location(), QStringLiteral("/"));
+        QCOMPARE(savedPlace(app.scope()), std::optional<AyahRef>(AyahRef{2, 200}));
+    }
+
     void shots()
     {
         QTemporaryDir temporary;
         const QString dir = test::shotDirOr(temporary.path());
         for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
+            // The night mode chosen while each reader is open.
+            for (const QString& at : {QStringLiteral("/quran/2"), QStringLiteral("/quran/page/3")}) {
+                App app(at, lang);
+                const QString text = at.contains(u'p') ? QStringLiteral("mushafSegment") : QStringLiteral("ayah-2-2");
+                QTRY_VERIFY(app.root->findChild<QWidget*>(text) && app.root->findChild<QWidget*>(text)->isVisible());
+                awaitTask(app.scope().notifier(readingModeProvider).set(ReadingMode::night));
+                const QString name = at.contains(u'p') ? QStringLiteral("mushaf") : QStringLiteral("reader");
+                QVERIFY(app.root->grab().save(QStringLiteral("%1/%2-night-%3.png").arg(dir, name, lang)));
+            }
             for (const QString& theme : {QStringLiteral("beige"), QStringLiteral("dark")}) {
                 const auto seed = [theme](PreferenceStore& p) { QCoro::waitFor(p.setString("theme", theme)); };
                 {

@@ -497,9 +497,11 @@ private Q_SLOTS:
         open(id);
         waitForSession();
         QWidget* area = key(QStringLiteral("zikr-tap"));
-        QCOMPARE(area->accessibleName(), QStringLiteral("Tap anywhere here to count"));
+        // The name carries the count, so each press is announced.
+        QCOMPARE(area->accessibleName(), QStringLiteral("0 of 5, Tap anywhere here to count"));
         QTest::keyClick(area, Qt::Key_Space);
         QTRY_COMPARE(total(), QStringLiteral("1 / 5"));
+        QTRY_COMPARE(area->accessibleName(), QStringLiteral("1 of 5, Tap anywhere here to count"));
     }
 };
 

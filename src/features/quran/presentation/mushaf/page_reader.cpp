@@ -149,6 +149,7 @@ void PageReader::showBody()
         m_slide->setOnSettled([this](int index) { pageShown(index + 1); });
         m_bodyLayout->addWidget(m_slide);
     }
+    m_refresh.request();
 }
 
 void PageReader::turnSound()
@@ -188,8 +189,14 @@ void PageReader::watchPages()
 void PageReader::refresh()
 {
     const AppLocalizations& l10n = AppLocalizations::of(this);
+    const QString pageTitle = l10n.mushafPageTitle(digitsOf(this, m_current));
     if (m_title)
-        m_title->setText(l10n.mushafPageTitle(digitsOf(this, m_current)));
+        m_title->setText(pageTitle);
+    // The body, which turns the pages from the keyboard, names the page it shows.
+    for (QWidget* body : {static_cast<QWidget*>(m_paper), static_cast<QWidget*>(m_slide)}) {
+        if (body)
+            body->setAccessibleName(pageTitle);
+    }
     const std::optional<Ayah> first = firstVerse();
     if (m_menu) {
         m_menu->setSurah(first ? first->ref.surah : 1);

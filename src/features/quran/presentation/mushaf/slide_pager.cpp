@@ -1,8 +1,10 @@
 #include "features/quran/presentation/mushaf/slide_pager.h"
 
 #include "core/ui/motion.h"
+#include "features/quran/presentation/page_turn/page_turn_view.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVariantAnimation>
@@ -25,6 +27,7 @@ SlidePager::SlidePager(int index, int count, PageBuilder pageBuilder, QWidget* p
         place();
     });
     connect(m_animation, &QVariantAnimation::finished, this, &SlidePager::settled);
+    pageTurnKeys(this, [this](int direction) { turn(direction); });
     place();
 }
 
@@ -69,10 +72,12 @@ void SlidePager::place()
             page->setGeometry((m_index - index) * w + shift, 0, w, height());
     }
     for (auto& [index, page] : m_pages) {
-        if (index != m_index && index != neighbour)
+        if (index != m_index && index != neighbour) {
+            keepFocusOff(this, page);
             page->hide();
-        else if (!page->isVisible())
+        } else if (!page->isVisible()) {
             page->show();
+        }
     }
 }
 
@@ -94,10 +99,27 @@ void SlidePager::dropUnused()
             ++it;
             continue;
         }
+        keepFocusOff(this, it->second);
         it->second->hide();
         it->second->deleteLater();
         it = m_pages.erase(it);
     }
+}
+
+void SlidePager::turn(int direction)
+{
+    if (m_pressed || isSettling() || m_index + direction < 0 || m_index + direction >= m_count)
+        return;
+    settleTo(direction > 0 ? 1 : -1);
+}
+
+void SlidePager::keyPressEvent(QKeyEvent* event)
+{
+    if (const int direction = pageTurnStep(event)) {
+        turn(direction);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SlidePager::resizeEvent(QResizeEvent* event)

@@ -37,6 +37,9 @@ public:
     bool isSettling() const;
     // Shows `index` at once, without animation and without onSettled.
     void jumpTo(int index);
+    // Slides to the next page (direction > 0) or the previous one, unless
+    // moving already (the keys of pageTurnKeys).
+    void turn(int direction);
     // Called when the pager comes to rest on another page.
     void setOnSettled(std::function<void(int index)> onSettled) { m_onSettled = std::move(onSettled); }
     QWidget* pageWidget(int index) const;
@@ -46,6 +49,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* ensurePage(int index);

@@ -39,11 +39,22 @@ std::optional<PageTurnMachine::Settle> PageTurnMachine::tap(double x, double wid
     if (m_settling || m_value != 0.0 || width <= 0)
         return std::nullopt;
     const double r = x / width;
-    if (r < kForwardZone && m_shown < m_pageCount) {
+    if (r < kForwardZone)
+        return step(1);
+    if (r > kBackZone)
+        return step(-1);
+    return std::nullopt;
+}
+
+std::optional<PageTurnMachine::Settle> PageTurnMachine::step(int direction)
+{
+    if (m_settling || m_value != 0.0)
+        return std::nullopt;
+    if (direction > 0 && m_shown < m_pageCount) {
         m_value = kTapLift;
         return settleTo(1);
     }
-    if (r > kBackZone && m_shown > 1) {
+    if (direction < 0 && m_shown > 1) {
         m_value = -kTapLift;
         return settleTo(-1);
     }

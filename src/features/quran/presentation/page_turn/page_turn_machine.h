@@ -53,6 +53,10 @@ public:
     // lies flat; none otherwise.
     std::optional<Settle> tap(double x, double width);
 
+    // A turn from the keyboard: to the next page (direction > 0) or the
+    // previous one, when it is possible and the page lies flat; none otherwise.
+    std::optional<Settle> step(int direction);
+
     // Whether the platform asks for animations to be disabled; settles then
     // take no time.
     void setReducedMotion(bool on) { m_reducedMotion = on; }

@@ -4,15 +4,45 @@
 #include "core/ui/motion.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include <cmath>
 
 namespace velu {
+
+void pageTurnKeys(QWidget* view, std::function<void(int)> turn)
+{
+    view->setFocusPolicy(Qt::StrongFocus);
+    const std::pair<Qt::Key, int> keys[] = {
+        {Qt::Key_Left, 1}, {Qt::Key_PageDown, 1}, {Qt::Key_Right, -1}, {Qt::Key_PageUp, -1}};
+    for (const auto& [key, direction] : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), view);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        shortcut->setAutoRepeat(false);
+        QObject::connect(shortcut, &QShortcut::activated, view, [turn, direction = direction] { turn(direction); });
+    }
+}
+
+int pageTurnStep(const QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Space)
+        return 0;
+    if (event->modifiers() == Qt::NoModifier)
+        return 1;
+    return event->modifiers() == Qt::ShiftModifier ? -1 : 0;
+}
+
+void keepFocusOff(QWidget* view, QWidget* page)
+{
+    if (page && page->isAncestorOf(QApplication::focusWidget()))
+        view->setFocus(Qt::OtherFocusReason);
+}
 
 PageTurnView::PageTurnView(int page, int pageCount, PageBuilder pageBuilder, QWidget* parent)
     : QWidget(parent)
@@ -29,6 +59,7 @@ PageTurnView::PageTurnView(int page, int pageCount, PageBuilder pageBuilder, QWi
         onValueChanged();
     });
     connect(m_animation, &QVariantAnimation::finished, this, &PageTurnView::finishSettle);
+    pageTurnKeys(this, [this](int direction) { turn(direction); });
     showRestingPage();
 }
 
@@ -112,8 +143,10 @@ void PageTurnView::onValueChanged()
         // Grab the shown page while it is still live, then paint instead of it.
         pagePixmap(m_machine.shownPage());
         m_turning = true;
-        if (QWidget* live = ensurePage(m_machine.shownPage()))
+        if (QWidget* live = ensurePage(m_machine.shownPage())) {
+            keepFocusOff(this, live);
             live->hide();
+        }
     }
     if (m_turning) {
         preparePixmaps(m_machine.value());
@@ -246,6 +279,26 @@ void PageTurnView::mouseReleaseEvent(QMouseEvent* event)
         settle(*next);
 }
 
+void PageTurnView::turn(int direction)
+{
+    if (m_gesture != Gesture::none)
+        return;
+    m_machine.setReducedMotion(reducedMotion());
+    if (const std::optional<PageTurnMachine::Settle> next = m_machine.step(direction)) {
+        onValueChanged();
+        settle(*next);
+    }
+}
+
+void PageTurnView::keyPressEvent(QKeyEvent* event)
+{
+    if (const int direction = pageTurnStep(event)) {
+        turn(direction);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void PageTurnView::settle(const PageTurnMachine::Settle& settle)
 {
     if (settle.turns() && m_onTurn) {
@@ -287,6 +340,7 @@ void PageTurnView::showRestingPage()
             ++it;
             continue;
         }
+        keepFocusOff(this, it->second);
         it->second->hide();
         it->second->deleteLater();
         it = m_pages.erase(it);

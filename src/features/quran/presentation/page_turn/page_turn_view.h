@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 
+class QKeyEvent;
 class QVariantAnimation;
 
 namespace velu {
@@ -18,11 +19,24 @@ namespace velu {
 // One page of a book at a time, turned like paper: the page lifts as a leaf
 // turning in perspective about its right edge and uncovers the next page.
 // Drag or fling to the right, or tap near the left edge, for the next page;
-// the other way for the previous one.
+// the other way for the previous one. From the keyboard (pageTurnKeys) the
+// left arrow, Page Down and Space turn forward, the right arrow, Page Up and
+// Shift+Space back.
 //
 // At rest the shown page is a live child widget. A turn paints pixmaps of the
 // two pages involved, grabbed when they are first needed in that turn, never
 // the live widgets. Only the pages shown are built; the view owns them.
+// Keys that turn the pages of `view` while the focus is in it, in a book read
+// right to left: the left arrow and Page Down go to the next page, the right
+// arrow and Page Up to the previous one (shortcuts, so a scrolling page inside
+// does not take them); Space and Shift+Space are left to pageTurnStep in the
+// view's own key handling, since a focused button takes Space first.
+void pageTurnKeys(QWidget* view, std::function<void(int direction)> turn);
+// +1 for Space, −1 for Shift+Space, 0 for any other key.
+int pageTurnStep(const QKeyEvent* event);
+// Gives `view` the focus when it lies inside `page`, which is about to be hidden.
+void keepFocusOff(QWidget* view, QWidget* page);
+
 class PageTurnView : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +64,10 @@ public:
     // once the view is destroyed, even mid-turn.
     void setOnPageChanged(std::function<void(int)> onPageChanged) { m_onPageChanged = std::move(onPageChanged); }
 
+    // Turns to the next page (direction > 0) or the previous one, as a tap
+    // at that edge does.
+    void turn(int direction);
+
     // The content widget of a built page (its wrapper is "turn-page-" and the
     // number), or null when that page is not built.
     QWidget* pageWidget(int page) const;
@@ -65,6 +83,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class Gesture { none, pending, horizontal, refused };

@@ -1,0 +1,100 @@
+#include "core/ui/accessible_role.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+
+namespace velu {
+namespace {
+
+constexpr char kRoleProperty[] = "veluAccessibleRole";
+
+// A button or label under another role; names, states and actions as Qt
+// gives its own buttons and labels.
+class RoleAccessible final : public QAccessibleWidget {
+public:
+    RoleAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QAbstractButton* button() const { return qobject_cast<QAbstractButton*>(widget()); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            QString shown;
+            if (const QAbstractButton* b = button())
+                shown = b->text();
+            else if (const auto* label = qobject_cast<const QLabel*>(widget()))
+                shown = label->text();
+            shown.remove(QLatin1Char('&'));
+            return shown;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (const QAbstractButton* b = button(); b && b->isCheckable()) {
+            s.checkable = true;
+            s.checked = b->isChecked();
+        }
+        if (role() == QAccessible::Link)
+            s.linked = true;
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        if (!button())
+            return {};
+        return {button()->isCheckable() ? toggleAction() : pressAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if (button() && (name == pressAction() || name == toggleAction()))
+            button()->click();
+    }
+};
+
+QAccessibleInterface* roleFactory(const QString&, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    const QVariant role = widget->property(kRoleProperty);
+    if (!role.isValid())
+        return nullptr;
+    return new RoleAccessible(widget, QAccessible::Role(role.toInt()));
+}
+
+void setRole(QWidget* widget, QAccessible::Role role)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(roleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    widget->setProperty(kRoleProperty, int(role));
+    // An interface made before the mark (a change of text announces itself)
+    // would stay cached under the class's own role.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+    if (made && !dynamic_cast<RoleAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+}  // namespace
+
+void markSingleChoice(QAbstractButton* button)
+{
+    setRole(button, QAccessible::RadioButton);
+}
+
+void markHeading(QWidget* label)
+{
+    setRole(label, QAccessible::Heading);
+}
+
+void markLink(QAbstractButton* button)
+{
+    setRole(button, QAccessible::Link);
+}
+
+}  // namespace velu

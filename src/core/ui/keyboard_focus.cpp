@@ -1,0 +1,112 @@
+#include "core/ui/keyboard_focus.h"
+
+#include "core/ui/focus_ring.h"
+#include "core/ui/modal_overlay.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace velu {
+namespace {
+
+bool& keyboardInput()
+{
+    static bool keyboard = false;
+    return keyboard;
+}
+
+class KeyboardRules : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            keyboardInput() = true;
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool activate = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            auto* button = qobject_cast<QAbstractButton*>(watched);
+            // Qt's buttons take Return only in a dialog (as its default); here
+            // every button takes it, as Space.
+            if (activate && button && button->isEnabled() && button == QApplication::focusWidget() &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                // Nothing below an open sheet or dialog is clicked.
+                if (ModalOverlay* top = ModalOverlay::topmostIn(button->window()); top && !top->isAncestorOf(button))
+                    return true;
+                if (!key->isAutoRepeat())
+                    button->click();
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+            keyboardInput() = false;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+QList<QWidget*> tabStops(const QWidget* root)
+{
+    QList<QWidget*> stops;
+    if (!root)
+        return stops;
+    const auto takes = [root](QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() &&
+               (w == root || w->isVisibleTo(const_cast<QWidget*>(root)));
+    };
+    auto* self = const_cast<QWidget*>(root);
+    if (takes(self))
+        stops << self;
+    // The focus chain runs through the whole window; the widgets inside
+    // `root` are those it has as an ancestor.
+    for (QWidget* w = self->nextInFocusChain(); w && w != self; w = w->nextInFocusChain()) {
+        if (root->isAncestorOf(w) && takes(w))
+            stops << w;
+    }
+    return stops;
+}
+
+bool focusFirstControl(QWidget* root, Qt::FocusReason reason)
+{
+    const QList<QWidget*> stops = tabStops(root);
+    if (stops.isEmpty())
+        return false;
+    stops.first()->setFocus(reason);
+    return true;
+}
+
+void focusBodyWhenBare(QAbstractScrollArea* body, const QWidget* content)
+{
+    body->setFocusPolicy(tabStops(content).isEmpty() ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void installKeyboardRules()
+{
+    static QPointer<KeyboardRules> rules;
+    if (rules || !qApp)
+        return;
+    rules = new KeyboardRules(qApp);
+    qApp->installEventFilter(rules);
+    installFocusRing();
+}
+
+bool lastInputWasKeyboard()
+{
+    return keyboardInput();
+}
+
+}  // namespace velu

@@ -1,0 +1,253 @@
+#include "core/platform/assets.h"
+#include "core/platform/file_picker.h"
+#include "core/platform/save_file_picker.h"
+#include "features/duas/data/duas_repository.h"
+#include "features/duas/presentation/dua_editor_page.h"
+#include "features/zikr/data/zikr_image_store.h"
+#include "features/zikr/data/zikr_repository.h"
+#include "features/zikr/presentation/zikr_editor_page.h"
+#include "support/env.h"
+#include "support/file_dialog.h"
+#include "support/routed_screen.h"
+#include "support/run_task.h"
+#include "support/screen_fixture.h"
+#include "support/shots.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <optional>
+
+using namespace velu;
+
+namespace {
+
+QString makePicture(const QString& path)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    image.save(path, "PNG");
+    return path;
+}
+
+// What a picker answered, once it has.
+struct Answer {
+    bool given = false;
+    std::optional<QString> path;
+};
+
+// Follows a picker's task to its answer without blocking, so a dialog that
+// never answers fails the test's wait instead of hanging it.
+std::shared_ptr<Answer> follow(QCoro::Task<std::optional<QString>> task)
+{
+    auto answer = std::make_shared<Answer>();
+    spawn([](QCoro::Task<std::optional<QString>> t, std::shared_ptr<Answer> a) -> QCoro::Task<void> {
+        a->path = co_await std::move(t);
+        a->given = true;
+    }(std::move(task), answer), QStringLiteral("picker answer"));
+    return answer;
+}
+
+}  // namespace
+
+// The file dialogs a person meets, driven as Qt's own widget dialog: the
+// answer reaches the caller after Save, Open or Cancel, and the pages that
+// asked stay usable.
+class FileDialogsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        setAssetRoot(test::sourcePath(QString()));
+        test::useWidgetFileDialogs();
+    }
+
+    void cleanup()
+    {
+        m_screen.reset();
+        // Every dialog is gone once it has answered.
+        QTRY_VERIFY(!test::fileDialogExists());
+    }
+
+    // Opening a picture answers the file chosen; cancelling answers none.
+    void openDialog()
+    {
+        QTemporaryDir dir;
+        const QString photo = makePicture(dir.filePath(QStringLiteral("photo.png")));
+        DialogFilePicker picker;
+        const auto chosen = follow(picker.pickImage());
+        test::acceptFileDialog(photo);
+        QTRY_VERIFY(chosen->given);
+        QCOMPARE(chosen->path, std::optional<QString>(photo));
+
+        const auto cancelled = follow(picker.pickImage());
+        test::cancelFileDialog();
+        QTRY_VERIFY(cancelled->given);
+        QCOMPARE(cancelled->path, std::nullopt);
+    }
+
+    // The save dialog starts at the suggested name and answers the path typed.
+    void saveDialog()
+    {
+        QTemporaryDir dir;
+        const QString suggested = dir.filePath(QStringLiteral("zelvaro-dua.png"));
+        const QString target = dir.filePath(QStringLiteral("mine.png"));
+        DialogSaveFilePicker picker;
+        const auto chosen = follow(picker.pickSaveFile(suggested, {QStringLiteral("image/png")}));
+        QCOMPARE(test::shownFileDialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+                 QStringLiteral("zelvaro-dua.png"));
+        test::acceptFileDialog(target);
+        QTRY_VERIFY(chosen->given);
+        QCOMPARE(chosen->path, std::optional<QString>(target));
+
+        const auto cancelled = follow(picker.pickSaveFile(suggested, {QStringLiteral("image/png")}));
+        test::cancelFileDialog();
+        QTRY_VERIFY(cancelled->given);
+        QCOMPARE(cancelled->path, std::nullopt);
+    }
+
+    // A dialog that goes with its window before it is answered answers none.
+    void dialogGoneWithItsWindow()
+    {
+        auto* window = new QWidget;
+        window->show();
+        QApplication::setActiveWindow(window);
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        DialogFilePicker picker;
+        const auto chosen = follow(picker.pickImage());
+        QCOMPARE(test::shownFileDialog()->parentWidget(), window);
+        delete window;
+        QTRY_VERIFY(chosen->given);
+        QCOMPARE(chosen->path, std::nullopt);
+    }
+
+    void posterSaved_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"en", "ar", "ur"}) {
+            QTest::addRow("ayah %s", language) << "/quran/2/255/share" << "zelvaro-ayah-2-255.png" << language;
+            QTest::addRow("zikr %s", language) << "/zikr/%1/share" << "zelvaro-zikr.png" << language;
+            QTest::addRow("dua %s", language) << "/duas/share/q:2:255-255" << "zelvaro-dua.png" << language;
+        }
+    }
+
+    // "Share" opens the save dialog at the poster's file name; Cancel writes
+    // nothing and gives "Share" back; Save writes the picture where the person
+    // chose and gives "Share" back too.
+    void posterSaved()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, fileName);
+        QFETCH(QString, language);
+        m_screen = std::make_unique<test::RoutedScreen>();
+        m_screen->mount();
+        if (location.contains(u'%')) {
+            const qint64 id = test::runTask(m_screen->scope->read(zikrRepositoryProvider)
+                                                ->save(Zikr{0, QStringLiteral("Morning"),
+                                                            {ZikrItem{PhraseSource{QStringLiteral("سبحان الله")}, 33}},
+                                                            {}}));
+            location = location.arg(id);
+        }
+        m_screen->show(location, language, {600, 900});
+        QTRY_VERIFY(m_screen->has<QPushButton>(QStringLiteral("poster-share")));
+        auto* share = m_screen->find<QPushButton>(QStringLiteral("poster-share"));
+        QTRY_VERIFY(share->isEnabled());
+
+        share->click();
+        QCOMPARE(test::shownFileDialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), fileName);
+        test::cancelFileDialog();
+        QTRY_VERIFY(share->isEnabled());
+
+        const QString target = m_screen->folders.path(QStringLiteral("chosen/") + fileName);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        share->click();
+        test::acceptFileDialog(target);
+        QTRY_VERIFY(share->isEnabled());
+        const QImage saved(target, "PNG");
+        QCOMPARE(saved.width(), 360);
+        QVERIFY(saved.height() >= 450);
+        QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files), QStringList{fileName});
+        test::saveShot(saved, QStringLiteral("saved-%1-%2").arg(QFileInfo(fileName).baseName(), language));
+    }
+
+    // "Add a picture" in the zikr editor adds the picture chosen; a cancelled
+    // dialog adds nothing and the editor goes on to save.
+    void zikrPicture()
+    {
+        m_screen = std::make_unique<test::RoutedScreen>();
+        const QString photo = makePicture(m_screen->folders.path(QStringLiteral("photos/dua.png")));
+        m_screen->show(QStringLiteral("/zikr/new"), QStringLiteral("en"), {600, 900});
+        auto* editor = qobject_cast<ZikrEditorPage*>(m_screen->page());
+        QVERIFY(editor);
+        QTRY_VERIFY(m_screen->has(QStringLiteral("add-image")));
+        m_screen->find(QStringLiteral("add-image"))->click();
+        test::cancelFileDialog();
+        m_screen->find(QStringLiteral("add-image"))->click();
+        test::acceptFileDialog(photo);
+        QTRY_COMPARE(editor->items().size(), 1);
+        const QString stored = editor->items().at(0).source.as<ImageSource>()->path;
+        QVERIFY(QFile::exists(m_screen->scope->read(zikrImageStoreProvider)->file(stored)));
+
+        QTest::keyClicks(m_screen->find<QLineEdit>(QStringLiteral("zikr-name")), QStringLiteral("A picture"));
+        m_screen->find(QStringLiteral("zikr-save"))->click();
+        QTRY_COMPARE(m_screen->location(), QStringLiteral("/zikr"));
+        const QList<Zikr> all = test::runTask(m_screen->scope->read(zikrRepositoryProvider)->all());
+        const auto saved = std::find_if(all.begin(), all.end(),
+                                        [](const Zikr& z) { return z.name == QStringLiteral("A picture"); });
+        QVERIFY(saved != all.end());
+        QCOMPARE(saved->items.size(), 1);
+        QCOMPARE(saved->items.at(0).source.as<ImageSource>()->path, stored);
+    }
+
+    // The dua editor's picture: the spinner stops once the dialog answers,
+    // Cancel leaves the buttons usable, and Save stores the dua with it.
+    void duaPicture()
+    {
+        m_screen = std::make_unique<test::RoutedScreen>();
+        const QString photo = makePicture(m_screen->folders.path(QStringLiteral("photos/dua.png")));
+        m_screen->show(QStringLiteral("/duas/new"), QStringLiteral("en"), {600, 900});
+        auto* editor = qobject_cast<DuaEditorPage*>(m_screen->page());
+        QVERIFY(editor);
+        QTRY_VERIFY(m_screen->has(QStringLiteral("dua-add-image")));
+        auto* add = m_screen->find(QStringLiteral("dua-add-image"));
+        auto* spinner = m_screen->find<QWidget>(QStringLiteral("dua-busy"));
+        add->click();
+        QVERIFY(spinner->isVisible());
+        test::cancelFileDialog();
+        QTRY_VERIFY(add->isEnabled());
+        QVERIFY(!spinner->isVisible());
+        QVERIFY(editor->images().isEmpty());
+
+        QTest::keyClicks(m_screen->find<QLineEdit>(QStringLiteral("dua-title")), QStringLiteral("Pictured"));
+        add->click();
+        test::acceptFileDialog(photo);
+        QTRY_COMPARE(editor->images().size(), 1);
+        QTRY_VERIFY(add->isEnabled());
+        QVERIFY(!spinner->isVisible());
+        const QStringList pictures = editor->images();
+        QVERIFY(m_screen->find(QStringLiteral("dua-save"))->isEnabled());
+        m_screen->find(QStringLiteral("dua-save"))->click();
+        QTRY_COMPARE(m_screen->location(), QStringLiteral("/duas"));
+        const QList<UserDuaRow> duas = test::runTask(m_screen->scope->read(duasRepositoryProvider)->userDuas());
+        QCOMPARE(duas.size(), 1);
+        QCOMPARE(duas.at(0).title, QStringLiteral("Pictured"));
+        QCOMPARE(duaImages(duas.at(0)), pictures);
+    }
+
+private:
+    std::unique_ptr<test::RoutedScreen> m_screen;
+};
+
+QTEST_MAIN(FileDialogsTest)
+#include "test_file_dialogs.moc"

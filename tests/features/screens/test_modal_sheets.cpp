@@ -1,0 +1,239 @@
+// Every sheet and dialog of the application, opened where the user opens it
+// in English and Arabic, read through the accessibility interface as a screen
+// reader reads it and driven by keys only: a modal dialog named by its title
+// that Tab never leaves, Escape closes, the page behind gets no key and the
+// focus returns to what opened it. After a change of location the focus is on
+// the new page's first control. With VELU_SHOT_DIR set, a long notes sheet in
+// the three languages is saved.
+#include "core/l10n/language_of.h"
+#include "core/router/router.h"
+#include "core/ui/bottom_sheet.h"
+#include "core/ui/date_time_pickers.h"
+#include "core/ui/keyboard_focus.h"
+#include "core/ui/modal_overlay.h"
+#include "data/db/tables/translation_tables.h"
+#include "features/prayer_times/domain/place.h"
+#include "features/quran/presentation/ayah_list.h"
+#include "features/quran/presentation/jump_sheet.h"
+#include "features/quran/presentation/reader_page.h"
+#include "features/recitation/presentation/recitation_controls.h"
+#include "features/translations/presentation/translation_block.h"
+#include "l10n/gen/app_localizations.h"
+#include "support/event_loop.h"
+#include "support/modal_audit.h"
+#include "support/mounted_app.h"
+#include "support/shots.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace velu;
+
+namespace {
+
+const Place kLondon{"London", QStringLiteral("لندن"), "United Kingdom", 51.5074, -0.1278, "Europe/London", false};
+
+struct App : test::MountedApp {
+    explicit App(const QString& lang)
+        : MountedApp([&](PreferenceStore& p) {
+              QCoro::waitFor(p.setBool("onboarded", true));
+              QCoro::waitFor(p.setString("locale", lang));
+              QCoro::waitFor(p.setString("place", encodePlace(kLondon)));
+          })
+    {
+        QApplication::setActiveWindow(root.get());
+    }
+
+    bool open(const QString& location, const QString& ready)
+    {
+        view()->router().go(location);
+        if (!QTest::qWaitFor([&] { return view()->router().location() == location; }, 5000))
+            return false;
+        if (!QTest::qWaitFor([&] {
+                auto* w = root->findChild<QWidget*>(ready);
+                return w && w->isVisible();
+            }, 10000))
+            return false;
+        return test::drainEventLoop(4);
+    }
+
+    ModalOverlay* overlay() const
+    {
+        if (!QTest::qWaitFor([&] { return ModalOverlay::topmostIn(root.get()) != nullptr; }, 5000))
+            return nullptr;
+        return ModalOverlay::topmostIn(root.get());
+    }
+
+    const AppLocalizations& l10n() const { return AppLocalizations::of(page()); }
+};
+
+InstalledPackRow pack(const QString& language, const QString& direction)
+{
+    return InstalledPackRow{language + ".test", language, direction, "Test translation", "", "3", QDateTime()};
+}
+
+QString longNotes(const QString& language)
+{
+    const QString note = language == "en"   ? QStringLiteral("A note on this verse and the words it uses, ")
+                         : language == "ar" ? QStringLiteral("حاشية على هذه الآية وكلماتها وما تعنيه، ")
+                                            : QStringLiteral("اس آیت اور اس کے الفاظ پر ایک حاشیہ، ");
+    QString text;
+    for (int i = 1; text.size() < 2700; ++i)
+        text += QStringLiteral("(%1) ").arg(i) + note + note;
+    return text;
+}
+
+}  // namespace
+
+class ModalSheetsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { test::setUpScreens(); }
+
+    void everySheetIsModal_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("ar") << QStringLiteral("ar");
+    }
+
+    void everySheetIsModal()
+    {
+        QFETCH(QString, lang);
+        App app(lang);
+        QStringList faults;
+        const auto audit = [&](const QString& what, QWidget* opener, const QString& title) {
+            ModalOverlay* overlay = app.overlay();
+            if (!overlay) {
+                faults << what + QStringLiteral(": did not open");
+                return;
+            }
+            for (const QString& fault : test::modalFaults(overlay, title, opener))
+                faults << what + QStringLiteral(": ") + fault;
+        };
+
+        // The More page's sheets and the erase dialog, opened by key from their rows.
+        QVERIFY(app.open("/more", "page-more"));
+        const struct {
+            const char* key;
+            QString title;
+        } rows[] = {{"more-theme", app.l10n().moreTheme()},
+                    {"more-language", app.l10n().moreLanguage()},
+                    {"more-quran-text", app.l10n().quranTextTitle()},
+                    {"more-reset", app.l10n().resetTitle()}};
+        for (const auto& row : rows) {
+            QAbstractButton* opener = app.find(row.key);
+            opener->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(opener, Qt::Key_Return);
+            audit(row.key, opener, row.title);
+        }
+
+        // The reader's go-to and ayah actions sheets.
+        QVERIFY(app.open("/quran/108", "reader-text"));
+        auto* more = app.find("reader-more");
+        more->setFocus(Qt::TabFocusReason);
+        spawn(showJumpSheet(more, 108), QStringLiteral("test"));
+        audit("go-to", more, app.l10n().jumpTitle());
+        auto* reader = qobject_cast<ReaderPage*>(app.page());
+        QVERIFY(reader && reader->list());
+        QTRY_VERIFY(reader->list()->tile(2));
+        QWidget* tile = reader->list()->tile(2);
+        tile->setFocus(Qt::TabFocusReason);
+        Q_EMIT reader->list()->tileTapped(reader->list()->tile(2)->ayah());
+        audit("ayah actions", tile, app.l10n().recitationAyah(digitsOf(tile, 2)));
+
+        // The reciter sheet, the notes sheet and the date and time pickers, over the reader.
+        more->setFocus(Qt::TabFocusReason);
+        spawn(showReciterPicker(more, app.scope(), 7), QStringLiteral("test"));
+        audit("reciter", more, app.l10n().recitationReciter());
+        auto* block = new TranslationBlock(pack("en", "ltr"), AyahRef{108, 1}, {longNotes("en"), "Text"}, reader);
+        block->show();
+        more->setFocus(Qt::TabFocusReason);
+        block->showNotes();
+        audit("notes", more, app.l10n().translationNotes());
+        delete block;
+        more->setFocus(Qt::TabFocusReason);
+        spawn(pickDate(more, QDate(2026, 3, 10), QDate(2026, 1, 1), QDate(2026, 12, 31)), QStringLiteral("test"));
+        audit("date picker", more, app.l10n().pickerDateTitle());
+        more->setFocus(Qt::TabFocusReason);
+        spawn(pickTime(more, QTime(9, 30), false), QStringLiteral("test"));
+        audit("time picker", more, app.l10n().pickerTimeTitle());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // After a change of location the focus is on the new page's first
+    // control: Back where the page has one; the navigation bar keeps it.
+    void focusFollowsNavigation_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("fromReady");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("ready");
+        QTest::newRow("home to prayer") << "/" << "page-home" << "/prayer" << "page-prayer";
+        QTest::newRow("quran to reader") << "/quran" << "surah-list" << "/quran/2" << "reader-text";
+        QTest::newRow("more to translations") << "/more" << "page-more" << "/more/translations" << "page-translations";
+        QTest::newRow("reader to zikr") << "/quran/2" << "reader-text" << "/zikr" << "page-zikr";
+    }
+
+    void focusFollowsNavigation()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, fromReady);
+        QFETCH(QString, to);
+        QFETCH(QString, ready);
+        App app("en");
+        QVERIFY(app.open(from, fromReady));
+        // The focus on the page that is left.
+        QVERIFY(focusFirstControl(app.page(), Qt::TabFocusReason));
+        QVERIFY(app.page()->isAncestorOf(QApplication::focusWidget()));
+        app.view()->router().go(to);
+        QTRY_COMPARE(app.location(), to);
+        QWidget* page = app.page();
+        QTRY_VERIFY(page->isAncestorOf(QApplication::focusWidget()));
+        const QList<QWidget*> stops = tabStops(page);
+        QVERIFY(!stops.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), stops.first());
+        if (auto* back = page->findChild<QWidget*>("backButton"); back && back->isVisible())
+            QCOMPARE(QApplication::focusWidget(), back);
+    }
+
+    // A translation's long notes (2,700 characters at 480 × 860) scroll to
+    // their end in the sheet, in each language.
+    void longNotesScrollToTheirEnd_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("direction");
+        QTest::newRow("en") << "en" << "ltr";
+        QTest::newRow("ar") << "ar" << "rtl";
+        QTest::newRow("ur") << "ur" << "rtl";
+    }
+
+    void longNotesScrollToTheirEnd()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, direction);
+        App app(lang);
+        QVERIFY(app.open("/quran/108", "reader-text"));
+        auto* block = new TranslationBlock(pack(lang, direction), AyahRef{108, 1}, {longNotes(lang), "Text"}, app.page());
+        block->show();
+        QPointer<BottomSheet> sheet = block->showNotes();
+        QCOMPARE(sheet->panel()->height(), int(860 * 0.5));
+        test::saveShot(app.root.get(), QStringLiteral("notes-sheet-%1-open").arg(lang));
+        QScrollBar* bar = sheet->body()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        while (bar->value() < bar->maximum())
+            QTest::keyClick(sheet->body(), Qt::Key_PageDown);
+        QWidget* source = sheet->findChild<QWidget*>("notes-source");
+        QVERIFY(source);
+        const int end = source->mapTo(sheet->body()->viewport(), QPoint(0, source->height())).y();
+        QVERIFY2(end <= sheet->body()->viewport()->height(), qPrintable(QString::number(end)));
+        test::saveShot(app.root.get(), QStringLiteral("notes-sheet-%1-end").arg(lang));
+        sheet->close(0);
+    }
+};
+
+QTEST_MAIN(ModalSheetsTest)
+#include "test_modal_sheets.moc"

@@ -1,0 +1,242 @@
+// Every routed screen of the whole application, and the sheets the More page
+// opens, read through Qt's accessibility interface as a screen reader reads
+// it, in English, Arabic and Urdu: every control is named in the interface
+// language, every widget Tab reaches is in the tree, single choices are radio
+// buttons, section titles headings; the Quran and dua texts are read as text
+// in Arabic, a translation in its pack's language.
+#include "core/router/router.h"
+#include "core/ui/modal_overlay.h"
+#include "features/prayer_times/domain/place.h"
+#include "features/quran/domain/quran_text_settings.h"
+#include "features/quran/presentation/ayah_list.h"
+#include "features/quran/presentation/ruled_text.h"
+#include "features/zikr/data/zikr_repository.h"
+#include "support/access_audit.h"
+#include "support/event_loop.h"
+#include "support/mounted_app.h"
+#include "support/screen_tour.h"
+#include "support/run_task.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QTest>
+
+using namespace velu;
+
+namespace {
+
+using test::Screen;
+
+// Every route of the table; "%1" is a stored zikr's id.
+const QList<Screen>& screens()
+{
+    static const QList<Screen> all = {
+        {"/", "page-home"},
+        {"/qibla", "page-qibla"},
+        {"/tawaf", {}},
+        {"/prayer", "page-prayer"},
+        {"/prayer/settings", "page-prayer-settings"},
+        {"/prayer/place", "page-place"},
+        {"/quran", "surah-list"},
+        {"/quran/bookmarks", "bookmarks-empty"},
+        {"/quran/search", "page-search"},
+        {"/quran/plans", {}},
+        {"/quran/plans/new", {}},
+        {"/quran/page/3", "mushaf-pages"},
+        {"/quran/2", "reader-text"},
+        {"/quran/2/255", {}},
+        {"/quran/2/255/share", {}},
+        {"/duas", {}},
+        {"/duas/new", {}},
+        {"/duas/share/q:2:201-201", {}},
+        {"/zikr", {}},
+        {"/zikr/new", {}},
+        {"/zikr/%1/edit", {}},
+        {"/zikr/%1/session", "zikr-tap"},
+        {"/zikr/%1/share", {}},
+        {"/more", "page-more"},
+        {"/more/translations", "page-translations"},
+        {"/more/counter", "page-counter"},
+        {"/more/about", "page-about"},
+        {"/more/terms", "page-terms"},
+        {"/more/credits", "page-credits"},
+        {"/no/such/place", {}},
+    };
+    return all;
+}
+
+// Object names of the options of single choices that are not in a button group.
+const QStringList kChoicePrefixes = {
+    QStringLiteral("topic-"),   QStringLiteral("duas-tab"),     QStringLiteral("reading-"),
+    QStringLiteral("quran-font-"), QStringLiteral("repeat-"),   QStringLiteral("ends-"),
+    QStringLiteral("poster-style-"), QStringLiteral("welcome-"), QStringLiteral("anchor-"),
+};
+
+// Names that stay in Latin letters in every language: the fonts' own names
+// and English as the language list names it.
+QStringList latinNames()
+{
+    QStringList names{QStringLiteral("English")};
+    for (QuranFont font : allQuranFonts())
+        names << quranFontDisplayName(font);
+    return names;
+}
+
+struct App : test::MountedApp {
+    explicit App(const QString& lang, bool onboarded = true)
+        : MountedApp([&](PreferenceStore& p) {
+              QCoro::waitFor(p.setBool("onboarded", onboarded));
+              QCoro::waitFor(p.setString("locale", lang));
+              if (onboarded)
+                  QCoro::waitFor(p.setString("place", encodePlace(test::tourPlace())));
+          })
+    {
+    }
+
+    bool open(const Screen& screen) { return test::openScreen(*this, screen); }
+};
+
+}  // namespace
+
+class ScreenAccessTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { test::setUpScreens(); }
+
+    // The audit itself: an unnamed icon button, a button the tree hides and a
+    // single choice read as check boxes are each found.
+    void auditFindsWhatAReaderMisses()
+    {
+        QWidget root;
+        auto* icon = new QPushButton(QString(QChar(0xE5CD)), &root);
+        icon->setObjectName("icon");
+        QButtonGroup group;
+        for (int i = 0; i < 2; ++i) {
+            auto* option = new QPushButton(QStringLiteral("Option"), &root);
+            option->setObjectName("option");
+            option->setCheckable(true);
+            group.addButton(option);
+        }
+        root.show();
+        const QStringList faults = test::accessFaults(&root, "en");
+        QVERIFY2(faults.filter("icon").filter("unnamed").size() == 1, qPrintable(faults.join('\n')));
+        QVERIFY2(faults.filter("option").filter("single choice").size() == 1, qPrintable(faults.join('\n')));
+        QVERIFY2(test::accessFaults(&root, "ar").filter("not in the interface language").size() == 1,
+                 qPrintable(faults.join('\n')));
+    }
+
+    void screensRead_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const char* lang : {"en", "ar", "ur"})
+            QTest::addRow("%s", lang) << QString::fromLatin1(lang);
+    }
+
+    void screensRead()
+    {
+        QFETCH(QString, lang);
+        QStringList faults;
+        {
+            App app(lang);
+            app.root->resize(600, 900);
+            const qint64 id = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
+                Zikr{0, QStringLiteral("أذكار الصباح"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
+            for (const Screen& screen : screens()) {
+                Screen at = screen;
+                at.location.replace(QStringLiteral("%1"), QString::number(id));
+                QVERIFY2(app.open(at), qPrintable(at.location));
+                for (const QString& fault : test::accessFaults(app.root.get(), lang, kChoicePrefixes, latinNames()))
+                    faults << at.location + QStringLiteral(": ") + fault;
+            }
+            // The on-screen Arabic keyboard of the dua editor.
+            QVERIFY(app.open({"/duas/new", {}}));
+            app.find("arabic-keyboard-toggle")->click();
+            QVERIFY(QTest::qWaitFor([&] { auto* k = app.root->findChild<QWidget*>("dua-arabic-keyboard"); return k && k->isVisible(); }, 5000));
+            test::drainEventLoop(4);
+            for (const QString& fault : test::accessFaults(app.root.get(), lang, kChoicePrefixes, latinNames()))
+                faults << QStringLiteral("/duas/new with the keyboard: ") + fault;
+            // The zikr editor's schedule (repeat and end options, steppers) and
+            // its prayer reminder dialog (prayers, before or after, minutes).
+            QVERIFY(app.open({"/zikr/new", {}}));
+            app.find("zikr-daily")->click();
+            QVERIFY(QTest::qWaitFor([&] { return app.has("repeat-daily"); }, 5000));
+            test::drainEventLoop(4);
+            for (const QString& fault : test::accessFaults(app.root.get(), lang, kChoicePrefixes, latinNames()))
+                faults << QStringLiteral("/zikr/new with a schedule: ") + fault;
+            app.find("add-prayer-reminder")->click();
+            QVERIFY(QTest::qWaitFor([&] { return app.has("anchor-add"); }, 5000));
+            test::drainEventLoop(4);
+            for (const QString& fault : test::accessFaults(app.root.get(), lang, kChoicePrefixes, latinNames()))
+                faults << QStringLiteral("the prayer reminder dialog: ") + fault;
+            for (ModalOverlay* overlay : app.root->findChildren<ModalOverlay*>())
+                overlay->deleteLater();
+            test::drainEventLoop(4);
+            for (const QString key : {"more-theme", "more-language", "more-quran-text", "more-reset"}) {
+                QVERIFY(app.open({"/more", "page-more"}));
+                app.find(key)->click();
+                QVERIFY(QTest::qWaitFor([&] { return app.root->findChild<ModalOverlay*>() != nullptr; }, 5000));
+                test::drainEventLoop(4);
+                for (const QString& fault : test::accessFaults(app.root.get(), lang, kChoicePrefixes, latinNames()))
+                    faults << key + QStringLiteral(": ") + fault;
+                for (ModalOverlay* overlay : app.root->findChildren<ModalOverlay*>())
+                    overlay->deleteLater();
+                test::drainEventLoop(4);
+            }
+        }
+        {
+            App app(lang, false);
+            QVERIFY(QTest::qWaitFor([&] { return app.has("page-welcome"); }, 5000));
+            test::drainEventLoop(4);
+            for (const QString& fault : test::accessFaults(app.root.get(), lang, kChoicePrefixes, latinNames()))
+                faults << QStringLiteral("/welcome: ") + fault;
+        }
+        faults.removeDuplicates();
+        for (const QString& fault : faults)
+            qWarning().noquote() << fault;
+        QCOMPARE(faults.size(), 0);
+    }
+
+    // The list reader's verses, as a screen reader meets them: each tile a
+    // focusable list item named by its verse and number, its text read in
+    // Arabic; the mushaf page's runs the same.
+    void quranReadsAloud()
+    {
+        App app(QStringLiteral("en"));
+        QVERIFY(app.open({"/quran/1", "reader-text"}));
+        auto* tile = app.root->findChild<AyahTile*>("tile-1-2");
+        QVERIFY(tile);
+        QVERIFY(tile->focusPolicy() & Qt::TabFocus);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(tile);
+        QCOMPARE(face->role(), QAccessible::ListItem);
+        QVERIFY(face->text(QAccessible::Name).startsWith(tile->text()));
+        QVERIFY(face->text(QAccessible::Name).endsWith(QStringLiteral("۝٢")));
+        QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        const QList<QAccessibleInterface*> tree = test::accessibleTree(app.root.get());
+        QVERIFY(tree.contains(face));
+        auto* verse = app.root->findChild<RuledText*>("ayah-1-2");
+        QAccessibleInterface* text = QAccessible::queryAccessibleInterface(verse);
+        QVERIFY(tree.contains(text));
+        QCOMPARE(text->role(), QAccessible::StaticText);
+        QVERIFY(text->textInterface());
+        QCOMPARE(text->textInterface()->text(0, text->textInterface()->characterCount()), verse->readableText());
+        int start = 0, end = 0;
+        QCOMPARE(text->textInterface()->attributes(0, &start, &end), QStringLiteral("language:ar;"));
+
+        QVERIFY(app.open({"/quran/page/3", "mushaf-pages"}));
+        QAccessibleInterface* body = QAccessible::queryAccessibleInterface(app.root->findChild<QWidget*>("mushaf-pages"));
+        QCOMPARE(body->text(QAccessible::Name), QStringLiteral("Page 3"));
+        const auto runs = app.root->findChild<QWidget*>("mushaf-pages")->findChildren<RuledText*>("mushafSegmentText");
+        QVERIFY(!runs.isEmpty());
+        const QList<QAccessibleInterface*> pageTree = test::accessibleTree(app.root.get());
+        for (RuledText* run : runs) {
+            QAccessibleInterface* runFace = QAccessible::queryAccessibleInterface(run);
+            QVERIFY(pageTree.contains(runFace));
+            QVERIFY(runFace->text(QAccessible::Name).contains(QChar(0x06DD)));
+        }
+    }
+};
+
+QTEST_MAIN(ScreenAccessTest)
+#include "test_screen_access.moc"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSet>
+#include <QStringList>
+
+class QAccessibleInterface;
+class QObject;
+class QWidget;
+
+namespace velu::test {
+
+// Every interface reachable from `root`'s through child(), as a screen
+// reader walks the tree (invisible ones and their children left out).
+QList<QAccessibleInterface*> accessibleTree(QWidget* root);
+
+// What a screen reader user would find wrong under `root`, shown in
+// `language` ("en", "ar", "ur"), one line per fault naming the widget:
+// - "unnamed": an interactive element (button, check box, radio button, link,
+//   field, list item, …) with no name, or named by a sign alone ("␣", an icon
+//   glyph);
+// - "not in the interface language": a name of Latin letters only in the
+//   Arabic or Urdu interface (but for the names in `latinNames`);
+// - "not in the tree": a visible, enabled widget that Tab reaches but no walk
+//   of the tree finds;
+// - "single choice read as …": an option of a single choice (a button of an
+//   exclusive group, or one whose object name starts with one of
+//   `choicePrefixes`) that is not a radio button with its checked state;
+// - "section title read as …": a section title that is not a heading.
+QStringList accessFaults(QWidget* root, const QString& language, const QStringList& choicePrefixes = {},
+                         const QStringList& latinNames = {});
+
+}  // namespace velu::test
