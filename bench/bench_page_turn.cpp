@@ -1,6 +1,7 @@
-// Targets: one frame of a paper turn at mid-turn, 1280 × 720 in the software
-// raster, paints in at most 6 ms (120 fps leaves 8); the frames either side of
-// it are timed too.
+// Targets: one frame of a paper turn, 1280 × 720 in the software raster,
+// paints in at most 6 ms (120 fps leaves 8) at every fraction: mid-turn, a
+// tenth and a quarter of the way, three quarters and nine tenths, and a back
+// turn at its middle.
 #include "bench_support.h"
 #include "core/theme/fonts.h"
 #include "features/quran/presentation/page_turn/page_turn_view.h"
@@ -49,7 +50,7 @@ void BM_paperTurnFrame(benchmark::State& state)
         benchmark::DoNotOptimize(frame.constBits());
     }
 }
-BENCHMARK(BM_paperTurnFrame)->Arg(50)->Arg(25)->Arg(75)->Arg(-50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_paperTurnFrame)->Arg(50)->Arg(10)->Arg(25)->Arg(75)->Arg(90)->Arg(-50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

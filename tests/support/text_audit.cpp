@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -34,13 +35,16 @@ public:
         if (state.state() & QPaintEngine::DirtyTransform)
             m_transform = state.transform();
     }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { m_pictures.append(m_transform.mapRect(r)); }
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawPath(const QPainterPath&) override {}
     void drawRects(const QRectF*, int) override {}
     void drawLines(const QLineF*, int) override {}
     void drawEllipse(const QRectF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+    {
+        m_pictures.append(m_transform.mapRect(r));
+    }
     void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
     void drawTextItem(const QPointF& at, const QTextItem& item) override
     {
@@ -61,6 +65,7 @@ public:
     Type type() const override { return QPaintEngine::User; }
 
     QList<TextRun> m_runs;
+    QList<QRectF> m_pictures;
 
 private:
     QTransform m_transform;
@@ -71,6 +76,7 @@ public:
     explicit RecordingDevice(const QWidget* like) : m_like(like) {}
     QPaintEngine* paintEngine() const override { return &m_engine; }
     QList<TextRun> runs() const { return m_engine.m_runs; }
+    QList<QRectF> pictures() const { return m_engine.m_pictures; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override
@@ -283,7 +289,9 @@ QString clipFault(const QWidget* widget, const QWidget* root, const TextRun& run
         return QStringLiteral("clipped up or down in its own box (%1..%2 of %3)")
             .arg(box.top()).arg(box.bottom()).arg(widget->height());
     bool across = true, upDown = true;
-    for (const QWidget* w = widget->parentWidget(); w && (across || upDown); w = w->parentWidget()) {
+    // Nothing above the root or above a window (a menu's parent is its button) clips it.
+    const QWidget* first = widget == root || widget->isWindow() ? nullptr : widget->parentWidget();
+    for (const QWidget* w = first; w && (across || upDown); w = w->parentWidget()) {
         // A scrolling viewport shows part of its content along the axis it scrolls.
         if (scrolls(w, Qt::Horizontal))
             across = false;
@@ -295,7 +303,7 @@ QString clipFault(const QWidget* widget, const QWidget* root, const TextRun& run
             return QStringLiteral("clipped across by %1").arg(describe(w, {}));
         if (upDown && (mapped.top() < limit.top() || mapped.bottom() > limit.bottom()))
             return QStringLiteral("clipped up or down by %1").arg(describe(w, {}));
-        if (w == root)
+        if (w == root || w->isWindow())
             break;
     }
     return {};
@@ -308,6 +316,48 @@ QList<TextRun> paintedRuns(QWidget* widget)
     RecordingDevice device(widget);
     widget->render(&device, QPoint(), QRegion(widget->rect()), QWidget::RenderFlags());
     return device.runs();
+}
+
+QStringList menuFaults(QMenu* menu, QWidget* window)
+{
+    QStringList faults;
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QRect shown(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+    if (!area.contains(shown)) {
+        faults << QStringLiteral("menu: %1,%2 %3×%4 runs past the window %5,%6 %7×%8")
+                      .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                      .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+    }
+    RecordingDevice device(menu);
+    menu->render(&device, QPoint(), QRegion(menu->rect()), QWidget::RenderFlags());
+    const QList<TextRun> runs = device.runs();
+    const QList<QRectF> pictures = device.pictures();
+    const bool rtl = menu->layoutDirection() == Qt::RightToLeft;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action->icon().isNull())
+            continue;
+        const QRectF row = menu->actionGeometry(action);
+        QRectF text;
+        for (const TextRun& run : runs) {
+            if (row.contains(run.box.center()) && !isIconOnly(run.text))
+                text = text.united(run.box);
+        }
+        QRectF icon;
+        for (const QRectF& picture : pictures) {
+            if (row.contains(picture.center()))
+                icon = icon.united(picture);
+        }
+        const QString what = QStringLiteral("menu entry \"%1\"").arg(action->text());
+        if (text.isNull() || icon.isNull()) {
+            faults << what + QStringLiteral(": icon or text not painted");
+            continue;
+        }
+        // The icon stands at the entry's start, the text right after it.
+        const qreal gap = rtl ? icon.left() - text.right() : text.left() - icon.right();
+        if (gap < 0 || gap > 16)
+            faults << what + QStringLiteral(": text %1 px from its icon").arg(gap);
+    }
+    return faults;
 }
 
 QStringList textFaults(QWidget* root)

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 
+class QMenu;
 class QWidget;
 
 namespace velu::test {
@@ -34,5 +35,10 @@ QList<TextRun> paintedRuns(QWidget* widget);
 //   ancestor's (scrolling viewports clip only along an axis they do not scroll),
 //   or glyph ink cut across by the painter's own clip.
 QStringList textFaults(QWidget* root);
+
+// What a reader would find wrong with an open menu: it runs past `window`'s
+// edge, or an entry's text does not stand right after its icon in the
+// menu's reading direction (more than 16 px away, or on the wrong side).
+QStringList menuFaults(QMenu* menu, QWidget* window);
 
 }  // namespace velu::test

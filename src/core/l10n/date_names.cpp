@@ -1,6 +1,7 @@
 #include "core/l10n/date_names.h"
 
 #include "core/text/digits.h"
+#include "l10n/gen/app_localizations.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -31,6 +32,18 @@ QString fromIcu(const icu::UnicodeString& text)
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
+icu::UnicodeString toIcu(const QString& text)
+{
+    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+}
+
+// The catalogue holds the calendar words the locale data lacks: for Urdu it
+// gives the Latin narrow weekdays ("M T W…") and "AM"/"PM".
+const AppLocalizations& wordsOf(const QString& language)
+{
+    return lookupAppLocalizations(language == u"ar" || language == u"ur" ? language : QStringLiteral("en"));
+}
+
 icu::Locale icuLocale(const QString& language)
 {
     // The Gregorian calendar whatever the locale's default.
@@ -51,6 +64,11 @@ QString formatSkeleton(const QDate& date, int minutes, const char* skeleton, con
     icu::SimpleDateFormat format(pattern, locale, status);
     if (U_FAILURE(status))
         return {};
+    auto* symbols = new icu::DateFormatSymbols(*format.getDateFormatSymbols());
+    const QStringList periods = dayPeriods(language);
+    const icu::UnicodeString marks[] = {toIcu(periods.at(0)), toIcu(periods.at(1))};
+    symbols->setAmPmStrings(marks, 2);
+    format.adoptDateFormatSymbols(symbols);
     format.setTimeZone(*icu::TimeZone::getGMT());
     const QDateTime at(date, QTime(0, 0), QTimeZone::utc());
     icu::UnicodeString out;
@@ -62,7 +80,16 @@ QString formatSkeleton(const QDate& date, int minutes, const char* skeleton, con
 
 QString narrowWeekdayName(int weekday, const QString& language)
 {
-    return localeOf(language).standaloneDayName(((weekday - 1) % 7 + 7) % 7 + 1, QLocale::NarrowFormat);
+    const AppLocalizations& words = wordsOf(language);
+    switch (((weekday - 1) % 7 + 7) % 7 + 1) {
+    case 1: return words.narrowMonday();
+    case 2: return words.narrowTuesday();
+    case 3: return words.narrowWednesday();
+    case 4: return words.narrowThursday();
+    case 5: return words.narrowFriday();
+    case 6: return words.narrowSaturday();
+    default: return words.narrowSunday();
+    }
 }
 
 QString mediumDate(const QDate& date, const QString& language)
@@ -101,13 +128,8 @@ QString timeOfDay(int minutes, const QString& language, bool use24Hour)
 
 QStringList dayPeriods(const QString& language)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::DateFormatSymbols symbols(icuLocale(language), status);
-    int32_t count = 0;
-    const icu::UnicodeString* periods = symbols.getAmPmStrings(count);
-    if (U_FAILURE(status) || count < 2)
-        return {QStringLiteral("AM"), QStringLiteral("PM")};
-    return {fromIcu(periods[0]), fromIcu(periods[1])};
+    const AppLocalizations& words = wordsOf(language);
+    return {words.dayPeriodAm(), words.dayPeriodPm()};
 }
 
 bool systemUses24HourClock()

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QStyleOption>
 #include <QWidget>
 
 namespace velu {
@@ -22,6 +23,19 @@ void ParagraphDirectionStyle::drawItemText(QPainter* painter, const QRect& rect,
         flags = int(QStyle::visualAlignment(before, Qt::Alignment(flags)));
     QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
     painter->setLayoutDirection(before);
+}
+
+void ParagraphDirectionStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                          const QWidget* widget) const
+{
+    if (element != CE_MenuItem || !painter || painter->layoutDirection() == option->direction) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    painter->save();
+    painter->setLayoutDirection(option->direction);
+    QProxyStyle::drawControl(element, option, painter, widget);
+    painter->restore();
 }
 
 void installParagraphDirectionStyle()

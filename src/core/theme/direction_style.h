@@ -16,6 +16,11 @@ public:
 
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                       const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
+    // A menu's entries in the menu's own direction: a menu paints with a
+    // left-to-right painter, which would leave a right-to-left entry's text
+    // at the far side from its mirrored icon.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
 };
 
 // Makes ParagraphDirectionStyle the application's style, once.

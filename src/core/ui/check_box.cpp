@@ -73,11 +73,8 @@ void CheckBox::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = boxRect();
-    if (hasFocus() && m_keyFocus) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(palette.primary, 0.14));
-        p.drawEllipse(box.center(), 18, 18);
-    } else if (underMouse()) {
+    // The keyboard focus is the application's ring around the whole control.
+    if (underMouse()) {
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(palette.primary, 0.08));
         p.drawEllipse(box.center(), 18, 18);
@@ -101,10 +98,5 @@ bool CheckBox::hitButton(const QPoint& pos) const
     return rect().contains(pos);
 }
 
-void CheckBox::focusInEvent(QFocusEvent* event)
-{
-    m_keyFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QCheckBox::focusInEvent(event);
-}
 
 }  // namespace velu

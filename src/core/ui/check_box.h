@@ -25,11 +25,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QRectF textRect(int width) const;
-    bool m_keyFocus = false;
 };
 
 }  // namespace velu

@@ -89,11 +89,6 @@ void ListRow::followSubtitleHeight()
     setSizePolicy(QSizePolicy::Expanding, m_subtitle.isEmpty() ? QSizePolicy::Fixed : QSizePolicy::Preferred);
 }
 
-void ListRow::focusInEvent(QFocusEvent* event)
-{
-    m_keyFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
 
 void ListRow::setIcon(std::optional<char16_t> glyph)
 {
@@ -220,10 +215,6 @@ void ListRow::paintEvent(QPaintEvent*)
     else if (underMouse())
         p.fillRect(rect(), withAlpha(palette.highlight, 0.6));
     p.setClipping(false);
-    if (hasFocus() && m_keyFocus) {
-        p.setPen(QPen(palette.primary, 2));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
-    }
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF content = contentRect();
     if (m_icon) {

@@ -36,7 +36,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     // The width the trailing part takes at the row's trailing edge.
     virtual qreal trailingWidth() const;
     virtual void paintTrailing(QPainter& painter, const QRectF& area);
@@ -53,7 +52,6 @@ private:
     QString m_trailingText;
     bool m_chevron = false;
     bool m_destructive = false;
-    bool m_keyFocus = false;
 };
 
 // A row with an on/off switch at its trailing end; checkable, accessible as a

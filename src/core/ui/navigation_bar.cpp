@@ -107,11 +107,6 @@ NavigationDestination::NavigationDestination(const NavigationItem& item, bool ra
 
 NavigationDestination::~NavigationDestination() = default;
 
-void NavigationDestination::focusInEvent(QFocusEvent* event)
-{
-    m_keyFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
 
 void NavigationDestination::setItem(const NavigationItem& item)
 {
@@ -174,11 +169,6 @@ void NavigationDestination::paintEvent(QPaintEvent*)
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(palette.highlight, 0.5));
         p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-    }
-    if (hasFocus() && m_keyFocus) {
-        p.setPen(QPen(palette.primary, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(pill.adjusted(-2, -2, 2, 2), pill.height() / 2 + 2, pill.height() / 2 + 2);
     }
     const QColor color = selected ? palette.primary : palette.inkMuted;
     const char16_t glyph = iconGlyph(selected ? m_item.activeIcon : m_item.icon);

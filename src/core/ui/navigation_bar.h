@@ -34,12 +34,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     NavigationItem m_item;
     bool m_rail;
-    bool m_keyFocus = false;
     qreal m_pill = 0;
     QPointer<QVariantAnimation> m_animation;
 };

@@ -1,17 +1,28 @@
 #include "core/ui/number_field.h"
 
+#include "core/ui/themed_label.h"
+
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace velu {
 
-QLineEdit* makeNumberField(const QString& key, const QString& label, QWidget* parent)
+NumberField makeNumberField(const QString& key, const QString& label, QWidget* parent)
 {
-    auto* field = new QLineEdit(parent);
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* title = new ThemedLabel(label, TextStyle::labelMedium, PaletteRole::inkMuted, box);
+    title->setObjectName(key + QStringLiteral("-label"));
+    column->addWidget(title);
+    auto* field = new QLineEdit(box);
     field->setObjectName(key);
-    field->setPlaceholderText(label);
     field->setAccessibleName(label);
     field->setInputMethodHints(Qt::ImhDigitsOnly);
-    return field;
+    title->setBuddy(field);
+    column->addWidget(field);
+    return {box, title, field};
 }
 
 }  // namespace velu

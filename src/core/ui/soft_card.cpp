@@ -111,6 +111,8 @@ SoftCard::SoftCard(QWidget* child, bool shadow, QWidget* parent) : QWidget(paren
         return true;
     }();
     Q_UNUSED(installed);
+    // The keyboard focus ring follows the card's corners.
+    setProperty("veluFocusRadius", kRadius);
     setObjectName(QStringLiteral("softCard"));
     setAttribute(Qt::WA_Hover);
     auto* layout = new QVBoxLayout(this);
@@ -229,11 +231,6 @@ void SoftCard::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void SoftCard::focusInEvent(QFocusEvent* event)
-{
-    m_keyFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QWidget::focusInEvent(event);
-}
 
 void SoftCard::paintEvent(QPaintEvent*)
 {
@@ -259,7 +256,7 @@ void SoftCard::paintEvent(QPaintEvent*)
         }
         p.restore();
     }
-    p.setPen(showsFocusRing() ? QPen(palette.primary, 2) : QPen(palette.line, 1));
+    p.setPen(QPen(palette.line, 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
 }

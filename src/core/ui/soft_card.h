@@ -50,8 +50,6 @@ public:
 
     // The card's box: the whole widget.
     QRectF boxRect() const;
-    // Whether the focus came from the keyboard (focus ring shown).
-    bool showsFocusRing() const { return m_keyFocus && hasFocus(); }
 
 Q_SIGNALS:
     void tapped();
@@ -62,7 +60,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -80,7 +77,6 @@ private:
     void watchParent();
 
     bool m_pressed = false;
-    bool m_keyFocus = false;
     QPointer<QWidget> m_watched;
     QPointF m_splashCentre;
     qreal m_splash = 0;  // 0..1 of the splash's growth

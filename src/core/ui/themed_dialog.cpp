@@ -47,16 +47,21 @@ ThemedDialog::ThemedDialog(QWidget* host, const QString& title, const QString& m
 {
     setObjectName(QStringLiteral("themedDialog"));
     panel()->setObjectName(QStringLiteral("themedDialogPanel"));
-    setTitle(title);
+    // A dialog of content alone is named by its content.
+    setTitle(title.isEmpty() ? message : title);
     auto* column = new QVBoxLayout(panel());
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(0);
-    auto* titleLabel = new ThemedLabel(title, TextStyle::headlineSmall, PaletteRole::ink, panel());
-    titleLabel->setObjectName(QStringLiteral("themedDialogTitle"));
-    titleLabel->setWordWrap(true);
-    column->addWidget(titleLabel);
+    // A dialog of content alone (a name to confirm) has no title line.
+    if (!title.isEmpty()) {
+        auto* titleLabel = new ThemedLabel(title, TextStyle::headlineSmall, PaletteRole::ink, panel());
+        titleLabel->setObjectName(QStringLiteral("themedDialogTitle"));
+        titleLabel->setWordWrap(true);
+        column->addWidget(titleLabel);
+    }
     if (!message.isEmpty()) {
-        column->addSpacing(12);
+        if (!title.isEmpty())
+            column->addSpacing(12);
         auto* messageLabel = new ThemedLabel(message, TextStyle::bodyMedium, PaletteRole::inkMuted, panel());
         messageLabel->setObjectName(QStringLiteral("themedDialogMessage"));
         messageLabel->setWordWrap(true);

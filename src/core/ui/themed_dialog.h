@@ -11,7 +11,7 @@
 namespace velu {
 
 // A modal dialog inside the window: `card` panel with radius 24, a title
-// (headlineSmall), a message (bodyMedium, `inkMuted`) and text buttons at the
+// (headlineSmall; none when empty), a message (bodyMedium, `inkMuted`) and text buttons at the
 // trailing end (the last one is the main action). Escape or a tap on the
 // scrim dismisses it with −1.
 class ThemedDialog : public ModalOverlay {

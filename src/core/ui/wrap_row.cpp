@@ -22,6 +22,13 @@ void WrapRow::addWidget(QWidget* widget)
     updateGeometry();
 }
 
+void WrapRow::setLineSpacing(int spacing)
+{
+    m_lineSpacing = spacing;
+    m_placedWidth = -1;
+    updateGeometry();
+}
+
 int WrapRow::place(int width, bool apply)
 {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -35,7 +42,7 @@ int WrapRow::place(int width, bool apply)
         const QSize hint = item->sizeHint();
         if (x > 0 && x + hint.width() > width) {
             x = 0;
-            y += lineHeight + 4;
+            y += lineHeight + m_lineSpacing;
             lineHeight = 0;
         }
         if (apply) {

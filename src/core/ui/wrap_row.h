@@ -13,6 +13,8 @@ public:
     explicit WrapRow(int spacing, QWidget* parent = nullptr);
     ~WrapRow() override;
     void addWidget(QWidget* widget);
+    // The gap between wrapped lines; 4 unless set.
+    void setLineSpacing(int spacing);
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -28,6 +30,7 @@ private:
     QList<QSize> hints() const;
 
     int m_spacing;
+    int m_lineSpacing = 4;
     QList<QWidget*> m_items;
     // What the items were last placed from: showing the row again with the
     // same width and hints leaves its layout (and its parent's) alone.

@@ -289,6 +289,32 @@ private Q_SLOTS:
         QCOMPARE(describe(router.currentStack()), QStringLiteral("zikrList"));
     }
 
+    // pushOver puts another tab's page on the stack that is shown: popping it
+    // returns there, and the owning tab keeps its own stack.
+    void pushOverStaysInTheShownTab()
+    {
+        Router router(appRouteTable());
+        router.start();
+        router.go(QStringLiteral("/more/about"));
+        router.go(QStringLiteral("/quran/2/5"));
+        const int quran = router.currentBranch();
+        router.pushOver(QStringLiteral("/more/translations"));
+        QCOMPARE(router.location(), QStringLiteral("/more/translations"));
+        QCOMPARE(router.currentBranch(), quran);
+        QCOMPARE(describe(router.currentStack()),
+                 QStringLiteral("surahIndex|reader surah=2|readerAyah ayah=5 surah=2|translations"));
+        QVERIFY(router.pop());
+        QCOMPARE(router.location(), QStringLiteral("/quran/2/5"));
+        router.selectBranch(4);
+        QCOMPARE(router.location(), QStringLiteral("/more/about"));
+
+        // Over a page outside the shell it is a plain push.
+        router.go(QStringLiteral("/welcome"));
+        router.pushOver(QStringLiteral("/more/translations"));
+        QCOMPARE(router.isShellShown(), true);
+        QCOMPARE(router.location(), QStringLiteral("/more/translations"));
+    }
+
     // One stack per tab: kept while another tab is shown, reset when the current tab is tapped again.
     void tabStacksKeepResetRestore()
     {

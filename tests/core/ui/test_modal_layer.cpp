@@ -203,8 +203,12 @@ private Q_SLOTS:
         QCOMPARE(dialog->object(), overlay.data());
         QCOMPARE(dialog->text(QAccessible::Name), opened.title);
         QVERIFY(dialog->state().modal);
-        if (kind == 4)
+        if (kind == 4) {
             QVERIFY2(qobject_cast<QTableView*>(first), "the date grid takes the arrows when it opens");
+            auto* picker = static_cast<DatePickerDialog*>(overlay.data());
+            QTest::keyClick(first, Qt::Key_Down);
+            QCOMPARE(picker->selectedDate(), QDate(2026, 3, 17));
+        }
 
         // What lies behind takes no key typed at it.
         QTest::keyClick(back.field, Qt::Key_A);

@@ -236,7 +236,11 @@ private Q_SLOTS:
         QTest::newRow("500") << 500 << QByteArray("{}") << 0 << "http" << "HTTP 500";
         QTest::newRow("404") << 404 << QByteArray("{}") << 0 << "http" << "HTTP 404";
         QTest::newRow("too slow") << 200 << QByteArray("{}") << 1500 << "timeout" << "";
-        QTest::newRow("invalid utf-8") << 200 << QByteArray("{\"reciters\": \"\xC3\x28\"}") << 0 << "format" << "";
+        // The decoder's error, not the JSON parser's.
+        QTest::newRow("invalid utf-8") << 200 << QByteArray("{\"reciters\": \"\xC3\x28\"}") << 0 << "format"
+                                       << "audio: the answer is not UTF-8";
+        QTest::newRow("bad byte outside strings") << 200 << QByteArray("{\"reciters\": []}\xFF") << 0 << "format"
+                                                  << "audio: the answer is not UTF-8";
         QTest::newRow("not json") << 200 << QByteArray("<html>") << 0 << "format" << "";
         QTest::newRow("array") << 200 << QByteArray("[1,2]") << 0 << "type" << "";
     }
@@ -265,7 +269,10 @@ private Q_SLOTS:
         } else if (kind == "timeout") {
             QVERIFY(errorAs<HttpTimeoutError>(error).has_value());
         } else if (kind == "format") {
-            QVERIFY2(errorAs<RecitationFormatError>(error).has_value(), qPrintable(errorText(error)));
+            const auto format = errorAs<RecitationFormatError>(error);
+            QVERIFY2(format.has_value(), qPrintable(errorText(error)));
+            if (!message.isEmpty())
+                QCOMPARE(QString::fromUtf8(format->what()), message);
         } else {
             QVERIFY(errorAs<std::invalid_argument>(error).has_value());
         }

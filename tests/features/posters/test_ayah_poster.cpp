@@ -4,6 +4,7 @@
 #include "features/posters/presentation/poster_share_page.h"
 #include "features/posters/presentation/quran_range_poster.h"
 #include "features/quran/application/quran_providers.h"
+#include "features/quran/domain/ayah_marker.h"
 #include "features/quran/presentation/quran_text_style.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "features/quran/presentation/quran_screen_setup.h"
@@ -155,6 +156,10 @@ private Q_SLOTS:
         QCOMPARE(poster->footerText(), QString::fromUtf8("Al-Baqara 2:285–286"));
         auto* text = poster->findChild<RuledText*>(QStringLiteral("ayah-poster-text"));
         QCOMPARE(text->span().plainText().count(QChar(0x06DD)), 2);
+        // The second verse follows the first one's marker with nothing between them.
+        const QList<Ayah> verses = test::runTask(m_env->scope->read(quranRepositoryProvider)->range({2, 285}, {2, 286}));
+        QCOMPARE(text->span().plainText(), verses.at(0).text + u' ' + ayahMarker(285) + verses.at(1).text + u' '
+                                               + ayahMarker(286));
     }
 
     // With a pack: the translation lines and the pack's title; the chip turns them off together.

@@ -248,6 +248,11 @@ private Q_SLOTS:
         QWidget* sheet = m_host->window()->findChild<QWidget*>("reciterSheet");
         QVERIFY(sheet);
         QVERIFY(m_host->window()->findChild<QAbstractButton*>("reciter-7")->isChecked());
+        // The footnote credits the outside source by its web address, not the service that relays it.
+        auto* note = m_host->window()->findChild<QLabel*>("reciterSheetNote");
+        QVERIFY(note);
+        QCOMPARE(note->text(), QStringLiteral("Recitations are streamed from https://quran.com."));
+        QVERIFY(!note->text().contains(recitationProxy().host()));
         QTest::keyClick(sheet, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!m_host->window()->findChild<QWidget*>("reciterSheet"), 5000);
         QCOMPARE(m_prefs->getInt("reciter_id"), std::nullopt);

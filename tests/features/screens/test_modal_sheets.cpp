@@ -9,6 +9,7 @@
 #include "core/router/router.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/date_time_pickers.h"
+#include "core/ui/focus_ring.h"
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/modal_overlay.h"
 #include "data/db/tables/translation_tables.h"
@@ -26,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -37,10 +39,11 @@ namespace {
 const Place kLondon{"London", QStringLiteral("لندن"), "United Kingdom", 51.5074, -0.1278, "Europe/London", false};
 
 struct App : test::MountedApp {
-    explicit App(const QString& lang)
+    explicit App(const QString& lang, const QString& theme = QStringLiteral("beige"))
         : MountedApp([&](PreferenceStore& p) {
               QCoro::waitFor(p.setBool("onboarded", true));
               QCoro::waitFor(p.setString("locale", lang));
+              QCoro::waitFor(p.setString("theme", theme));
               QCoro::waitFor(p.setString("place", encodePlace(kLondon)));
           })
     {
@@ -198,6 +201,73 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), stops.first());
         if (auto* back = page->findChild<QWidget*>("backButton"); back && back->isVisible())
             QCOMPARE(QApplication::focusWidget(), back);
+    }
+
+    // Go in the go-to sheet closes it and opens the verse with the focus on the
+    // reader, not on the window.
+    void focusAfterGoTo()
+    {
+        App app("en");
+        QVERIFY(app.open("/quran/2", "reader-text"));
+        QAbstractButton* more = app.find("reader-more");
+        more->setFocus(Qt::TabFocusReason);
+        spawn(showJumpSheet(more, 2), QStringLiteral("test"));
+        QVERIFY(app.overlay());
+        auto* ayah = app.find<QLineEdit>("jump-ayah");
+        ayah->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(ayah, QStringLiteral("5"));
+        app.find("jump-go")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(app.location(), QStringLiteral("/quran/2/5"));
+        QTRY_VERIFY(!ModalOverlay::topmostIn(app.root.get()));
+        QTRY_VERIFY(app.page()->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(QApplication::focusWidget()->focusPolicy() & Qt::TabFocus);
+    }
+
+    // The ring around the keyboard focus on real screens and in a sheet stands
+    // out 3:1 from the pixels just outside it, light and dark.
+    void focusRingsOnScreens_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("en-light") << "en" << "light";
+        QTest::newRow("en-dark") << "en" << "dark";
+        QTest::newRow("ar-beige") << "ar" << "beige";
+    }
+
+    void focusRingsOnScreens()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, theme);
+        App app(lang, theme);
+        const auto ringStandsOut = [&](const QString& shot) {
+            QTRY_VERIFY(FocusRing::shown());
+            QWidget* target = FocusRing::shown()->target();
+            QVERIFY(target == QApplication::focusWidget());
+            test::drainEventLoop(2);
+            const QImage picture = app.root->grab().toImage();
+            const QPoint top = target->mapTo(app.root.get(), QPoint(target->width() / 2, 0));
+            const QColor ring = picture.pixelColor(top - QPoint(0, 2));
+            const QColor behind = picture.pixelColor(top - QPoint(0, 5));
+            QVERIFY2(contrastRatio(ring, behind) >= 3.0,
+                     qPrintable(QStringLiteral("%1: %2 on %3").arg(shot, ring.name(), behind.name())));
+            test::saveShot(app.root.get(), QStringLiteral("focus-%1-%2-%3").arg(shot, lang, theme));
+        };
+        QVERIFY(app.open("/more", "page-more"));
+        QAbstractButton* row = app.find("more-theme");
+        row->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(row, Qt::Key_Tab);
+        ringStandsOut(QStringLiteral("more-row"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(app.overlay());
+        ringStandsOut(QStringLiteral("theme-sheet"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!ModalOverlay::topmostIn(app.root.get()));
+        QVERIFY(app.open("/quran/108", "reader-text"));
+        app.find("reader-more")->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Shift);
+        ringStandsOut(QStringLiteral("reader-icon"));
     }
 
     // A translation's long notes (2,700 characters at 480 × 860) scroll to

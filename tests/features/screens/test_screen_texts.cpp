@@ -9,6 +9,8 @@
 #include "core/ui/modal_overlay.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/domain/place.h"
+#include "features/quran/presentation/reader_page.h"
+#include "features/tawaf/application/tawaf_session.h"
 #include "support/event_loop.h"
 #include "support/mounted_app.h"
 #include "support/screen_tour.h"
@@ -19,6 +21,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QTest>
 
@@ -57,14 +61,19 @@ const QList<Screen>& screens()
     return all;
 }
 
+// The largest reading text size of the settings.
+constexpr int kLargestQuranSize = 44;
+
 struct App : test::MountedApp {
-    App(const QString& lang, const QString& theme, bool withPlace, bool onboarded = true)
+    App(const QString& lang, const QString& theme, bool withPlace, bool onboarded = true, int quranSize = 0)
         : MountedApp([&](PreferenceStore& p) {
               QCoro::waitFor(p.setBool("onboarded", onboarded));
               QCoro::waitFor(p.setString("locale", lang));
               QCoro::waitFor(p.setString("theme", theme));
               if (withPlace)
                   QCoro::waitFor(p.setString("place", encodePlace(kLondon)));
+              if (quranSize > 0)
+                  QCoro::waitFor(p.setInt("quran_font_size", quranSize));
           })
     {
     }
@@ -209,6 +218,103 @@ private Q_SLOTS:
         for (const QString& fault : faults)
             qWarning().noquote() << fault;
         QCOMPARE(faults.size(), 0);
+    }
+
+    void largestTextAndMenusRead_data() { screensRead_data(); }
+
+    // At the largest text size every line of a mushaf page and of the list
+    // reader shows whole (a verse's marker beside its last word), and each
+    // reader's menu opens inside the window under its button, every entry's
+    // text beside its icon; the home tiles' subtitles (tawaf rounds) read whole.
+    void largestTextAndMenusRead()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, width);
+        QStringList faults;
+        App app(lang, QStringLiteral("beige"), true, true, kLargestQuranSize);
+        app.setWidth(width);
+        const QList<Screen> readers = {{"/quran/page/3", "mushaf-pages"},
+                                       {"/quran/page/49", "mushaf-pages"},
+                                       {"/quran/page/604", "mushaf-pages"},
+                                       {"/quran/2/257", "ayah-2-257"}};
+        for (const Screen& screen : readers) {
+            QVERIFY2(app.open(screen), qPrintable(screen.location));
+            for (const QString& fault : test::textFaults(app.root.get()))
+                faults << screen.location + QStringLiteral(": ") + fault;
+            ReaderMenu* button = nullptr;
+            for (ReaderMenu* candidate : app.root->findChildren<ReaderMenu*>()) {
+                if (candidate->isVisible())
+                    button = candidate;
+            }
+            QVERIFY2(button, qPrintable(screen.location));
+            button->click();
+            QMenu* menu = button->menu();
+            QTRY_VERIFY(menu->isVisible());
+            app.settle();
+            // Where the reader asks for it: under the button, its end edges
+            // level with the button's, inside the window (the offscreen screen
+            // is smaller than a wide window and moves a popup onto itself).
+            const QRect asked(button->menuPosition(), menu->sizeHint());
+            const QRect under(button->mapToGlobal(QPoint(0, 0)), button->size());
+            const QRect window(app.root->mapToGlobal(QPoint(0, 0)), app.root->size());
+            if (!window.contains(asked) || asked.top() != under.bottom() + 1
+                || (button->isRightToLeft() ? asked.left() != under.left() : asked.right() != under.right()))
+                faults << screen.location + QStringLiteral(": the menu is asked at %1,%2 for a button at %3,%4")
+                              .arg(asked.x()).arg(asked.y()).arg(under.x()).arg(under.y());
+            for (const QString& fault : test::menuFaults(menu, app.root.get()))
+                faults << screen.location + QStringLiteral(": ") + fault;
+            for (const QString& fault : test::textFaults(menu))
+                faults << screen.location + QStringLiteral(" menu: ") + fault;
+            menu->hide();
+            app.settle();
+        }
+        // Three rounds done: the tawaf tile says so under its label.
+        QCoro::waitFor(app.scope().notifier(tawafProvider).set(TawafSession{3}));
+        QVERIFY(app.open({"/", "page-home"}));
+        for (const QString& fault : test::textFaults(app.root.get()))
+            faults << QStringLiteral("/ with tawaf rounds: ") + fault;
+        faults.removeDuplicates();
+        for (const QString& fault : faults)
+            qWarning().noquote() << fault;
+        QCOMPARE(faults.size(), 0);
+    }
+
+    // Every tab's title stands where the others' do: the same start edge and
+    // the same baseline.
+    void tabTitlesLineUp_data() { screensRead_data(); }
+    void tabTitlesLineUp()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, width);
+        App app(lang, QStringLiteral("beige"), true);
+        app.setWidth(width);
+        QList<std::pair<QString, QRect>> titles;
+        for (const auto& [location, key] : {std::pair{QStringLiteral("/quran"), QStringLiteral("titleLabel")},
+                                            std::pair{QStringLiteral("/duas"), QStringLiteral("titleLabel")},
+                                            std::pair{QStringLiteral("/zikr"), QStringLiteral("zikrListTitle")},
+                                            std::pair{QStringLiteral("/more"), QStringLiteral("titleLabel")}}) {
+            QVERIFY(app.open({location, {}}));
+            QLabel* title = nullptr;
+            for (QLabel* label : app.page()->findChildren<QLabel*>(key)) {
+                if (label->isVisible())
+                    title = label;
+            }
+            QVERIFY2(title, qPrintable(location));
+            // The text's own box: its start edge and its line, as painted.
+            const QFontMetrics metrics(title->font());
+            const int advance = metrics.horizontalAdvance(title->text());
+            const QPoint origin = title->mapTo(app.root.get(), QPoint(0, 0));
+            const int start = title->layoutDirection() == Qt::RightToLeft ? origin.x() + title->width() : origin.x();
+            const int baseline = origin.y() + (title->height() - metrics.height()) / 2 + metrics.ascent();
+            titles.append({location, QRect(start, baseline, advance, metrics.ascent())});
+        }
+        for (const auto& [location, box] : titles) {
+            QVERIFY2(std::abs(box.x() - titles.first().second.x()) <= 1,
+                     qPrintable(QStringLiteral("%1 starts at %2, /quran at %3").arg(location).arg(box.x()).arg(titles.first().second.x())));
+            QVERIFY2(std::abs(box.y() - titles.first().second.y()) <= 1,
+                     qPrintable(QStringLiteral("%1 has its baseline at %2, /quran at %3").arg(location).arg(box.y()).arg(titles.first().second.y())));
+            QCOMPARE(box.height(), titles.first().second.height());
+        }
     }
 
     // A language and a place changed elsewhere (on the More tab) and in place:

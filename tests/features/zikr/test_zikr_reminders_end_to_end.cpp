@@ -54,6 +54,8 @@ void TestZikrRemindersEndToEnd::initTestCase()
 void TestZikrRemindersEndToEnd::reminderReachesTheDesktop()
 {
     const PreferenceStorePtr prefs = PreferenceStore::open(m_dir.filePath("prefs.json"));
+    // Past the welcome pages: the presets wait for them on a first run.
+    runTask(prefs->setBool(QStringLiteral("onboarded"), true));
     Scope scope(std::vector<Override>{
         sharedPreferencesProvider.overrideWithValue(prefs),
         deviceLanguagesProvider.overrideWithValue(QStringList{QStringLiteral("en-GB")}),

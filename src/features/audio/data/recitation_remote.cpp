@@ -32,8 +32,9 @@ QCoro::Task<json> HttpRecitationRemote::get(QUrlQuery query)
     QUrl url = m_base;
     url.setQuery(query);
     const QByteArray body = co_await m_http->get(url, m_timeout);
+    // decode() is lazy: only converting its result runs the decoder and sets its error.
     QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)strict.decode(body);
+    [[maybe_unused]] const QString text = strict.decode(body);
     if (strict.hasError())
         throw RecitationFormatError("audio: the answer is not UTF-8");
     json answer;

@@ -7,6 +7,7 @@
 #include "features/home/application/occasion_settings.h"
 #include "features/home/domain/occasion.h"
 #include "features/prayer_times/application/clock_provider.h"
+#include "features/prayer_times/domain/time_zones.h"
 #include "features/zikr/application/device_zone.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -38,7 +39,7 @@ QCoro::Task<void> OccasionScheduler::runReplan()
         const AppLocale language = resolveLocale(scope->read(deviceLanguagesProvider), saved);
         const AppLocalizations& texts = lookupAppLocalizations(language);
         for (const OccasionReminder& r : reminders) {
-            const QDateTime at = QDateTime(r.at.date(), r.at.time(), zone).toUTC();
+            const QDateTime at = wallClockInstant(r.at.date(), r.at.time(), zone).toUTC();
             if (at <= now)
                 continue;
             const OccasionCopy copy = occasionCopy(texts, r.occasion, r.at.date(), language, true);

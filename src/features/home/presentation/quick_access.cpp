@@ -53,10 +53,23 @@ public:
         update();
     }
     QString subtitle() const { return m_subtitle; }
-    static int tileHeight()
+    // The lines the subtitle takes in a tile `width` wide: one when it fits,
+    // else as many as its words need, up to three (a longer one is elided).
+    int subtitleLines(int width) const
+    {
+        if (m_subtitle.isEmpty())
+            return 0;
+        const QFontMetrics metrics(textFont(TextStyle::labelSmall));
+        const int room = std::max(1, width - 4);
+        if (metrics.horizontalAdvance(m_subtitle) <= room)
+            return 1;
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, m_subtitle);
+        return std::clamp(int(std::ceil(double(wrapped.height()) / metrics.lineSpacing())), 1, 3);
+    }
+    static int tileHeight(int subtitleLines = 1)
     {
         const int label = QFontMetrics(textFont(TextStyle::labelLarge)).height();
-        const int subtitle = QFontMetrics(textFont(TextStyle::labelSmall)).height();
+        const int subtitle = QFontMetrics(textFont(TextStyle::labelSmall)).lineSpacing() * std::max(subtitleLines, 1);
         return 56 + 8 + label + std::max(label, subtitle + 4);
     }
 
@@ -104,13 +117,20 @@ protected:
         const QRectF labelBox(2, 64 + lower, room, labelMetrics.height());
         drawParagraph(p, labelBox, Qt::AlignCenter, labelMetrics.elidedText(m_label, Qt::ElideRight, room), this);
         if (!m_subtitle.isEmpty()) {
+            // A subtitle wider than the tile (a long Urdu one on the eight-tile
+            // row) wraps onto the lines the row made room for.
             const QFont subFont = textFont(TextStyle::labelSmall);
             const QFontMetrics subMetrics(subFont);
-            const QRectF subBox(2, labelBox.bottom(), width() - 4, subMetrics.height());
+            const int lines = subtitleLines(width());
+            const QRectF subBox(2, labelBox.bottom(), width() - 4, subMetrics.lineSpacing() * lines);
             p.setFont(subFont);
             p.setPen(palette.inkMuted);
-            drawParagraph(p, subBox, Qt::AlignCenter,
-                          subMetrics.elidedText(m_subtitle, Qt::ElideRight, int(subBox.width())), this);
+            if (lines == 1) {
+                drawParagraph(p, subBox, Qt::AlignCenter,
+                              subMetrics.elidedText(m_subtitle, Qt::ElideRight, int(subBox.width())), this);
+            } else {
+                drawParagraph(p, subBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_subtitle, this);
+            }
         }
     }
 
@@ -187,19 +207,36 @@ void QuickAccess::refresh()
     for (int i = 0; i < m_tiles.size(); ++i) {
         m_tiles[i]->setTexts(labels[i], i == 4 ? bearing : i == 5 ? tawaf : QString());
     }
+    // A subtitle that now takes more or fewer lines changes every tile's height.
+    updateGeometry();
+    placeTiles();
+}
+
+int QuickAccess::tileHeightFor(int width) const
+{
+    const int tileWidth = int(std::round(double(width) / quickTilesPerRow(width)));
+    int lines = 1;
+    for (const QuickTile* tile : m_tiles)
+        lines = std::max(lines, tile->subtitleLines(tileWidth));
+    return QuickTile::tileHeight(lines);
 }
 
 int QuickAccess::heightForWidth(int width) const
 {
     const int rows = 8 / quickTilesPerRow(width);
-    return rows * QuickTile::tileHeight() + (rows - 1) * 12;
+    return rows * tileHeightFor(width) + (rows - 1) * 12;
 }
 
 void QuickAccess::resizeEvent(QResizeEvent*)
 {
+    placeTiles();
+}
+
+void QuickAccess::placeTiles()
+{
     const int perRow = quickTilesPerRow(width());
     const double tileWidth = double(width()) / perRow;
-    const int tileHeight = QuickTile::tileHeight();
+    const int tileHeight = tileHeightFor(width());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     for (int i = 0; i < m_tiles.size(); ++i) {
         const int row = i / perRow;

@@ -29,6 +29,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Every tile's height: room for the longest subtitle's lines at that width.
+    int tileHeightFor(int width) const;
+    void placeTiles();
+
     Scope& m_scope;
     QList<QuickTile*> m_tiles;
 };

@@ -34,12 +34,10 @@ QuranSpan posterVerseSpan(const QList<Ayah>& verses, const PosterColours& colour
     VeluPalette palette = VeluPalette::light();
     palette.accent = colours.accent;
     QuranSpan span{posterQuranStyle(colours.ink, size), {}};
+    // One verse follows the previous one's marker with nothing between them.
     for (qsizetype i = 0; i < verses.size(); ++i) {
         const Ayah& ayah = verses.at(i);
-        QString marker = ayahMarker(ayah.ref.ayah);
-        if (i + 1 < verses.size())
-            marker += u' ';
-        span.children += ayahSpans(palette, i == 0 && firstText ? *firstText : ayah.text, marker);
+        span.children += ayahSpans(palette, i == 0 && firstText ? *firstText : ayah.text, ayahMarker(ayah.ref.ayah));
     }
     return span;
 }

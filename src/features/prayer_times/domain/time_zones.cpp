@@ -41,4 +41,25 @@ QTimeZone timeZoneById(const QString& id)
     return zone;
 }
 
+QDateTime wallClockInstant(const QDate& date, const QTime& time, const QTimeZone& zone)
+{
+    // The wall time read as if it were UTC; an instant t shows it when
+    // t + offset(t) equals it. The offsets in force a day either side cover
+    // both sides of any one transition (zones change at most once in two days).
+    const QDateTime wall(date, time, QTimeZone::utc());
+    const int before = zone.offsetFromUtc(wall.addDays(-1));
+    const int after = zone.offsetFromUtc(wall.addDays(1));
+    QDateTime first;
+    for (const int offset : {before, after}) {
+        const QDateTime candidate = wall.addSecs(-offset);
+        if (zone.offsetFromUtc(candidate) == offset && (!first.isValid() || candidate < first))
+            first = candidate;
+    }
+    // In a gap neither offset fits: the offset from before the jump carries the
+    // time past it by the gap's length.
+    if (!first.isValid())
+        first = wall.addSecs(-before);
+    return first.toTimeZone(zone);
+}
+
 }  // namespace velu

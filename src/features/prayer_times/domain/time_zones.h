@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QTimeZone>
 
@@ -23,5 +24,12 @@ bool ensureTimeZones();
 
 // The zone of an IANA id. Throws LocationNotFoundException for an unknown id.
 QTimeZone timeZoneById(const QString& id);
+
+// The instant at which `zone`'s wall clock shows `date` `time`, as calendars
+// resolve it: a time the clocks skip (a daylight-saving gap) moves forward by
+// the gap (02:30 on a night that jumps from 02:00 to 03:00 gives 03:30), and a
+// time shown twice (the repeated hour) gives the first of the two instants.
+// Always valid for a valid zone, date and time.
+QDateTime wallClockInstant(const QDate& date, const QTime& time, const QTimeZone& zone);
 
 }  // namespace velu

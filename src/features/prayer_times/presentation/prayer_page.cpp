@@ -2,6 +2,7 @@
 
 #include "core/router/locations.h"
 #include "core/router/router_provider.h"
+#include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/icon_view.h"
 #include "core/prefs/stored_value.h"
@@ -325,8 +326,8 @@ void PrayerPage::showView(const PrayerView& view)
     const PrayerAlertsState& alerts = m_scope.read(prayerAlertsProvider);
 
     m_placeChip->setLabel(placeName(this, view.place));
-    m_dateLine->setText(formatHijri(this, view.today.date) + QStringLiteral("  \u00B7  ")
-                                                 + formatFullDate(this, view.today.date.date()));
+    m_dateLine->setText(formatHijri(this, view.today.date) + partSeparator(language, SeparatorRoom::wide)
+                        + formatFullDate(this, view.today.date.date()));
 
     const int enabled = int(alerts.enabled.size());
     m_summaryIcon->setGlyph(enabled == 0 ? icons::bellOff : icons::bellActive,

@@ -4,6 +4,7 @@
 #include "core/l10n/locale_controller.h"
 #include "features/home/application/occasion_scheduler.h"
 #include "features/home/application/occasion_settings.h"
+#include "features/onboarding/application/onboarding.h"
 #include "features/prayer_times/application/exact_alarms.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/application/prayer_alerts.h"
@@ -100,6 +101,22 @@ void PrayerSchedulerBinding::startPrayerReplan()
 void PrayerSchedulerBinding::startPresetsAndZikrReplan()
 {
     guarded(QStringLiteral("zikr presets"), [this] {
+        if (m_scope.read(needsOnboardingProvider)) {
+            if (m_awaitingFirstRun)
+                return;
+            m_awaitingFirstRun = true;
+            m_firstRun = m_scope.listen(needsOnboardingProvider, [this](const bool&, const bool& needed) {
+                if (needed)
+                    return;
+                // On the next turn: a listener hears of a change while the provider still builds.
+                QTimer::singleShot(0, this, [this] {
+                    m_firstRun.cancel();
+                    m_awaitingFirstRun = false;
+                    startPresetsAndZikrReplan();
+                });
+            }, this);
+            return;
+        }
         const AppLocale language =
             resolveLocale(m_scope.read(deviceLanguagesProvider), m_scope.read(localeControllerProvider));
         auto run = [](QPointer<PrayerSchedulerBinding> self, std::shared_ptr<ZikrDefaults> defaults,

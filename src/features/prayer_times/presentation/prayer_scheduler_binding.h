@@ -14,8 +14,9 @@ class AppLifecycle;
 // The one place that decides when notifications are planned again. An invisible
 // layer around the routed content that lives as long as the scope: after the
 // first frame it re-plans prayer alerts (with the home-screen summary), installs
-// the zikr presets and then re-plans zikr reminders, and re-plans occasion
-// reminders; it re-plans again on every return to the foreground and when the
+// the zikr presets (on a first run once the welcome pages are passed, so they
+// are named in the language chosen there) and then re-plans zikr reminders,
+// and re-plans occasion reminders; it re-plans again on every return to the foreground and when the
 // place, the prayer settings, the alert settings or the occasion switch change.
 // Each piece is started without waiting; their failures go to the handler of
 // uncaught errors and do not stop the others.
@@ -40,6 +41,9 @@ private:
     Scope& m_scope;
     QPointer<QWidget> m_child;
     std::shared_ptr<AppLifecycle> m_lifecycle;
+    // Listens for the end of the first run while the presets wait for it.
+    Subscription m_firstRun;
+    bool m_awaitingFirstRun = false;
 };
 
 }  // namespace velu

@@ -14,6 +14,7 @@
 #include "features/quran/presentation/ruled_text.h"
 #include "features/quran/presentation/surah_ornaments.h"
 #include "features/translations/presentation/translation_block.h"
+#include "l10n/gen/app_localizations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -120,6 +121,7 @@ AyahTile::AyahTile(const Ayah& ayah, const QString& text, QWidget* parent)
         Q_EMIT longPressed();
     });
     updateName();
+    retranslate();
 }
 
 AyahTile::~AyahTile() = default;
@@ -188,7 +190,6 @@ void AyahTile::setBookmarked(bool on)
         return;
     m_bookmarked = on;
     m_mark->setVisible(on);
-    m_mark->setAccessibleName(on ? QStringLiteral("Bookmarked") : QString());
     placeChildren();
     updateGeometry();
 }
@@ -225,6 +226,14 @@ void AyahTile::updateName()
                       .arg(m_playing ? QStringLiteral("playing") : QStringLiteral("tile"))
                       .arg(m_ayah.ref.surah)
                       .arg(m_ayah.ref.ayah));
+}
+
+void AyahTile::retranslate()
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    // What the long press does, for assistive technology.
+    setAccessibleDescription(l10n.readerBookmarkHint());
+    m_mark->setAccessibleName(l10n.readerBookmarked());
 }
 
 void AyahTile::placeChildren()
@@ -276,6 +285,8 @@ void AyahTile::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LayoutDirectionChange)
         placeChildren();
+    else if (event->type() == QEvent::LocaleChange)
+        retranslate();
     QWidget::changeEvent(event);
 }
 

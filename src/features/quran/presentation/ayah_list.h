@@ -77,6 +77,7 @@ protected:
 
 private:
     void placeChildren();
+    void retranslate();
     int gutter() const;
     int separatorHeight() const;
     int contentHeight(int contentWidth) const;

@@ -93,8 +93,9 @@ void JumpSheet::build()
         line->setSpacing(12);
         auto* fieldColumn = new QVBoxLayout;
         fieldColumn->setSpacing(4);
-        field = makeNumberField(key, label, m_body);
-        fieldColumn->addWidget(field);
+        const NumberField number = makeNumberField(key, label, m_body);
+        field = number.field;
+        fieldColumn->addWidget(number.box);
         error = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::error, m_body);
         error->setObjectName(key + QStringLiteral("-error"));
         error->setWordWrap(true);
@@ -102,7 +103,13 @@ void JumpSheet::build()
         line->addLayout(fieldColumn, 1);
         auto* button = makeFilledButton(l10n.jumpGo(), m_body);
         button->setObjectName(goKey);
-        line->addWidget(button, 0, Qt::AlignTop);
+        // Level with the field, below its label.
+        auto* buttonColumn = new QVBoxLayout;
+        buttonColumn->setSpacing(0);
+        buttonColumn->addSpacing(number.label->sizeHint().height() + number.box->layout()->spacing());
+        buttonColumn->addWidget(button);
+        buttonColumn->addStretch(1);
+        line->addLayout(buttonColumn);
         connect(button, &QPushButton::clicked, this, go);
         connect(field, &QLineEdit::returnPressed, this, go);
         column->addLayout(line);

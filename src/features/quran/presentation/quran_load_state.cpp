@@ -4,6 +4,7 @@
 #include "core/theme/palette_theme.h"
 #include "l10n/gen/app_localizations.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -33,18 +34,45 @@ QPixmap errorOutlineIcon(const QColor& colour, qreal devicePixelRatio)
     return pixmap;
 }
 
+std::exception_ptr firstError(std::initializer_list<QuranLoadInput> values)
+{
+    for (const QuranLoadInput& value : values) {
+        if (value.error())
+            return value.error();
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 QWidget* quranLoadState(std::initializer_list<QuranLoadInput> values, QWidget* parent)
 {
-    for (const QuranLoadInput& value : values) {
-        if (value.error())
-            return new QuranLoadError(value.error(), parent);
-    }
+    if (const std::exception_ptr error = firstError(values))
+        return new QuranLoadError(error, parent);
     auto* empty = new QWidget(parent);
     empty->setObjectName(QStringLiteral("quranLoading"));
     empty->setFixedSize(0, 0);
     return empty;
+}
+
+void updateQuranLoadState(QWidget*& slot, std::initializer_list<QuranLoadInput> values, QBoxLayout* layout,
+                          int stretch)
+{
+    const std::exception_ptr error = firstError(values);
+    if (slot) {
+        const auto* shown = qobject_cast<QuranLoadError*>(slot);
+        if (shown ? shown->error() == error : !error)
+            return;
+    }
+    QWidget* next = quranLoadState(values, layout->parentWidget());
+    if (slot) {
+        delete layout->replaceWidget(slot, next);
+        delete slot;
+    } else {
+        layout->addWidget(next, stretch);
+    }
+    slot = next;
+    next->show();
 }
 
 QuranLoadError::QuranLoadError(std::exception_ptr error, QWidget* parent)

@@ -7,6 +7,7 @@
 #include <exception>
 #include <initializer_list>
 
+class QBoxLayout;
 class QLabel;
 
 namespace velu {
@@ -30,6 +31,14 @@ private:
 // for the first value (in the screen's order) that failed, else an empty,
 // zero-sized widget while they load. The caller owns the widget.
 QWidget* quranLoadState(std::initializer_list<QuranLoadInput> values, QWidget* parent = nullptr);
+
+// Keeps `slot` showing quranLoadState(values) in `layout`: a placeholder that
+// already shows that state (still loading, or the error view of the same
+// error) stays, so the error is reported once; any other is replaced where it
+// stands. A screen whose data fails after its first refresh thus trades the
+// loading placeholder for the error view.
+void updateQuranLoadState(QWidget*& slot, std::initializer_list<QuranLoadInput> values, QBoxLayout* layout,
+                          int stretch = 0);
 
 // "The Quran text could not be opened." with an error icon, centred. Reports
 // its error once, when it is first shown.

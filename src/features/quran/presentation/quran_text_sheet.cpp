@@ -13,6 +13,7 @@
 #include "core/ui/round_icon_button.h"
 #include "core/ui/segmented_buttons.h"
 #include "core/ui/themed_label.h"
+#include "core/ui/wrap_row.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/quran_text_settings_controller.h"
 #include "features/quran/application/quran_text_sheet_opener.h"
@@ -181,6 +182,8 @@ public:
         header->setContentsMargins(0, 0, 0, 8);
         header->setSpacing(4);
         auto* title = new ThemedLabel(l10n.quranTextTitle(), TextStyle::titleMedium, PaletteRole::ink, this);
+        // In a narrow window the title takes a second line rather than widening the sheet.
+        title->setWordWrap(true);
         header->addWidget(title, 1);
         m_smaller = new RoundIconButton(icons::textDecrease, PaletteRole::ink, this);
         m_smaller->setObjectName(QStringLiteral("quran-size-down"));
@@ -217,9 +220,9 @@ public:
         scroll->viewport()->setAutoFillBackground(false);
         outer->addWidget(scroll, 1);
 
-        auto* modes = new QHBoxLayout;
-        modes->setContentsMargins(0, 8, 0, 8);
-        modes->setSpacing(8);
+        // Wrapping, so a narrow window or a long label never widens the sheet.
+        auto* modes = new WrapRow(8, inner);
+        modes->setLineSpacing(8);
         const QStringList modeLabels = {l10n.readingModeApp(), l10n.readingModeSepia(), l10n.readingModeNight(),
                                         l10n.readingModeContrast()};
         for (const ReadingMode mode : allReadingModes()) {
@@ -236,8 +239,10 @@ public:
             m_modes.append(chip);
             modes->addWidget(chip);
         }
-        modes->addStretch(1);
-        column->addLayout(modes);
+        auto* modesBlock = new QVBoxLayout;
+        modesBlock->setContentsMargins(0, 8, 0, 8);
+        modesBlock->addWidget(modes);
+        column->addLayout(modesBlock);
 
         for (const QuranFont font : allQuranFonts()) {
             auto* row = new FontRow(font, inner);

@@ -52,7 +52,7 @@ QList<InlineSpan> ayahSpans(const VeluPalette& palette, const QString& text, con
                             std::optional<QColor> highlight)
 {
     return {InlineSpan{text, std::nullopt, std::nullopt, highlight},
-            InlineSpan{u' ' + marker, kMarkerFamily, palette.accent, std::nullopt}};
+            InlineSpan{QChar(QChar::Nbsp) + marker, kMarkerFamily, palette.accent, std::nullopt}};
 }
 
 QList<InlineSpan> ayahSpans(const QWidget* widget, const QString& text, const QString& marker,

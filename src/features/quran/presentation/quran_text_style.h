@@ -61,7 +61,8 @@ struct QuranSpan {
 };
 
 // A verse's two runs: its text (over `highlight` when given), then a space
-// and the marker in the ornament colour and "AmiriQuran".
+// and the marker in the ornament colour and "AmiriQuran". The space does not
+// break, so the marker never starts a line alone, away from its last word.
 QList<InlineSpan> ayahSpans(const VeluPalette& palette, const QString& text, const QString& marker,
                             std::optional<QColor> highlight = std::nullopt);
 QList<InlineSpan> ayahSpans(const QWidget* widget, const QString& text, const QString& marker,

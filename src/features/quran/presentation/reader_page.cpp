@@ -41,6 +41,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velu {
 namespace {
 
@@ -114,12 +116,30 @@ ReaderMenu::ReaderMenu(int surah, std::function<QString()> label, char16_t icon,
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractButton::clicked, this, [this] {
         refreshEntries();
-        m_menu->popup(mapToGlobal(QPoint(isRightToLeft() ? 0 : width(), height())));
+        // A window of its own takes the application's direction, not the
+        // reader's: an Arabic entry would stand away from its icon.
+        m_menu->setLayoutDirection(layoutDirection());
+        m_menu->setLocale(locale());
+        m_menu->popup(menuPosition());
     });
     refreshEntries();
 }
 
 ReaderMenu::~ReaderMenu() = default;
+
+QPoint ReaderMenu::menuPosition() const
+{
+    // Below the button, its end edge under the button's end edge, and inside the window.
+    const QSize size = m_menu->sizeHint();
+    const QRect button(mapToGlobal(QPoint(0, 0)), this->size());
+    const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    int x = isRightToLeft() ? button.left() : button.right() + 1 - size.width();
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+    int y = button.bottom() + 1;
+    if (y + size.height() > area.bottom() + 1)
+        y = std::max(area.top(), button.top() - size.height());
+    return {x, y};
+}
 
 void ReaderMenu::setSwitch(std::function<void()> onSwitch)
 {
@@ -171,19 +191,8 @@ ReaderPage::ReaderPage(Scope& scope, int surah, std::optional<int> ayah, std::op
     m_scaffold = new ReaderScaffold(this);
     // The reading mode's palette covers the bar, the list and the bottom bar.
     m_stack->addWidget(new ReadingSurface(scope, m_scaffold, this));
-    {
-        m_title = new ReaderTitle(QString(), m_scaffold);
-        m_scaffold->setTitleWidget(m_title);
-        m_scaffold->addTopBarAction(new ListenButton(scope, surah, ayah, m_scaffold));
-        m_scaffold->addTopBarAction(new TranslationToggle(scope, m_scaffold));
-        auto* text = new QuranTextButton(m_scaffold);
-        text->setObjectName(QStringLiteral("reader-text"));
-        m_scaffold->addTopBarAction(text);
-        m_menu = new ReaderMenu(
-            surah, [this] { return AppLocalizations::of(this).readerMushafPages(); }, icons::menuBook,
-            [this] { switchToMushaf(); }, m_scaffold);
-        m_scaffold->addTopBarAction(m_menu);
-    }
+    m_title = new ReaderTitle(QString(), m_scaffold);
+    m_scaffold->setTitleWidget(m_title);
 
     auto changed = [this](const auto&, const auto&) { m_refresh.request(); };
     m_scope.listen(surahsProvider, changed, this);
@@ -219,16 +228,8 @@ void ReaderPage::refresh()
     const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
     const AsyncValue<QList<Ayah>>& ayat = m_scope.read(surahAyatProvider(m_surah));
     if (!surahs.hasValue() || !ayat.hasValue()) {
-        if (!m_loadState) {
-            m_loadState = quranLoadState({surahs, ayat}, m_scaffold);
-            m_scaffold->body()->addWidget(m_loadState, 1);
-        } else if (!surahs.hasError() && !ayat.hasError()) {
-            return;
-        } else {
-            delete m_loadState;
-            m_loadState = quranLoadState({surahs, ayat}, m_scaffold);
-            m_scaffold->body()->addWidget(m_loadState, 1);
-        }
+        // A plain page under an empty bar: nothing to listen to or go to yet.
+        updateQuranLoadState(m_loadState, {surahs, ayat}, m_scaffold->body(), 1);
         return;
     }
     if (m_surah < 1 || m_surah > surahs.value().size()) {
@@ -249,12 +250,25 @@ void ReaderPage::refresh()
         m_stack->setCurrentWidget(m_notFoundPage);
         return;
     }
-    if (m_loadState) {
-        delete m_loadState;
-        m_loadState = nullptr;
-    }
+    delete m_loadState;
+    m_loadState = nullptr;
+    if (!m_menu)
+        buildToolbar();
     if (!m_list && m_shown)
         buildList(ayat.value());
+}
+
+void ReaderPage::buildToolbar()
+{
+    m_scaffold->addTopBarAction(new ListenButton(m_scope, m_surah, m_ayah, m_scaffold));
+    m_scaffold->addTopBarAction(new TranslationToggle(m_scope, m_scaffold));
+    auto* text = new QuranTextButton(m_scaffold);
+    text->setObjectName(QStringLiteral("reader-text"));
+    m_scaffold->addTopBarAction(text);
+    m_menu = new ReaderMenu(
+        m_surah, [this] { return AppLocalizations::of(this).readerMushafPages(); }, icons::menuBook,
+        [this] { switchToMushaf(); }, m_scaffold);
+    m_scaffold->addTopBarAction(m_menu);
 }
 
 void ReaderPage::buildList(const QList<Ayah>& all)

@@ -74,6 +74,8 @@ public:
     void setSurah(int surah) { m_surah = surah; }
 
     QSize sizeHint() const override { return {40, 40}; }
+    // Where the menu opens, on the screen: below the button, inside the window.
+    QPoint menuPosition() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -88,7 +90,9 @@ private:
 
 // The surah list reader ("/quran/<surah>", "/quran/<surah>/<ayah>", with an
 // optional "to"): the verses in an AyahList under a toolbar with the title,
-// recitation, translation and text controls and the menu. Shows the not-found
+// recitation, translation and text controls and the menu; while the verses
+// load or after they failed, the Quran load placeholder under an empty bar.
+// Shows the not-found
 // page for a verse or range outside the surah. The list is built when the page
 // is first shown, so a reader that only stands below another in the stack
 // costs nothing. Reads the scope it is given; does not own it.
@@ -120,6 +124,8 @@ protected:
 
 private:
     void refresh();
+    // The listen, translation, text and menu buttons, once the verses are there.
+    void buildToolbar();
     void buildList(const QList<Ayah>& ayat);
     void switchToMushaf();
     void openActions(const Ayah& ayah);

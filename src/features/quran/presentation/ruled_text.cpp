@@ -98,6 +98,9 @@ void RuledTextLayout::layout(double width)
     m_rules.clear();
     const double lineBox = m_span.style.lineHeight * m_span.style.fontSize;
     double top = 0;
+    // Where the last line's glyphs end: a line box smaller than the font's
+    // height leaves its descent (and the marks below it) past the box.
+    double inkBottom = 0;
     m_layout->beginLayout();
     for (;;) {
         QTextLine line = m_layout->createLine();
@@ -113,9 +116,10 @@ void RuledTextLayout::layout(double width)
         line.setPosition(QPointF(0, baseline - ascent));
         m_rules.append(baseline + 0.55 * descent * scale);
         top += lineBox;
+        inkBottom = baseline + descent;
     }
     m_layout->endLayout();
-    m_height = top;
+    m_height = std::max(top, inkBottom);
 }
 
 int RuledTextLayout::lineCount() const

@@ -210,10 +210,10 @@ SurahList::SurahList(Scope& scope, std::function<void(const QString&)> go, QWidg
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     QVBoxLayout* column = nullptr;
-    QScrollArea* scroll = makeScrollList(this, QStringLiteral("surahListScroll"), QMargins(0, 8, 0, 16), &column);
+    m_scroll = makeScrollList(this, QStringLiteral("surahListScroll"), QMargins(0, 8, 0, 16), &column);
     column->setSpacing(4);
-    outer->addWidget(scroll);
-    QWidget* content = scroll->widget();
+    outer->addWidget(m_scroll);
+    QWidget* content = m_scroll->widget();
 
     m_field = new QLineEdit(content);
     m_field->setObjectName(QStringLiteral("surah-filter"));
@@ -326,16 +326,14 @@ void SurahList::refresh()
 {
     const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
     if (!surahs.hasValue()) {
-        if (!m_loadState) {
-            m_loadState = quranLoadState({surahs}, this);
-            static_cast<QVBoxLayout*>(m_rowsLayout)->addWidget(m_loadState);
-        }
+        // The filter and the note have nothing to act on yet: only the placeholder shows.
+        m_scroll->hide();
+        updateQuranLoadState(m_loadState, {surahs}, static_cast<QBoxLayout*>(layout()), 1);
         return;
     }
-    if (m_loadState) {
-        delete m_loadState;
-        m_loadState = nullptr;
-    }
+    delete m_loadState;
+    m_loadState = nullptr;
+    m_scroll->show();
     if (m_surahs != surahs.value() || m_rows.isEmpty())
         buildRows(surahs.value());
     const AsyncValue<std::optional<AyahRef>>& progress = m_scope.read(readingProgressProvider);
@@ -465,10 +463,7 @@ void DivisionList::rebuild()
     const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
     if (!surahs.hasValue()) {
         m_list->hide();
-        if (!m_loadState) {
-            m_loadState = quranLoadState({surahs}, this);
-            layout()->addWidget(m_loadState);
-        }
+        updateQuranLoadState(m_loadState, {surahs}, static_cast<QBoxLayout*>(layout()));
         return;
     }
     delete m_loadState;

@@ -78,7 +78,8 @@ private:
 
 // The Surahs tab: the filter field, the continue card and the chip rows (only
 // while the field is empty), the no-match text, one row per matching surah
-// and the source note. Rows are built once and shown or hidden per keystroke.
+// and the source note; until the surah list is there, only the Quran load
+// placeholder. Rows are built once and shown or hidden per keystroke.
 class SurahList : public QWidget {
     Q_OBJECT
 public:
@@ -111,6 +112,7 @@ private:
     SurahChips* m_most = nullptr;
     ThemedLabel* m_noMatch = nullptr;
     QWidget* m_loadState = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     QList<IndexRow*> m_rows;
     ThemedLabel* m_sourceNote = nullptr;

@@ -5,6 +5,7 @@
 #include "core/router/locations.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
+#include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/elided_line.h"
 #include "core/ui/filled_icon_button.h"
@@ -17,7 +18,6 @@
 #include "features/audio/data/recitation_remote.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/presentation/language_of.h"
-#include "features/recitation/presentation/joined_line.h"
 #include "features/recitation/presentation/plan_step_label.h"
 #include "features/recitation/presentation/reciter_name.h"
 #include "l10n/gen/app_localizations.h"
@@ -133,9 +133,10 @@ bool NowPlayingCard::showPlan()
     const PlanTrack track = *playback.track();
     const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
     m_title->setText(planStepLabel(this, *step, surahs.valueOrNull()));
-    m_subtitle->setText(joinedLine({playback.plan->name,
-                                    l10n.recitationPassOf(digitsOf(this, track.pass), digitsOf(this, step->repeat)),
-                                    playback.ayah ? l10n.recitationAyah(digitsOf(this, *playback.ayah)) : QString()}));
+    m_subtitle->setText(joinParts({playback.plan->name,
+                                   l10n.recitationPassOf(digitsOf(this, track.pass), digitsOf(this, step->repeat)),
+                                   playback.ayah ? l10n.recitationAyah(digitsOf(this, *playback.ayah)) : QString()},
+                                  languageOf(this), SeparatorRoom::wide));
     showPlaying(playback.status == PlanStatus::playing);
     return true;
 }
@@ -149,7 +150,7 @@ void NowPlayingCard::showPlaying(bool playing)
     m_toggle->setAccessibleName(m_toggle->toolTip());
     m_stop->setToolTip(l10n.recitationStop());
     m_stop->setAccessibleName(m_stop->toolTip());
-    setAccessibleName(joinedLine({m_title->text(), m_subtitle->text()}));
+    setAccessibleName(joinParts({m_title->text(), m_subtitle->text()}, languageOf(this), SeparatorRoom::wide));
 }
 
 bool NowPlayingCard::showSingle()
@@ -164,8 +165,9 @@ bool NowPlayingCard::showSingle()
     const bool named = surahs.hasValue() && surah >= 1 && surah <= surahs.value().size();
     m_title->setText(named ? surahName(this, surahs.value()[surah - 1]) : QString::number(surah));
     const auto* reciters = m_scope.contains(recitersProvider) ? &m_scope.read(recitersProvider) : nullptr;
-    m_subtitle->setText(joinedLine({reciterName(reciters, state.reciterId),
-                                    state.ayah ? l10n.recitationAyah(digitsOf(this, *state.ayah)) : QString()}));
+    m_subtitle->setText(joinParts({reciterName(reciters, state.reciterId),
+                                   state.ayah ? l10n.recitationAyah(digitsOf(this, *state.ayah)) : QString()},
+                                  languageOf(this), SeparatorRoom::wide));
     showPlaying(state.status == RecitationStatus::playing);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "features/recitation/presentation/plan_bar.h"
 
 #include "core/l10n/language_of.h"
+#include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/elided_line.h"
 #include "core/ui/filled_icon_button.h"
@@ -9,7 +10,6 @@
 #include "core/ui/round_icon_button.h"
 #include "features/audio/application/plan_player.h"
 #include "features/quran/application/quran_providers.h"
-#include "features/recitation/presentation/joined_line.h"
 #include "features/recitation/presentation/plan_step_label.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -149,7 +149,7 @@ void PlanBar::refresh()
     const bool failed = playback.status == PlanStatus::error;
     if (failed)
         parts << l10n.recitationLoadFailed();
-    m_status->setText(joinedLine(parts));
+    m_status->setText(joinParts(parts, languageOf(this), SeparatorRoom::wide));
     m_status->setRole(failed ? PaletteRole::error : PaletteRole::inkMuted);
 
     const bool playing = playback.status == PlanStatus::playing;

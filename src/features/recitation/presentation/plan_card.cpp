@@ -4,6 +4,7 @@
 #include "core/router/locations.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
+#include "core/text/separators.h"
 #include "core/ui/clamped_text.h"
 #include "core/ui/elided_line.h"
 #include "core/ui/filled_icon_button.h"
@@ -16,7 +17,6 @@
 #include "features/audio/application/plan_player.h"
 #include "features/audio/data/recitation_remote.h"
 #include "features/quran/application/quran_providers.h"
-#include "features/recitation/presentation/joined_line.h"
 #include "features/recitation/presentation/plan_step_label.h"
 #include "features/recitation/presentation/reciter_name.h"
 #include "l10n/gen/app_localizations.h"
@@ -179,7 +179,7 @@ void PlanCard::refresh()
     QStringList steps;
     for (const PlanStep& step : m_plan.steps)
         steps << planStepLabel(this, step, surahs.valueOrNull()) + QStringLiteral(" \u00D7") + digitsOf(this, step.repeat);
-    m_steps->setText(joinedLine(steps));
+    m_steps->setText(joinParts(steps, languageOf(this), SeparatorRoom::wide));
     m_play->setEnabled(!m_plan.steps.isEmpty());
     m_play->setToolTip(l10n.plansPlay(m_plan.name));
     m_play->setAccessibleName(m_play->toolTip());

@@ -13,6 +13,7 @@
 #include "core/ui/themed_label.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/data/recitation_remote.h"
+#include "features/audio/domain/recitation_source.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/presentation/language_of.h"
 #include "features/recitation/presentation/reciter_name.h"
@@ -323,7 +324,7 @@ private:
     {
         const AppLocalizations& l10n = AppLocalizations::of(this);
         m_title->setText(l10n.recitationReciter());
-        m_note->setText(l10n.recitationSourceNote(recitationProxy().host()));
+        m_note->setText(l10n.recitationSourceNote(recitationSourceAddress()));
         const auto& reciters = m_scope.read(recitersProvider);
         const QList<Reciter> list = reciters.hasValue() && !reciters.hasError() ? reciters.value() : QList<Reciter>{};
         if (list == m_shown)

@@ -32,17 +32,6 @@ qint64 integerMember(const nlohmann::json& object, const char* name)
     return it->get<qint64>();
 }
 
-bool isLowerHexDigest(const QString& text)
-{
-    if (text.size() != 64)
-        return false;
-    for (const QChar c : text) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool isSafePackName(const QString& name)
@@ -80,9 +69,9 @@ PackInfo PackInfo::fromJson(const nlohmann::json& object)
     if (!isSafePackName(info.version))
         badMember("version");
     info.lastUpdate = integerMember(object, "lastUpdate");
+    // Any text: a digest that is not lower-case hexadecimal can match no file,
+    // so that pack alone fails its download as a checksum failure.
     info.sha256 = stringMember(object, "sha256");
-    if (!isLowerHexDigest(info.sha256))
-        badMember("sha256");
     info.bytes = integerMember(object, "bytes");
     if (info.bytes <= 0)
         badMember("bytes");

@@ -2,12 +2,14 @@
 
 #include "core/l10n/locale_controller.h"
 #include "core/text/digits.h"
+#include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/themed_label.h"
 #include "core/ui/progress_ring.h"
+#include "core/ui/snack_bar.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QContextMenuEvent>
@@ -114,7 +116,7 @@ void PackTile::retranslate()
     QString line = l10n.translationsVersion(shownVersion);
     if (m_info && !m_installed) {
         const QString size = localizedDecimal(double(m_info->bytes) / 1'000'000.0, language);
-        line += QStringLiteral(" · ") + l10n.translationsSize(size);
+        line += partSeparator(language) + l10n.translationsSize(size);
     }
     m_version->setText(line);
     if (m_update)
@@ -149,8 +151,11 @@ void PackTile::requestDelete()
 {
     if (!m_installed)
         return;
-    if (m_op && std::holds_alternative<PackDownloading>(*m_op))
+    if (m_op && std::holds_alternative<PackDownloading>(*m_op)) {
+        // The download's installation would bring the pack back: say why nothing is offered.
+        SnackBar::show(this, AppLocalizations::of(this).translationsDeleteBusy());
         return;
+    }
     Q_EMIT deleteRequested(m_installed->key, m_installed->title);
 }
 

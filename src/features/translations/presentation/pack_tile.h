@@ -20,8 +20,8 @@ class ThemedLabel;
 // One pack in the translations list: title, version line, size (in the
 // manifest, not installed), the failure line, and one control at the end:
 // progress ring, "Update", the download button or the installed mark. A long
-// press (or the context menu) on an installed pack asks to delete it, except
-// while it downloads.
+// press (or the context menu) on an installed pack asks to delete it; while it
+// downloads, a snack bar says why it cannot be deleted yet.
 class PackTile : public QWidget {
     Q_OBJECT
 public:

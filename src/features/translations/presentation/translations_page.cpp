@@ -9,6 +9,7 @@
 #include "core/ui/page_action.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/section_title.h"
+#include "core/ui/snack_bar.h"
 #include "core/ui/themed_dialog.h"
 #include "core/ui/themed_label.h"
 #include "features/translations/application/pack_ops.h"
@@ -237,11 +238,15 @@ void TranslationsPage::confirmDelete(const QString& key, const QString& title)
     const AliveToken alive = scope->aliveToken();
     auto ask = [](QPointer<TranslationsPage> self, Scope* scope, AliveToken alive, QString key, QString title,
                   QStringList buttons) -> QCoro::Task<void> {
-        const int answer = co_await ThemedDialog::ask(self, title, QString(), buttons);
+        // The pack's title is the dialog's content; it has no title of its own.
+        const int answer = co_await ThemedDialog::ask(self, QString(), title, buttons);
         if (answer != 1 || !self || !alive)
             co_return;
         // A failed deletion reaches the page's action, which says so.
-        co_await scope->notifier(packOpsProvider).remove(key);
+        const bool removed = co_await scope->notifier(packOpsProvider).remove(key);
+        // A download started while the dialog was open keeps the pack.
+        if (!removed && self)
+            SnackBar::show(self, AppLocalizations::of(self).translationsDeleteBusy());
     };
     const QStringList buttons{l10n.translationsDeleteCancel(), l10n.translationsDeleteConfirm()};
     runPageAction(this, QStringLiteral("pack delete"),

@@ -1,5 +1,7 @@
 #include "features/zikr/domain/zikr_reminder_plan.h"
 
+#include "features/prayer_times/domain/time_zones.h"
+
 #include <algorithm>
 
 namespace velu {
@@ -56,7 +58,7 @@ QList<PlannedZikrReminder> planZikrReminders(int limit, const QHash<qint64, QLis
             const QDate date = day.toDate();
             int slot = 0;
             for (int minute : s.reminderMinutes)
-                keep(QDateTime(date, QTime(minute / 60, minute % 60), zone), slot++);
+                keep(wallClockInstant(date, QTime(minute / 60, minute % 60), zone), slot++);
             const auto times = prayerTimes.constFind(day);
             for (const PrayerAnchor& anchor : s.prayerReminders) {
                 const int anchorSlot = slot++;

@@ -30,7 +30,9 @@ bool isZikrReminderId(qint64 id);
 
 // The reminders of today and the next six days in the device zone, strictly
 // after `now`, the earliest `limit` of them in time order. Clock reminders
-// take the zone's wall clock; prayer anchors the prayer of the same date in
+// take the zone's wall clock (wallClockInstant: a time in a daylight-saving
+// gap moves forward by the gap, one in the repeated hour takes its first
+// instant); prayer anchors the prayer of the same date in
 // `prayerTimes` (none there: the anchor is skipped). A day whose target is
 // already met gets none.
 QList<PlannedZikrReminder> planZikrReminders(int limit, const QHash<qint64, QList<QDateTime>>& completions,

@@ -3,6 +3,7 @@
 #include "core/l10n/date_names.h"
 #include "core/l10n/language_of.h"
 #include "core/text/digits.h"
+#include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/themed_label.h"
@@ -89,7 +90,7 @@ void MonthCard::refresh()
     m_month->setText(monthAndYear(today.year, today.month, language));
     QString count = n == 0 ? l10n.zikrMonthNoDays() : l10n.zikrMonthDays(n, digitsOf(this, n));
     if (run > 1)
-        count += QStringLiteral("  ·  ") + l10n.zikrMonthRun(digitsOf(this, run));
+        count += partSeparator(language, SeparatorRoom::wide) + l10n.zikrMonthRun(digitsOf(this, run));
     m_count->setText(count);
 }
 

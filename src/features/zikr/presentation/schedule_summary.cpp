@@ -2,6 +2,7 @@
 
 #include "core/l10n/date_names.h"
 #include "core/l10n/language_of.h"
+#include "core/text/separators.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QStringList>
@@ -37,12 +38,12 @@ QString scheduleSummary(const QWidget* context, const ZikrSchedule& schedule)
         QStringList names;
         for (int day : days)
             names << narrowWeekdayName(day, language);
-        parts << names.join(QStringLiteral(", "));
+        parts << names.join(listSeparator(language));
     }
     const int reminders = int(schedule.reminderMinutes.size() + schedule.prayerReminders.size());
     if (reminders > 0)
         parts << l10n.zikrListReminders(reminders, digitsOf(context, reminders));
-    return parts.join(QStringLiteral(" · "));
+    return joinParts(parts, language);
 }
 
 }  // namespace velu

@@ -954,6 +954,20 @@ void SessionPage::showNotFound()
     m_stack->setCurrentWidget(m_notFound);
 }
 
+void SessionPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The frame's texts, digits and chips were made in the language it was
+    // built in: a new language gets a new frame, at once.
+    if (event->type() == QEvent::LocaleChange && m_frame && languageOf(this) != m_language) {
+        m_stack->removeWidget(m_frame);
+        m_frame->hide();
+        m_frame->deleteLater();
+        m_frame = nullptr;
+        refresh();
+    }
+}
+
 void SessionPage::refresh()
 {
     const AsyncValue<std::optional<SessionView>>& value = m_scope.read(sessionControllerProvider(m_id));
@@ -975,6 +989,7 @@ void SessionPage::refresh()
             runPageAction(this, QStringLiteral("zikr session tap"),
                           scope->notifier(sessionControllerProvider(id)).tap());
         }, this);
+        m_language = languageOf(this);
         m_stack->addWidget(m_frame);
     }
     m_frame->show(view->session);

@@ -45,6 +45,9 @@ public:
     // Whether this screen switched keep-awake on when it opened.
     bool keepsScreenAwake() const { return bool(m_awake); }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
     void showNotFound();
@@ -56,6 +59,8 @@ private:
     QWidget* m_loading = nullptr;
     QWidget* m_notFound = nullptr;
     SessionFrame* m_frame = nullptr;
+    // The interface language the frame was built in.
+    QString m_language;
     std::shared_ptr<ScreenAwake> m_awake;
     std::unique_ptr<CoalescedRefresh> m_refresh;
     std::unique_ptr<CoalescedRefresh> m_clocks;

@@ -65,7 +65,7 @@ WrapRow* editorWrapRow(QWidget* parent)
 QString anchorLabel(const AppLocalizations& l10n, const PrayerAnchor& anchor)
 {
     const QString prayer = prayerName(l10n, anchor.prayer);
-    const QString m = QString::number(std::abs(anchor.minutes));
+    const QString m = localizedDigits(std::abs(anchor.minutes), l10n.localeName());
     if (anchor.minutes == 0)
         return l10n.zikrAnchorAt(prayer);
     return anchor.minutes < 0 ? l10n.zikrAnchorBefore(m, prayer) : l10n.zikrAnchorAfter(m, prayer);
@@ -151,22 +151,25 @@ QuranRangeDialog::QuranRangeDialog(QWidget* host, Scope& scope)
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    m_surah = makeNumberField(QStringLiteral("q-surah"), l10n.zikrDialogSurahNumber(), body);
+    const NumberField surah = makeNumberField(QStringLiteral("q-surah"), l10n.zikrDialogSurahNumber(), body);
+    m_surah = surah.field;
     m_surahName = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::inkMuted, body);
     m_surahName->setObjectName(QStringLiteral("q-surah-name"));
-    m_from = makeNumberField(QStringLiteral("q-from"), l10n.zikrDialogFromAyah(), body);
+    const NumberField from = makeNumberField(QStringLiteral("q-from"), l10n.zikrDialogFromAyah(), body);
+    m_from = from.field;
     m_from->setText(QStringLiteral("1"));
-    m_to = makeNumberField(QStringLiteral("q-to"), l10n.zikrDialogToAyah(), body);
+    const NumberField to = makeNumberField(QStringLiteral("q-to"), l10n.zikrDialogToAyah(), body);
+    m_to = to.field;
     m_error = new ThemedLabel(l10n.zikrDialogCheckRange(), TextStyle::bodySmall, PaletteRole::error, body);
     m_error->setObjectName(QStringLiteral("q-error"));
     m_error->setWordWrap(true);
     auto* surahBlock = new QVBoxLayout;
     surahBlock->setSpacing(4);
-    surahBlock->addWidget(m_surah);
+    surahBlock->addWidget(surah.box);
     surahBlock->addWidget(m_surahName);
     layout->addLayout(surahBlock);
-    layout->addWidget(m_from);
-    layout->addWidget(m_to);
+    layout->addWidget(from.box);
+    layout->addWidget(to.box);
     layout->addWidget(m_error);
     for (QLineEdit* field : {m_surah, m_from, m_to})
         connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });

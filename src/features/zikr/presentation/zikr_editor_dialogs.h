@@ -29,8 +29,8 @@ class WrapRow;
 // kit's minimum (every chip on a line of its own) would stretch the column.
 WrapRow* editorWrapRow(QWidget* parent);
 
-// "At Fajr", "10 min before Maghrib", "قبل المغرب بـ15 دقيقة": the minutes in
-// ASCII digits in every language.
+// "At Fajr", "10 min before Maghrib", "قبل المغرب بـ١٥ دقيقة": the minutes in
+// the catalogue's language's digits.
 QString anchorLabel(const AppLocalizations& localizations, const PrayerAnchor& anchor);
 
 // "Around a prayer" ("anchorDialog"): a prayer (not sunrise), before or after

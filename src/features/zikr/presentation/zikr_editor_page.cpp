@@ -534,7 +534,9 @@ void ZikrEditorPage::buildItems(QVBoxLayout* column)
         auto* repeatRow = new QHBoxLayout(repeatBox);
         repeatRow->setContentsMargins(0, 0, 0, 0);
         repeatRow->setSpacing(0);
-        auto* repeat = new QLineEdit(item.repeat, repeatBox);
+        // A number shows in the interface's digits, also after a language change.
+        const std::optional<std::int64_t> typed = parseLocalizedInt(item.repeat);
+        auto* repeat = new QLineEdit(typed ? localizedDigits(*typed, language) : item.repeat, repeatBox);
         repeat->setObjectName(QStringLiteral("repeat-%1").arg(i));
         repeat->setAccessibleName(l10n.zikrEditorTimes());
         repeat->setMaxLength(4);

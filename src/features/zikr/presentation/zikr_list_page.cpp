@@ -38,11 +38,15 @@ QPushButton* filledButton(const QString& name, QWidget* parent)
 
 }  // namespace
 
-ZikrListPage::ZikrListPage(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(scope)
+ZikrListPage::ZikrListPage(Scope& scope, QWidget* parent)
+    : PageFrame([](const AppLocalizations& l10n) { return l10n.zikrListTitle(); }, parent), m_scope(scope)
 {
     setObjectName(QStringLiteral("page-zikr"));
-    auto* outer = new QVBoxLayout(this);
+    QVBoxLayout* outer = bodyLayout();
     outer->setContentsMargins(0, 0, 0, 0);
+    m_title = new ThemedLabel(QString(), TextStyle::titleLarge, PaletteRole::ink);
+    m_title->setObjectName(QStringLiteral("zikrListTitle"));
+    setTitleWidget(m_title);
     // Room at the bottom for the floating button over the last card.
     m_scroll = makeScrollList(this, QStringLiteral("zikrList"), QMargins(0, 0, 0, 96), &m_column);
     outer->addWidget(m_scroll);
@@ -52,11 +56,9 @@ ZikrListPage::ZikrListPage(Scope& scope, QWidget* parent) : QWidget(parent), m_s
     auto* headerLayout = new QVBoxLayout(headerColumn);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->setSpacing(8);
-    auto* header = new HeroHeader(headerColumn, m_inner);
-    header->setObjectName(QStringLiteral("zikrHeader"));
-    m_title = new ThemedLabel(QString(), TextStyle::headlineMedium, PaletteRole::ink, headerColumn);
-    m_title->setObjectName(QStringLiteral("zikrListTitle"));
-    headerLayout->addWidget(m_title);
+    m_header = new HeroHeader(headerColumn, m_inner);
+    m_header->setObjectName(QStringLiteral("zikrHeader"));
+    m_header->hide();
     m_today = new ThemedLabel(QString(), TextStyle::bodyMedium, PaletteRole::inkMuted, headerColumn);
     m_today->setObjectName(QStringLiteral("zikr-today"));
     m_today->hide();
@@ -65,7 +67,7 @@ ZikrListPage::ZikrListPage(Scope& scope, QWidget* parent) : QWidget(parent), m_s
     m_todayBar->setObjectName(QStringLiteral("zikrTodayBar"));
     m_todayBar->hide();
     headerLayout->addWidget(m_todayBar);
-    m_column->addWidget(header);
+    m_column->addWidget(m_header);
 
     m_body = new QVBoxLayout;
     m_body->setContentsMargins(16, 0, 16, 0);
@@ -147,15 +149,16 @@ void ZikrListPage::placeCards(const QList<Zikr>& zikrs)
 
 void ZikrListPage::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    PageFrame::changeEvent(event);
     if (event->type() == QEvent::LocaleChange || event->type() == QEvent::LayoutDirectionChange) {
         placeAddButton();
         m_refresh.request();
     }
 }
 
-void ZikrListPage::resizeEvent(QResizeEvent*)
+void ZikrListPage::resizeEvent(QResizeEvent* event)
 {
+    PageFrame::resizeEvent(event);
     placeAddButton();
 }
 
@@ -173,6 +176,9 @@ void ZikrListPage::refreshHeader()
     m_title->setText(l10n.zikrListTitle());
     const AsyncValue<std::optional<ZikrTodaySummary>>& value = m_scope.read(todaySummaryProvider);
     const std::optional<ZikrTodaySummary> summary = value.hasValue() ? value.value() : std::nullopt;
+    // Without today's line the header has nothing to show; the cards keep their distance from the bar.
+    m_header->setVisible(bool(summary));
+    m_body->setContentsMargins(16, summary ? 0 : 16, 16, 0);
     m_today->setVisible(bool(summary));
     m_todayBar->setVisible(summary && summary->total > 0);
     if (!summary)

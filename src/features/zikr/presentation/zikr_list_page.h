@@ -2,11 +2,11 @@
 
 #include "core/state/state.h"
 #include "core/ui/coalesced_refresh.h"
+#include "core/ui/page_frame.h"
 #include "features/zikr/domain/zikr.h"
 
 #include <QHash>
 #include <QPointer>
-#include <QWidget>
 
 #include <vector>
 
@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace velu {
 
 class EmptyState;
+class HeroHeader;
 class LinearProgress;
 class MonthCard;
 class ThemedLabel;
@@ -26,8 +27,9 @@ class ZikrCard;
 // the zikrs due today, one card per zikr (tap to count, edit, share, swipe or
 // the named action to delete), the month calendar, and the empty state when
 // there is no zikr. While the list loads, or when it failed, only the header.
+// Its title stands in the frame's top bar, where every tab has its title.
 // Keeps no state of its own.
-class ZikrListPage : public QWidget {
+class ZikrListPage : public PageFrame {
     Q_OBJECT
 public:
     explicit ZikrListPage(Scope& scope, QWidget* parent = nullptr);
@@ -54,6 +56,7 @@ private:
     QVBoxLayout* m_body;
     QVBoxLayout* m_cardsColumn;
     ThemedLabel* m_title;
+    HeroHeader* m_header;
     ThemedLabel* m_today;
     LinearProgress* m_todayBar;
     QPointer<EmptyState> m_empty;

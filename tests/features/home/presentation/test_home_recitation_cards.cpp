@@ -158,7 +158,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("subtitle");
         QTest::newRow("en") << "en" << QStringLiteral("Evening  ·  2 of 3  ·  Ayah 1");
-        QTest::newRow("ur") << "ur" << QString::fromUtf16(u"Evening  ·  ۳ میں سے ۲  ·  آیت ۱");
+        QTest::newRow("ur") << "ur" << QString::fromUtf16(u"Evening  –  ۳ میں سے ۲  –  آیت ۱");
     }
     void nowPlayingShowsThePlan()
     {

@@ -6,6 +6,7 @@
 #include "core/prefs/preference_store.h"
 #include "features/home/application/occasion_scheduler.h"
 #include "features/home/application/occasion_settings.h"
+#include "features/onboarding/application/onboarding.h"
 #include "features/prayer_times/application/exact_alarms.h"
 #include "features/prayer_times/application/home_widgets.h"
 #include "features/prayer_times/application/place_controller.h"
@@ -139,6 +140,7 @@ private Q_SLOTS:
     void resumeRereadsZoneAndExactTimingFirst();
     void changes_data();
     void changes();
+    void presetsWaitForTheFirstRun();
     void failingPresetsSkipTheZikrReplan();
     void bindingGoneBeforePresetsEnd();
     void layersWrapTheRoutedContent();
@@ -165,6 +167,8 @@ void TestPrayerSchedulerBinding::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_prefs = PreferenceStore::open(m_dir->filePath("prefs.json"));
+    // Past the welcome pages, as every start but the first.
+    runTask(m_prefs->setBool(QStringLiteral("onboarded"), true));
     m_fake = std::make_shared<FakeNotifications>();
     m_log = std::make_shared<QStringList>();
     m_zoneBuilds = std::make_shared<int>(0);
@@ -293,6 +297,31 @@ void TestPrayerSchedulerBinding::changes()
         runTask(m_scope->notifier(localeControllerProvider).set(QStringLiteral("ar")));
     }
     QCOMPARE(*m_log, expected);
+}
+
+// On a first run the presets wait until the welcome pages are passed, and take
+// the language chosen there; the other start-up work does not wait.
+void TestPrayerSchedulerBinding::presetsWaitForTheFirstRun()
+{
+    runTask(m_prefs->remove(QStringLiteral("onboarded")));
+    m_scope = makeScope();
+    QVERIFY(m_scope->read(needsOnboardingProvider));
+    new PrayerSchedulerBinding(*m_scope, new QWidget, m_window.get());
+    lifecycle()->notifyFirstFrame();
+    QCOMPARE(*m_log, (QStringList{"prayer zone=1 exact=0", "summary", "occasion"}));
+    runTask(m_scope->notifier(localeControllerProvider).set(QStringLiteral("ar")));
+    lifecycle()->notifyFirstFrame();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_log->size(), 3);
+
+    runTask(m_scope->notifier(onboardedProvider).finish());
+    QTRY_COMPARE(m_log->size(), 5);
+    QCOMPARE(m_log->mid(3), (QStringList{"presets ar", "zikr"}));
+    // Once only, whatever the gate does later.
+    runTask(m_scope->notifier(placeProvider).set(kMakkah));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_log->count(QStringLiteral("presets ar")), 1);
+    QVERIFY(m_uncaught.isEmpty());
 }
 
 void TestPrayerSchedulerBinding::failingPresetsSkipTheZikrReplan()

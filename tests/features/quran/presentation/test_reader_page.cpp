@@ -217,6 +217,29 @@ private Q_SLOTS:
         QVERIFY(!m_scope->read(bookmarkedRefsProvider).contains(AyahRef{2, 6}));
     }
 
+    // The mark's label and the tile's long-press hint follow the interface language.
+    void accessibilityTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("en") << "en" << "Bookmarked" << "bookmark or remove bookmark";
+        QTest::newRow("ar") << "ar" << QString::fromUtf8("محفوظة") << QString::fromUtf8("إضافة علامة أو إزالتها");
+        QTest::newRow("ur") << "ur" << QString::fromUtf8("بُک مارک شدہ") << QString::fromUtf8("بُک مارک لگائیں یا ہٹائیں");
+    }
+    void accessibilityTexts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, mark);
+        QFETCH(QString, hint);
+        open(2, 5);
+        m_page->setLocale(QLocale(language));
+        AyahTile* tile = m_page->list()->tile(6);
+        QVERIFY(tile);
+        QCOMPARE(tile->accessibleDescription(), hint);
+        QCOMPARE(tile->findChild<QWidget*>(QStringLiteral("bookmarked-2-6"))->accessibleName(), mark);
+    }
+
     // The bar carries the listen button and the recitation bar; "Play from here" starts this surah at the verse.
     void playFromHere()
     {

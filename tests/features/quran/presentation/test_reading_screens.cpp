@@ -165,6 +165,51 @@ private Q_SLOTS:
         QVERIFY(panel->height() <= int(panel->window()->height() * 0.7) + 1);
     }
 
+    // In a 360-wide window the sheet keeps to the window in every language: the
+    // mode chips wrap onto further lines and nothing reaches past the panel.
+    void textSheetFitsANarrowWindow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+        QTest::newRow("ur") << "ur";
+    }
+    void textSheetFitsANarrowWindow()
+    {
+        QFETCH(QString, language);
+        App app("/more", language);
+        app.root->resize(360, 800);
+        QTRY_COMPARE(app.root->width(), 360);
+        spawn(showQuranTextSheet(app.page()), "test");
+        QTRY_VERIFY(app.root->findChild<BottomSheet*>());
+        QTRY_VERIFY(app.need<QAbstractButton>("quran-font-lateef")->height() > 80);
+        QWidget* panel = app.root->findChild<BottomSheet*>()->panel();
+        QTRY_COMPARE(panel->width(), 360);
+        auto* sheet = app.need<QWidget>("quran-text-sheet");
+        QVERIFY2(sheet->minimumSizeHint().width() <= panel->width(), qPrintable(QString::number(sheet->minimumSizeHint().width())));
+        // Side to side; rows further down scroll into view.
+        auto within = [&](const QString& key) {
+            QWidget* w = app.need<QWidget>(key);
+            const QRect r(w->mapTo(panel, QPoint(0, 0)), w->size());
+            return r.left() >= 0 && r.right() < panel->width()
+                       ? QString()
+                       : key + QStringLiteral(" at ") + QString::number(r.left()) + u'-' + QString::number(r.right());
+        };
+        QStringList outside;
+        for (const QString& key : {QStringLiteral("reading-app"), QStringLiteral("reading-sepia"),
+                                   QStringLiteral("reading-night"), QStringLiteral("reading-contrast"),
+                                   QStringLiteral("quran-sheet-done"), QStringLiteral("quran-size-up"),
+                                   QStringLiteral("quran-font-amiriQuran"), QStringLiteral("quran-font-lateef")}) {
+            if (const QString where = within(key); !where.isEmpty())
+                outside << where;
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u", ")));
+        // The English chips do not fit one line: they wrap.
+        if (language == u"en")
+            QVERIFY(app.need<QWidget>("reading-contrast")->y() > app.need<QWidget>("reading-app")->y());
+        test::saveShot(app.root.get(), QStringLiteral("text-sheet-360-") + language);
+    }
+
     void goToAyah_data()
     {
         QTest::addColumn<int>("surah");

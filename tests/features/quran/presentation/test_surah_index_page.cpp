@@ -11,6 +11,7 @@
 #include "features/quran/application/quran_activity.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/reading_progress.h"
+#include "features/quran/presentation/quran_load_state.h"
 #include "features/quran/presentation/surah_index_lists.h"
 #include "features/quran/application/quran_source_note.h"
 #include "features/quran/presentation/surah_index_page.h"
@@ -22,6 +23,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <qcorosignal.h>
 
 using namespace velu;
 
@@ -198,6 +203,37 @@ private Q_SLOTS:
         QTRY_VERIFY(button->isVisible());
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE(m_scope->read(routerProvider)->location(), location);
+    }
+
+    // Lists made while the surahs load trade the loading placeholder for the
+    // error view when the load then fails, as on a first start with a broken copy.
+    void failureAfterLoadingShowsTheError()
+    {
+        QTimer gate;
+        gate.setSingleShot(true);
+        test::QuranScope env(QStringLiteral("/quran"),
+                             {surahsProvider.overrideWith([&gate](Ref&) -> QCoro::Task<QList<Surah>> {
+                                 co_await qCoro(&gate, &QTimer::timeout);
+                                 throw std::runtime_error("file is not a database");
+                             })});
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* surahs = new SurahList(*env.scope, [](const QString&) {}, &host);
+        auto* juz = new DivisionList(*env.scope, DivisionList::Kind::juz, [](const QString&) {}, &host);
+        column->addWidget(surahs);
+        column->addWidget(juz);
+        host.resize(400, 800);
+        host.show();
+        QVERIFY(env.scope->read(surahsProvider).isLoading());
+        QVERIFY(!surahs->findChild<QuranLoadError*>());
+        QVERIFY(!juz->findChild<QuranLoadError*>());
+        gate.start(0);
+        QTRY_VERIFY(surahs->findChild<QuranLoadError*>() && surahs->findChild<QuranLoadError*>()->isVisible());
+        QTRY_VERIFY(juz->findChild<QuranLoadError*>() && juz->findChild<QuranLoadError*>()->isVisible());
+        // Only the error: no filter over nothing, one view each.
+        QVERIFY(!child<QLineEdit>(surahs, "surah-filter")->isVisible());
+        QCOMPARE(surahs->findChildren<QuranLoadError*>().size(), 1);
+        QCOMPARE(juz->findChildren<QuranLoadError*>().size(), 1);
     }
 
 private:

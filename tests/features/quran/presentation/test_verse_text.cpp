@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace velu;
 
 Q_DECLARE_METATYPE(Revelation)
@@ -152,7 +155,10 @@ private Q_SLOTS:
             const double expected = i * box + metrics.ascent() * scale + 0.55 * metrics.descent() * scale;
             QVERIFY2(qAbs(rules[i] - expected) < 0.01, qPrintable(QString::number(rules[i])));
         }
-        QCOMPARE(ruled.height(), int(3 * box));
+        // Three line boxes, and room below the last for its glyphs' descent,
+        // which a line box smaller than the font leaves past the box.
+        const double lastInk = 2 * box + metrics.ascent() * scale + metrics.descent();
+        QCOMPARE(ruled.height(), int(std::ceil(std::max(3 * box, lastInk))));
 
         // Painted across the whole width: the left end, where no glyph stands, shows every rule.
         QImage image(ruled.size(), QImage::Format_ARGB32);
@@ -286,7 +292,8 @@ private Q_SLOTS:
         const QuranSpan& span = segment.text()->span();
         QCOMPARE(span.children.size(), 4);
         QCOMPARE(span.children[0].text, header ? QStringLiteral("الٓمٓ") : text);
-        QCOMPARE(span.children[1].text, u' ' + ayahMarker(first) + u' ');
+        // The space before the marker does not break: the marker stays with its last word.
+        QCOMPARE(span.children[1].text, QChar(QChar::Nbsp) + ayahMarker(first) + u' ');
         QCOMPARE(segment.text()->textLayout().glyphRuns(0, 1).isEmpty(), false);
     }
 

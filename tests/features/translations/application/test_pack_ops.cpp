@@ -12,6 +12,7 @@
 #include "support/pack_server.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -267,6 +268,28 @@ private Q_SLOTS:
         serve(test::manifestJson({test::manifestEntry(kEn, QStringLiteral("1"), fixture, QStringLiteral("bad.gz"))}));
         awaitTask(controller().install(entry(kEn)));
         QCOMPARE(ops().value(kEn), PackOp(PackFailed{false}));
+    }
+
+    // A digest in capitals lists its pack and fails only that pack's download,
+    // as damaged; the manifest's other pack installs.
+    void upperCaseDigestFailsThatPackAlone()
+    {
+        test::PackFixture capitals = m_en;
+        capitals.sha256 = capitals.sha256.toUpper();
+        serve(test::manifestJson({
+            test::manifestEntry(kEn, QStringLiteral("1"), capitals, QStringLiteral("en-1.gz")),
+            test::manifestEntry(kUr, QStringLiteral("1"), m_ur, QStringLiteral("/files/ur-1.gz"), QStringLiteral("ur")),
+        }));
+        QCOMPARE(valueOf(manifestProvider).value().packs.size(), 2);
+        awaitTask(controller().install(entry(kEn)));
+        QCOMPARE(ops().value(kEn), PackOp(PackFailed{true}));
+        awaitTask(controller().install(entry(kUr)));
+        QVERIFY(!ops().contains(kUr));
+        const QList<InstalledPackRow> installed = valueOf(installedPacksProvider).value();
+        QCOMPARE(installed.size(), 1);
+        QCOMPARE(installed.first().key, kUr);
+        // Nothing is left to resume: the next attempt starts from zero.
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("cache/packs/en.t-1.part"))));
     }
 
     // Delete is refused while that key's download runs; it goes once the download ended.

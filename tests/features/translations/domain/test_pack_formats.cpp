@@ -52,7 +52,7 @@ class PackFormatsTest : public QObject {
 
 private Q_SLOTS:
     // Each broken manifest names its first fault; keys and versions that could
-    // reach outside the packs folder, digests and sizes out of rule are refused at parse.
+    // reach outside the packs folder and sizes out of rule are refused at parse.
     void manifestErrors_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -89,15 +89,34 @@ private Q_SLOTS:
         QTest::newRow("version non-ASCII") << with("version", "v\u00e9") << "pack: bad \"version\"";
         QTest::newRow("bytes zero") << with("bytes", 0) << "pack: bad \"bytes\"";
         QTest::newRow("bytes negative") << with("bytes", -5) << "pack: bad \"bytes\"";
-        QTest::newRow("sha upper case") << with("sha256", std::string(64, 'A')) << "pack: bad \"sha256\"";
-        QTest::newRow("sha short") << with("sha256", std::string(63, 'a')) << "pack: bad \"sha256\"";
-        QTest::newRow("sha not hex") << with("sha256", std::string(64, 'g')) << "pack: bad \"sha256\"";
+        QTest::newRow("sha not a string") << with("sha256", 5) << "pack: bad \"sha256\"";
     }
     void manifestErrors()
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, error);
         QCOMPARE(manifestError(nlohmann::json::parse(json.toStdString())), error);
+    }
+
+    // A digest out of rule reaches the download, which fails that pack alone as
+    // a checksum failure: the manifest and its other packs stay listed.
+    void digestsOutOfRuleParse_data()
+    {
+        QTest::addColumn<QString>("digest");
+        QTest::newRow("upper case") << QString(64, u'A');
+        QTest::newRow("short") << QString(63, u'a');
+        QTest::newRow("not hex") << QString(64, u'g');
+    }
+    void digestsOutOfRuleParse()
+    {
+        QFETCH(QString, digest);
+        nlohmann::json odd = goodEntry();
+        odd["key"] = "en.odd";
+        odd["sha256"] = digest.toStdString();
+        const PackManifest manifest = PackManifest::fromJson({{"schema", 1}, {"packs", {odd, goodEntry()}}});
+        QCOMPARE(manifest.packs.size(), 2);
+        QCOMPARE(manifest.packs.at(0).sha256, digest);
+        QCOMPARE(manifest.packs.at(1).key, QStringLiteral("en.sahih"));
     }
 
     // The limits themselves pass: 64 characters, dots, underscores and dashes.

@@ -5,6 +5,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/snack_bar.h"
 #include "core/ui/themed_dialog.h"
 #include "core/ui/themed_label.h"
 #include "features/translations/application/pack_ops.h"
@@ -19,6 +20,7 @@
 #include "support/await_task.h"
 #include "support/mounted_app.h"
 #include "support/pack_server.h"
+#include "support/screen_fixture.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -237,9 +239,20 @@ private Q_SLOTS:
         QVERIFY(app.key(QStringLiteral("pack-language-en")));
 
         // A long press on a pack that is not installed does nothing.
+        QWidget* window = app.root->window();
         longPress(app.key(QStringLiteral("pack-tile-") + kUr));
-        ThemedDialog::setNextAnswer(1);
+        QCoreApplication::processEvents();
+        QVERIFY(!window->findChild<ThemedDialog*>());
+        // The installed one asks, the pack's title as the dialog's content and no title above it.
         longPress(app.key(QStringLiteral("pack-tile-") + kEn));
+        ThemedDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<ThemedDialog*>()));
+        QVERIFY(!dialog->findChild<QLabel*>(QStringLiteral("themedDialogTitle")));
+        QCOMPARE(test::findOrFail<QLabel>(dialog, QStringLiteral("themedDialogMessage"))->text(),
+                 QStringLiteral("English (Test)"));
+        auto* confirm = test::findOrFail<QPushButton>(dialog, QStringLiteral("themedDialogButton-1"));
+        QCOMPARE(confirm->text(), QStringLiteral("Delete"));
+        confirm->click();
         QTRY_VERIFY(!app.key(QStringLiteral("pack-tile-") + kEn));
         QCOMPARE(app.scope().read(translationSettingsProvider).packKey, std::nullopt);
         QTRY_VERIFY(!app.key(QStringLiteral("mode-choice")));
@@ -264,6 +277,10 @@ private Q_SLOTS:
         ThemedDialog::setNextAnswer(1);
         longPress(tile);
         QCOMPARE(asked.count(), 0);
+        // It says why.
+        QVERIFY(SnackBar::current(tile));
+        QCOMPARE(SnackBar::current(tile)->text(),
+                 QStringLiteral("This translation is downloading. You can delete it once the download ends."));
         // Dropped before the client has read the stalled reply's head, the
         // client sends the request again (as it may with a connection closed
         // before any answer), which stalls until the client's own timeout.

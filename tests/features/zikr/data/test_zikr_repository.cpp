@@ -256,7 +256,7 @@ void TestZikrRepository::presetsInstallOnce()
     awaitTask(defaults.ensure(QStringLiteral("ur")));
     auto all = awaitTask(m_repo->all());
     QCOMPARE(all.size(), 6);
-    QCOMPARE(all.first().name, QString::fromUtf8("تسبیح ۳۳ · ۳۳ · ۳۴"));
+    QCOMPARE(all.first().name, QString::fromUtf8("تسبیح ۳۳ – ۳۳ – ۳۴"));
     QCOMPARE(all.first().items, tasbihItems());
     QCOMPARE(all[4].name, QString::fromUtf8("درود شریف"));
     QCOMPARE(all[5].items.first().repeat, 100);

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void prayerAnchors();
     void limitKeepsTheEarliest();
     void unscheduledAndQuietZikrsAreSkipped();
+    void daylightSavingWallClock_data();
+    void daylightSavingWallClock();
 };
 
 // 08:00 and 21:00 daily, planned at 09:00: today's 21:00 and six days of both.
@@ -127,6 +129,48 @@ void TestZikrReminderPlan::unscheduledAndQuietZikrsAreSkipped()
     const auto plan = planZikrReminders(500, {}, karachi(2025, 3, 1, 0), {}, {unscheduled, quiet, weekly}, kKarachi);
     QCOMPARE(plan.size(), 1);
     QCOMPARE(plan.first().atUtc, karachi(2025, 3, 5, 10));
+}
+
+// A clock time the zone skips moves forward by the gap; one it shows twice
+// takes the first instant. Every day of the week keeps its reminder.
+void TestZikrReminderPlan::daylightSavingWallClock_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<QDateTime>("expected");
+    auto utc = [](int y, int m, int d, int h, int min) { return QDateTime(QDate(y, m, d), QTime(h, min), QTimeZone::utc()); };
+    // 02:00 EST jumps to 03:00 EDT: 02:30 is 03:30 EDT.
+    QTest::newRow("New York gap") << "America/New_York" << QDate(2025, 3, 9) << 150 << utc(2025, 3, 9, 7, 30);
+    // 01:00..02:00 comes twice: the first is still EDT.
+    QTest::newRow("New York repeated hour") << "America/New_York" << QDate(2025, 11, 2) << 90 << utc(2025, 11, 2, 5, 30);
+    // Midnight itself is skipped: 00:00 is 01:00 CDT.
+    QTest::newRow("Havana midnight gap") << "America/Havana" << QDate(2025, 3, 9) << 0 << utc(2025, 3, 9, 5, 0);
+    QTest::newRow("Havana repeated midnight hour") << "America/Havana" << QDate(2025, 11, 2) << 30 << utc(2025, 11, 2, 4, 30);
+    // A half-hour gap: 02:15 is 02:45 at +11:00.
+    QTest::newRow("Lord Howe half-hour gap") << "Australia/Lord_Howe" << QDate(2025, 10, 5) << 135 << utc(2025, 10, 4, 15, 45);
+    QTest::newRow("ordinary day") << "America/New_York" << QDate(2025, 3, 10) << 150 << utc(2025, 3, 10, 6, 30);
+}
+
+void TestZikrReminderPlan::daylightSavingWallClock()
+{
+    QFETCH(QString, zone);
+    QFETCH(QDate, day);
+    QFETCH(int, minute);
+    QFETCH(QDateTime, expected);
+    const QTimeZone tz(zone.toUtf8());
+    QVERIFY(tz.isValid());
+    // Planned at noon, three days before: that day's early reminder has passed, the six others stay.
+    const QDateTime now = QDateTime(day.addDays(-3), QTime(12, 0), tz).toUTC();
+    const auto plan = planZikrReminders(500, {}, now, {}, {dailyZikr(4, {minute})}, tz);
+    QCOMPARE(plan.size(), 6);
+    const LocalDay local{day.year(), day.month(), day.day()};
+    const auto it = std::find_if(plan.cbegin(), plan.cend(),
+                                 [&](const PlannedZikrReminder& r) { return r.id == zikrReminderId(4, local, 0); });
+    QVERIFY(it != plan.cend());
+    QCOMPARE(it->atUtc, expected);
+    for (int i = 1; i < plan.size(); ++i)
+        QVERIFY(plan[i - 1].atUtc < plan[i].atUtc);
 }
 
 QTEST_GUILESS_MAIN(TestZikrReminderPlan)

@@ -451,9 +451,9 @@ private Q_SLOTS:
         QCOMPARE(anchorLabel(lookupAppLocalizations(QStringLiteral("en")), {Prayer::maghrib, -15}),
                  QStringLiteral("15 min before Maghrib"));
         QCOMPARE(anchorLabel(lookupAppLocalizations(QStringLiteral("ar")), {Prayer::maghrib, -15}),
-                 QStringLiteral("قبل ") + QStringLiteral("المغرب") + QStringLiteral(" بـ15 دقيقة"));
+                 QStringLiteral("قبل ") + QStringLiteral("المغرب") + QStringLiteral(" بـ١٥ دقيقة"));
         QCOMPARE(anchorLabel(lookupAppLocalizations(QStringLiteral("ur")), {Prayer::isha, 20}),
-                 QStringLiteral("عشاء کے 20 منٹ بعد"));
+                 QStringLiteral("عشاء کے ۲۰ منٹ بعد"));
         // Cancel adds nothing.
         e.click(QStringLiteral("add-prayer-reminder"));
         e.waitFor<AnchorDialog>(QStringLiteral("anchorDialog"));

@@ -306,8 +306,8 @@ private Q_SLOTS:
         QTest::newRow("once") << 3 << 1 << L{} << 0 << 0 << "en" << "On Wed, Mar 12";
         QTest::newRow("once ar") << 3 << 1 << L{} << 0 << 0 << "ar" << QString::fromUtf8("في الأربعاء، ١٢ مارس");
         QTest::newRow("weekly ar") << 1 << 3 << L{7} << 0 << 2 << "ar"
-                                   << QString::fromUtf8("كل ٣ أسابيع · ح · ٢ تذكيرات");
-        QTest::newRow("daily ur") << 0 << 1 << L{} << 1 << 0 << "ur" << QString::fromUtf8("روزانہ · ایک یاد دہانی");
+                                   << QString::fromUtf8("كل ٣ أسابيع – ح – ٢ تذكيرات");
+        QTest::newRow("daily ur") << 0 << 1 << L{} << 1 << 0 << "ur" << QString::fromUtf8("روزانہ – ایک یاد دہانی");
     }
     void scheduleSummaries()
     {
@@ -532,7 +532,7 @@ private Q_SLOTS:
         open(QLocale(QLocale::Arabic));
         QTRY_VERIFY(shown(QStringLiteral("zikr-month")));
         auto* card = key<MonthCard>(QStringLiteral("zikr-month"));
-        QTRY_COMPARE(card->countText(), QString::fromUtf8("٣ أيام هذا الشهر  ·  ٣ أيام متتالية"));
+        QTRY_COMPARE(card->countText(), QString::fromUtf8("٣ أيام هذا الشهر  –  ٣ أيام متتالية"));
         QCOMPARE(card->headingText(), QString::fromUtf8("مارس ٢٠٢٥"));
     }
 };

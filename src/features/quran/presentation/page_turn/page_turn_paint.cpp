@@ -59,17 +59,46 @@ void paintLeaf(QPainter& p, double t, const QSizeF& size, const QPixmap& front, 
     const double s = 0.28 * std::sin(a);
     const QRectF leaf(QPointF(0, 0), size);
 
+    const QTransform turn = leafTransform(t, size);
     p.save();
-    p.setTransform(leafTransform(t, size), true);
+    p.setTransform(turn, true);
     p.drawPixmap(leaf, pastHalf ? back : front, QRectF(QPointF(0, 0), (pastHalf ? back : front).deviceIndependentSize()));
+    p.restore();
+    // The shade runs across the leaf from 0.4·s to s. Up to the half the leaf
+    // covers a full-height band of the view, where the shade is painted
+    // straight, its stops placed where the leaf's columns land: a gradient
+    // filled through the perspective costs as much again as the leaf.
+    const QRectF band = leafCover(t, size);
+    const double from = 0.4 * s;
+    if (!band.isEmpty()) {
+        QLinearGradient shade(band.topLeft(), band.topRight());
+        constexpr int kStops = 16;
+        for (int i = 0; i <= kStops; ++i) {
+            const double u = double(i) / kStops;
+            const double x = turn.map(QPointF(u * size.width(), size.height() / 2)).x();
+            shade.setColorAt(std::clamp((x - band.left()) / band.width(), 0.0, 1.0), black(from + (s - from) * u));
+        }
+        p.fillRect(band, shade);
+        return;
+    }
+    p.save();
+    p.setTransform(turn, true);
     QLinearGradient shade(pastHalf ? leaf.topRight() : leaf.topLeft(), pastHalf ? leaf.topLeft() : leaf.topRight());
-    shade.setColorAt(0.0, black(0.4 * s));
+    shade.setColorAt(0.0, black(from));
     shade.setColorAt(1.0, black(s));
     p.fillRect(leaf, shade);
     p.restore();
 }
 
-void paintSpineShadow(QPainter& p, double t, const QRectF& rect)
+QRectF leafCover(double t, const QSizeF& size)
+{
+    if (t <= 0.0 || t >= 0.5)
+        return {};
+    const double far = leafTransform(t, size).map(QPointF(0, size.height() / 2)).x();
+    return QRectF(QPointF(far, 0), QPointF(size.width(), size.height()));
+}
+
+void paintSpineShadow(QPainter& p, double t, const QRectF& rect, const QRectF& visible)
 {
     const double x = 0.22 * std::sin(t * std::numbers::pi);
     if (x <= 0.0)
@@ -78,7 +107,7 @@ void paintSpineShadow(QPainter& p, double t, const QRectF& rect)
     shadow.setColorAt(0.0, black(x));
     shadow.setColorAt(0.35, black(0.35 * x));
     shadow.setColorAt(1.0, black(0.0));
-    p.fillRect(rect, shadow);
+    p.fillRect(visible.isEmpty() ? rect : visible & rect, shadow);
 }
 
 }  // namespace velu

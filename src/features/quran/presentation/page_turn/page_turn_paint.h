@@ -31,8 +31,15 @@ QPixmap leafBack(const QPixmap& page, const QColor& paper);
 // with its shade, under leafTransform. The pixmaps cover `size`.
 void paintLeaf(QPainter& painter, double t, const QSizeF& size, const QPixmap& front, const QPixmap& back);
 
+// The part of a view of `size` that the leaf at t hides wholly: up to the half,
+// the band from its far edge to the spine over the whole height (the far edge,
+// nearer the eye, stands taller than the page); past the half none, the leaf
+// then lying beyond the spine, outside the view.
+QRectF leafCover(double t, const QSizeF& size);
+
 // Paints the shadow along the spine over the page under the leaf: deepest at
-// mid-turn, gone when the leaf lies flat.
-void paintSpineShadow(QPainter& painter, double t, const QRectF& rect);
+// mid-turn, gone when the leaf lies flat. Only `visible` of `rect` is painted
+// (all of it when empty); the shadow keeps its place in `rect`.
+void paintSpineShadow(QPainter& painter, double t, const QRectF& rect, const QRectF& visible = QRectF());
 
 }  // namespace velu

@@ -82,9 +82,13 @@ void PageTurnView::setPaperColor(const QColor& color)
     if (color == m_paperColor)
         return;
     m_paperColor = color;
+    // The pages were grabbed on the paper.
+    m_pixmaps.clear();
     m_backs.clear();
-    if (m_turning)
+    if (m_turning) {
+        preparePixmaps(m_machine.value());
         update();
+    }
 }
 
 QWidget* PageTurnView::pageWidget(int page) const
@@ -124,7 +128,16 @@ const QPixmap* PageTurnView::pagePixmap(int page)
     if (!widget)
         return nullptr;
     widget->setGeometry(rect());
-    return &m_pixmaps.emplace(page, widget->grab()).first->second;
+    QPixmap pixmap = widget->grab();
+    if (pixmap.hasAlphaChannel()) {
+        // On the paper: an opaque leaf hides what lies under it, so that need not be painted.
+        QPixmap onPaper(pixmap.size());
+        onPaper.setDevicePixelRatio(pixmap.devicePixelRatio());
+        onPaper.fill(m_paperColor);
+        QPainter(&onPaper).drawPixmap(0, 0, pixmap);
+        pixmap = onPaper;
+    }
+    return &m_pixmaps.emplace(page, std::move(pixmap)).first->second;
 }
 
 const QPixmap* PageTurnView::backPixmap(int page)
@@ -183,18 +196,30 @@ void PageTurnView::drawTurn(QPainter& p, double v) const
     };
     const int shown = m_machine.shownPage();
     const QRectF area(rect());
-    p.fillRect(area, m_paperColor);
     const int under = v > 0 ? shown + 1 : shown;
     const int leaf = v > 0 ? shown : shown - 1;
     const double t = v > 0 ? v : v + 1.0;
-    if (const QPixmap* bottom = cached(m_pixmaps, v == 0 ? shown : under))
-        p.drawPixmap(area, *bottom, QRectF(QPointF(0, 0), bottom->deviceIndependentSize()));
+    const QPixmap* front = v == 0 ? nullptr : cached(m_pixmaps, leaf);
+    // Only what changes is painted: the leaf (opaque, on its paper) hides a
+    // band of the page below at the spine, and past the half it lies beyond
+    // the spine, out of the view, and is not painted at all.
+    const QRectF cover = front ? leafCover(t, area.size()) : QRectF();
+    QRectF below = area;
+    if (!cover.isEmpty())
+        below.setRight(std::min(area.right(), std::ceil(cover.left()) + 1));
+    const QPixmap* bottom = cached(m_pixmaps, v == 0 ? shown : under);
+    if (!bottom || bottom->hasAlphaChannel())
+        p.fillRect(below, m_paperColor);
+    if (bottom) {
+        const double scale = bottom->deviceIndependentSize().width() / std::max(1.0, area.width());
+        p.drawPixmap(below, *bottom,
+                     QRectF(below.left() * scale, 0, below.width() * scale, bottom->deviceIndependentSize().height()));
+    }
     if (v == 0)
         return;
-    paintSpineShadow(p, t, area);
-    const QPixmap* front = cached(m_pixmaps, leaf);
+    paintSpineShadow(p, t, area, below);
     const QPixmap* back = t > 0.5 ? cached(m_backs, leaf) : front;
-    if (front && back)
+    if (front && back && leafTransform(t, area.size()).mapRect(area).intersects(area))
         paintLeaf(p, t, area.size(), *front, *back);
 }
 

@@ -1,13 +1,18 @@
 #include "features/quran/presentation/page_turn/page_turn_view.h"
 
 #include "core/ui/motion.h"
+#include "features/quran/presentation/page_turn/page_turn_paint.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 using namespace velu;
 
@@ -127,7 +132,71 @@ private Q_SLOTS:
     void removedWhileSettling();
     // A page from outside is shown at once; only the shown page stays built.
     void pageFromOutside();
+    // A frame paints only what changes (the page below beside the leaf, its
+    // shade straight): it looks as the whole frame painted as the turn is
+    // told, layer over layer, does.
+    void framesMatchWholePainting_data();
+    void framesMatchWholePainting();
 };
+
+void PageTurnViewTest::framesMatchWholePainting_data()
+{
+    QTest::addColumn<double>("value");
+    for (double v : {0.02, 0.1, 0.25, 0.4, 0.5, 0.6, 0.9, -0.1, -0.5, -0.75, -0.98})
+        QTest::addRow("%g", v) << v;
+}
+
+void PageTurnViewTest::framesMatchWholePainting()
+{
+    QFETCH(double, value);
+    const auto reports = std::make_shared<Reports>();
+    const auto view = makeView(10, reports);
+    view->setPaperColor(QColor(250, 244, 230));
+    const QSize size(kWidth, kHeight);
+    QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&frame);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        view->paintTurn(p, value);
+    }
+    // Layer over layer: the paper, the page below, the spine shadow, the leaf
+    // (its back past the half) through the perspective with its shade.
+    const int under = value > 0 ? 11 : 10;
+    const int leafPage = value > 0 ? 10 : 9;
+    const double t = value > 0 ? value : value + 1;
+    const auto grabbed = [size](int page) {
+        const std::unique_ptr<QWidget> widget(colourPage(page, nullptr));
+        widget->resize(size);
+        return widget->grab();
+    };
+    const QPixmap below = grabbed(under);
+    const QPixmap front = grabbed(leafPage);
+    QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&whole);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF area(QPointF(0, 0), QSizeF(size));
+        p.fillRect(area, view->paperColor());
+        p.drawPixmap(area, below, QRectF(below.rect()));
+        paintSpineShadow(p, t, area);
+        const double s = 0.28 * std::sin(t * std::numbers::pi);
+        const bool pastHalf = t > 0.5;
+        p.setTransform(leafTransform(t, area.size()));
+        const QPixmap leaf = pastHalf ? leafBack(front, view->paperColor()) : front;
+        p.drawPixmap(area, leaf, QRectF(leaf.rect()));
+        QLinearGradient shade(pastHalf ? area.topRight() : area.topLeft(), pastHalf ? area.topLeft() : area.topRight());
+        shade.setColorAt(0, QColor(0, 0, 0, int(std::lround(255 * 0.4 * s))));
+        shade.setColorAt(1, QColor(0, 0, 0, int(std::lround(255 * s))));
+        p.fillRect(area, shade);
+    }
+    int worst = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            worst = std::max(worst, distance(frame.pixelColor(x, y), whole.pixelColor(x, y)));
+    }
+    // The straight shade's stops round to within a step a channel of the gradient's own.
+    QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
+}
 
 void PageTurnViewTest::gestures_data()
 {
