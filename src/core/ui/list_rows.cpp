@@ -35,9 +35,16 @@ public:
             return static_cast<ListRow*>(widget())->subtitle();
         return QAccessibleWidget::text(t);
     }
+    QAccessible::Role role() const override
+    {
+        const auto* row = qobject_cast<const ListRow*>(widget());
+        return row && row->opensLink() ? QAccessible::Link : QAccessibleWidget::role();
+    }
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
+        if (role() == QAccessible::Link)
+            s.linked = true;
         if (button()->isCheckable()) {
             s.checkable = true;
             s.checked = button()->isChecked();

@@ -27,6 +27,9 @@ public:
     // A destructive row draws its icon and title in the palette's `error` colour.
     void setDestructive(bool on);
     bool isDestructive() const { return m_destructive; }
+    // A row that opens a web page or mail is read as a link.
+    void setOpensLink(bool on) { m_link = on; }
+    bool opensLink() const { return m_link; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -52,6 +55,7 @@ private:
     QString m_trailingText;
     bool m_chevron = false;
     bool m_destructive = false;
+    bool m_link = false;
 };
 
 // A row with an on/off switch at its trailing end; checkable, accessible as a

@@ -2,6 +2,7 @@
 
 #include "core/theme/palette_theme.h"
 #include "core/ui/motion.h"
+#include "core/ui/readable_text.h"
 #include "core/ui/soft_shadow.h"
 
 #include <QAccessible>
@@ -56,9 +57,14 @@ public:
         if (!card()->accessibleName().isEmpty())
             return card()->accessibleName();
         QStringList parts;
-        for (const QLabel* label : card()->findChildren<QLabel*>()) {
-            if (!label->text().isEmpty())
-                parts << label->text();
+        for (const QWidget* child : card()->findChildren<QWidget*>()) {
+            QString shown;
+            if (const auto* label = qobject_cast<const QLabel*>(child))
+                shown = label->text();
+            else if (const auto* painted = dynamic_cast<const ReadableText*>(child))
+                shown = painted->readableText();
+            if (!shown.isEmpty())
+                parts << shown;
         }
         return parts.join(QStringLiteral(", "));
     }

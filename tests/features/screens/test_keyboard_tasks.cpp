@@ -13,6 +13,7 @@
 #include "support/event_loop.h"
 #include "support/mounted_app.h"
 #include "support/run_task.h"
+#include "support/shots.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,7 +27,10 @@ using namespace velu;
 namespace {
 
 struct KeyApp : test::MountedApp {
-    KeyApp() : MountedApp(test::onboardedIn(QStringLiteral("en"), false)) {}
+    explicit KeyApp(const QString& language = QStringLiteral("en"), bool dark = false)
+        : MountedApp(test::onboardedIn(language, dark))
+    {
+    }
 
     bool activate()
     {
@@ -76,7 +80,8 @@ struct KeyApp : test::MountedApp {
     }
     bool tabTo(const QString& name)
     {
-        QTest::qWaitFor([&] { return root->findChild<QWidget*>(name) != nullptr; }, 10000);
+        if (!QTest::qWaitFor([&] { return root->findChild<QWidget*>(name) != nullptr; }, 10000))
+            return false;
         return tabTo([name](QWidget* w) { return w->objectName() == name; });
     }
 };
@@ -130,6 +135,7 @@ private Q_SLOTS:
         QVERIFY(app.tabTo([](QWidget* w) { return w->objectName() == QStringLiteral("tile-36-5"); }));
         const auto* tile = static_cast<AyahTile*>(app.focus());
         QVERIFY(tile->visibleRegion().boundingRect().height() == tile->height());
+        test::saveShot(app.root.get(), QStringLiteral("keys-ayah-tile-focus"));
         app.press(Qt::Key_Return);
         QTRY_VERIFY(app.root->findChild<ModalOverlay*>() != nullptr);
         QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("ayah-share")) != nullptr);
@@ -150,6 +156,7 @@ private Q_SLOTS:
             QTRY_COMPARE(reader->currentPage(), page);
         }
         QVERIFY(app.focus() && app.focus()->objectName() == QStringLiteral("mushaf-pages"));
+        test::saveShot(app.root.get(), QStringLiteral("keys-mushaf-page-6"));
         QCOMPARE(QAccessible::queryAccessibleInterface(app.focus())->text(QAccessible::Name), QStringLiteral("Page 6"));
         app.press(Qt::Key_PageUp);
         QTRY_COMPARE(reader->currentPage(), 5);
@@ -193,6 +200,29 @@ private Q_SLOTS:
         }
         app.press(Qt::Key_Space);
         QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("zikr-tap"))->accessibleName().indexOf(QStringLiteral(" of ")) < 0);
+    }
+
+    // Pictures of a verse tile and the mushaf body holding the keyboard focus,
+    // in three languages, light and dark; checks nothing beyond reaching them.
+    void shots()
+    {
+        if (test::shotDir().isEmpty())
+            QSKIP("VELU_SHOT_DIR names no folder");
+        for (const QString language : {"en", "ar", "ur"}) {
+            for (const bool dark : {false, true}) {
+                KeyApp app(language, dark);
+                QVERIFY(app.activate());
+                const QString tag = language + (dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+                app.go(QStringLiteral("/quran/36"));
+                QVERIFY(app.tabTo(QStringLiteral("tile-36-2")));
+                test::saveShot(app.root.get(), QStringLiteral("keys-tile-") + tag);
+                app.go(QStringLiteral("/quran/page/3"));
+                QVERIFY(app.tabTo(QStringLiteral("mushaf-pages")));
+                app.press(Qt::Key_Left);
+                test::drainEventLoop(4);
+                test::saveShot(app.root.get(), QStringLiteral("keys-mushaf-") + tag);
+            }
+        }
     }
 
     void addAZikr()

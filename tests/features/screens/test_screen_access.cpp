@@ -198,6 +198,23 @@ private Q_SLOTS:
         QCOMPARE(faults.size(), 0);
     }
 
+    // What opens a web page or mail is a link; what titles a section, a heading.
+    void linksAndHeadings()
+    {
+        App app(QStringLiteral("ar"));
+        QVERIFY(app.open({"/more", "page-more"}));
+        for (const QString key : {"more-privacy", "more-support", "more-website", "more-email"})
+            QCOMPARE(QAccessible::queryAccessibleInterface(app.find(key))->role(), QAccessible::Link);
+        QCOMPARE(QAccessible::queryAccessibleInterface(app.find("more-about"))->role(), QAccessible::Button);
+        QVERIFY(app.open({"/more/terms", "page-terms"}));
+        for (const QString key : {"terms-open-privacy", "terms-open-terms"})
+            QCOMPARE(QAccessible::queryAccessibleInterface(app.find(key))->role(), QAccessible::Link);
+        const auto headings = app.root->findChildren<QWidget*>(QStringLiteral("sectionHeading"));
+        QVERIFY(!headings.isEmpty());
+        for (QWidget* heading : headings)
+            QCOMPARE(QAccessible::queryAccessibleInterface(heading)->role(), QAccessible::Heading);
+    }
+
     // The list reader's verses, as a screen reader meets them: each tile a
     // focusable list item named by its verse and number, its text read in
     // Arabic; the mushaf page's runs the same.

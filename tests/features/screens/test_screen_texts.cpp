@@ -376,6 +376,15 @@ private Q_SLOTS:
                         }
                     }
                     {
+                        // The readers at a large text size.
+                        App app(lang, theme, true, true, 32);
+                        app.setWidth(width);
+                        for (const Screen& screen : {Screen{"/quran/page/3", "mushaf-pages"}, Screen{"/quran/2/257", "ayah-2-257"}}) {
+                            QVERIFY2(app.open(screen), qPrintable(screen.location));
+                            test::saveShot(app.root.get(), tagOf(screen.location) + "-size32-" + tag);
+                        }
+                    }
+                    {
                         App app(lang, theme, false, false);
                         app.setWidth(width);
                         QVERIFY(QTest::qWaitFor([&] { return app.has("page-welcome"); }, 5000));

@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -292,24 +291,15 @@ void AyahTile::changeEvent(QEvent* event)
 
 void AyahTile::paintEvent(QPaintEvent*)
 {
-    const bool ring = m_keyFocus && hasFocus();
-    if (m_highlight <= 0 && !ring)
+    if (m_highlight <= 0)
         return;
     QPainter p(this);
+    const QColor ornament = paletteOf(this).accent;
     const QRectF box(0, 0, width(), height() - separatorHeight());
-    if (m_highlight > 0) {
-        const QColor ornament = paletteOf(this).accent;
-        p.fillRect(box, withAlpha(ornament, kHighlightAlpha * m_highlight));
-        // The bar runs along the start side of the interface.
-        const qreal x = isRightToLeft() ? box.width() - 3 : 0;
-        p.fillRect(QRectF(x, 0, 3, box.height()), withAlpha(ornament, m_highlight));
-    }
-    if (ring) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(paletteOf(this).primary, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(2, 2, -2, -2), 8, 8);
-    }
+    p.fillRect(box, withAlpha(ornament, kHighlightAlpha * m_highlight));
+    // The bar runs along the start side of the interface.
+    const qreal x = isRightToLeft() ? box.width() - 3 : 0;
+    p.fillRect(QRectF(x, 0, 3, box.height()), withAlpha(ornament, m_highlight));
 }
 
 void AyahTile::keyPressEvent(QKeyEvent* event)
@@ -327,20 +317,6 @@ void AyahTile::keyPressEvent(QKeyEvent* event)
     default: break;
     }
     QWidget::keyPressEvent(event);
-}
-
-void AyahTile::focusInEvent(QFocusEvent* event)
-{
-    m_keyFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
-                 || event->reason() == Qt::OtherFocusReason;
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void AyahTile::focusOutEvent(QFocusEvent* event)
-{
-    update();
-    QWidget::focusOutEvent(event);
 }
 
 void AyahTile::mousePressEvent(QMouseEvent* event)

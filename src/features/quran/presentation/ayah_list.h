@@ -69,8 +69,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
@@ -97,7 +95,6 @@ private:
     QPointer<QVariantAnimation> m_fade;
     QTimer m_longPress;
     bool m_longPressed = false;
-    bool m_keyFocus = false;
     QPoint m_pressAt;
 };
 

@@ -26,6 +26,8 @@ public:
         }
         if (t == QAccessible::Description) {
             QStringList parts;
+            if (!tile()->accessibleDescription().isEmpty())
+                parts << tile()->accessibleDescription();
             if (block && tile()->showsArabic())
                 parts << block->entry().text;
             if (tile()->isBookmarked())

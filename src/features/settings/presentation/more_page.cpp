@@ -74,6 +74,7 @@ struct RowSpec {
     QString title;
     QString subtitle;
     std::function<void()> tap;
+    bool link = false;  // opens a web page or mail
 };
 
 // A titled or untitled group: a card holding the rows with dividers between them.
@@ -100,6 +101,7 @@ ListRow* makeRow(const RowSpec& shape)
     row->setObjectName(shape.key);
     row->setIcon(shape.icon);
     row->setShowsChevron(true);
+    row->setOpensLink(shape.link);
     QObject::connect(row, &QAbstractButton::clicked, row, shape.tap);
     return row;
 }
@@ -194,13 +196,13 @@ void MorePage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
             rows({{QStringLiteral("more-about"), icons::info, l10n.moreAbout(), {}, to(location::about())},
                   {QStringLiteral("more-terms"), icons::description, l10n.moreTerms(), {}, to(location::terms())},
                   {QStringLiteral("more-privacy"), icons::privacyTip, l10n.morePrivacy(), {},
-                   open(privacyPolicyUrl())},
-                  {QStringLiteral("more-support"), icons::help, l10n.moreSupport(), {}, open(supportUrl())},
+                   open(privacyPolicyUrl()), true},
+                  {QStringLiteral("more-support"), icons::help, l10n.moreSupport(), {}, open(supportUrl()), true},
                   {QStringLiteral("more-credits"), icons::favoriteBorder, l10n.moreCredits(), {},
                    to(location::credits())},
                   {QStringLiteral("more-website"), icons::publicGlobe, l10n.moreWebsite(),
-                   websiteUrl().host(), open(websiteUrl())},
-                  {QStringLiteral("more-email"), icons::mail, l10n.moreEmail(), mail.path(), open(mail)},
+                   websiteUrl().host(), open(websiteUrl()), true},
+                  {QStringLiteral("more-email"), icons::mail, l10n.moreEmail(), mail.path(), open(mail), true},
                   {QStringLiteral("more-licenses"), icons::gavel, l10n.moreLicenses(), {}, [self] {
                        if (self)
                            LicensePage::show(self);

@@ -15,6 +15,7 @@
 #include "features/quran/presentation/quran_text_scope.h"
 #include "features/quran/presentation/quran_text_sheet.h"
 #include "features/quran/presentation/ruled_text.h"
+#include "l10n/gen/app_localizations.h"
 #include "support/await_task.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/reader_page.h"
@@ -287,6 +288,15 @@ private Q_SLOTS:
         spawn(showJumpSheet(app.page(), 108), "test");
         QTRY_VERIFY(app.root->findChild<QLineEdit*>("jump-ayah"));
         app.need<QLineEdit>("jump-ayah")->setText("4");
+        // A filled field keeps its label, above it.
+        for (const char* key : {"jump-ayah", "jump-page"}) {
+            auto* field = app.need<QLineEdit>(key);
+            auto* label = app.need<QLabel>(QString::fromLatin1(key) + "-label");
+            QVERIFY(label->isVisible());
+            QCOMPARE(label->text(), field->accessibleName());
+            QVERIFY(label->mapTo(app.root.get(), QPoint(0, label->height())).y() <= field->mapTo(app.root.get(), QPoint(0, 0)).y());
+        }
+        QCOMPARE(app.need<QLabel>("jump-ayah-label")->text(), lookupAppLocalizations(QStringLiteral("ar")).jumpAyah());
         app.need<QAbstractButton>("jump-go")->click();
         QCOMPARE(app.need<QLabel>("jump-ayah-error")->text(), QStringLiteral("أدخل رقم آية من ١ إلى ٣"));
         app.need<QLineEdit>("jump-page")->setText("605");

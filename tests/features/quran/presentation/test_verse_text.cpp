@@ -9,6 +9,7 @@
 #include "features/quran/presentation/quran_text_scope.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "features/quran/presentation/surah_ornaments.h"
+#include "support/tanzil_text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -135,6 +136,31 @@ private Q_SLOTS:
         QVERIFY(qFuzzyCompare(r.width(), expected));
         QCOMPARE(r.height(), 50.0);
         QVERIFY(qFuzzyCompare(r.center().x(), width / 2));
+    }
+
+    // A verse's marker ends the line its last word is on, at every width: the
+    // space before it does not break (2:257 at size 32 once left it alone on
+    // a line of its own).
+    void markerStaysWithItsLastWord()
+    {
+        QString text;
+        for (const test::TanzilVerse& verse : test::tanzilVerses(QStringLiteral("quran-uthmani.txt"))) {
+            if (verse.ref == AyahRef{2, 257})
+                text = verse.text;
+        }
+        QVERIFY(!text.isEmpty());
+        const QuranTextStyle style{"AmiriQuran", 32, 2.0, Qt::black};
+        const QuranSpan span{style, ayahSpans(VeluPalette::light(), text, ayahMarker(257))};
+        RuledTextLayout layout(span, Qt::AlignLeading);
+        const int markerAt = int(text.size()) + 1;
+        const int markerLength = int(ayahMarker(257).size());
+        for (int width = 240; width <= 1240; width += 3) {
+            layout.layout(width);
+            const QList<QRectF> marker = layout.rangeRects(markerAt, markerLength);
+            const QList<QRectF> lastLetter = layout.rangeRects(int(text.size()) - 1, 1);
+            QVERIFY(!marker.isEmpty() && !lastLetter.isEmpty());
+            QVERIFY2(marker.first().y() == lastLetter.first().y(), qPrintable(QStringLiteral("width %1").arg(width)));
+        }
     }
 
     // Three laid-out lines give three rules, each 0.55 × the line's descent

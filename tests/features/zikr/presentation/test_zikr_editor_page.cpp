@@ -495,6 +495,18 @@ private Q_SLOTS:
         e.find<QLineEdit>(QStringLiteral("q-surah"))->setText(surah);
         e.find<QLineEdit>(QStringLiteral("q-from"))->setText(from);
         e.find<QLineEdit>(QStringLiteral("q-to"))->setText(to);
+        // Filled fields keep their labels, each above its field.
+        const AppLocalizations& l10n = lookupAppLocalizations(QStringLiteral("en"));
+        for (const auto& [key, text] : {std::pair{QStringLiteral("q-surah"), l10n.zikrDialogSurahNumber()},
+                                        std::pair{QStringLiteral("q-from"), l10n.zikrDialogFromAyah()},
+                                        std::pair{QStringLiteral("q-to"), l10n.zikrDialogToAyah()}}) {
+            auto* field = e.find<QLineEdit>(key);
+            auto* label = e.find<QLabel>(key + QStringLiteral("-label"));
+            QVERIFY(e.has(key + QStringLiteral("-label")));
+            QCOMPARE(label->text(), text);
+            QVERIFY(label->mapTo(e.window.get(), QPoint(0, label->height())).y()
+                    <= field->mapTo(e.window.get(), QPoint(0, 0)).y());
+        }
         QTRY_COMPARE(dialog->range().has_value(), valid);
         // The surah list may arrive after the fields were filled; the dialog follows it.
         QTRY_COMPARE(e.find(QStringLiteral("q-add"))->isEnabled(), valid);

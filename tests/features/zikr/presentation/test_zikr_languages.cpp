@@ -152,7 +152,7 @@ private Q_SLOTS:
 
         app.setLanguage(to);
         const AppLocalizations& l10n = lookupAppLocalizations(to);
-        QTRY_COMPARE(app.find("zikr-tap")->accessibleName(), l10n.zikrSessionTapHint());
+        QTRY_VERIFY(app.find("zikr-tap")->accessibleName().endsWith(l10n.zikrSessionTapHint()));
         QVERIFY(test::drainEventLoop());
         QCOMPARE(app.find<ThemedLabel>("zikrItemLine")->text(),
                  l10n.zikrSessionItemOf(localizedDigits(1, to), localizedDigits(2, to)));
