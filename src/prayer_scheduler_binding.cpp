@@ -91,10 +91,10 @@ void PrayerSchedulerBinding::resumed()
 void PrayerSchedulerBinding::startPrayerReplan()
 {
     guarded(QStringLiteral("prayer re-plan"), [this] {
-        spawn(m_scope.read(prayerSchedulerProvider)->replan(), QStringLiteral("prayer re-plan"));
+        spawnBackground(m_scope.read(prayerSchedulerProvider)->replan(), QStringLiteral("prayer re-plan"));
     });
     guarded(QStringLiteral("home-screen summary"), [this] {
-        spawn(m_scope.read(prayerWidgetSyncProvider)->sync(), QStringLiteral("home-screen summary"));
+        spawnBackground(m_scope.read(prayerWidgetSyncProvider)->sync(), QStringLiteral("home-screen summary"));
     });
 }
 
@@ -125,21 +125,21 @@ void PrayerSchedulerBinding::startPresetsAndZikrReplan()
             if (self)
                 self->startZikrReplan();
         };
-        spawn(run(this, m_scope.read(zikrDefaultsProvider), language), QStringLiteral("zikr presets"));
+        spawnBackground(run(this, m_scope.read(zikrDefaultsProvider), language), QStringLiteral("zikr presets"));
     });
 }
 
 void PrayerSchedulerBinding::startZikrReplan()
 {
     guarded(QStringLiteral("zikr re-plan"), [this] {
-        spawn(m_scope.read(zikrSchedulerProvider)->replan(), QStringLiteral("zikr re-plan"));
+        spawnBackground(m_scope.read(zikrSchedulerProvider)->replan(), QStringLiteral("zikr re-plan"));
     });
 }
 
 void PrayerSchedulerBinding::startOccasionReplan()
 {
     guarded(QStringLiteral("occasion re-plan"), [this] {
-        spawn(m_scope.read(occasionSchedulerProvider)->replan(), QStringLiteral("occasion re-plan"));
+        spawnBackground(m_scope.read(occasionSchedulerProvider)->replan(), QStringLiteral("occasion re-plan"));
     });
 }
 

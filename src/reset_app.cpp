@@ -6,20 +6,37 @@
 #include "core/state/state.h"
 #include "data/db/app_database.h"
 #include "data/pictures/zikr_image_store.h"
+#include "features/audio/application/plan_downloads.h"
 #include "features/audio/application/plan_player.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/data/audio_cache.h"
 #include "features/duas/data/dua_image_store.h"
 #include "features/home/application/occasion_scheduler.h"
 #include "features/prayer_times/application/prayer_scheduler.h"
+#include "features/quran/application/quran_activity.h"
 #include "features/translations/application/pack_downloads.h"
 #include "features/zikr/application/zikr_scheduler.h"
-
-#include <stdexcept>
 
 namespace velu {
 
 namespace {
+
+QString stepName(ResetStep step)
+{
+    switch (step) {
+    case ResetStep::stopping:
+        return QStringLiteral("stopping the work under way");
+    case ResetStep::notifications:
+        return QStringLiteral("cancelling the notifications");
+    case ResetStep::database:
+        return QStringLiteral("emptying the database");
+    case ResetStep::files:
+        return QStringLiteral("deleting the files");
+    case ResetStep::preferences:
+        return QStringLiteral("clearing the preferences");
+    }
+    return {};
+}
 
 // Planners of the scope that schedule on their own (re-plans on resume, on settings changes).
 QList<std::shared_ptr<NotificationPlanner>> planners(Scope& scope)
@@ -39,44 +56,104 @@ QCoro::Task<void> emptyUserDatabase(AppDatabasePtr db)
     co_await db->transaction(body);
 }
 
-QCoro::Task<void> runReset(Scope& scope, QList<std::shared_ptr<NotificationPlanner>>& held)
+// What the reset held, to resume when it fails.
+struct Held {
+    QList<std::shared_ptr<NotificationPlanner>> planners;
+    std::shared_ptr<PackDownloads> packs;
+    PlanDownloads* plans = nullptr;
+    std::shared_ptr<QuranActivityTracker> meter;
+
+    void resume()
+    {
+        for (const auto& planner : planners)
+            planner->resume();
+        if (packs)
+            packs->resume();
+        if (plans)
+            plans->resume();
+        if (meter)
+            meter->resume();
+    }
+};
+
+// Stops new work first, then awaits every writer: no download, save, meter or
+// planner writes into what the later steps erase.
+QCoro::Task<void> holdWriters(Scope& scope, Held& held)
+{
+    for (const auto& planner : planners(scope)) {
+        held.planners.append(planner);
+        co_await planner->hold();
+    }
+    held.packs = scope.read(packDownloadsProvider);
+    co_await held.packs->cancelAll();
+    held.plans = &scope.notifier(planDownloadsProvider);
+    co_await held.plans->hold();
+    held.meter = scope.read(quranActivityTrackerProvider);
+    co_await held.meter->hold();
+}
+
+QCoro::Task<void> stopPlayback(Scope& scope)
 {
     const RecitationState recitation = scope.read(recitationProvider);
     if (recitation.status != RecitationStatus::idle && recitation.surah)
         co_await scope.notifier(recitationProvider).stop();
     if (scope.read(planPlayerProvider).status != PlanStatus::idle)
         co_await scope.notifier(planPlayerProvider).stop();
+}
 
-    for (const auto& planner : planners(scope)) {
-        held.append(planner);
-        co_await planner->hold();
-    }
-    co_await scope.read(packDownloadsProvider)->cancelAll();
-
-    const AppNotificationsPtr notifications = scope.read(appNotificationsProvider);
-    co_await notifications->cancelAll();
-
-    co_await emptyUserDatabase(scope.read(appDatabaseProvider));
-
+QCoro::Task<void> deleteFiles(Scope& scope)
+{
     co_await scope.read(audioCacheProvider)->clearAll();
     co_await scope.read(zikrImageStoreProvider)->clearAll();
     co_await scope.read(duaImageStoreProvider)->clearAll();
+}
 
+QCoro::Task<void> clearPreferences(Scope& scope)
+{
     const PreferenceStorePtr prefs = scope.read(sharedPreferencesProvider);
     if (!co_await prefs->clear())
-        throw std::runtime_error("the preferences could not be cleared");
+        throw StoreError("the preferences could not be cleared");
+}
 
+// Runs one step; its failure becomes the ResetError of that step.
+QCoro::Task<void> step(ResetStep which, QCoro::Task<void> task)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        throw ResetError(which, describeError(failure));
+}
+
+QCoro::Task<void> runReset(Scope& scope, Held& held)
+{
+    co_await step(ResetStep::stopping, stopPlayback(scope));
+    co_await step(ResetStep::stopping, holdWriters(scope, held));
+    const AppNotificationsPtr notifications = scope.read(appNotificationsProvider);
+    co_await step(ResetStep::notifications, notifications->cancelAll());
+    co_await step(ResetStep::database, emptyUserDatabase(scope.read(appDatabaseProvider)));
+    co_await step(ResetStep::files, deleteFiles(scope));
+    co_await step(ResetStep::preferences, clearPreferences(scope));
     // Whatever was scheduled while the stores were erased goes too.
-    co_await notifications->cancelAll();
+    co_await step(ResetStep::notifications, notifications->cancelAll());
     const RestartCallback restart = scope.read(appRestartProvider);
     restart();
 }
 
 }  // namespace
 
+ResetError::ResetError(ResetStep step, const QString& cause)
+    : std::runtime_error("the reset stopped " + stepName(step).toStdString() + ": " + cause.toStdString())
+    , m_step(step)
+{
+}
+
 QCoro::Task<void> resetApp(Scope& scope)
 {
-    QList<std::shared_ptr<NotificationPlanner>> held;
+    Held held;
     std::exception_ptr failure;
     try {
         co_await runReset(scope, held);
@@ -84,8 +161,7 @@ QCoro::Task<void> resetApp(Scope& scope)
         failure = std::current_exception();
     }
     if (failure) {
-        for (const auto& planner : held)
-            planner->resume();
+        held.resume();
         std::rethrow_exception(failure);
     }
 }

@@ -76,7 +76,7 @@ QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&()> ope
     QNetworkRequest request(url);
     ReplyHolder holder{m_manager->get(request)};
     QNetworkReply* reply = holder.reply;
-    enum class Failure { none, status, stalled, sink } failure = Failure::none;
+    enum class Failure { none, status, stalled, sink, aborted } failure = Failure::none;
     int status = 0;
     qint64 received = 0;
     qint64 declared = -1;
@@ -89,6 +89,14 @@ QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&()> ope
         failure = Failure::stalled;
         reply->abort();
     });
+    if (options.abort) {
+        QObject::connect(options.abort, &Waker::woken, reply, [&] {
+            if (failure == Failure::none) {
+                failure = Failure::aborted;
+                reply->abort();
+            }
+        });
+    }
     auto take = [&] {
         if (failure != Failure::none)
             return;
@@ -141,6 +149,8 @@ QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&()> ope
         throw HttpError(status, url);
     case Failure::stalled:
         throw HttpTimeoutError("no bytes for " + std::to_string(options.stallTimeout.count()) + " ms", url);
+    case Failure::aborted:
+        throw TransferAbortedError("the transfer of " + url.toString().toStdString() + " was ended");
     case Failure::sink:
         if (sinkError)
             std::rethrow_exception(sinkError);

@@ -42,8 +42,16 @@ public:
     using HttpTransferError::HttpTransferError;
 };
 
+// The caller ended the transfer (StreamOptions::abort); not a network failure.
+class TransferAbortedError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The application's HTTP client: plain GETs with no headers of its own, on the
 // UI thread's event loop. Owned by its provider (or by whoever made it).
+class Waker;
+
 class HttpClient {
 public:
     HttpClient();
@@ -56,6 +64,9 @@ public:
     struct StreamOptions {
         // Fails when no byte arrives for this long (the whole transfer may take longer).
         std::chrono::milliseconds stallTimeout;
+        // When it wakes, the transfer ends with TransferAbortedError, also
+        // while the answer has not begun.
+        const Waker* abort = nullptr;
     };
     // Streams the body of a GET with status 200 chunk by chunk into the device
     // that `openSink` gives once the status is known (it is not called for

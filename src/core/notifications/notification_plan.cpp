@@ -1,6 +1,7 @@
 #include "core/notifications/notification_plan.h"
 
 #include "core/notifications/notification_errors.h"
+#include "core/prefs/stored_value.h"
 
 #include <QSet>
 
@@ -61,7 +62,8 @@ QCoro::Task<void> applyPlan(AppNotificationsPtr service, PreferenceStorePtr pref
         }
         scheduled << QString::number(n.id);
     }
-    co_await prefs->setStringList(ids.key, scheduled);
+    // Ids that are not stored cannot be cancelled by the next plan: the re-plan fails.
+    requireWritten(co_await prefs->setStringList(ids.key, scheduled), ids.key);
 }
 
 }  // namespace velu

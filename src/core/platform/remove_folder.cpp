@@ -1,9 +1,9 @@
 #include "core/platform/remove_folder.h"
 
+#include "core/state/errors.h"
+
 #include <QDir>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <stdexcept>
 
 namespace velu {
 
@@ -18,7 +18,7 @@ QFuture<bool> removeFolderTree(const QString& path)
 void checkFolderRemoved(bool removed, const QString& path)
 {
     if (!removed)
-        throw std::runtime_error("could not delete the folder " + path.toStdString());
+        throw StoreError("could not delete the folder " + path.toStdString());
 }
 
 }  // namespace velu

@@ -10,7 +10,7 @@ namespace velu {
 // it could not be removed.
 QFuture<bool> removeFolderTree(const QString& path);
 
-// Throws std::runtime_error naming the folder when `removed` is false.
+// Throws StoreError naming the folder when `removed` is false.
 void checkFolderRemoved(bool removed, const QString& path);
 
 }  // namespace velu

@@ -3,7 +3,7 @@
 namespace velu {
 
 PreferenceWriteError::PreferenceWriteError(const QString& key)
-    : std::runtime_error("could not save " + key.toStdString()), m_key(key)
+    : StoreError("could not save " + key.toStdString()), m_key(key)
 {
 }
 

@@ -13,8 +13,9 @@ namespace velu {
 
 // A preference write that did not reach the disk. Setters throw it to the
 // caller that started the change, which shows it where it happened
-// (spawnSettingChange in core/ui/setting_change.h does that for a page).
-class PreferenceWriteError : public std::runtime_error {
+// (runPageAction in core/ui/page_action.h does that for a page). Carries the
+// key alone: its text is "could not save <key>".
+class PreferenceWriteError : public StoreError {
 public:
     explicit PreferenceWriteError(const QString& key);
     QString key() const { return m_key; }

@@ -15,6 +15,14 @@ public:
     using std::logic_error::logic_error;
 };
 
+// A store (the preference file, the user database, a folder of saved files)
+// did not take a change: what the person changed is not kept. The stores' own
+// errors derive from it, so a page says "not saved" without knowing the store.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A provider read or used after its scope (or its current build) was torn down.
 class ProviderDisposedError : public std::runtime_error {
 public:

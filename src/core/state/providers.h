@@ -24,6 +24,15 @@ void spawn(QCoro::Task<T> task, QString where)
     }
 }
 
+// Work nobody asked for (a prune, a re-plan, a chime, a position saved on the
+// way), started like spawn and named so: what a person started on a page goes
+// through runPageAction (core/ui/page_action.h), which shows its failure.
+template <class T>
+void spawnBackground(QCoro::Task<T> task, QString what)
+{
+    spawn(std::move(task), QStringLiteral("background ") + what);
+}
+
 inline const QString kOverrideRequired = QStringLiteral("Override in main() or tests");
 
 // An override that builds the provider's usual element kind from another factory.

@@ -6,7 +6,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -25,18 +27,24 @@ SnackBar* SnackBar::current(QWidget* anchor)
 
 SnackBar* SnackBar::show(QWidget* anchor, const QString& text)
 {
-    if (SnackBar* shown = current(anchor)) {
-        shown->hide();
-        shown->setObjectName(QString());
-        shown->deleteLater();
-    }
-    auto* bar = new SnackBar(anchor->window(), text);
+    return show(anchor, text, QString(), {});
+}
+
+SnackBar* SnackBar::show(QWidget* anchor, const QString& text, const QString& action, std::function<void()> onAction)
+{
+    if (SnackBar* shown = current(anchor))
+        shown->dismiss();
+    auto* bar = new SnackBar(anchor->window(), text, action, std::move(onAction));
+    // It lives on the window, which may not carry the page's language: it reads as the page does.
+    bar->setLayoutDirection(anchor->layoutDirection());
+    bar->setLocale(anchor->locale());
     bar->QWidget::show();
     bar->raise();
     return bar;
 }
 
-SnackBar::SnackBar(QWidget* window, const QString& text) : QFrame(window)
+SnackBar::SnackBar(QWidget* window, const QString& text, const QString& action, std::function<void()> onAction)
+    : QFrame(window)
 {
     setObjectName(kName);
     setAccessibleName(text);
@@ -49,13 +57,34 @@ SnackBar::SnackBar(QWidget* window, const QString& text) : QFrame(window)
     QPalette colours = m_label->palette();
     colours.setColor(QPalette::WindowText, paletteOf(window).background);
     m_label->setPalette(colours);
-    row->addWidget(m_label);
+    row->addWidget(m_label, 1);
+    if (onAction) {
+        m_action = new QPushButton(action, this);
+        m_action->setObjectName(QStringLiteral("snackBarAction"));
+        m_action->setFlat(true);
+        m_action->setCursor(Qt::PointingHandCursor);
+        m_action->setFont(textFont(TextStyle::labelLarge));
+        // Light on the dark bar (dark on the light bar of a dark palette), as the text is.
+        m_action->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; "
+                                               "padding: 4px 8px; text-decoration: underline; }")
+                                    .arg(paletteOf(window).background.name()));
+        m_action->setAccessibleName(action);
+        connect(m_action, &QPushButton::clicked, this, [this, onAction = std::move(onAction)] {
+            dismiss();
+            onAction();
+        });
+        row->addWidget(m_action, 0, Qt::AlignVCenter);
+    }
     window->installEventFilter(this);
     place();
-    QTimer::singleShot(kShownMs, this, [this] {
-        hide();
-        deleteLater();
-    });
+    QTimer::singleShot(kShownMs, this, [this] { dismiss(); });
+}
+
+void SnackBar::dismiss()
+{
+    hide();
+    setObjectName(QString());
+    deleteLater();
 }
 
 QString SnackBar::text() const

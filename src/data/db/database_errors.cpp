@@ -18,7 +18,7 @@ std::string describeSqliteError(int extendedCode, const QString& message, const 
 }  // namespace
 
 DatabaseError::DatabaseError(int extendedCode, const QString& message, const QString& sql)
-    : std::runtime_error(describeSqliteError(extendedCode, message, sql))
+    : StoreError(describeSqliteError(extendedCode, message, sql))
     , m_extendedCode(extendedCode)
     , m_message(message)
     , m_sql(sql)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/errors.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -9,7 +11,7 @@ namespace velu {
 // A statement failed in SQLite. Carries SQLite's extended result code (the
 // primary code is its low byte), its message and the statement's text (never
 // the bound values).
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public StoreError {
 public:
     DatabaseError(int extendedCode, const QString& message, const QString& sql = {});
 

@@ -3,6 +3,7 @@
 #include "core/platform/file_picker.h"
 #include "core/platform/remove_folder.h"
 #include "core/platform/standard_folders.h"
+#include "core/state/errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +87,7 @@ QCoro::Task<QString> ZikrImageStore::write(std::function<QString(QFile&)> fill, 
     });
     const FileOutcome outcome = co_await job;
     if (!outcome.error.isEmpty())
-        throw std::runtime_error(outcome.error.toStdString());
+        throw StoreError(outcome.error.toStdString());
     co_return outcome.value;
 }
 
@@ -150,7 +151,7 @@ QCoro::Task<void> ZikrImageStore::prune(QSet<QString> keep)
     });
     const FileOutcome outcome = co_await job;
     if (!outcome.error.isEmpty())
-        throw std::runtime_error(outcome.error.toStdString());
+        throw StoreError(outcome.error.toStdString());
 }
 
 QCoro::Task<void> ZikrImageStore::clearAll()

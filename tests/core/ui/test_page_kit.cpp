@@ -1,19 +1,21 @@
 #include "core/prefs/stored_value.h"
+#include "support/event_loop.h"
 #include "support/screen_fixture.h"
 #include "core/state/errors.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/coalesced_refresh.h"
+#include "core/ui/page_action.h"
 #include "core/ui/page_frame.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/icons.h"
-#include "core/ui/setting_change.h"
 #include "core/ui/snack_bar.h"
 #include "core/ui/wrap_row.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <qcorotimer.h>
@@ -36,6 +38,15 @@ QCoro::Task<void> failingWrite()
 {
     co_await QCoro::sleepFor(1ms);
     throw PreferenceWriteError(QStringLiteral("theme"));
+}
+
+// Fails while `failing` is set; counts its runs.
+QCoro::Task<void> writeUnless(const bool* failing, int* runs)
+{
+    co_await QCoro::sleepFor(1ms);
+    ++*runs;
+    if (*failing)
+        throw PreferenceWriteError(QStringLiteral("theme"));
 }
 
 // A 60 × 20 item of a row.
@@ -141,9 +152,40 @@ private Q_SLOTS:
         auto* page = new QWidget(&window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        spawnSettingChange(page, failingWrite(), QStringLiteral("sample setting"));
+        runPageAction(page, QStringLiteral("sample setting"), [] { return failingWrite(); });
         QTRY_VERIFY(SnackBar::current(&window));
-        QCOMPARE(SnackBar::current(&window)->text(), AppLocalizations::of(&window).settingNotSaved());
+        QCOMPARE(SnackBar::current(&window)->text(), AppLocalizations::of(&window).actionNotSaved());
+    }
+
+    // The button that started an action is held while it runs and usable again
+    // after its failure; "Try again" runs the action once more, and once the
+    // cause is gone it succeeds without a word.
+    void failedActionIsRetriedInOneTap()
+    {
+        QWidget window;
+        window.resize(480, 600);
+        auto* page = new QWidget(&window);
+        auto* button = new QPushButton(QStringLiteral("Save"), page);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool failing = true;
+        int runs = 0;
+        connectPageAction(button, page, QStringLiteral("sample save"), [&] { return writeUnless(&failing, &runs); },
+                          WhileRunning::disabled);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!button->isEnabled());
+        QTRY_VERIFY(SnackBar::current(&window));
+        QVERIFY(button->isEnabled());
+        QCOMPARE(runs, 1);
+        QPushButton* retry = SnackBar::current(&window)->action();
+        QVERIFY(retry);
+        QCOMPARE(retry->text(), AppLocalizations::of(&window).actionTryAgain());
+        failing = false;
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(runs, 2);
+        QTRY_VERIFY(button->isEnabled());
+        test::drainEventLoop();
+        QVERIFY(!SnackBar::current(&window));
     }
 
     // The wrap row puts what does not fit on the next line, in reading order.

@@ -251,7 +251,7 @@ private Q_SLOTS:
         // The footnote credits the outside source by its web address, not the service that relays it.
         auto* note = m_host->window()->findChild<QLabel*>("reciterSheetNote");
         QVERIFY(note);
-        QCOMPARE(note->text(), QStringLiteral("Recitations are streamed from https://quran.com."));
+        QCOMPARE(note->text(), QStringLiteral("Recitations are streamed from https://recitations.example."));
         QVERIFY(!note->text().contains(recitationProxy().host()));
         QTest::keyClick(sheet, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!m_host->window()->findChild<QWidget*>("reciterSheet"), 5000);

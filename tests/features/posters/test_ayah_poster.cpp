@@ -158,8 +158,10 @@ private Q_SLOTS:
         QCOMPARE(text->span().plainText().count(QChar(0x06DD)), 2);
         // The second verse follows the first one's marker with nothing between them.
         const QList<Ayah> verses = test::runTask(m_env->scope->read(quranRepositoryProvider)->range({2, 285}, {2, 286}));
-        QCOMPARE(text->span().plainText(), verses.at(0).text + u' ' + ayahMarker(285) + verses.at(1).text + u' '
-                                               + ayahMarker(286));
+        // Each marker keeps to its verse's last word by a no-break space.
+        const QChar keep(QChar::Nbsp);
+        QCOMPARE(text->span().plainText(),
+                 verses.at(0).text + keep + ayahMarker(285) + verses.at(1).text + keep + ayahMarker(286));
     }
 
     // With a pack: the translation lines and the pack's title; the chip turns them off together.

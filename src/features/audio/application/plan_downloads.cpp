@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 namespace velu {
 
@@ -38,9 +39,27 @@ void PlanDownloads::finish(const QString& planId)
     ref().invalidate(planOfflineProvider(planId));
 }
 
+namespace {
+
+class DownloadEnded : public std::runtime_error {
+public:
+    DownloadEnded() : std::runtime_error("the plan download was ended") {}
+};
+
+}  // namespace
+
+QCoro::Task<void> PlanDownloads::hold()
+{
+    auto self = keepAlive();
+    m_held = true;
+    co_await AudioCache::abortSaves();
+}
+
 QCoro::Task<void> PlanDownloads::download(QString planId)
 {
     auto self = keepAlive();
+    if (m_held)
+        co_return;
     const std::optional<RecitationPlan> plan = ref().notifier(plansProvider).find(planId);
     if (!plan || state().contains(planId))
         co_return;
@@ -51,13 +70,18 @@ QCoro::Task<void> PlanDownloads::download(QString planId)
     publish(planId, 0.0);
     std::exception_ptr failure;
     try {
+        // A reset holds the downloads and a restart ends the scope: after either
+        // nothing more is written, also when a chapter's answer comes later.
+        auto check = [this] {
+            if (!mounted() || m_held)
+                throw DownloadEnded();
+        };
         for (int i = 0; i < surahs.size(); ++i) {
-            // A scope that went (a reset restarts the application) starts no further chapter.
-            if (!mounted())
-                throw ProviderDisposedError("the plan download's scope was disposed");
+            check();
             const int surah = surahs[i];
             if (!co_await cache->has(plan->reciter, surah)) {
                 ChapterAudio chapter = co_await remote->chapter(plan->reciter, surah);
+                check();
                 if (!chapter.isCached()) {
                     auto onProgress = [this, planId, i, n](double p) { publish(planId, (i + std::clamp(p, 0.0, 1.0)) / n); };
                     co_await cache->save(plan->reciter, surah, std::move(chapter), onProgress);
@@ -69,8 +93,17 @@ QCoro::Task<void> PlanDownloads::download(QString planId)
         failure = std::current_exception();
     }
     finish(planId);
-    if (failure)
+    if (!failure)
+        co_return;
+    try {
         std::rethrow_exception(failure);
+    } catch (const DownloadEnded&) {
+        co_return;
+    } catch (const TransferAbortedError&) {
+        if (m_held || !mounted())
+            co_return;
+        throw;
+    }
 }
 
 const FutureProviderFamily<bool, QString> planOfflineProvider{

@@ -25,9 +25,18 @@ public:
     // it stay). A plan that is not saved, or whose download runs, is left alone.
     QCoro::Task<void> download(QString planId);
 
+    // For the data reset: ends every running download (a save under way is
+    // aborted, a chapter being fetched is not saved) and completes once none
+    // writes any more; until resume() a download does nothing. An ended
+    // download leaves no trace and does not fail.
+    QCoro::Task<void> hold();
+    void resume() { m_held = false; }
+
 private:
     void publish(const QString& planId, double progress);
     void finish(const QString& planId);
+
+    bool m_held = false;
 };
 
 inline const NotifierProvider<PlanDownloads> planDownloadsProvider{"planDownloadsProvider"};

@@ -2,6 +2,7 @@
 
 #include "core/haptics/counter_settings.h"
 #include "core/prefs/preference_store.h"
+#include "core/prefs/stored_value.h"
 #include "features/audio/application/player_events.h"
 #include "features/audio/data/recitation_remote.h"
 #include "features/quran/application/quran_providers.h"
@@ -156,8 +157,7 @@ QCoro::Task<void> RecitationController::setReciter(int id)
 {
     auto self = keepAlive();
     const PreferenceStorePtr prefs = ref().read(sharedPreferencesProvider);
-    if (!co_await prefs->setInt(kReciterKey, id))
-        throw PreferenceWriteError("the reciter could not be saved");
+    requireWritten(co_await prefs->setInt(kReciterKey, id), kReciterKey);
     if (!mounted())
         co_return;
     const RecitationState now = state();

@@ -34,6 +34,19 @@ QHash<QString, std::shared_ptr<Waker>>& savesInFlight()
     return saves;
 }
 
+// Wakes every transfer of a save when abortSaves ends them; the count tells
+// a save that waited for its turn that it was ended meanwhile.
+Waker& abortWaker()
+{
+    static Waker waker;
+    return waker;
+}
+quint64& abortCount()
+{
+    static quint64 count = 0;
+    return count;
+}
+
 std::optional<int> entryNumber(const QString& name)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
@@ -82,7 +95,7 @@ void replaceFile(const QString& from, const QString& to)
     // Replaces an older file in one step on both platforms.
     std::filesystem::rename(from.toStdString(), to.toStdString(), error);
     if (error)
-        throw std::runtime_error("audio: cannot move " + from.toStdString() + ": " + error.message());
+        throw StoreError("audio: cannot move " + from.toStdString() + ": " + error.message());
 }
 
 }  // namespace
@@ -222,11 +235,14 @@ QCoro::Task<void> AudioCache::save(int reciter, int surah, ChapterAudio audio, s
     if (source.scheme() != QLatin1String("https") && source.scheme() != QLatin1String("http"))
         throw RecitationFormatError("audio: not a web address: " + audio.audioUrl.toStdString());
     if (!QDir().mkpath(QFileInfo(f.mp3).path()))
-        throw std::runtime_error("audio: cannot create " + QFileInfo(f.mp3).path().toStdString());
+        throw StoreError("audio: cannot create " + QFileInfo(f.mp3).path().toStdString());
 
+    const quint64 aborts = abortCount();
     auto& saves = savesInFlight();
     while (const auto running = saves.value(f.mp3))
         co_await qCoro(running.get(), &Waker::woken);
+    if (abortCount() != aborts)
+        throw TransferAbortedError("audio: the save was ended before it began");
     const auto mine = std::make_shared<Waker>();
     saves.insert(f.mp3, mine);
     struct Release {
@@ -242,16 +258,17 @@ QCoro::Task<void> AudioCache::save(int reciter, int surah, ChapterAudio audio, s
     QFile part(f.part());
     auto openPart = [&part]() -> QIODevice& {
         if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error("audio: cannot write " + part.fileName().toStdString());
+            throw StoreError("audio: cannot write " + part.fileName().toStdString());
         return part;
     };
     auto progress = [&onProgress](qint64 received, qint64 declared) {
         if (onProgress && declared > 0)
             onProgress(double(received) / double(declared));
     };
-    co_await m_http->download(source, openPart, progress, HttpClient::StreamOptions{m_options.stallTimeout});
+    const HttpClient::StreamOptions stream{m_options.stallTimeout, &abortWaker()};
+    co_await m_http->download(source, openPart, progress, stream);
     if (!part.flush())
-        throw std::runtime_error("audio: cannot write " + part.fileName().toStdString());
+        throw StoreError("audio: cannot write " + part.fileName().toStdString());
     part.close();
     replaceFile(f.part(), f.mp3);
 
@@ -261,12 +278,22 @@ QCoro::Task<void> AudioCache::save(int reciter, int surah, ChapterAudio audio, s
     const json record{{"saved", formatSaved(m_clock()).toStdString()}, {"spans", spans}};
     QSaveFile out(f.json);
     if (!out.open(QIODevice::WriteOnly))
-        throw std::runtime_error("audio: cannot write " + f.json.toStdString());
+        throw StoreError("audio: cannot write " + f.json.toStdString());
     out.write(QByteArray::fromStdString(record.dump()));
     if (!out.commit())
-        throw std::runtime_error("audio: cannot write " + f.json.toStdString());
+        throw StoreError("audio: cannot write " + f.json.toStdString());
     if (onProgress)
         onProgress(1.0);
+}
+
+QCoro::Task<void> AudioCache::abortSaves()
+{
+    ++abortCount();
+    abortWaker().wake();
+    while (!savesInFlight().isEmpty()) {
+        const std::shared_ptr<Waker> running = *savesInFlight().cbegin();
+        co_await qCoro(running.get(), &Waker::woken);
+    }
 }
 
 QCoro::Task<void> AudioCache::clearAll()

@@ -56,6 +56,10 @@ public:
     // `onProgress` gets fractions 0..1. A failure leaves the partial file and
     // no new entry.
     QCoro::Task<void> save(int reciter, int surah, ChapterAudio audio, std::function<void(double)> onProgress = {});
+    // Ends every save of the process under way or waiting for its turn
+    // (TransferAbortedError; the partial file stays) and completes once none
+    // runs, so nothing is written into the folder afterwards.
+    static QCoro::Task<void> abortSaves();
     // Deletes the "audio" folder with everything in it; a missing folder is no failure.
     virtual QCoro::Task<void> clearAll();
     // Deletes every expired entry; only integer-named folders and records are looked at.

@@ -11,6 +11,7 @@
 #include "core/ui/filled_icon_button.h"
 #include "core/ui/icon_disc.h"
 #include "core/ui/icons.h"
+#include "core/ui/page_action.h"
 #include "core/ui/round_icon_button.h"
 #include "features/audio/application/plan_player.h"
 #include "features/audio/application/recitation_controller.h"
@@ -173,26 +174,24 @@ bool NowPlayingCard::showSingle()
 
 void NowPlayingCard::toggle()
 {
-    try {
-        if (m_mode == Mode::plan)
-            spawn(m_scope.notifier(planPlayerProvider).toggle(), QStringLiteral("NowPlayingCard.toggle"));
-        else if (m_mode == Mode::single)
-            spawn(m_scope.notifier(recitationProvider).toggle(), QStringLiteral("NowPlayingCard.toggle"));
-    } catch (...) {
-        reportUncaughtError(std::current_exception(), QStringLiteral("NowPlayingCard.toggle"));
-    }
+    if (m_mode == Mode::plan)
+        runPageAction(this, QStringLiteral("NowPlayingCard.toggle"),
+                      [this] { return m_scope.notifier(planPlayerProvider).toggle(); });
+    else if (m_mode == Mode::single)
+        runPageAction(this, QStringLiteral("NowPlayingCard.toggle"),
+                      [this] { return m_scope.notifier(recitationProvider).toggle(); });
 }
 
 void NowPlayingCard::stop()
 {
-    try {
-        if (m_mode == Mode::plan)
-            spawn(m_scope.notifier(planPlayerProvider).stop(), QStringLiteral("NowPlayingCard.stop"));
-        else if (m_mode == Mode::single)
-            spawn(m_scope.notifier(recitationProvider).stop(), QStringLiteral("NowPlayingCard.stop"));
-    } catch (...) {
-        reportUncaughtError(std::current_exception(), QStringLiteral("NowPlayingCard.stop"));
-    }
+    if (m_mode == Mode::plan)
+        runPageAction(this, QStringLiteral("NowPlayingCard.stop"), [this] {
+            return m_scope.notifier(planPlayerProvider).stop();
+        });
+    else if (m_mode == Mode::single)
+        runPageAction(this, QStringLiteral("NowPlayingCard.stop"), [this] {
+            return m_scope.notifier(recitationProvider).stop();
+        });
 }
 
 void NowPlayingCard::changeEvent(QEvent* event)

@@ -6,6 +6,7 @@
 #include "core/ui/elided_line.h"
 #include "core/ui/filled_icon_button.h"
 #include "core/ui/icons.h"
+#include "core/ui/page_action.h"
 #include "core/ui/round_icon_button.h"
 #include "features/audio/application/plan_player.h"
 #include "features/audio/presentation/plan_step_label.h"
@@ -65,11 +66,6 @@ private:
     double m_value = 0;
 };
 
-void run(QCoro::Task<void> task, const char* where)
-{
-    spawn(std::move(task), QString::fromLatin1(where));
-}
-
 }  // namespace
 
 PlanBar::PlanBar(Scope& scope, QWidget* parent) : SoftCard(nullptr, false, parent), m_scope(scope)
@@ -108,10 +104,13 @@ PlanBar::PlanBar(Scope& scope, QWidget* parent) : SoftCard(nullptr, false, paren
     setChild(body);
 
     auto player = [this]() -> PlanPlayer& { return m_scope.notifier(planPlayerProvider); };
-    connect(m_previous, &QAbstractButton::clicked, this, [player] { run(player().previousStep(), "PlanBar.previous"); });
-    connect(m_toggle, &QAbstractButton::clicked, this, [player] { run(player().toggle(), "PlanBar.toggle"); });
-    connect(m_next, &QAbstractButton::clicked, this, [player] { run(player().nextStep(), "PlanBar.next"); });
-    connect(m_stop, &QAbstractButton::clicked, this, [player] { run(player().stop(), "PlanBar.stop"); });
+    auto act = [this, player](QAbstractButton* button, const char* what, auto call) {
+        connectPageAction(button, this, QString::fromLatin1(what), [player, call] { return call(player()); });
+    };
+    act(m_previous, "PlanBar.previous", [](PlanPlayer& p) { return p.previousStep(); });
+    act(m_toggle, "PlanBar.toggle", [](PlanPlayer& p) { return p.toggle(); });
+    act(m_next, "PlanBar.next", [](PlanPlayer& p) { return p.nextStep(); });
+    act(m_stop, "PlanBar.stop", [](PlanPlayer& p) { return p.stop(); });
 
     m_subs.push_back(m_scope.listen(planPlayerProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this));
     refresh();

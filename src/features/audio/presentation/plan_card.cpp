@@ -9,6 +9,7 @@
 #include "core/ui/elided_line.h"
 #include "core/ui/filled_icon_button.h"
 #include "core/ui/icons.h"
+#include "core/ui/page_action.h"
 #include "core/ui/progress_ring.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/snack_bar.h"
@@ -100,8 +101,10 @@ void OfflineButton::download()
                 SnackBar::show(self, AppLocalizations::of(self).plansSaveFailed());
         }
     };
-    spawn(run(QPointer<OfflineButton>(this), &m_scope, m_scope.aliveToken(), m_plan.id),
-          QStringLiteral("OfflineButton.download"));
+    // Its failure has a message of its own; the button comes back for a retry.
+    runPageAction(this, QStringLiteral("OfflineButton.download"),
+                  [run, self = QPointer<OfflineButton>(this), scope = &m_scope, alive = m_scope.aliveToken(),
+                   id = m_plan.id] { return run(self, scope, alive, id); });
 }
 
 void OfflineButton::changeEvent(QEvent* event)
@@ -139,13 +142,8 @@ PlanCard::PlanCard(Scope& scope, const RecitationPlan& plan, QWidget* parent)
     row->addWidget(m_play, 0, Qt::AlignVCenter);
     setChild(body);
 
-    connect(m_play, &QAbstractButton::clicked, this, [this] {
-        try {
-            spawn(m_scope.notifier(planPlayerProvider).start(m_plan), QStringLiteral("PlanCard.play"));
-        } catch (...) {
-            reportUncaughtError(std::current_exception(), QStringLiteral("PlanCard.play"));
-        }
-    });
+    connectPageAction(m_play, this, QStringLiteral("PlanCard.play"),
+                      [this] { return m_scope.notifier(planPlayerProvider).start(m_plan); });
     setTapAction([this] {
         try {
             m_scope.read(routerProvider)->go(location::planEdit(m_plan.id));

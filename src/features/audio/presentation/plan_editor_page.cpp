@@ -12,6 +12,7 @@
 #include "core/ui/elided_line.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
+#include "core/ui/page_action.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/soft_card.h"
@@ -34,15 +35,6 @@
 #include <QVBoxLayout>
 
 namespace velu {
-
-namespace {
-
-void run(QCoro::Task<void> task, const char* where)
-{
-    spawn(std::move(task), QString::fromLatin1(where));
-}
-
-}  // namespace
 
 QWidget* PlanEditorPage::fromRoute(Scope& scope, const RouteArgs& args, QWidget* parent)
 {
@@ -81,7 +73,9 @@ PlanEditorPage::PlanEditorPage(Scope& scope, std::optional<QString> planId, QWid
 
     m_save = makeTextButton(QString(), this);
     m_save->setObjectName(QStringLiteral("plan-save"));
-    connect(m_save, &QPushButton::clicked, this, [this] { run(save(), "PlanEditorPage.save"); });
+    connectPageAction(m_save, this, QStringLiteral("PlanEditorPage.save"), [this] {
+        return save();
+    }, WhileRunning::disabled);
     addTopBarAction(m_save);
 
     QVBoxLayout* column = nullptr;
@@ -120,7 +114,8 @@ PlanEditorPage::PlanEditorPage(Scope& scope, std::optional<QString> planId, QWid
     m_reciterCard = new SoftCard(reciterBody, false, body);
     m_reciterCard->setObjectName(QStringLiteral("plan-reciter"));
     m_reciterCard->setPadding(QMargins(16, 12, 12, 12));
-    m_reciterCard->setTapAction([this] { run(pickReciter(), "PlanEditorPage.reciter"); });
+    m_reciterCard->setTapAction(
+        [this] { runPageAction(this, QStringLiteral("PlanEditorPage.reciter"), [this] { return pickReciter(); }); });
     column->addWidget(m_reciterCard);
     column->addSpacing(12);
 
@@ -136,7 +131,7 @@ PlanEditorPage::PlanEditorPage(Scope& scope, std::optional<QString> planId, QWid
     m_addRange = makeOutlinedButton(QString(), body);
     m_addRange->setObjectName(QStringLiteral("plan-add-range"));
     m_addRange->setIcon(iconOf(icons::add, 20, paletteOf(this).primary));
-    connect(m_addRange, &QPushButton::clicked, this, [this] { run(addRange(), "PlanEditorPage.addRange"); });
+    connectPageAction(m_addRange, this, QStringLiteral("PlanEditorPage.addRange"), [this] { return addRange(); });
     column->addWidget(m_addRange, 0, Qt::AlignLeading);
     column->addSpacing(12);
     m_quickTitle = new ThemedLabel(QString(), TextStyle::titleMedium, PaletteRole::ink, body);
@@ -324,8 +319,11 @@ QCoro::Task<void> PlanEditorPage::save()
         m_errorLine->show();
         co_return;
     }
+    // A retry after a failed write saves the same plan again, not a second one.
+    if (!m_planId)
+        m_planId = newPlanId();
     RecitationPlan plan;
-    plan.id = m_planId.value_or(newPlanId());
+    plan.id = *m_planId;
     plan.name = name;
     plan.reciter = m_reciter;
     plan.steps = m_steps;

@@ -7,6 +7,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/icons.h"
+#include "core/ui/page_action.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/swipe_to_delete.h"
 #include "core/ui/themed_dialog.h"
@@ -152,14 +153,17 @@ void PlansPage::fill()
             const QString id = plan.id;
             card->addNamedAction(deleteLabel, [this, id] {
                 if (const std::optional<RecitationPlan> found = m_scope.notifier(plansProvider).find(id))
-                    spawn(confirmDelete(*found), QStringLiteral("PlansPage.delete"));
+                    runPageAction(this, QStringLiteral("PlansPage.delete"),
+                                  [this, plan = *found] { return ignoreAnswer(confirmDelete(plan)); });
             });
             // A swipe towards the start edge asks too; only a yes lets the card go.
             QPointer<PlansPage> self(this);
             auto* row = new SwipeToDelete(card, deleteLabel, [self, id] { return askSwiped(self, id); }, inner);
             row->setObjectName(QStringLiteral("plan-swipe-") + id);
             connect(row, &SwipeToDelete::dismissed, this, [this, id] {
-                spawn(m_scope.notifier(plansProvider).remove(id), QStringLiteral("PlansPage.delete"));
+                runPageAction(this, QStringLiteral("PlansPage.delete"), [this, id] {
+                    return m_scope.notifier(plansProvider).remove(id);
+                });
             });
             m_column->insertWidget(m_column->count() - 1, row);
             m_rows << row;

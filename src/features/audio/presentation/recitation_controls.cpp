@@ -8,6 +8,7 @@
 #include "core/ui/filled_icon_button.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/page_action.h"
 #include "core/ui/soft_shadow.h"
 #include "core/ui/themed_label.h"
 #include "features/audio/application/recitation_controller.h"
@@ -36,12 +37,6 @@ namespace velu {
 namespace {
 
 constexpr qreal kBarRadius = 24;
-
-// A controller call from a click: it runs on, and its failure is reported, not thrown.
-void run(QCoro::Task<void> task, const char* where)
-{
-    spawn(std::move(task), QString::fromLatin1(where));
-}
 
 // The tappable block of the bar that opens the reciter sheet.
 class ReciterBlock : public QAbstractButton {
@@ -95,11 +90,8 @@ ListenButton::ListenButton(Scope& scope, int surah, std::optional<int> fromAyah,
 {
     setObjectName(QStringLiteral("listenButton"));
     connect(this, &QAbstractButton::clicked, this, [this] {
-        try {
-            run(m_scope.notifier(recitationProvider).playSurah(m_surah, m_fromAyah), "ListenButton.playSurah");
-        } catch (...) {
-            reportUncaughtError(std::current_exception(), QStringLiteral("ListenButton"));
-        }
+        runPageAction(this, QStringLiteral("ListenButton.playSurah"),
+                      [this] { return m_scope.notifier(recitationProvider).playSurah(m_surah, m_fromAyah); });
     });
     retranslate();
 }
@@ -170,17 +162,20 @@ RecitationBar::RecitationBar(Scope& scope, QWidget* parent) : QWidget(parent), m
     m_stack->addWidget(m_errorRow);
 
     auto controller = [this]() -> RecitationController& { return m_scope.notifier(recitationProvider); };
-    connect(m_previous, &QAbstractButton::clicked, this, [controller] { run(controller().previous(), "RecitationBar.previous"); });
-    connect(m_next, &QAbstractButton::clicked, this, [controller] { run(controller().next(), "RecitationBar.next"); });
-    connect(m_toggle, &QAbstractButton::clicked, this, [controller] { run(controller().toggle(), "RecitationBar.toggle"); });
+    auto act = [this, controller](QAbstractButton* button, const char* what, auto call) {
+        connectPageAction(button, this, QString::fromLatin1(what), [controller, call] { return call(controller()); });
+    };
+    act(m_previous, "RecitationBar.previous", [](RecitationController& c) { return c.previous(); });
+    act(m_next, "RecitationBar.next", [](RecitationController& c) { return c.next(); });
+    act(m_toggle, "RecitationBar.toggle", [](RecitationController& c) { return c.toggle(); });
     connect(m_retry, &QAbstractButton::clicked, this, [this, controller] {
         // A reciter list that failed with the chapter is asked for again with it.
         if (m_scope.contains(recitersProvider) && m_scope.read(recitersProvider).hasError())
             m_scope.invalidate(recitersProvider);
-        run(controller().toggle(), "RecitationBar.retry");
+        runPageAction(this, QStringLiteral("RecitationBar.retry"), [controller] { return controller().toggle(); });
     });
-    connect(m_stop, &QAbstractButton::clicked, this, [controller] { run(controller().stop(), "RecitationBar.stop"); });
-    connect(m_errorStop, &QAbstractButton::clicked, this, [controller] { run(controller().stop(), "RecitationBar.stop"); });
+    act(m_stop, "RecitationBar.stop", [](RecitationController& c) { return c.stop(); });
+    act(m_errorStop, "RecitationBar.stop", [](RecitationController& c) { return c.stop(); });
 
     auto update = [this](const auto&, const auto&) { refresh(); };
     m_subs.push_back(m_scope.listen(recitationProvider, update, this));
@@ -249,8 +244,9 @@ void RecitationBar::refresh()
 
 void RecitationBar::pickReciter()
 {
-    QPointer<RecitationBar> self(this);
     auto choose = [](QPointer<RecitationBar> bar) -> QCoro::Task<void> {
+        if (!bar)
+            co_return;
         const int current = bar->m_scope.read(recitationProvider).reciterId;
         Scope& scope = bar->m_scope;
         const AliveToken alive = scope.aliveToken();
@@ -259,7 +255,8 @@ void RecitationBar::pickReciter()
             co_return;
         co_await scope.notifier(recitationProvider).setReciter(*chosen);
     };
-    run(choose(self), "RecitationBar.setReciter");
+    runPageAction(this, QStringLiteral("RecitationBar.setReciter"),
+                  [self = QPointer<RecitationBar>(this), choose] { return choose(self); });
 }
 
 void RecitationBar::changeEvent(QEvent* event)

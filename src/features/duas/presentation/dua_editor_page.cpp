@@ -11,6 +11,7 @@
 #include "core/ui/busy_spinner.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
+#include "core/ui/page_action.h"
 #include "core/ui/picture_view.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/scroll_list.h"
@@ -138,12 +139,15 @@ DuaEditorPage::DuaEditorPage(Scope& scope, std::optional<qint64> id, QWidget* pa
     if (m_id) {
         m_delete = new RoundIconButton(icons::deleteIcon, PaletteRole::ink);
         m_delete->setObjectName(QStringLiteral("dua-delete"));
-        connect(m_delete, &QAbstractButton::clicked, this, [this] { spawn(remove(), QStringLiteral("dua delete")); });
+        connectPageAction(m_delete, this, QStringLiteral("dua delete"), [this] {
+            return remove();
+        }, WhileRunning::disabled);
         addTopBarAction(m_delete);
     }
     m_save = makeTextButton(QString());
     m_save->setObjectName(QStringLiteral("dua-save"));
-    connect(m_save, &QPushButton::clicked, this, [this] { spawn(save(), QStringLiteral("dua save")); });
+    // The save holds its button itself: it stays off while pictures are added too.
+    connectPageAction(m_save, this, QStringLiteral("dua save"), [this] { return save(); });
     addTopBarAction(m_save);
 
     QVBoxLayout* body = bodyLayout();
@@ -229,10 +233,10 @@ DuaEditorPage::DuaEditorPage(Scope& scope, std::optional<qint64> id, QWidget* pa
     buttons->setSpacing(8);
     m_addImage = makeOutlinedButton(QString(), pictures);
     m_addImage->setObjectName(QStringLiteral("dua-add-image"));
-    connect(m_addImage, &QPushButton::clicked, this, [this] { spawn(addPictures(false), QStringLiteral("dua picture")); });
+    connectPageAction(m_addImage, this, QStringLiteral("dua picture"), [this] { return addPictures(false); });
     m_addPdf = makeOutlinedButton(QString(), pictures);
     m_addPdf->setObjectName(QStringLiteral("dua-add-pdf"));
-    connect(m_addPdf, &QPushButton::clicked, this, [this] { spawn(addPictures(true), QStringLiteral("dua PDF")); });
+    connectPageAction(m_addPdf, this, QStringLiteral("dua PDF"), [this] { return addPictures(true); });
     m_spinner = new BusySpinner(24, 2, 0, pictures);
     m_spinner->setObjectName(QStringLiteral("dua-busy"));
     m_spinner->hide();
@@ -463,7 +467,7 @@ QCoro::Task<void> DuaEditorPage::save()
     try {
         co_await repository->saveUserDua(draft);
     } catch (...) {
-        // The page stays open and unchanged; the failure is reported by the caller's spawn.
+        // The page stays open and unchanged; its action shows the failure.
         if (self) {
             m_saving = false;
             m_save->setEnabled(!m_busy);
@@ -511,8 +515,8 @@ QCoro::Task<void> pruneDuaPictures(DuasRepositoryPtr repository, std::shared_ptr
 
 void DuaEditorPage::startPrune()
 {
-    spawn(pruneDuaPictures(m_scope.read(duasRepositoryProvider), m_scope.read(duaAttachmentsProvider)),
-          QStringLiteral("dua picture prune"));
+    spawnBackground(pruneDuaPictures(m_scope.read(duasRepositoryProvider), m_scope.read(duaAttachmentsProvider)),
+                    QStringLiteral("dua picture prune"));
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
+#include "core/ui/page_action.h"
 #include "core/ui/pill_label.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/themed_label.h"
@@ -35,12 +36,6 @@ namespace velu {
 namespace {
 
 constexpr qreal kLinkIcon = 18;
-
-// A click's task runs on; its failure is reported, never thrown into Qt.
-void run(QCoro::Task<void> task, const QString& where)
-{
-    spawn(std::move(task), where);
-}
 
 }  // namespace
 
@@ -174,12 +169,14 @@ void QuranicDuaCard::build()
     m_listen = new RoundIconButton(icons::playCircle, PaletteRole::primary, m_body);
     m_listen->setObjectName(QStringLiteral("play-") + m_key);
     connect(m_listen, &QAbstractButton::clicked, this, [this] {
-        RecitationController& controller = m_scope.notifier(recitationProvider);
         if (isBeingRecited(m_scope.read(recitationProvider), m_range))
-            run(controller.stop(), QStringLiteral("dua card stop"));
+            runPageAction(this, QStringLiteral("dua card stop"),
+                          [this] { return m_scope.notifier(recitationProvider).stop(); });
         else
-            run(controller.playSurah(m_range.from.surah, m_range.from.ayah, m_range.to.ayah),
-                QStringLiteral("dua card listen"));
+            runPageAction(this, QStringLiteral("dua card listen"), [this] {
+                return m_scope.notifier(recitationProvider).playSurah(m_range.from.surah, m_range.from.ayah,
+                                                                      m_range.to.ayah);
+            });
     });
     m_share = new RoundIconButton(icons::share, PaletteRole::inkMuted, m_body);
     m_share->setObjectName(QStringLiteral("share-") + m_key);
@@ -187,9 +184,9 @@ void QuranicDuaCard::build()
             [this] { m_scope.read(routerProvider)->go(location::duaShare(m_key)); });
     m_favourite = new RoundIconButton(icons::favoriteBorder, PaletteRole::inkMuted, m_body);
     m_favourite->setObjectName(QStringLiteral("fav-") + m_key);
-    connect(m_favourite, &QAbstractButton::clicked, this, [this] {
-        run(m_scope.read(duasRepositoryProvider)->toggleFavorite(m_key), QStringLiteral("dua favourite"));
-    });
+    connectPageAction(m_favourite, this, QStringLiteral("dua favourite"),
+                      [this] { return m_scope.read(duasRepositoryProvider)->toggleFavorite(m_key); },
+                      WhileRunning::disabled);
     for (QWidget* button : {static_cast<QWidget*>(m_listen), static_cast<QWidget*>(m_share),
                             static_cast<QWidget*>(m_favourite)})
         top->addWidget(button, 0, Qt::AlignVCenter);

@@ -7,6 +7,7 @@
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
 #include "core/ui/line_spaced_text.h"
+#include "core/ui/page_action.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/themed_label.h"
 #include "core/ui/user_dua_style.h"
@@ -381,9 +382,9 @@ UserDuaCard::UserDuaCard(Scope& scope, const UserDuaRow& row, bool favourite, QW
     connect(m_edit, &QAbstractButton::clicked, this, [this] { m_scope.read(routerProvider)->go(location::duaEdit(m_row.id)); });
     m_favouriteButton = new RoundIconButton(icons::favoriteBorder, PaletteRole::inkMuted, body);
     m_favouriteButton->setObjectName(QStringLiteral("fav-") + userDuaKey(row.id));
-    connect(m_favouriteButton, &QAbstractButton::clicked, this, [this] {
-        spawn(m_scope.read(duasRepositoryProvider)->toggleFavorite(userDuaKey(m_row.id)), QStringLiteral("dua favourite"));
-    });
+    connectPageAction(m_favouriteButton, this, QStringLiteral("dua favourite"),
+                      [this] { return m_scope.read(duasRepositoryProvider)->toggleFavorite(userDuaKey(m_row.id)); },
+                      WhileRunning::disabled);
     for (QWidget* button : {static_cast<QWidget*>(m_share), static_cast<QWidget*>(m_edit),
                             static_cast<QWidget*>(m_favouriteButton)})
         top->addWidget(button, 0, Qt::AlignVCenter);

@@ -7,9 +7,9 @@
 #include "core/theme/text_styles.h"
 #include "core/time/clock_provider.h"
 #include "core/ui/icons.h"
-#include "core/ui/setting_change.h"
 #include "core/ui/soft_card.h"
 #include "core/ui/themed_label.h"
+#include "core/ui/page_action.h"
 #include "features/home/application/occasion_settings.h"
 #include "features/home/domain/occasion.h"
 #include "l10n/gen/app_localizations.h"
@@ -192,8 +192,9 @@ void OccasionBanner::paintEvent(QPaintEvent* event)
 
 void OccasionBanner::dismiss()
 {
-    spawnSettingChange(this, m_scope.notifier(occasionDismissedProvider).dismiss(m_today),
-                       QStringLiteral("occasion dismissal"));
+    runPageAction(this, QStringLiteral("occasion dismissal"), [this] {
+        return m_scope.notifier(occasionDismissedProvider).dismiss(m_today);
+    });
 }
 
 void OccasionBanner::open()

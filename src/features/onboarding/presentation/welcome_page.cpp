@@ -17,7 +17,7 @@
 #include "core/l10n/language_of.h"
 #include "core/router/locations.h"
 #include "core/ui/theme_swatch.h"
-#include "core/ui/setting_change.h"
+#include "core/ui/page_action.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>
@@ -287,8 +287,9 @@ QWidget* WelcomePage::buildPage(int page)
                 std::optional<AppLocale> locale;
                 if (!code.isEmpty())
                     locale = code;
-                spawnSettingChange(this, s->notifier(localeControllerProvider).set(locale),
-                                   QStringLiteral("welcome language"));
+                runPageAction(this, QStringLiteral("welcome language"), [s, locale] {
+                    return s->notifier(localeControllerProvider).set(locale);
+                });
             });
             m_languages.append(option);
             column->addWidget(option);
@@ -299,7 +300,9 @@ QWidget* WelcomePage::buildPage(int page)
             auto* option = new WelcomeOption(QString(), choice, content);
             option->setObjectName(QStringLiteral("welcome-theme-") + themeChoiceName(choice));
             connect(option, &QAbstractButton::clicked, this, [this, s, choice] {
-                spawnSettingChange(this, s->notifier(themeChoiceProvider).set(choice), QStringLiteral("welcome theme"));
+                runPageAction(this, QStringLiteral("welcome theme"), [s, choice] {
+                    return s->notifier(themeChoiceProvider).set(choice);
+                });
             });
             m_themes.append(option);
             column->addWidget(option);
@@ -364,7 +367,7 @@ void WelcomePage::next()
 
 void WelcomePage::finish(const QString& to)
 {
-    spawnSettingChange(this, finishFirstRun(&m_scope, to), QStringLiteral("first run"));
+    runPageAction(this, QStringLiteral("first run"), [this, to] { return finishFirstRun(&m_scope, to); });
 }
 
 void WelcomePage::showPage(int index, bool animate)

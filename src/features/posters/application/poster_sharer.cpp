@@ -3,6 +3,7 @@
 #include "core/platform/method_channel.h"
 #include "core/platform/save_file_picker.h"
 #include "core/platform/standard_folders.h"
+#include "core/state/errors.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -37,7 +38,7 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, reason).toStdString());
+        throw StoreError(QStringLiteral("cannot write %1: %2").arg(path, reason).toStdString());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/motion.h"
+#include "core/ui/page_action.h"
 #include "core/ui/segmented_buttons.h"
 #include "core/ui/snack_bar.h"
 #include "core/ui/wrap_row.h"
@@ -288,7 +289,7 @@ void PosterSharePage::build()
     m_share = makeFilledButton(QString(), strip);
     m_share->setObjectName(QStringLiteral("poster-share"));
     m_share->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(m_share, &QPushButton::clicked, this, [this] { spawn(share(), QStringLiteral("share a poster")); });
+    connectPageAction(m_share, this, QStringLiteral("share a poster"), [this] { return share(); });
     column->addWidget(m_share);
     bodyLayout()->addWidget(strip);
 
@@ -522,8 +523,9 @@ QCoro::Task<void> PosterSharePage::share()
         if (self)
             SnackBar::show(self, AppLocalizations::of(self).posterShareFailed());
         finish();
-        // Reported to the handler of uncaught errors, which logs it.
-        std::rethrow_exception(error);
+        // The page said so in its own words; the handler of uncaught errors logs it.
+        reportUncaughtError(error, QStringLiteral("share a poster"));
+        co_return;
     }
     finish();
 }

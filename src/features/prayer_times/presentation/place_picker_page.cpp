@@ -7,8 +7,8 @@
 #include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
 #include "core/ui/scroll_list.h"
+#include "core/ui/page_action.h"
 #include "core/ui/search_field.h"
-#include "core/ui/setting_change.h"
 #include "features/prayer_times/application/cities_provider.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "l10n/gen/app_localizations.h"
@@ -93,7 +93,7 @@ PlacePickerPage::PlacePickerPage(Scope& scope, QWidget* parent)
     m_locationButton->setProperty("veluRole", QStringLiteral("outlined"));
     m_locationButton->setIconSize(QSize(20, 20));
     connect(m_locationButton, &QPushButton::clicked, this, [this] {
-        spawnSettingChange(this, useMyLocation(), QStringLiteral("place from location"));
+        runPageAction(this, QStringLiteral("place from location"), [this] { return useMyLocation(); });
     });
     body->addWidget(m_locationButton);
 
@@ -199,7 +199,7 @@ void PlacePickerPage::showResults()
         button->setObjectName(key);
         const Place place = row.toPlace(false);
         connect(button, &QAbstractButton::clicked, this, [this, place] {
-            spawnSettingChange(this, save(place), QStringLiteral("place choice"));
+            runPageAction(this, QStringLiteral("place choice"), [this, place] { return save(place); });
         });
         m_resultsLayout->insertWidget(m_resultsLayout->count() - 1, button);
         ++position;

@@ -8,7 +8,7 @@
 #include "core/prefs/stored_value.h"
 #include "core/ui/icons.h"
 #include "core/ui/scroll_list.h"
-#include "core/ui/setting_change.h"
+#include "core/ui/page_action.h"
 #include "core/ui/pill_button.h"
 #include "core/ui/pill_label.h"
 #include "core/ui/round_icon_button.h"
@@ -276,7 +276,7 @@ QWidget* PrayerPage::buildContent()
     for (std::size_t i = 0; i < kAllPrayers.size(); ++i) {
         const Prayer prayer = kAllPrayers[i];
         const auto toggle = [this, prayer] {
-            spawnSettingChange(this, toggleAlert(prayer), QStringLiteral("prayer bell"));
+            runPageAction(this, QStringLiteral("prayer bell"), [this, prayer] { return toggleAlert(prayer); });
         };
         m_rows[i] = new PrayerRow(prayer, toggle, rowsBody);
         rows->addWidget(m_rows[i]);

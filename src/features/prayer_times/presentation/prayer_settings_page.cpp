@@ -14,7 +14,7 @@
 #include "features/prayer_times/presentation/prayer_formats.h"
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
-#include "core/ui/setting_change.h"
+#include "core/ui/page_action.h"
 #include "core/l10n/language_of.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -222,7 +222,7 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
     m_exactAllow = makeTextButton(QString(), m_exactRow);
     m_exactAllow->setObjectName(QStringLiteral("exact-allow"));
     connect(m_exactAllow, &QPushButton::clicked, this,
-            [this] { spawn(requestExactAlarms(m_scope), QStringLiteral("exact alarms request")); });
+            [this] { runPageAction(this, QStringLiteral("exact alarms request"), requestExactAlarms(m_scope)); });
     exact->addWidget(m_exactAllow);
     column->addWidget(m_exactRow);
     column->addWidget(makeDivider(inner));
@@ -241,17 +241,19 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
         const QString value = kSoundValues[i];
         connect(m_sounds[i], &QAbstractButton::clicked, this,
                 [this, value] {
-                    spawnSettingChange(this, chooseAlertSound(m_scope, value), QStringLiteral("alert sound"));
+                    runPageAction(this, QStringLiteral("alert sound"), [this, value] {
+                        return chooseAlertSound(m_scope, value);
+                    });
                 });
         soundColumn->addWidget(m_sounds[i]);
     }
     m_vibrateToo = new SwitchRow(QString(), QString(), inner);
     m_vibrateToo->setObjectName(QStringLiteral("sound-vibrate-too"));
     connect(m_vibrateToo, &QAbstractButton::clicked, this, [this](bool on) {
-        spawnSettingChange(this,
-                           m_scope.notifier(prayerAlertsProvider).setStyle(on ? AlertStyle::soundAndVibrate
-                                                                              : AlertStyle::sound),
-                           QStringLiteral("vibrate as well"));
+        runPageAction(this, QStringLiteral("vibrate as well"), [this, on] {
+            const AlertStyle style = on ? AlertStyle::soundAndVibrate : AlertStyle::sound;
+            return m_scope.notifier(prayerAlertsProvider).setStyle(style);
+        });
     });
     column->addWidget(m_vibrateToo);
     column->addSpacing(12);
@@ -305,8 +307,9 @@ QWidget* PrayerSettingsPage::buildOffsetRow(Prayer prayer, QWidget* parent)
 
 void PrayerSettingsPage::save(PrayerSettings settings)
 {
-    spawnSettingChange(this, m_scope.notifier(prayerSettingsProvider).set(std::move(settings)),
-                       QStringLiteral("prayer settings"));
+    runPageAction(this, QStringLiteral("prayer settings"), [this, settings] {
+        return m_scope.notifier(prayerSettingsProvider).set(settings);
+    });
 }
 
 void PrayerSettingsPage::retranslate()

@@ -10,6 +10,7 @@
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/motion.h"
+#include "core/ui/page_action.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/snack_bar.h"
 #include "features/prayer_times/application/prayer_time_format.h"
@@ -212,7 +213,7 @@ void QiblaPage::onAligned(bool aligned)
     const bool turnedIn = aligned && !m_aligned;
     m_aligned = aligned;
     if (turnedIn) {
-        spawn(m_scope.read(hapticsProvider)->play(HapticKind::tap), QStringLiteral("qibla alignment tap"));
+        spawnBackground(m_scope.read(hapticsProvider)->play(HapticKind::tap), QStringLiteral("qibla alignment tap"));
     }
     m_refresh.request();
 }
@@ -250,7 +251,7 @@ QPushButton* QiblaPage::buildGpsButton(QWidget* parent)
     button->setObjectName(QStringLiteral("qiblaGpsButton"));
     button->setProperty("veluRole", QStringLiteral("outlined"));
     // Always enabled: a second press while a request runs starts another.
-    connect(button, &QPushButton::clicked, this, [this] { spawn(useGps(), QStringLiteral("qibla GPS button")); });
+    connectPageAction(button, this, QStringLiteral("qibla GPS button"), [this] { return useGps(); });
     m_gpsButtons.append(button);
     return button;
 }

@@ -1,30 +1,54 @@
 #include "features/quran/application/quran_activity.h"
 
+#include "core/state/waker.h"
 #include "features/quran/application/follow_watch.h"
 
 #include <QLoggingCategory>
+
+#include <qcorosignal.h>
 
 namespace velu {
 namespace {
 
 Q_LOGGING_CATEGORY(lcActivity, "velu.quran.activity")
 
+}  // namespace
+
+struct QuranActivityTracker::Writes {
+    int running = 0;
+    Waker ended;
+};
+
+namespace {
+
 QCoro::Task<void> addQuietly(std::shared_ptr<QuranActivityRepository> repository, QuranActivityKind kind, int surah,
-                             ActivityMeter::Duration duration, QDateTime at)
+                             ActivityMeter::Duration duration, QDateTime at,
+                             std::shared_ptr<QuranActivityTracker::Writes> writes)
 {
+    ++writes->running;
     // Metering is best effort: a failed addition loses that interval only.
     try {
         co_await repository->add(kind, surah, duration, at);
     } catch (const std::exception& e) {
         qCWarning(lcActivity) << "activity not recorded:" << e.what();
     }
+    --writes->running;
+    writes->ended.wake();
 }
 
 }  // namespace
 
 QuranActivityTracker::QuranActivityTracker(std::shared_ptr<QuranActivityRepository> repository, Clock clock)
-    : m_repository(std::move(repository)), m_clock(std::move(clock))
+    : m_repository(std::move(repository)), m_clock(std::move(clock)), m_writes(std::make_shared<Writes>())
 {
+}
+
+QCoro::Task<void> QuranActivityTracker::hold()
+{
+    m_held = true;
+    const std::shared_ptr<Writes> writes = m_writes;
+    while (writes->running > 0)
+        co_await qCoro(&writes->ended, &Waker::woken);
 }
 
 void QuranActivityTracker::readTick(QObject* owner, int surah)
@@ -70,9 +94,10 @@ void QuranActivityTracker::listening(std::optional<int> surah)
 void QuranActivityTracker::record(QuranActivityKind kind,
                                   const std::optional<std::pair<int, ActivityMeter::Duration>>& closed)
 {
-    if (!closed)
+    if (!closed || m_held)
         return;
-    spawn(addQuietly(m_repository, kind, closed->first, closed->second, m_clock()), QStringLiteral("Quran activity"));
+    spawnBackground(addQuietly(m_repository, kind, closed->first, closed->second, m_clock(), m_writes),
+                    QStringLiteral("Quran activity"));
 }
 
 const StreamProvider<QList<int>> mostReadProvider{

@@ -32,6 +32,14 @@ public:
     // The surah being recited, or none.
     void listening(std::optional<int> surah);
 
+    // Additions under way; shared with them, since they may outlive the tracker.
+    struct Writes;
+
+    // For the data reset: records nothing until resume() and completes once
+    // the additions under way have ended. The meters keep running.
+    QCoro::Task<void> hold();
+    void resume() { m_held = false; }
+
     const ActivityMeter& readingMeter() const { return m_reading; }
     const ActivityMeter& listeningMeter() const { return m_listening; }
 
@@ -45,6 +53,8 @@ private:
     QPointer<QObject> m_owner;
     bool m_hasOwner = false;
     std::optional<int> m_pausedSurah;
+    bool m_held = false;
+    std::shared_ptr<Writes> m_writes;
 };
 
 inline const Provider<std::shared_ptr<QuranActivityRepository>> quranActivityRepositoryProvider{

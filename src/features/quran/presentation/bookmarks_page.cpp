@@ -5,9 +5,9 @@
 #include "core/ui/chip.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/icons.h"
+#include "core/ui/page_action.h"
+#include "core/ui/round_icon_button.h"
 #include "core/ui/list_rows.h"
-#include "core/ui/round_icon_button.h"
-#include "core/ui/round_icon_button.h"
 #include "core/ui/scroll_list.h"
 #include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"
@@ -92,9 +92,9 @@ void BookmarksPage::rebuild()
         remove->setObjectName(key + QStringLiteral("-remove"));
         remove->setToolTip(l10n.bookmarksRemove());
         remove->setAccessibleName(l10n.bookmarksRemove());
-        connect(remove, &QAbstractButton::clicked, this, [scope, ref] {
-            spawn(scope->read(bookmarksRepositoryProvider)->remove(ref), QStringLiteral("remove bookmark"));
-        });
+        connectPageAction(remove, this, QStringLiteral("remove bookmark"),
+                          [scope, ref] { return scope->read(bookmarksRepositoryProvider)->remove(ref); },
+                          WhileRunning::disabled);
         line->addWidget(remove);
         column->addWidget(row);
     }

@@ -1,16 +1,17 @@
 #include "features/quran/presentation/quran_text_sheet.h"
 
+#include "core/ui/accessible_role.h"
+#include "core/ui/page_action.h"
+#include "core/ui/text_direction.h"
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
-#include "core/ui/accessible_role.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/segmented_buttons.h"
-#include "core/ui/text_direction.h"
 #include "core/ui/themed_label.h"
 #include "core/ui/wrap_row.h"
 #include "features/quran/application/language_of.h"
@@ -230,7 +231,9 @@ public:
             markSingleChoice(chip);
             chip->setIconSize(QSize(18, 18));
             connect(chip, &QAbstractButton::clicked, this, [this, mode] {
-                spawn(m_scope->notifier(readingModeProvider).set(mode), QStringLiteral("reading mode"));
+                runPageAction(this, QStringLiteral("reading mode"), [this, mode] {
+                    return m_scope->notifier(readingModeProvider).set(mode);
+                });
                 refresh();
             });
             m_modes.append(chip);
@@ -244,7 +247,9 @@ public:
         for (const QuranFont font : allQuranFonts()) {
             auto* row = new FontRow(font, inner);
             connect(row, &QAbstractButton::clicked, this, [this, font] {
-                spawn(m_scope->notifier(quranTextSettingsProvider).setFont(font), QStringLiteral("Quran font"));
+                runPageAction(this, QStringLiteral("Quran font"), [this, font] {
+                    return m_scope->notifier(quranTextSettingsProvider).setFont(font);
+                });
                 refresh();
             });
             m_fonts.append(row);
@@ -253,8 +258,9 @@ public:
 
         m_ruled = addSwitch(column, inner, QStringLiteral("quran-ruled"), l10n.quranTextRuled(),
                             l10n.quranTextRuledSubtitle(), [this](bool on) {
-                                spawn(m_scope->notifier(quranTextSettingsProvider).setRuled(on),
-                                      QStringLiteral("Quran rules"));
+                                runPageAction(this, QStringLiteral("Quran rules"), [this, on] {
+                                    return m_scope->notifier(quranTextSettingsProvider).setRuled(on);
+                                });
                             });
 
         m_spacing = addSegments(column, inner, l10n.quranTextSpacing(),
@@ -264,36 +270,46 @@ public:
                                  quranLineSpacingName(QuranLineSpacing::normal),
                                  quranLineSpacingName(QuranLineSpacing::relaxed)});
         connect(m_spacing, &SegmentedButtons::selected, this, [this](int index) {
-            spawn(m_scope->notifier(quranTextSettingsProvider).setSpacing(allQuranLineSpacings().at(index)),
-                  QStringLiteral("Quran line spacing"));
+            runPageAction(this, QStringLiteral("Quran line spacing"), [this, index] {
+                return m_scope->notifier(quranTextSettingsProvider).setSpacing(allQuranLineSpacings().at(index));
+            });
         });
 
         m_frame = addSwitch(column, inner, QStringLiteral("quran-frame"), l10n.quranTextFrame(),
                             l10n.quranTextFrameSubtitle(), [this](bool on) {
-                                spawn(m_scope->notifier(quranTextSettingsProvider).setFrame(on),
-                                      QStringLiteral("mushaf frame"));
+                                runPageAction(this, QStringLiteral("mushaf frame"), [this, on] {
+                                    return m_scope->notifier(quranTextSettingsProvider).setFrame(on);
+                                });
                             });
 
         m_turn = addSegments(column, inner, l10n.quranTextPageTurn(), {l10n.quranTextPaper(), l10n.quranTextSlide()},
                              QStringLiteral("quran-turn-"),
                              {quranPageTurnName(QuranPageTurn::paper), quranPageTurnName(QuranPageTurn::slide)});
         connect(m_turn, &SegmentedButtons::selected, this, [this](int index) {
-            spawn(m_scope->notifier(quranTextSettingsProvider).setPageTurn(allQuranPageTurns().at(index)),
-                  QStringLiteral("page turn"));
+            runPageAction(this, QStringLiteral("page turn"), [this, index] {
+                return m_scope->notifier(quranTextSettingsProvider).setPageTurn(allQuranPageTurns().at(index));
+            });
         });
 
         m_sound = addSwitch(column, inner, QStringLiteral("quran-page-sound"), l10n.quranTextPageSound(),
                             l10n.quranTextPageSoundSubtitle(), [this](bool on) {
-                                spawn(m_scope->notifier(quranTextSettingsProvider).setPageSound(on),
-                                      QStringLiteral("page sound"));
+                                runPageAction(this, QStringLiteral("page sound"), [this, on] {
+                                    return m_scope->notifier(quranTextSettingsProvider).setPageSound(on);
+                                });
                             });
         column->addStretch(1);
 
         connect(m_smaller, &QAbstractButton::clicked, this, [this] {
-            spawn(m_scope->notifier(quranTextSettingsProvider).step(-1), QStringLiteral("Quran size"));
+            runPageAction(this, QStringLiteral("Quran size"), [this] {
+                return m_scope->notifier(quranTextSettingsProvider).step(-1);
+            }, nullptr,
+                          [this] { return m_scope->notifier(quranTextSettingsProvider).step(0); });
         });
         connect(m_larger, &QAbstractButton::clicked, this, [this] {
-            spawn(m_scope->notifier(quranTextSettingsProvider).step(1), QStringLiteral("Quran size"));
+            runPageAction(this, QStringLiteral("Quran size"), [this] {
+                return m_scope->notifier(quranTextSettingsProvider).step(1);
+            }, nullptr,
+                          [this] { return m_scope->notifier(quranTextSettingsProvider).step(0); });
         });
 
         const auto update = [this](const auto&, const auto&) { refresh(); };
@@ -414,7 +430,7 @@ QuranTextButton::QuranTextButton(QWidget* parent) : RoundIconButton(icons::textF
 {
     setObjectName(QStringLiteral("quran-text-button"));
     connect(this, &QAbstractButton::clicked, this,
-            [this] { spawn(showQuranTextSheet(this), QStringLiteral("Quran text sheet")); });
+            [this] { runPageAction(this, QStringLiteral("Quran text sheet"), showQuranTextSheet(this)); });
     retranslate();
 }
 

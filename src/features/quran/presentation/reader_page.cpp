@@ -1,5 +1,7 @@
 #include "features/quran/presentation/reader_page.h"
 
+#include "core/ui/page_action.h"
+#include "core/ui/text_direction.h"
 #include "core/haptics/haptics.h"
 #include "core/router/locations.h"
 #include "core/router/navigator.h"
@@ -13,7 +15,6 @@
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
-#include "core/ui/text_direction.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/presentation/recitation_controls.h"
 #include "features/quran/application/language_of.h"
@@ -156,7 +157,7 @@ void ReaderMenu::refreshEntries()
     QAction* goTo = m_menu->addAction(iconOf(icons::numbers, 20, ink), l10n.readerGoTo());
     goTo->setObjectName(QStringLiteral("reader-goto"));
     connect(goTo, &QAction::triggered, this,
-            [this] { spawn(showJumpSheet(this, m_surah), QStringLiteral("reader go-to")); });
+            [this] { runPageAction(this, QStringLiteral("reader go-to"), showJumpSheet(this, m_surah)); });
     QAction* other = m_menu->addAction(iconOf(m_icon, 20, ink), m_label ? m_label() : QString());
     other->setObjectName(QStringLiteral("reader-switch"));
     other->setEnabled(bool(m_onSwitch));
@@ -306,11 +307,7 @@ void ReaderPage::buildList(const QList<Ayah>& all)
     m_scaffold->body()->addWidget(new RecitationBar(m_scope, m_scaffold));
     // Listeners hear of a change while the providers still rebuild: read them on the next turn.
     m_scope.listen(
-        shownTranslationProvider,
-        [this](const auto&, const auto&) {
-            QMetaObject::invokeMethod(this, &ReaderPage::followTranslation, Qt::QueuedConnection);
-        },
-        m_list);
+        shownTranslationProvider, [this](const auto&, const auto&) { m_translationRefresh.request(); }, m_list);
     followTranslation();
     m_list->setBookmarks(m_scope.read(bookmarkedRefsProvider));
     m_scope.listen(
@@ -393,24 +390,24 @@ void ReaderPage::savePosition(AyahRef ref)
 {
     // Neither is awaited: a failed save must not interrupt reading.
     tickReading(ref.surah);
-    spawn(m_scope.read(readingProgressRepositoryProvider)->save(ref), QStringLiteral("reading position"));
+    spawnBackground(m_scope.read(readingProgressRepositoryProvider)->save(ref), QStringLiteral("reading position"));
     Q_EMIT positionSaved(ref);
 }
 
 // Moves an under-way recitation of this surah to the verse, else starts the surah there.
 void ReaderPage::playFrom(AyahRef ref)
 {
-    RecitationController& controller = m_scope.notifier(recitationProvider);
     const RecitationState& state = m_scope.read(recitationProvider);
-    if (state.audio && state.status != RecitationStatus::idle && state.surah == ref.surah)
-        spawn(controller.seekToAyah(ref.ayah), QStringLiteral("reader play"));
-    else
-        spawn(controller.playSurah(ref.surah, ref.ayah), QStringLiteral("reader play"));
+    const bool seek = state.audio && state.status != RecitationStatus::idle && state.surah == ref.surah;
+    runPageAction(this, QStringLiteral("reader play"), [this, ref, seek] {
+        RecitationController& controller = m_scope.notifier(recitationProvider);
+        return seek ? controller.seekToAyah(ref.ayah) : controller.playSurah(ref.surah, ref.ayah);
+    });
 }
 
 void ReaderPage::toggleBookmark(const Ayah& ayah)
 {
-    spawn(toggleBookmarkOf(ayah.ref), QStringLiteral("reader bookmark"));
+    runPageAction(this, QStringLiteral("reader bookmark"), [this, ref = ayah.ref] { return toggleBookmarkOf(ref); });
 }
 
 QCoro::Task<void> ReaderPage::toggleBookmarkOf(AyahRef ref)

@@ -144,6 +144,7 @@ private:
     std::optional<int> m_to;
     bool m_shown = false;
     CoalescedRefresh m_refresh{this, [this] { refresh(); }};
+    CoalescedRefresh m_translationRefresh{this, [this] { followTranslation(); }};
     bool m_notFound = false;
     int m_initialPage = 0;
     QStackedLayout* m_stack = nullptr;

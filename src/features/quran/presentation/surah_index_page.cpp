@@ -1,6 +1,7 @@
 #include "features/quran/presentation/surah_index_page.h"
 
 #include "core/ui/accessible_role.h"
+#include "core/ui/page_action.h"
 #include "core/ui/text_direction.h"
 #include "core/router/locations.h"
 #include "core/router/router.h"
@@ -79,7 +80,7 @@ SurahIndexPage::SurahIndexPage(Scope& scope, QWidget* parent)
     connect(m_actions[1], &QAbstractButton::clicked, this, [this] { go(location::quranBookmarks()); });
     connect(m_actions[2], &QAbstractButton::clicked, this, [this] { go(location::quranSearch()); });
     connect(m_actions[3], &QAbstractButton::clicked, this,
-            [this] { spawn(showJumpSheet(this, 1), QStringLiteral("quran index go-to")); });
+            [this] { runPageAction(this, QStringLiteral("quran index go-to"), showJumpSheet(this, 1)); });
 
     QVBoxLayout* body = bodyLayout();
     body->setContentsMargins(0, 0, 0, 0);

@@ -6,7 +6,7 @@
 #include "core/ui/list_rows.h"
 #include "core/ui/section_title.h"
 #include "core/ui/segmented_buttons.h"
-#include "core/ui/setting_change.h"
+#include "core/ui/page_action.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QAbstractButton>
@@ -67,7 +67,9 @@ void CounterSettingsPage::fill(QVBoxLayout* column, const AppLocalizations& l10n
         m_strength->segment(i)->setObjectName(QStringLiteral("strength-") + hapticStrengthName(kStrengths[i]));
     connect(m_strength, &SegmentedButtons::selected, this,
             [this, s](int index) {
-                spawnSettingChange(this, chooseStrength(s, kStrengths[index]), QStringLiteral("counter strength"));
+                runPageAction(this, QStringLiteral("counter strength"), [s, index] {
+                    return chooseStrength(s, kStrengths[index]);
+                });
             });
     column->addWidget(m_strength);
     column->addSpacing(16);
@@ -75,22 +77,26 @@ void CounterSettingsPage::fill(QVBoxLayout* column, const AppLocalizations& l10n
     m_milestone = new SwitchRow(l10n.counterMilestone(), l10n.counterMilestoneSubtitle(), host);
     m_milestone->setObjectName(QStringLiteral("milestone-33"));
     connect(m_milestone, &QAbstractButton::toggled, this, [this, s](bool on) {
-        spawnSettingChange(this, s->notifier(counterSettingsProvider).setMilestone(on),
-                           QStringLiteral("counter milestone"));
+        runPageAction(this, QStringLiteral("counter milestone"), [s, on] {
+            return s->notifier(counterSettingsProvider).setMilestone(on);
+        });
     });
     column->addWidget(m_milestone);
 
     m_chime = new SwitchRow(l10n.counterChime(), l10n.counterChimeSubtitle(), host);
     m_chime->setObjectName(QStringLiteral("counter-chime"));
     connect(m_chime, &QAbstractButton::toggled, this,
-            [this, s](bool on) { spawnSettingChange(this, chooseChime(s, on), QStringLiteral("counter chime")); });
+            [this, s](bool on) { runPageAction(this, QStringLiteral("counter chime"), [s, on] {
+                return chooseChime(s, on);
+            }); });
     column->addWidget(m_chime);
 
     m_keepAwake = new SwitchRow(l10n.counterKeepAwake(), {}, host);
     m_keepAwake->setObjectName(QStringLiteral("keep-awake"));
     connect(m_keepAwake, &QAbstractButton::toggled, this, [this, s](bool on) {
-        spawnSettingChange(this, s->notifier(counterSettingsProvider).setKeepAwake(on),
-                           QStringLiteral("counter keep awake"));
+        runPageAction(this, QStringLiteral("counter keep awake"), [s, on] {
+            return s->notifier(counterSettingsProvider).setKeepAwake(on);
+        });
     });
     column->addWidget(m_keepAwake);
     showSettings();

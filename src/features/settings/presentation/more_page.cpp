@@ -21,7 +21,7 @@
 #include "core/l10n/language_of.h"
 #include "core/ui/icons.h"
 #include "core/ui/theme_swatch.h"
-#include "core/ui/setting_change.h"
+#include "core/ui/page_action.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -133,7 +133,7 @@ void MorePage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
     const auto to = [this](QString location) { return [this, location] { go(location); }; };
     QPointer<MorePage> self(this);
 
-    m_resetNotice = new NoticeLine(NoticeLine::Kind::error, l10n.moreResetFailed(), host);
+    m_resetNotice = new NoticeLine(NoticeLine::Kind::error, resetFailureText(l10n), host);
     m_resetNotice->setObjectName(QStringLiteral("more-reset-failed"));
     m_resetNotice->setVisible(m_resetFailed);
     column->addWidget(m_resetNotice);
@@ -161,7 +161,8 @@ void MorePage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
                   {QStringLiteral("more-quran-text"), icons::textFields, l10n.moreQuranText(), {},
                    [self, s] {
                        if (self)
-                           spawn(s->read(quranTextSheetOpenerProvider)(self), QStringLiteral("Quran text sheet"));
+                           runPageAction(self, QStringLiteral("Quran text sheet"),
+                                         s->read(quranTextSheetOpenerProvider)(self));
                    }},
                   {QStringLiteral("more-plans"), icons::playlistPlay, l10n.morePlans(), {}, to(location::plans())},
                   {QStringLiteral("more-bookmarks"), icons::bookmarks, l10n.moreBookmarks(), {},
@@ -173,17 +174,18 @@ void MorePage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
     m_occasions->setObjectName(QStringLiteral("more-occasions"));
     m_occasions->setIcon(icons::eventNote);
     connect(m_occasions, &QAbstractButton::toggled, this, [this, s](bool on) {
-        spawnSettingChange(this, s->notifier(occasionRemindersProvider).set(on),
-                           QStringLiteral("occasion reminders switch"));
+        runPageAction(this, QStringLiteral("occasion reminders switch"), [s, on] {
+            return s->notifier(occasionRemindersProvider).set(on);
+        });
     });
     app.append(m_occasions);
     m_theme = makeRow({QStringLiteral("more-theme"), icons::palette, l10n.moreTheme(), {}, [self] {
                            if (self)
-                               spawn(self->pickTheme(), QStringLiteral("theme sheet"));
+                               runPageAction(self, QStringLiteral("theme sheet"), self->pickTheme());
                        }});
     m_language = makeRow({QStringLiteral("more-language"), icons::language, l10n.moreLanguage(), {}, [self] {
                               if (self)
-                                  spawn(self->pickLanguage(), QStringLiteral("language sheet"));
+                                  runPageAction(self, QStringLiteral("language sheet"), self->pickLanguage());
                           }});
     app.append(m_theme);
     app.append(m_language);
@@ -210,7 +212,7 @@ void MorePage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
     m_reset = makeRow({QStringLiteral("more-reset"), icons::restart, l10n.moreReset(),
                        l10n.moreResetSubtitle(), [self] {
                            if (self)
-                               spawn(self->confirmReset(), QStringLiteral("reset"));
+                               runPageAction(self, QStringLiteral("reset"), self->confirmReset());
                        }});
     m_reset->setDestructive(true);
     column->addWidget(makeGroup(host, {m_reset}));
@@ -249,7 +251,9 @@ QCoro::Task<void> MorePage::pickTheme()
         row->setObjectName(QStringLiteral("theme-") + themeChoiceName(choice));
         row->setChecked(choice == current);
         connect(row, &QAbstractButton::clicked, row, [this, s, choice, &sheet] {
-            spawnSettingChange(this, s->notifier(themeChoiceProvider).set(choice), QStringLiteral("theme choice"));
+            runPageAction(this, QStringLiteral("theme choice"), [s, choice] {
+                return s->notifier(themeChoiceProvider).set(choice);
+            });
             if (sheet)
                 sheet->close(int(choice));
         });
@@ -279,8 +283,9 @@ QCoro::Task<void> MorePage::pickLanguage()
             std::optional<AppLocale> locale;
             if (!code.isEmpty())
                 locale = code;
-            spawnSettingChange(this, s->notifier(localeControllerProvider).set(locale),
-                               QStringLiteral("language choice"));
+            runPageAction(this, QStringLiteral("language choice"), [s, locale] {
+                return s->notifier(localeControllerProvider).set(locale);
+            });
             if (sheet)
                 sheet->close(0);
         });
@@ -299,8 +304,13 @@ QCoro::Task<void> MorePage::confirmReset()
     if (!yes || !self || !alive)
         co_return;
     bool failed = false;
+    std::optional<ResetStep> step;
     try {
         co_await resetApp(*s);
+    } catch (const ResetError& e) {
+        qCWarning(lcMore) << "reset failed:" << e.what();
+        failed = true;
+        step = e.step();
     } catch (const std::exception& e) {
         qCWarning(lcMore) << "reset failed:" << e.what();
         failed = true;
@@ -309,13 +319,34 @@ QCoro::Task<void> MorePage::confirmReset()
         failed = true;
     }
     if (failed && self)
-        self->showResetFailure();
+        self->showResetFailure(step);
 }
 
-void MorePage::showResetFailure()
+QString MorePage::resetFailureText(const AppLocalizations& l10n) const
+{
+    if (!m_resetStep)
+        return l10n.moreResetFailed();
+    switch (*m_resetStep) {
+    case ResetStep::stopping:
+        return l10n.moreResetFailedStopping();
+    case ResetStep::notifications:
+        return l10n.moreResetFailedNotifications();
+    case ResetStep::database:
+        return l10n.moreResetFailedDatabase();
+    case ResetStep::files:
+        return l10n.moreResetFailedFiles();
+    case ResetStep::preferences:
+        return l10n.moreResetFailedPreferences();
+    }
+    return l10n.moreResetFailed();
+}
+
+void MorePage::showResetFailure(std::optional<ResetStep> step)
 {
     m_resetFailed = true;
+    m_resetStep = step;
     if (m_resetNotice) {
+        m_resetNotice->setNotice(NoticeLine::Kind::error, resetFailureText(AppLocalizations::of(this)));
         m_resetNotice->show();
         if (auto* scroll = list())
             scroll->ensureWidgetVisible(m_resetNotice);

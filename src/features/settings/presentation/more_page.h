@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/reset/reset_app.h"
 #include "core/ui/list_page.h"
 
 #include <QCoro/QCoroTask>
+
+#include <optional>
 
 namespace velu {
 
@@ -30,7 +33,9 @@ protected:
 private:
     void showState();
     void go(const QString& location);
-    void showResetFailure();
+    // The notice says at which step the reset stopped (none: a failure of no step).
+    void showResetFailure(std::optional<ResetStep> step);
+    QString resetFailureText(const AppLocalizations& l10n) const;
 
     QPointer<ListRow> m_theme;
     QPointer<ListRow> m_language;
@@ -38,6 +43,7 @@ private:
     QPointer<ListRow> m_reset;
     QPointer<NoticeLine> m_resetNotice;
     bool m_resetFailed = false;
+    std::optional<ResetStep> m_resetStep;
 };
 
 }  // namespace velu

@@ -1,33 +1,25 @@
 #include "features/tawaf/application/tawaf_session.h"
 
-#include <QLoggingCategory>
-
 namespace velu {
-
-Q_LOGGING_CATEGORY(lcTawaf, "velu.tawaf")
 
 QCoro::Task<void> TawafController::next()
 {
-    return change(state().next());
+    return set(state().next());
 }
 
 QCoro::Task<void> TawafController::undo()
 {
-    return change(state().undo());
+    return set(state().undo());
 }
 
 QCoro::Task<void> TawafController::reset()
 {
-    return change(TawafSession{});
+    return set(TawafSession{});
 }
 
-QCoro::Task<void> TawafController::change(TawafSession session)
+QCoro::Task<void> TawafController::store()
 {
-    try {
-        co_await set(session);
-    } catch (const PreferenceWriteError& e) {
-        qCWarning(lcTawaf) << "rounds not written:" << e.what();
-    }
+    return set(state());
 }
 
 }  // namespace velu

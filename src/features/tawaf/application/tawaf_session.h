@@ -19,16 +19,15 @@ struct TawafRoundsSpec {
 };
 
 // The rounds under "tawaf_rounds", kept across restarts. Each change is shown
-// first and then written; a failed write is logged and otherwise dropped: the
-// count shown stays, and the next change writes the whole count again.
+// first and then written; a failed write reaches the caller (PreferenceWriteError)
+// with the count shown kept, and store() or the next change writes it again.
 class TawafController : public StoredValue<TawafRoundsSpec> {
 public:
     QCoro::Task<void> next();
     QCoro::Task<void> undo();
     QCoro::Task<void> reset();
-
-private:
-    QCoro::Task<void> change(TawafSession session);
+    // Writes the count shown again: the retry of a failed write.
+    QCoro::Task<void> store();
 };
 
 // Lives while the application runs; the home page's tawaf tile reads it too.

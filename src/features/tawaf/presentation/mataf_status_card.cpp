@@ -10,6 +10,7 @@
 #include "core/ui/decorative.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
+#include "core/ui/page_action.h"
 #include "core/ui/progress_ring.h"
 #include "core/ui/themed_label.h"
 #include "core/ui/star_mark.h"
@@ -201,7 +202,9 @@ MatafStatusCard::MatafStatusCard(Scope& scope, QWidget* parent) : QWidget(parent
     m_button->setObjectName(QStringLiteral("matafCheckButton"));
     // The prompt button sits on the text's start edge, its padding outside it.
     m_button->setStyleSheet(QStringLiteral("padding-left: 0; padding-right: 0;"));
-    connect(m_button, &QPushButton::clicked, this, [this] { spawn(check(), QStringLiteral("Mataf check")); });
+    connectPageAction(m_button, this, QStringLiteral("Mataf check"), [this] {
+        return check();
+    }, WhileRunning::disabled);
     texts->addWidget(m_button, 0, Qt::AlignLeading);
     row->addLayout(texts, 1);
     column->addLayout(row);
@@ -215,7 +218,7 @@ void MatafStatusCard::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
-        spawn(checkIfPermitted(), QStringLiteral("Mataf check on opening"));
+        spawnBackground(checkIfPermitted(), QStringLiteral("Mataf check on opening"));
     }
 }
 

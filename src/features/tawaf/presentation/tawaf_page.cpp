@@ -80,10 +80,13 @@ TawafPage::TawafPage(Scope& scope, QWidget* parent)
     m_undo = makeTextButton(QString(), body);
     m_undo->setObjectName(QStringLiteral("tawafUndoButton"));
     connect(m_undo, &QPushButton::clicked, this,
-            [this] { spawn(m_scope.notifier(tawafProvider).undo(), QStringLiteral("tawaf undo")); });
+            [this] {
+                change(QStringLiteral("tawaf undo"), [this] { return m_scope.notifier(tawafProvider).undo(); });
+            });
     m_startOver = makeTextButton(QString(), body);
     m_startOver->setObjectName(QStringLiteral("tawafStartOverButton"));
-    connect(m_startOver, &QPushButton::clicked, this, [this] { spawn(startOver(), QStringLiteral("tawaf start over")); });
+    connect(m_startOver, &QPushButton::clicked, this,
+            [this] { change(QStringLiteral("tawaf start over"), [this] { return startOver(); }); });
     buttons->addWidget(m_undo);
     buttons->addStretch(1);
     buttons->addWidget(m_startOver);
@@ -120,9 +123,16 @@ void TawafPage::countRound()
     if (rounds >= TawafSession::kRounds)
         return;
     const int next = rounds + 1;
-    spawn(m_scope.notifier(tawafProvider).next(), QStringLiteral("tawaf round"));
+    change(QStringLiteral("tawaf round"), [this] { return m_scope.notifier(tawafProvider).next(); });
     const HapticKind kind = next < TawafSession::kRounds ? HapticKind::tap : HapticKind::complete;
-    spawn(m_scope.read(hapticsProvider)->play(kind), QStringLiteral("tawaf haptic"));
+    spawnBackground(m_scope.read(hapticsProvider)->play(kind), QStringLiteral("tawaf haptic"));
+}
+
+void TawafPage::change(const QString& what, PageActionTask first)
+{
+    // The count is shown before it is written: a retry writes what is shown
+    // instead of counting, undoing or asking again.
+    runPageAction(this, what, std::move(first), nullptr, [this] { return m_scope.notifier(tawafProvider).store(); });
 }
 
 QCoro::Task<void> TawafPage::startOver()

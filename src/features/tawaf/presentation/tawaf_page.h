@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/state.h"
+#include "core/ui/page_action.h"
 #include "core/ui/page_frame.h"
 
 #include <qcorotask.h>
@@ -35,6 +36,8 @@ protected:
 
 private:
     void countRound();
+    // Runs a change of the count as a page action (`first` makes it).
+    void change(const QString& what, PageActionTask first);
     void refreshRounds();
     void refreshVerse();
 

@@ -6,10 +6,14 @@ namespace velu {
 
 QCoro::Task<void> PackDownloads::cancelAll()
 {
-    // Nothing can run when the operations were never used in this scope.
-    if (!m_scope->contains(packOpsProvider))
-        co_return;
+    // Made when it was not, so that no download starts behind the reset either.
     co_await m_scope->notifier(packOpsProvider).cancelAll();
+}
+
+void PackDownloads::resume()
+{
+    if (m_scope->contains(packOpsProvider))
+        m_scope->notifier(packOpsProvider).resume();
 }
 
 }  // namespace velu

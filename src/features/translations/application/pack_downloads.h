@@ -11,8 +11,10 @@ class PackDownloads {
 public:
     explicit PackDownloads(Scope* scope) : m_scope(scope) {}
     virtual ~PackDownloads() = default;
-    // Ends every running download and completes when none writes any more.
+    // Ends every running download and completes when none writes any more;
+    // until resume() no download starts.
     virtual QCoro::Task<void> cancelAll();
+    virtual void resume();
 
 private:
     Scope* m_scope;

@@ -43,8 +43,11 @@ public:
     // installation cannot bring back what was just deleted. Database failures
     // reach the caller.
     QCoro::Task<bool> remove(QString key);
-    // Ends every running operation and completes when none will write any more.
+    // Ends every running operation and completes when none will write any more;
+    // until resume() a new install does nothing.
     QCoro::Task<void> cancelAll();
+    // After a data reset that failed: downloads work again.
+    void resume() { m_cancelled = false; }
 
     bool isRunning(const QString& key) const { return m_running.contains(key); }
 

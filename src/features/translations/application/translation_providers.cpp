@@ -1,6 +1,7 @@
 #include "features/translations/application/translation_providers.h"
 
 #include "core/prefs/preference_store.h"
+#include "core/prefs/stored_value.h"
 #include "data/db/watch_stream.h"
 #include "features/quran/data/quran_repository.h"
 #include "features/quran/data/quran_repository_provider.h"
@@ -31,9 +32,7 @@ QCoro::Task<PackManifest> fetchManifest(std::shared_ptr<PackRemote> remote, Pref
     PackManifest manifest = PackManifest::parse(text);
     // Stored only once it parsed, so a broken answer never replaces a good list.
     if (prefs->getString(kManifestKey) != text) {
-        const bool written = co_await prefs->setString(kManifestKey, text);
-        if (!written)
-            throw std::runtime_error("could not save pack_manifest");
+        requireWritten(co_await prefs->setString(kManifestKey, text), kManifestKey);
     }
     co_return manifest;
 }

@@ -6,6 +6,7 @@
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
+#include "core/ui/page_action.h"
 #include "features/translations/application/translation_providers.h"
 #include "features/translations/application/translation_settings_controller.h"
 #include "l10n/gen/app_localizations.h"
@@ -48,8 +49,9 @@ void TranslationToggle::toggle()
             m_scope->read(routerProvider)->pushOver(location::translations());
             return;
         }
-        const bool shown = m_scope->read(translationSettingsProvider).shown;
-        spawn(m_scope->notifier(translationSettingsProvider).setShown(!shown), QStringLiteral("translation toggle"));
+        const bool show = !m_scope->read(translationSettingsProvider).shown;
+        runPageAction(this, QStringLiteral("translation toggle"),
+                      [scope = m_scope, show] { return scope->notifier(translationSettingsProvider).setShown(show); });
     } catch (...) {
         reportUncaughtError(std::current_exception(), QStringLiteral("translation toggle"));
     }

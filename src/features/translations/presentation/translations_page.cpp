@@ -6,6 +6,7 @@
 #include "core/ui/empty_state.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/page_action.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/section_title.h"
 #include "core/ui/snack_bar.h"
@@ -55,9 +56,10 @@ QWidget* modeChoice(Scope* scope, TranslationMode current, const AppLocalization
         chip->setChecked(option.mode == current);
         const TranslationMode mode = option.mode;
         // Selecting the selected chip sets the mode again; it stays selected.
-        QObject::connect(chip, &QPushButton::clicked, box, [scope, mode, chip] {
+        QObject::connect(chip, &QPushButton::clicked, box, [box, scope, mode, chip] {
             chip->setChecked(true);
-            spawn(scope->notifier(translationSettingsProvider).setMode(mode), QStringLiteral("translation mode"));
+            runPageAction(box, QStringLiteral("translation mode"),
+                          [scope, mode] { return scope->notifier(translationSettingsProvider).setMode(mode); });
         });
         row->addWidget(chip);
     }
@@ -137,8 +139,9 @@ void TranslationsPage::fill(QVBoxLayout* column)
             radio->setObjectName(QStringLiteral("pack-choice-") + pack.key);
             radio->setChecked(settings.packKey == pack.key);
             const QString key = pack.key;
-            connect(radio, &QAbstractButton::clicked, this, [scope, key] {
-                spawn(scope->notifier(translationSettingsProvider).setPack(key), QStringLiteral("translation choice"));
+            connect(radio, &QAbstractButton::clicked, this, [this, scope, key] {
+                runPageAction(this, QStringLiteral("translation choice"),
+                              [scope, key] { return scope->notifier(translationSettingsProvider).setPack(key); });
             });
             column->addWidget(radio);
         }
@@ -207,8 +210,9 @@ void TranslationsPage::fill(QVBoxLayout* column)
             if (installedByKey.contains(key))
                 row = installedByKey.value(key);
             auto* tile = new PackTile(info, row, host);
-            connect(tile, &PackTile::installRequested, this, [scope](const PackInfo& entry) {
-                spawn(scope->notifier(packOpsProvider).install(entry), QStringLiteral("pack install"));
+            connect(tile, &PackTile::installRequested, this, [this, scope](const PackInfo& entry) {
+                runPageAction(this, QStringLiteral("pack install"),
+                              [scope, entry] { return scope->notifier(packOpsProvider).install(entry); });
             });
             connect(tile, &PackTile::deleteRequested, this, &TranslationsPage::confirmDelete);
             m_tiles.insert(key, tile);
@@ -238,14 +242,17 @@ void TranslationsPage::confirmDelete(const QString& key, const QString& title)
         const int answer = co_await ThemedDialog::ask(self, QString(), title, buttons);
         if (answer != 1 || !self || !alive)
             co_return;
-        // Not caught here: a failed deletion reaches the handler of uncaught errors.
+        // A failed deletion reaches the page's action, which says so.
         const bool removed = co_await scope->notifier(packOpsProvider).remove(key);
         // A download started while the dialog was open keeps the pack.
         if (!removed && self)
             SnackBar::show(self, AppLocalizations::of(self).translationsDeleteBusy());
     };
-    spawn(ask(self, scope, alive, key, title, {l10n.translationsDeleteCancel(), l10n.translationsDeleteConfirm()}),
-          QStringLiteral("pack delete"));
+    const QStringList buttons{l10n.translationsDeleteCancel(), l10n.translationsDeleteConfirm()};
+    runPageAction(this, QStringLiteral("pack delete"),
+                  [ask, self, scope, alive, key, title, buttons] {
+                      return ask(self, scope, alive, key, title, buttons);
+                  });
 }
 
 void TranslationsPage::retranslate()

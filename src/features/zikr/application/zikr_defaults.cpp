@@ -1,8 +1,7 @@
 #include "features/zikr/application/zikr_defaults.h"
 
+#include "core/prefs/stored_value.h"
 #include "l10n/gen/app_localizations.h"
-
-#include <stdexcept>
 
 namespace velu {
 
@@ -49,8 +48,7 @@ QCoro::Task<void> ZikrDefaults::ensure(AppLocale locale)
         zikr.name = defaultZikrName(l10n, preset);
         co_await repository->save(zikr);
     }
-    if (!co_await prefs->setBool(flagKey, true))
-        throw std::runtime_error("the zikr presets' flag could not be stored");
+    requireWritten(co_await prefs->setBool(flagKey, true), flagKey);
 }
 
 }  // namespace velu

@@ -1,6 +1,7 @@
 #include "features/zikr/data/session_store.h"
 
 #include "core/haptics/counter_settings.h"
+#include "core/prefs/stored_value.h"
 
 #include <QJsonDocument>
 
@@ -22,15 +23,14 @@ QCoro::Task<void> SessionStore::save(ZikrSession session) const
 {
     const PreferenceStorePtr prefs = m_prefs;
     const QString key = keyOf(session.zikrId);
-    if (!co_await prefs->setString(key, QString::fromUtf8(session.toJsonText())))
-        throw PreferenceWriteError("the counting session could not be stored");
+    requireWritten(co_await prefs->setString(key, QString::fromUtf8(session.toJsonText())), key);
 }
 
 QCoro::Task<void> SessionStore::clear(qint64 zikrId) const
 {
     const PreferenceStorePtr prefs = m_prefs;
-    if (!co_await prefs->remove(keyOf(zikrId)))
-        throw PreferenceWriteError("the counting session could not be removed");
+    const QString key = keyOf(zikrId);
+    requireWritten(co_await prefs->remove(key), key);
 }
 
 }  // namespace velu

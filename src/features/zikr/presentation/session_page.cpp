@@ -19,6 +19,7 @@
 #include "core/ui/line_spaced_text.h"
 #include "core/ui/linear_progress.h"
 #include "core/ui/motion.h"
+#include "core/ui/page_action.h"
 #include "core/ui/page_frame.h"
 #include "core/ui/progress_ring.h"
 #include "core/ui/star_pattern.h"
@@ -813,9 +814,9 @@ private:
         again->setCursor(Qt::PointingHandCursor);
         const qint64 id = m_zikr.id;
         Scope* scope = &m_scope;
-        connect(again, &QPushButton::clicked, panel, [scope, id] {
-            spawn(scope->notifier(sessionControllerProvider(id)).restart(), QStringLiteral("zikr session restart"));
-        });
+        connectPageAction(again, panel, QStringLiteral("zikr session restart"),
+                          [scope, id] { return scope->notifier(sessionControllerProvider(id)).restart(); },
+                          WhileRunning::disabled);
         buttons->addWidget(again);
         auto* toList = new QPushButton(l10n.zikrSessionToList(), panel);
         toList->setObjectName(QStringLiteral("zikrBackToList"));
@@ -890,11 +891,11 @@ SessionPage::SessionPage(Scope& scope, qint64 id, QWidget* parent) : QWidget(par
 
     if (m_scope.read(counterSettingsProvider).keepAwake) {
         m_awake = m_scope.read(screenAwakeProvider);
-        spawn(setAwake(m_awake, true), QStringLiteral("keep the screen awake"));
+        spawnBackground(setAwake(m_awake, true), QStringLiteral("keep the screen awake"));
     }
     const std::shared_ptr<AppLifecycle> lifecycle = m_scope.read(appLifecycleProvider);
     connect(lifecycle.get(), &AppLifecycle::hidden, this,
-            [this] { spawn(controller().pause(), QStringLiteral("zikr session pause")); });
+            [this] { spawnBackground(controller().pause(), QStringLiteral("zikr session pause")); });
     connect(lifecycle.get(), &AppLifecycle::shown, this, [this] { controller().resume(); });
 
     m_refresh = std::make_unique<CoalescedRefresh>(this, [this] { refresh(); });
@@ -918,7 +919,7 @@ SessionPage::SessionPage(Scope& scope, qint64 id, QWidget* parent) : QWidget(par
 SessionPage::~SessionPage()
 {
     if (m_awake)
-        spawn(setAwake(m_awake, false), QStringLiteral("let the screen sleep"));
+        spawnBackground(setAwake(m_awake, false), QStringLiteral("let the screen sleep"));
 }
 
 QWidget* SessionPage::fromRoute(Scope& scope, const RouteArgs& args, QWidget* parent)
@@ -983,8 +984,10 @@ void SessionPage::refresh()
     if (!m_frame) {
         Scope* scope = &m_scope;
         const qint64 id = m_id;
-        m_frame = new SessionFrame(m_scope, view->zikr, [scope, id] {
-            spawn(scope->notifier(sessionControllerProvider(id)).tap(), QStringLiteral("zikr session tap"));
+        // A tap's failed write shows without "Try again": the next tap writes the whole session.
+        m_frame = new SessionFrame(m_scope, view->zikr, [this, scope, id] {
+            runPageAction(this, QStringLiteral("zikr session tap"),
+                          scope->notifier(sessionControllerProvider(id)).tap());
         }, this);
         m_language = languageOf(this);
         m_stack->addWidget(m_frame);

@@ -7,6 +7,7 @@
 #include "core/theme/palette_theme.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
+#include "core/ui/page_action.h"
 #include "core/ui/progress_ring.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/soft_card.h"
@@ -41,8 +42,8 @@ QCoro::Task<void> removeZikr(Scope& scope, qint64 id)
     const ZikrImageStorePtr store = scope.read(zikrImageStoreProvider);
     const std::shared_ptr<ZikrScheduler> scheduler = scope.read(zikrSchedulerProvider);
     co_await repository->remove(id);
-    spawn(prunePictures(repository, store), QStringLiteral("zikr picture prune"));
-    spawn(scheduler->replan(), QStringLiteral("zikr re-plan"));
+    spawnBackground(prunePictures(repository, store), QStringLiteral("zikr picture prune"));
+    spawnBackground(scheduler->replan(), QStringLiteral("zikr re-plan"));
 }
 
 QCoro::Task<bool> confirmZikrDelete(QWidget* from, QString name)
@@ -147,12 +148,15 @@ ZikrCard::ZikrCard(Scope& scope, const Zikr& zikr, QWidget* parent)
     QPointer<ZikrCard> self(this);
     m_card->addNamedAction(l10n.zikrListDeleteNamed(zikr.name), [self] {
         if (self)
-            spawn(self->deleteAfterAsking(), QStringLiteral("zikr delete"));
+            runPageAction(self, QStringLiteral("zikr delete"), [self] { return self->deleteAfterAsking(); });
     });
     // A swipe asks first; once it is confirmed the card is gone and the delete runs unawaited.
     const QString zikrName = zikr.name;
     setConfirm([this, zikrName] { return confirmZikrDelete(this, zikrName); });
-    connect(this, &SwipeToDelete::dismissed, this, [s, id] { spawn(removeZikr(*s, id), QStringLiteral("zikr delete")); });
+    connect(this, &SwipeToDelete::dismissed, this,
+            [this, s, id] { runPageAction(this, QStringLiteral("zikr delete"), [s, id] {
+                return removeZikr(*s, id);
+            }); });
 
     m_statusSub = m_scope.listen(todayStatusProvider(id), [this](const auto&, const auto&) { m_refresh.request(); }, this);
     refreshStatus();

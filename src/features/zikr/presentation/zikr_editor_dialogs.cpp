@@ -174,9 +174,7 @@ QuranRangeDialog::QuranRangeDialog(QWidget* host, Scope& scope)
     for (QLineEdit* field : {m_surah, m_from, m_to})
         connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
     // The surah list may still be loading when the dialog opens.
-    scope.listen(surahsProvider, [this](const auto&, const auto&) {
-        QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-    }, this);
+    scope.listen(surahsProvider, [this](const auto&, const auto&) { m_surahsRefresh.request(); }, this);
     refresh();
     setInitialFocus(m_surah);
 }

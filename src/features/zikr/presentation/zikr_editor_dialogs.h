@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/coalesced_refresh.h"
 #include "core/ui/content_dialog.h"
 #include "features/prayer_times/domain/prayer.h"
 #include "features/zikr/domain/zikr.h"
@@ -69,6 +70,7 @@ private:
     QLineEdit* m_to;
     ThemedLabel* m_surahName;
     ThemedLabel* m_error;
+    CoalescedRefresh m_surahsRefresh{this, [this] { refresh(); }};
 };
 
 // "Your own text" ("ownTextDialog"): one to five lines, with the on-screen

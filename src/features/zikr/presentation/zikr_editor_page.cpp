@@ -21,6 +21,7 @@
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/page_action.h"
 #include "core/ui/page_frame.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/scroll_list.h"
@@ -35,6 +36,7 @@
 #include "features/zikr/application/zikr_scheduler.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "features/zikr/domain/zikr_presets.h"
+#include "features/zikr/presentation/zikr_card.h"
 #include "features/zikr/presentation/zikr_editor_dialogs.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -47,6 +49,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -286,14 +289,15 @@ ZikrEditorPage::ZikrEditorPage(Scope& scope, std::optional<qint64> id, QWidget* 
     if (editing) {
         auto* remove = new RoundIconButton(icons::deleteIcon, PaletteRole::ink, frame);
         remove->setObjectName(QStringLiteral("zikr-delete"));
-        connect(remove, &QAbstractButton::clicked, this, [this] { run(confirmDelete(), "zikr delete"); });
+        connectPageAction(remove, this, QStringLiteral("zikr delete"), [this] { return confirmDelete(); },
+                          WhileRunning::disabled);
         frame->addTopBarAction(remove);
         m_delete = remove;
     }
     QPushButton* save = makeTextButton(QString(), frame);
     save->setObjectName(QStringLiteral("zikr-save"));
     save->setEnabled(false);
-    connect(save, &QPushButton::clicked, this, [this] { run(this->save(), "zikr save"); });
+    connectPageAction(save, this, QStringLiteral("zikr save"), [this] { return this->save(); }, WhileRunning::disabled);
     frame->addTopBarAction(save);
     m_save = save;
 
@@ -330,7 +334,7 @@ QWidget* ZikrEditorPage::fromRoute(Scope& scope, const RouteArgs& args, QWidget*
 
 void ZikrEditorPage::run(QCoro::Task<void> task, const char* what)
 {
-    spawn(std::move(task), QString::fromLatin1(what));
+    runPageAction(this, QString::fromLatin1(what), std::move(task));
 }
 
 QCoro::Task<void> ZikrEditorPage::load()
@@ -970,36 +974,35 @@ QCoro::Task<void> ZikrEditorPage::save()
         co_return;
     }
     m_busy = true;
-    Scope* scope = &m_scope;
-    try {
-        if (zikr.schedule && (!zikr.schedule->reminderMinutes.isEmpty() || !zikr.schedule->prayerReminders.isEmpty())) {
-            const AppNotificationsPtr notifications = scope->read(appNotificationsProvider);
-            bool permitted = false;
-            try {
-                permitted = co_await notifications->hasPermission();
-                if (!permitted)
-                    permitted = co_await notifications->requestPermission();
-            } catch (...) {
-                // A notification service that cannot answer cannot show reminders either.
-                permitted = false;
-            }
-            if (self && !permitted)
-                SnackBar::show(this, AppLocalizations::of(this).zikrEditorNotificationsOff());
-        }
-        const ZikrRepositoryPtr repository = scope->read(zikrRepositoryProvider);
-        co_await repository->save(zikr);
-    } catch (...) {
-        // A failed save leaves the page as it was.
-        qCWarning(lcZikrDialogs) << "zikr not saved:" << describeError(std::current_exception());
+    const auto endBusy = qScopeGuard([self] {
         if (self)
-            m_busy = false;
-        co_return;
+            self->m_busy = false;
+    });
+    // The page may close while the save waits, and the scope may go with a reset:
+    // after each wait the page is used only while it is there, the scope only while alive.
+    Scope& scope = m_scope;
+    const AliveToken alive = scope.aliveToken();
+    const ZikrRepositoryPtr repository = scope.read(zikrRepositoryProvider);
+    if (zikr.schedule && (!zikr.schedule->reminderMinutes.isEmpty() || !zikr.schedule->prayerReminders.isEmpty())) {
+        const AppNotificationsPtr notifications = scope.read(appNotificationsProvider);
+        bool permitted = false;
+        try {
+            permitted = co_await notifications->hasPermission();
+            if (!permitted)
+                permitted = co_await notifications->requestPermission();
+        } catch (...) {
+            // A notification service that cannot answer cannot show reminders either.
+            permitted = false;
+        }
+        if (self && !permitted)
+            SnackBar::show(self, AppLocalizations::of(self).zikrEditorNotificationsOff());
     }
-    spawn(scope->read(zikrSchedulerProvider)->replan(), QStringLiteral("zikr re-plan after save"));
-    if (self) {
-        m_busy = false;
-        leave();
-    }
+    // A failure reaches the page's action, which says so; the form stays as it was.
+    co_await repository->save(zikr);
+    if (alive)
+        spawnBackground(scope.read(zikrSchedulerProvider)->replan(), QStringLiteral("zikr re-plan after save"));
+    if (self)
+        self->leave();
 }
 
 QCoro::Task<void> ZikrEditorPage::confirmDelete()
@@ -1007,35 +1010,23 @@ QCoro::Task<void> ZikrEditorPage::confirmDelete()
     if (!m_id || m_busy)
         co_return;
     QPointer<ZikrEditorPage> self(this);
+    Scope& scope = m_scope;
+    const AliveToken alive = scope.aliveToken();
     const AppLocalizations& l10n = AppLocalizations::of(this);
     // Named first: GCC 12 mishandles an initializer list inside co_await.
     const QStringList buttons{l10n.zikrEditorCancel(), l10n.zikrEditorDelete()};
     const int answer = co_await ThemedDialog::ask(this, l10n.zikrEditorDeleteQuestion(), QString(), buttons);
-    if (!self || answer != 1)
+    if (!self || !alive || answer != 1)
         co_return;
     m_busy = true;
-    Scope* scope = &m_scope;
-    const qint64 id = *m_id;
-    const ZikrRepositoryPtr repository = scope->read(zikrRepositoryProvider);
-    try {
-        co_await repository->remove(id);
-    } catch (...) {
-        qCWarning(lcZikrDialogs) << "zikr not deleted:" << describeError(std::current_exception());
+    const auto endBusy = qScopeGuard([self] {
         if (self)
-            m_busy = false;
-        co_return;
-    }
-    // Pictures no remaining zikr uses go, without holding up the page.
-    const std::shared_ptr<ZikrImageStore> images = scope->read(zikrImageStoreProvider);
-    spawn([](ZikrRepositoryPtr repository, std::shared_ptr<ZikrImageStore> images) -> QCoro::Task<void> {
-        const QSet<QString> used = co_await repository->usedImagePaths();
-        co_await images->prune(used);
-    }(repository, images), QStringLiteral("zikr picture prune"));
-    spawn(scope->read(zikrSchedulerProvider)->replan(), QStringLiteral("zikr re-plan after delete"));
-    if (self) {
-        m_busy = false;
-        leave();
-    }
+            self->m_busy = false;
+    });
+    // Prunes the pictures and re-plans in the background once the rows are gone.
+    co_await removeZikr(scope, *m_id);
+    if (self)
+        self->leave();
 }
 
 void ZikrEditorPage::leave()

@@ -86,7 +86,8 @@ private:
     QCoro::Task<void> save();
     QCoro::Task<void> confirmDelete();
     void leave();
-    // Starts a step of the page from a click; its failure is logged, never thrown.
+    // Starts a step of the page from a click (a picker, a dialog) as a page
+    // action: its failure shows on the page, never thrown.
     void run(QCoro::Task<void> task, const char* what);
 
     Scope& m_scope;

@@ -292,7 +292,8 @@ private Q_SLOTS:
         for (const char* key : {"jump-ayah", "jump-page"}) {
             auto* field = app.need<QLineEdit>(key);
             auto* label = app.need<QLabel>(QString::fromLatin1(key) + "-label");
-            QVERIFY(label->isVisible());
+            // The sheet shows its content once it has been laid out.
+            QTRY_VERIFY(label->isVisible());
             QCOMPARE(label->text(), field->accessibleName());
             QVERIFY(label->mapTo(app.root.get(), QPoint(0, label->height())).y() <= field->mapTo(app.root.get(), QPoint(0, 0)).y());
         }

@@ -157,7 +157,7 @@ void PageReader::turnSound()
 {
     if (!m_scope.read(quranTextSettingsProvider).pageSound)
         return;
-    spawn(m_scope.read(chimesProvider)->play(ChimeKind::page), QStringLiteral("page chime"));
+    spawnBackground(m_scope.read(chimesProvider)->play(ChimeKind::page), QStringLiteral("page chime"));
 }
 
 void PageReader::pageShown(int page)

@@ -1,0 +1,170 @@
+#include "core/ui/page_action.h"
+
+#include "core/audio/quran_player.h"
+#include "core/net/http_client.h"
+#include "core/state/state.h"
+#include "core/ui/snack_bar.h"
+#include "l10n/gen/app_localizations.h"
+
+#include <QAbstractButton>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace velu {
+namespace {
+
+Q_LOGGING_CATEGORY(lcPageAction, "velu.ui.action")
+
+enum class FailureKind { notSaved, offline, playback, other };
+
+// Names the action whose failure a snack bar shows.
+constexpr const char* kActionProperty = "veluPageAction";
+
+FailureKind kindOf(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StoreError&) {
+        return FailureKind::notSaved;
+    } catch (const HttpError&) {
+        return FailureKind::offline;
+    } catch (const HttpTransferError&) {
+        return FailureKind::offline;
+    } catch (const PlayerError&) {
+        return FailureKind::playback;
+    } catch (...) {
+        return FailureKind::other;
+    }
+}
+
+// Disables the control while the action runs and gives it back as it found it.
+class TriggerHold {
+public:
+    explicit TriggerHold(QWidget* trigger) : m_trigger(trigger), m_held(trigger && trigger->isEnabled())
+    {
+        if (m_held)
+            m_trigger->setEnabled(false);
+    }
+    ~TriggerHold()
+    {
+        if (m_held && m_trigger)
+            m_trigger->setEnabled(true);
+    }
+    TriggerHold(const TriggerHold&) = delete;
+    TriggerHold& operator=(const TriggerHold&) = delete;
+
+private:
+    QPointer<QWidget> m_trigger;
+    bool m_held;
+};
+
+void showFailure(QPointer<QWidget> page, QPointer<QWidget> window, const std::exception_ptr& failure, QString what,
+                 PageActionTask action, QPointer<QWidget> trigger);
+
+enum class Retry { same, none };
+
+QCoro::Task<void> runAction(QPointer<QWidget> page, QPointer<QWidget> window, QString what, PageActionTask action,
+                            QPointer<QWidget> trigger, Retry retry = Retry::same, PageActionTask retryAction = {})
+{
+    std::exception_ptr failure;
+    {
+        TriggerHold hold(trigger);
+        try {
+            co_await action();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        showFailure(page, window, failure, what,
+                    retry == Retry::none ? PageActionTask() : retryAction ? std::move(retryAction) : std::move(action),
+                    trigger);
+        co_return;
+    }
+    // Done on a later tap: the failure an earlier one left on screen no longer holds.
+    QWidget* anchor = page ? page.data() : window.data();
+    if (SnackBar* shown = anchor ? SnackBar::current(anchor) : nullptr) {
+        if (shown->property(kActionProperty).toString() == what)
+            shown->dismiss();
+    }
+}
+
+void showFailure(QPointer<QWidget> page, QPointer<QWidget> window, const std::exception_ptr& failure, QString what,
+                 PageActionTask action, QPointer<QWidget> trigger)
+{
+    if (isTypedFailure(failure))
+        qCWarning(lcPageAction).noquote() << what << "failed:" << describeError(failure);
+    else
+        reportUncaughtError(failure, what);
+    QWidget* anchor = page ? page.data() : window.data();
+    if (!anchor)
+        return;
+    const AppLocalizations& l10n = AppLocalizations::of(anchor);
+    const QString text = failureMessage(failure, l10n);
+    if (!page || !action) {
+        SnackBar::show(anchor, text)->setProperty(kActionProperty, what);
+        return;
+    }
+    // The retry belongs to the page: it goes with it.
+    SnackBar* bar = SnackBar::show(anchor, text, l10n.actionTryAgain(), [page, window, what, action, trigger] {
+        if (page)
+            spawn(runAction(page, window, what, action, trigger), what);
+    });
+    bar->setProperty(kActionProperty, what);
+    QObject::connect(page.data(), &QObject::destroyed, bar, &SnackBar::dismiss);
+}
+
+}  // namespace
+
+QString failureMessage(const std::exception_ptr& failure, const AppLocalizations& l10n)
+{
+    switch (kindOf(failure)) {
+    case FailureKind::notSaved:
+        return l10n.actionNotSaved();
+    case FailureKind::offline:
+        return l10n.actionOffline();
+    case FailureKind::playback:
+        return l10n.recitationLoadFailed();
+    case FailureKind::other:
+        break;
+    }
+    return l10n.actionFailed();
+}
+
+bool isTypedFailure(const std::exception_ptr& failure)
+{
+    return kindOf(failure) != FailureKind::other;
+}
+
+void runPageAction(QWidget* page, QString what, PageActionTask action, QWidget* trigger, PageActionTask retry)
+{
+    QPointer<QWidget> window = page ? page->window() : nullptr;
+    spawn(runAction(page, window, what, std::move(action), trigger, Retry::same, std::move(retry)), what);
+}
+
+void runPageAction(QWidget* page, QString what, QCoro::Task<void> task)
+{
+    auto once = std::make_shared<std::optional<QCoro::Task<void>>>(std::move(task));
+    QPointer<QWidget> window = page ? page->window() : nullptr;
+    // Called once: the action is not retried.
+    PageActionTask action = [once] {
+        QCoro::Task<void> task = std::move(**once);
+        return task;
+    };
+    spawn(runAction(page, window, what, std::move(action), nullptr, Retry::none), what);
+}
+
+void connectPageAction(QAbstractButton* button, QWidget* page, QString what, PageActionTask action,
+                       WhileRunning whileRunning)
+{
+    QObject::connect(button, &QAbstractButton::clicked, page, [button, page, what, action, whileRunning] {
+        runPageAction(page, what, action, whileRunning == WhileRunning::disabled ? button : nullptr);
+    });
+}
+
+}  // namespace velu

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+#include <qcorotask.h>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QWidget;
+
+namespace velu {
+
+class AppLocalizations;
+
+// Makes the task of an action a person started; called again for a retry.
+using PageActionTask = std::function<QCoro::Task<void>()>;
+
+// An action's task whose answer the page does not look at.
+template <class T>
+QCoro::Task<void> ignoreAnswer(QCoro::Task<T> task)
+{
+    co_await std::move(task);
+}
+
+// Starts an action a person started on a page (a save, a delete, a switch, a
+// setting) without waiting for it. While it runs, `trigger` (the control that
+// started it, when given) is disabled, so a second tap cannot start it twice;
+// it is usable again when the action ends, whichever way. A failure is shown
+// where it happened, in the page's language: a snack bar on the window of
+// `page` with the failure's message (failureMessage) and, while the page is
+// still there, "Try again", which starts the action once more. The page is
+// left as it was, so a form keeps what was typed and chosen. A failure of no
+// typed kind is also handed to reportUncaughtError under `what`. An action
+// whose change is shown before it is written (a count, a size step) gives a
+// `retry` that writes what is shown instead of changing it once more.
+//
+// Work nobody asked for (a prune, a re-plan, a chime) is not an action: it
+// goes through spawn with a name that says "background".
+void runPageAction(QWidget* page, QString what, PageActionTask action, QWidget* trigger = nullptr,
+                   PageActionTask retry = {});
+// A one-off action (opening a picker, a sheet): its failure shows the same way,
+// without "Try again", since the control that started it is still there.
+void runPageAction(QWidget* page, QString what, QCoro::Task<void> task);
+
+// Whether a button that starts an action can be tapped again while it runs: a
+// save cannot (a second tap would save twice), a player's next or stop can
+// (the last tap wins there).
+enum class WhileRunning { disabled, enabled };
+
+// Runs the action each time `button` is clicked, as runPageAction does on `page`.
+void connectPageAction(QAbstractButton* button, QWidget* page, QString what, PageActionTask action,
+                       WhileRunning whileRunning = WhileRunning::enabled);
+
+// The message a page shows for a failure: StoreError (a preference, database
+// or folder write) as not saved, HTTP failures as no connection, PlayerError as
+// a recitation that did not load; anything else as a plain failure.
+QString failureMessage(const std::exception_ptr& failure, const AppLocalizations& l10n);
+
+// Whether the failure is of a kind failureMessage names (the rest are
+// programming errors, reported as uncaught besides).
+bool isTypedFailure(const std::exception_ptr& failure);
+
+}  // namespace velu

@@ -1,0 +1,292 @@
+#include "core/notifications/notification_facility.h"
+#include "core/platform/standard_folders.h"
+#include "core/prefs/preference_store.h"
+#include "core/router/router.h"
+#include "core/state/waker.h"
+#include "core/ui/bottom_sheet.h"
+#include "core/ui/notice_line.h"
+#include "core/ui/snack_bar.h"
+#include "data/db/app_database.h"
+#include "features/duas/data/duas_repository.h"
+#include "features/quran/application/quran_text_settings_controller.h"
+#include "features/tawaf/application/tawaf_session.h"
+#include "features/zikr/data/zikr_repository.h"
+#include "l10n/gen/app_localizations.h"
+#include "support/blocked_file.h"
+#include "support/mounted_app.h"
+#include "support/notification_server.h"
+#include "support/run_task.h"
+#include "support/screen_fixture.h"
+#include "support/shots.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <qcorosignal.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using namespace velu;
+
+namespace {
+
+enum class Store { preferences, database };
+
+// One form whose save fails: where it is, what the person types and chooses,
+// what starts the save, what the page must still show after the failure, and
+// what is stored once the retry went through.
+struct Form {
+    const char* name;
+    QString route;
+    Store store;
+    std::function<void(test::MountedApp&)> fill;
+    std::function<void(test::MountedApp&)> act;
+    std::function<bool(test::MountedApp&)> kept;
+    std::function<bool(test::MountedApp&)> saved;
+};
+
+const QString kName = QStringLiteral("Evening remembrance");
+const QString kArabic = QStringLiteral("رَبِّ ٱغْفِرْ لِي");
+
+void click(test::MountedApp& app, const QString& key)
+{
+    QAbstractButton* button = app.find(key);
+    QTRY_VERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The stored zikrs of the test's name with its three items (the presets may be there besides).
+int namedZikrs(test::MountedApp& app)
+{
+    const QList<Zikr> all = test::runTask(app.scope().read(zikrRepositoryProvider)->all());
+    return int(std::count_if(all.begin(), all.end(),
+                             [](const Zikr& z) { return z.name == kName && z.items.size() == 3; }));
+}
+
+// The preference file as a new process reads it.
+PreferenceStorePtr reread(test::MountedApp& app)
+{
+    return PreferenceStore::open(app.prefs->filePath());
+}
+
+const QList<Form>& forms()
+{
+    static const QList<Form> table{
+        {"zikr", QStringLiteral("/zikr/new"), Store::database,
+         [](test::MountedApp& app) {
+             test::runTask(app.scope().read(zikrRepositoryProvider)->all());  // the database is open
+             QTRY_VERIFY(app.find(QStringLiteral("zikr-save"))->isEnabled());
+             QTest::keyClicks(app.find<QLineEdit>(QStringLiteral("zikr-name")), kName);
+             click(app, QStringLiteral("preset-33-33-34"));
+         },
+         [](test::MountedApp& app) { click(app, QStringLiteral("zikr-save")); },
+         [](test::MountedApp& app) {
+             return app.location() == QLatin1String("/zikr/new")
+                    && app.find<QLineEdit>(QStringLiteral("zikr-name"))->text() == kName;
+         },
+         [](test::MountedApp& app) { return app.location() == QLatin1String("/zikr") && namedZikrs(app) == 1; }},
+        {"dua", QStringLiteral("/duas/new"), Store::database,
+         [](test::MountedApp& app) {
+             test::runTask(app.scope().read(duasRepositoryProvider)->userDuas());
+             app.find<QPlainTextEdit>(QStringLiteral("dua-arabic"))->setPlainText(kArabic);
+         },
+         [](test::MountedApp& app) { click(app, QStringLiteral("dua-save")); },
+         [](test::MountedApp& app) {
+             return app.location() == QLatin1String("/duas/new")
+                    && app.find<QPlainTextEdit>(QStringLiteral("dua-arabic"))->toPlainText() == kArabic;
+         },
+         [](test::MountedApp& app) {
+             const QList<UserDuaRow> rows = test::runTask(app.scope().read(duasRepositoryProvider)->userDuas());
+             return app.location() == QLatin1String("/duas") && rows.size() == 1 && rows.first().arabic == kArabic;
+         }},
+        {"plan", QStringLiteral("/quran/plans/new"), Store::preferences,
+         [](test::MountedApp& app) {
+             QTest::keyClicks(app.find<QLineEdit>(QStringLiteral("plan-name")), kName);
+             click(app, QStringLiteral("preset-fatiha"));
+         },
+         [](test::MountedApp& app) { click(app, QStringLiteral("plan-save")); },
+         [](test::MountedApp& app) {
+             return app.location() == QLatin1String("/quran/plans/new")
+                    && app.find<QLineEdit>(QStringLiteral("plan-name"))->text() == kName
+                    && app.root->findChild<QWidget*>(QStringLiteral("step-0"));
+         },
+         [](test::MountedApp& app) {
+             const QString stored = reread(app)->getString(QStringLiteral("recitation_plans")).value_or(QString());
+             return app.location() == QLatin1String("/quran/plans") && stored.count(kName) == 1;
+         }},
+        {"text setting", QStringLiteral("/more"), Store::preferences,
+         [](test::MountedApp& app) {
+             click(app, QStringLiteral("more-quran-text"));
+             QTRY_VERIFY(app.root->findChild<BottomSheet*>());
+         },
+         [](test::MountedApp& app) { click(app, QStringLiteral("quran-ruled")); },
+         [](test::MountedApp& app) {
+             // Shown at once, as the setting is: the sheet stays open on it.
+             return app.root->findChild<BottomSheet*>() && !app.find(QStringLiteral("quran-ruled"))->isChecked()
+                    && !app.scope().read(quranTextSettingsProvider).ruled;
+         },
+         [](test::MountedApp& app) {
+             return reread(app)->getBool(QStringLiteral("quran_ruled")) == std::optional<bool>(false);
+         }},
+        {"tawaf", QStringLiteral("/tawaf"), Store::preferences, [](test::MountedApp&) {},
+         [](test::MountedApp& app) {
+             QWidget* tap = app.find<QWidget>(QStringLiteral("tawaf-tap"));
+             QTest::mouseClick(tap, Qt::LeftButton, {}, tap->rect().center());
+         },
+         [](test::MountedApp& app) { return app.scope().read(tawafProvider).rounds == 1; },
+         [](test::MountedApp& app) {
+             return app.scope().read(tawafProvider).rounds == 1
+                    && reread(app)->getInt(QStringLiteral("tawaf_rounds")) == std::optional<qint64>(1);
+         }},
+    };
+    return table;
+}
+
+}  // namespace
+
+// Every form whose save fails says so on its page, in the page's language,
+// keeps what the person typed and chose, and saves on "Try again" once the
+// store can be written again.
+class FailedSavesTest : public QObject {
+    Q_OBJECT
+    test::TestSessionBus m_bus;
+    test::NotificationServer m_server;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::setUpScreens();
+        // The application re-plans and the reset cancels notifications: a private bus with a notification service.
+        QVERIFY2(m_bus.start(), qPrintable(m_bus.error()));
+        QVERIFY(m_server.start(m_bus.address()));
+        NotificationFacility::instance().registerPlugin({QStringLiteral(VELU_BUNDLE_DIR "/lib")});
+        QVERIFY(NotificationFacility::instance().isLoaded());
+    }
+
+    void failedSaveIsShownKeptAndRetried_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("language");
+        for (int i = 0; i < forms().size(); ++i) {
+            for (const QString language : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(forms()[i].name), language)))
+                    << i << language;
+        }
+    }
+    void failedSaveIsShownKeptAndRetried()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, language);
+        const Form& f = forms()[form];
+        test::MountedApp app(test::onboardedIn(language, false));
+        app.view()->router().go(f.route);
+        QTRY_COMPARE(app.location(), f.route);
+        f.fill(app);
+        QTRY_COMPARE(app.prefs->pendingWrites(), 0);
+
+        const QString file = f.store == Store::preferences
+                                 ? app.prefs->filePath()
+                                 : standardFolders().documents + "/" + AppDatabase::fileName + "-journal";
+        test::BlockedFile blocked(file);
+        QVERIFY(blocked.isBlocked());
+        f.act(app);
+        QTRY_VERIFY_WITH_TIMEOUT(SnackBar::current(app.root.get()), 10000);
+        SnackBar* bar = SnackBar::current(app.root.get());
+        const AppLocalizations& l10n = AppLocalizations::of(app.page());
+        QCOMPARE(bar->text(), l10n.actionNotSaved());
+        QVERIFY(bar->action());
+        QCOMPARE(bar->action()->text(), l10n.actionTryAgain());
+        QVERIFY(f.kept(app));
+        test::saveShot(app.root.get(), QStringLiteral("failed-save-%1-%2").arg(QLatin1String(f.name), language)
+                                           .replace(u' ', u'-'));
+
+        blocked.lift();
+        QTest::mouseClick(bar->action(), Qt::LeftButton);
+        QTRY_COMPARE(app.prefs->pendingWrites(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(f.saved(app), 10000);
+        QVERIFY(!SnackBar::current(app.root.get()) || SnackBar::current(app.root.get())->text() != l10n.actionNotSaved());
+    }
+
+    // A reset that stops at a step says which on the More page, in its language,
+    // and the page stays as it was.
+    void failedResetSaysWhichStep_data()
+    {
+        QTest::addColumn<bool>("database");
+        QTest::addColumn<QString>("language");
+        for (const QString language : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
+            QTest::newRow(qPrintable(QStringLiteral("database %1").arg(language))) << true << language;
+            QTest::newRow(qPrintable(QStringLiteral("preferences %1").arg(language))) << false << language;
+        }
+    }
+    void failedResetSaysWhichStep()
+    {
+        QFETCH(bool, database);
+        QFETCH(QString, language);
+        test::MountedApp app(test::onboardedIn(language, false));
+        app.view()->router().go(QStringLiteral("/more"));
+        QTRY_COMPARE(app.location(), QStringLiteral("/more"));
+        std::unique_ptr<test::BlockedFile> blocked;
+        if (database) {
+            // The database cannot open: its folder is a file.
+            QDir(standardFolders().documents).removeRecursively();
+            QFile blocker(standardFolders().documents);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        } else {
+            blocked = std::make_unique<test::BlockedFile>(app.prefs->filePath());
+            QVERIFY(blocked->isBlocked());
+        }
+        const quint64 key = app.root->key();
+        app.find(QStringLiteral("more-reset"))->click();
+        app.find<QCheckBox>(QStringLiteral("reset-understand"))->click();
+        app.find<QPushButton>(QStringLiteral("reset-confirm"))->click();
+        auto* notice = app.find<NoticeLine>(QStringLiteral("more-reset-failed"));
+        QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 10000);
+        const AppLocalizations& l10n = AppLocalizations::of(app.page());
+        QCOMPARE(notice->text(), database ? l10n.moreResetFailedDatabase() : l10n.moreResetFailedPreferences());
+        QCOMPARE(app.root->key(), key);
+        QCOMPARE(app.location(), QStringLiteral("/more"));
+        test::saveShot(app.root.get(),
+                       QStringLiteral("failed-reset-%1-%2").arg(database ? "database" : "preferences", language));
+    }
+
+    // The zikr editor closed while its save waits for the database: nothing
+    // uses the page after the wait, and the save still completes.
+    void zikrSaveOutlivesItsEditor()
+    {
+        test::MountedApp app(test::onboardedIn(QStringLiteral("en"), false));
+        app.view()->router().go(QStringLiteral("/zikr/new"));
+        forms()[0].fill(app);
+        // A transaction the test holds open: every other statement waits for it.
+        const AppDatabasePtr db = app.scope().read(appDatabaseProvider);
+        Waker release;
+        bool holding = false;
+        auto hold = [](AppDatabasePtr db, Waker* release, bool* holding) -> QCoro::Task<void> {
+            // Named first: GCC 12 mishandles temporaries built inside a co_await expression.
+            auto body = [release, holding](Transaction& tx) -> QCoro::Task<void> {
+                co_await tx.customStatement(QStringLiteral("SELECT 1"));
+                *holding = true;
+                co_await qCoro(release, &Waker::woken);
+            };
+            co_await db->transaction(body);
+            *holding = false;
+        };
+        spawn(hold(db, &release, &holding), QStringLiteral("held transaction"));
+        QTRY_VERIFY(holding);
+        click(app, QStringLiteral("zikr-save"));
+        app.view()->router().go(QStringLiteral("/zikr"));
+        QTRY_VERIFY(!app.has(QStringLiteral("zikr-name")));
+        release.wake();
+        QTRY_VERIFY(!holding);
+        QTRY_COMPARE(namedZikrs(app), 1);
+    }
+};
+
+QTEST_MAIN(FailedSavesTest)
+#include "test_failed_saves.moc"
