@@ -18,9 +18,9 @@ namespace {
 
 constexpr qreal kHeight = 40;
 
-class Segment : public QAbstractButton {
+class SegmentButton : public QAbstractButton {
 public:
-    Segment(const QString& label, QWidget* parent) : QAbstractButton(parent)
+    SegmentButton(const QString& label, QWidget* parent) : QAbstractButton(parent)
     {
         setText(label);
         setCheckable(true);
@@ -106,7 +106,7 @@ void SegmentedButtons::setLabels(const QStringList& labels)
         delete button;
     }
     for (int i = 0; i < labels.size(); ++i) {
-        auto* segment = new Segment(labels[i], this);
+        auto* segment = new SegmentButton(labels[i], this);
         markSingleChoice(segment);
         m_group->addButton(segment, i);
         layout()->addWidget(segment);
