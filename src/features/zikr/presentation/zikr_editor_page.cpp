@@ -33,7 +33,7 @@
 #include "data/pictures/zikr_image_store.h"
 #include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"
-#include "features/zikr/application/zikr_scheduler.h"
+#include "features/zikr/application/zikr_changes.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "features/zikr/domain/zikr_presets.h"
 #include "features/zikr/presentation/zikr_card.h"
@@ -122,16 +122,6 @@ protected:
         RoundIconButton::paintEvent(event);
     }
 };
-
-// A chip with a glyph before its label (the kit's chip look).
-Chip* glyphChip(char16_t glyph, const QString& label, QWidget* parent)
-{
-    auto* chip = new Chip(label, parent);
-    chip->setCheckable(false);
-    chip->setIcon(iconOf(glyph, 18, paletteOf(parent).primary));
-    chip->setIconSize(QSize(18, 18));
-    return chip;
-}
 
 // A chip that stands for a value the user can take away: a glyph, the label
 // and a remove button ("<key>-remove") at its end; Delete also removes it.
@@ -982,7 +972,6 @@ QCoro::Task<void> ZikrEditorPage::save()
     // after each wait the page is used only while it is there, the scope only while alive.
     Scope& scope = m_scope;
     const AliveToken alive = scope.aliveToken();
-    const ZikrRepositoryPtr repository = scope.read(zikrRepositoryProvider);
     if (zikr.schedule && (!zikr.schedule->reminderMinutes.isEmpty() || !zikr.schedule->prayerReminders.isEmpty())) {
         const AppNotificationsPtr notifications = scope.read(appNotificationsProvider);
         bool permitted = false;
@@ -997,10 +986,10 @@ QCoro::Task<void> ZikrEditorPage::save()
         if (self && !permitted)
             SnackBar::show(self, AppLocalizations::of(self).zikrEditorNotificationsOff());
     }
+    if (!alive)
+        co_return;
     // A failure reaches the page's action, which says so; the form stays as it was.
-    co_await repository->save(zikr);
-    if (alive)
-        spawnBackground(scope.read(zikrSchedulerProvider)->replan(), QStringLiteral("zikr re-plan after save"));
+    co_await saveZikr(scope, zikr);
     if (self)
         self->leave();
 }
