@@ -112,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(app.location(), QStringLiteral("/quran/2/x"));
         QCOMPARE(app.page(), page);
         QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
-        QCOMPARE(app.find<QAbstractButton>(QStringLiteral("nav-quran"))->text(), quranTab);
+        QCOMPARE(VELU_FIND(QAbstractButton, app, QStringLiteral("nav-quran"))->text(), quranTab);
         test::runTask(app.scope().notifier(localeControllerProvider).set(QStringLiteral("en")));
         QCOMPARE(app.location(), QStringLiteral("/quran/2/x"));
         QCOMPARE(page->layoutDirection(), Qt::LeftToRight);

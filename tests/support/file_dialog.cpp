@@ -1,6 +1,6 @@
 #include "support/file_dialog.h"
 
-#include "support/screen_fixture.h"
+#include "support/find_widget.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -49,17 +49,17 @@ QFileDialog* shownFileDialog(const char* file, int line)
 {
     QTest::qWaitFor([] { return visibleDialog() != nullptr; }, 5000);
     QFileDialog* dialog = visibleDialog();
-    if (!dialog) {
+    if (!dialog)
         QTest::qFail("no file dialog was shown", file, line);
-        throw MissingWidget("no file dialog");
-    }
     return dialog;
 }
 
 void acceptFileDialog(const QString& path, const char* file, int line)
 {
     QFileDialog* dialog = shownFileDialog(file, line);
-    auto* name = findOrFail<QLineEdit>(dialog, QStringLiteral("fileNameEdit"), file, line);
+    auto* name = dialog ? findIn<QLineEdit>(dialog, QStringLiteral("fileNameEdit"), file, line) : nullptr;
+    if (!name)
+        return;
     // Pasted whole: typed key by key, the dialog's completer takes over at each "/".
     name->setText(path);
     pressKey(name, Qt::Key_Return);
@@ -69,6 +69,8 @@ void acceptFileDialog(const QString& path, const char* file, int line)
 void cancelFileDialog(const char* file, int line)
 {
     QFileDialog* dialog = shownFileDialog(file, line);
+    if (!dialog)
+        return;
     pressKey(dialog, Qt::Key_Escape);
     waitClosed(dialog, file, line);
 }

@@ -11,7 +11,9 @@ namespace velu::test {
 
 // Makes every file dialog of the process Qt's own; for initTestCase().
 void useWidgetFileDialogs();
-// The file dialog on screen, once one is shown; fails the test when none comes.
+// The file dialog on screen, once one is shown; null after failing the test
+// when none comes. The helpers below fail the test the same way (wrap them in
+// VELU_CHECKED to stop the test there).
 QFileDialog* shownFileDialog(const char* file = __builtin_FILE(), int line = __builtin_LINE());
 // Types `path` into the shown dialog's file name field and presses Enter.
 void acceptFileDialog(const QString& path, const char* file = __builtin_FILE(), int line = __builtin_LINE());

@@ -27,12 +27,8 @@ struct MountedApp {
     RouterView* view() const { return root->findChild<RouterView*>(); }
     QString location() const;
     QWidget* page() const { return view()->currentPage(); }
-    // The widget named `key`; fails the test with the name when there is none.
-    template <class T = QAbstractButton>
-    T* find(const QString& key, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
-    {
-        return findOrFail<T>(root.get(), key, file, line);
-    }
+    // What VELU_FIND searches under: the whole window.
+    const QObject* searchRoot() const { return root.get(); }
     // Whether a widget named `key` stands (for waiting on one to go).
     template <class T = QWidget>
     bool has(const QString& key) const

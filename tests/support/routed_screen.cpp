@@ -6,12 +6,9 @@
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "core/theme/palette_theme.h"
-#include "core/ui/clamped_text.h"
-#include "core/ui/elided_line.h"
 #include "support/run_task.h"
 #include "support/shots.h"
 
-#include <QLabel>
 #include <QTest>
 
 namespace velu::test {
@@ -73,16 +70,7 @@ QString RoutedScreen::location() const
 
 QString RoutedScreen::text(const QString& key, const char* file, int line) const
 {
-    QWidget* widget = find<QWidget>(key, file, line);
-    if (auto* elided = qobject_cast<ElidedLine*>(widget))
-        return elided->text();
-    if (auto* clamped = qobject_cast<ClampedText*>(widget))
-        return clamped->text();
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        return button->text();
-    return {};
+    return textIn(view.get(), key, file, line);
 }
 
 void RoutedScreen::shoot(const QString& name) const

@@ -40,13 +40,10 @@ struct RoutedScreen {
 
     QString location() const;
     QWidget* page() const { return view->currentPage(); }
-    // The widget named `key`; fails the test with the name when there is none.
-    template <class T = QAbstractButton>
-    T* find(const QString& key, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
-    {
-        return findOrFail<T>(view.get(), key, file, line);
-    }
-    // The text shown by the label, line or button named `key` (failing as find does).
+    // What VELU_FIND searches under: the router view.
+    const QObject* searchRoot() const { return view.get(); }
+    // The text shown by the label, line or button named `key` (empty after
+    // failing the test when there is none).
     QString text(const QString& key, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const;
     template <class T = QWidget>
     bool has(const QString& key) const

@@ -85,12 +85,12 @@ private Q_SLOTS:
         const QString photo = makePicture(dir.filePath(QStringLiteral("photo.png")));
         DialogFilePicker picker;
         const auto chosen = follow(picker.pickImage());
-        test::acceptFileDialog(photo);
+        VELU_CHECKED(test::acceptFileDialog(photo));
         QTRY_VERIFY(chosen->given);
         QCOMPARE(chosen->path, std::optional<QString>(photo));
 
         const auto cancelled = follow(picker.pickImage());
-        test::cancelFileDialog();
+        VELU_CHECKED(test::cancelFileDialog());
         QTRY_VERIFY(cancelled->given);
         QCOMPARE(cancelled->path, std::nullopt);
     }
@@ -103,14 +103,14 @@ private Q_SLOTS:
         const QString target = dir.filePath(QStringLiteral("mine.png"));
         DialogSaveFilePicker picker;
         const auto chosen = follow(picker.pickSaveFile(suggested, {QStringLiteral("image/png")}));
-        QCOMPARE(test::shownFileDialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+        QCOMPARE(VELU_FIND(QLineEdit, VELU_FOUND(test::shownFileDialog()), QStringLiteral("fileNameEdit"))->text(),
                  QStringLiteral("zelvaro-dua.png"));
-        test::acceptFileDialog(target);
+        VELU_CHECKED(test::acceptFileDialog(target));
         QTRY_VERIFY(chosen->given);
         QCOMPARE(chosen->path, std::optional<QString>(target));
 
         const auto cancelled = follow(picker.pickSaveFile(suggested, {QStringLiteral("image/png")}));
-        test::cancelFileDialog();
+        VELU_CHECKED(test::cancelFileDialog());
         QTRY_VERIFY(cancelled->given);
         QCOMPARE(cancelled->path, std::nullopt);
     }
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::activeWindow(), window);
         DialogFilePicker picker;
         const auto chosen = follow(picker.pickImage());
-        QCOMPARE(test::shownFileDialog()->parentWidget(), window);
+        QCOMPARE(VELU_FOUND(test::shownFileDialog())->parentWidget(), window);
         delete window;
         QTRY_VERIFY(chosen->given);
         QCOMPARE(chosen->path, std::nullopt);
@@ -161,18 +161,18 @@ private Q_SLOTS:
         }
         m_screen->show(location, language, {600, 900});
         QTRY_VERIFY(m_screen->has<QPushButton>(QStringLiteral("poster-share")));
-        auto* share = m_screen->find<QPushButton>(QStringLiteral("poster-share"));
+        auto* share = VELU_FIND(QPushButton, m_screen, QStringLiteral("poster-share"));
         QTRY_VERIFY(share->isEnabled());
 
         share->click();
-        QCOMPARE(test::shownFileDialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), fileName);
-        test::cancelFileDialog();
+        QCOMPARE(VELU_FIND(QLineEdit, VELU_FOUND(test::shownFileDialog()), QStringLiteral("fileNameEdit"))->text(), fileName);
+        VELU_CHECKED(test::cancelFileDialog());
         QTRY_VERIFY(share->isEnabled());
 
         const QString target = m_screen->folders.path(QStringLiteral("chosen/") + fileName);
         QDir().mkpath(QFileInfo(target).absolutePath());
         share->click();
-        test::acceptFileDialog(target);
+        VELU_CHECKED(test::acceptFileDialog(target));
         QTRY_VERIFY(share->isEnabled());
         const QImage saved(target, "PNG");
         QCOMPARE(saved.width(), 360);
@@ -191,16 +191,16 @@ private Q_SLOTS:
         auto* editor = qobject_cast<ZikrEditorPage*>(m_screen->page());
         QVERIFY(editor);
         QTRY_VERIFY(m_screen->has(QStringLiteral("add-image")));
-        m_screen->find(QStringLiteral("add-image"))->click();
-        test::cancelFileDialog();
-        m_screen->find(QStringLiteral("add-image"))->click();
-        test::acceptFileDialog(photo);
+        VELU_FIND(QAbstractButton, m_screen, QStringLiteral("add-image"))->click();
+        VELU_CHECKED(test::cancelFileDialog());
+        VELU_FIND(QAbstractButton, m_screen, QStringLiteral("add-image"))->click();
+        VELU_CHECKED(test::acceptFileDialog(photo));
         QTRY_COMPARE(editor->items().size(), 1);
         const QString stored = editor->items().at(0).source.as<ImageSource>()->path;
         QVERIFY(QFile::exists(m_screen->scope->read(zikrImageStoreProvider)->file(stored)));
 
-        QTest::keyClicks(m_screen->find<QLineEdit>(QStringLiteral("zikr-name")), QStringLiteral("A picture"));
-        m_screen->find(QStringLiteral("zikr-save"))->click();
+        QTest::keyClicks(VELU_FIND(QLineEdit, m_screen, QStringLiteral("zikr-name")), QStringLiteral("A picture"));
+        VELU_FIND(QAbstractButton, m_screen, QStringLiteral("zikr-save"))->click();
         QTRY_COMPARE(m_screen->location(), QStringLiteral("/zikr"));
         const QList<Zikr> all = test::runTask(m_screen->scope->read(zikrRepositoryProvider)->all());
         const auto saved = std::find_if(all.begin(), all.end(),
@@ -220,24 +220,24 @@ private Q_SLOTS:
         auto* editor = qobject_cast<DuaEditorPage*>(m_screen->page());
         QVERIFY(editor);
         QTRY_VERIFY(m_screen->has(QStringLiteral("dua-add-image")));
-        auto* add = m_screen->find(QStringLiteral("dua-add-image"));
-        auto* spinner = m_screen->find<QWidget>(QStringLiteral("dua-busy"));
+        auto* add = VELU_FIND(QAbstractButton, m_screen, QStringLiteral("dua-add-image"));
+        auto* spinner = VELU_FIND(QWidget, m_screen, QStringLiteral("dua-busy"));
         add->click();
         QVERIFY(spinner->isVisible());
-        test::cancelFileDialog();
+        VELU_CHECKED(test::cancelFileDialog());
         QTRY_VERIFY(add->isEnabled());
         QVERIFY(!spinner->isVisible());
         QVERIFY(editor->images().isEmpty());
 
-        QTest::keyClicks(m_screen->find<QLineEdit>(QStringLiteral("dua-title")), QStringLiteral("Pictured"));
+        QTest::keyClicks(VELU_FIND(QLineEdit, m_screen, QStringLiteral("dua-title")), QStringLiteral("Pictured"));
         add->click();
-        test::acceptFileDialog(photo);
+        VELU_CHECKED(test::acceptFileDialog(photo));
         QTRY_COMPARE(editor->images().size(), 1);
         QTRY_VERIFY(add->isEnabled());
         QVERIFY(!spinner->isVisible());
         const QStringList pictures = editor->images();
-        QVERIFY(m_screen->find(QStringLiteral("dua-save"))->isEnabled());
-        m_screen->find(QStringLiteral("dua-save"))->click();
+        QVERIFY(VELU_FIND(QAbstractButton, m_screen, QStringLiteral("dua-save"))->isEnabled());
+        VELU_FIND(QAbstractButton, m_screen, QStringLiteral("dua-save"))->click();
         QTRY_COMPARE(m_screen->location(), QStringLiteral("/duas"));
         const QList<UserDuaRow> duas = test::runTask(m_screen->scope->read(duasRepositoryProvider)->userDuas());
         QCOMPARE(duas.size(), 1);

@@ -114,12 +114,12 @@ private Q_SLOTS:
     void emptyStateOpensTheEditor()
     {
         open("/quran/plans");
-        QVERIFY(m_screen->find<QWidget>("plans-empty")->isVisible());
+        QVERIFY(VELU_FIND(QWidget, m_screen, "plans-empty")->isVisible());
         QCOMPARE(m_screen->view->findChildren<QAbstractButton*>("plans-new").size(), 2);
         QAbstractButton* button = visibleNewButton();
         QVERIFY(button);
-        QVERIFY(button->isAncestorOf(m_screen->find<QWidget>("plans-empty")) == false);
-        QVERIFY(m_screen->find<QWidget>("plans-empty")->isAncestorOf(button));
+        QVERIFY(button->isAncestorOf(VELU_FIND(QWidget, m_screen, "plans-empty")) == false);
+        QVERIFY(VELU_FIND(QWidget, m_screen, "plans-empty")->isAncestorOf(button));
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE(m_screen->location(), QStringLiteral("/quran/plans/new"));
         QVERIFY(editor());
@@ -137,9 +137,9 @@ private Q_SLOTS:
         QTRY_COMPARE(text("plan-reciter-p1"), QStringLiteral("First Voice"));
         QCOMPARE(text("plan-name-p1"), QStringLiteral("Evening"));
         QVERIFY(visibleNewButton());
-        auto* bar = m_screen->find<PlanBar>("plan-bar");
+        auto* bar = VELU_FIND(PlanBar, m_screen, "plan-bar");
         QVERIFY(bar->isHidden());
-        auto* play = m_screen->find("plan-play-p1");
+        auto* play = VELU_FIND(QAbstractButton, m_screen, "plan-play-p1");
         QCOMPARE(play->toolTip(), QStringLiteral("Play Evening"));
         QTest::mouseClick(play, Qt::LeftButton);
         QTRY_COMPARE(scope().read(planPlayerProvider).status, PlanStatus::playing);
@@ -147,17 +147,17 @@ private Q_SLOTS:
         QVERIFY(!visibleNewButton());
         QCOMPARE(text("plan-bar-title"), QStringLiteral("Al-Mulk"));
         QCOMPARE(text("plan-bar-status"), QStringLiteral("1 of 1  ·  Ayah 1"));
-        QCOMPARE(m_screen->find("plan-toggle")->toolTip(), QStringLiteral("Pause"));
+        QCOMPARE(VELU_FIND(QAbstractButton, m_screen, "plan-toggle")->toolTip(), QStringLiteral("Pause"));
         QCOMPARE(bar->progress(), 0.25);
 
-        QTest::mouseClick(m_screen->find("plan-next"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-next"), Qt::LeftButton);
         QTRY_COMPARE(text("plan-bar-title"), QStringLiteral("Ayat al-Kursi"));
         QTRY_COMPARE(text("plan-bar-status"), QStringLiteral("1 of 3  ·  Ayah 255"));
         QCOMPARE(bar->progress(), 0.5);
-        QTest::mouseClick(m_screen->find("plan-toggle"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-toggle"), Qt::LeftButton);
         QTRY_COMPARE(scope().read(planPlayerProvider).status, PlanStatus::paused);
-        QTRY_COMPARE(m_screen->find("plan-toggle")->toolTip(), QStringLiteral("Play"));
-        QTest::mouseClick(m_screen->find("plan-stop"), Qt::LeftButton);
+        QTRY_COMPARE(VELU_FIND(QAbstractButton, m_screen, "plan-toggle")->toolTip(), QStringLiteral("Play"));
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-stop"), Qt::LeftButton);
         QTRY_VERIFY(bar->isHidden());
         QTRY_VERIFY(visibleNewButton());
         QCOMPARE(m_player->calls.last(), QStringLiteral("stop"));
@@ -169,14 +169,14 @@ private Q_SLOTS:
         stage();
         save(plan("p1", "Six", {PlanStep{112, 1, std::nullopt, 3}, PlanStep{113, 1, std::nullopt, 3}}));
         open("/quran/plans");
-        QTest::mouseClick(m_screen->find("plan-play-p1"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-play-p1"), Qt::LeftButton);
         QTRY_COMPARE(scope().read(planPlayerProvider).status, PlanStatus::playing);
         m_player->complete();
         QTRY_COMPARE(scope().read(planPlayerProvider).index, 1);
         QTRY_COMPARE(scope().read(planPlayerProvider).status, PlanStatus::playing);
         m_player->complete();
         QTRY_COMPARE(scope().read(planPlayerProvider).index, 2);
-        QTRY_COMPARE(m_screen->find<PlanBar>("plan-bar")->progress(), 0.5);
+        QTRY_COMPARE(VELU_FIND(PlanBar, m_screen, "plan-bar")->progress(), 0.5);
         QTRY_COMPARE(text("plan-bar-status"), QStringLiteral("3 of 3  ·  Ayah 1"));
     }
 
@@ -187,15 +187,15 @@ private Q_SLOTS:
         save(plan("p1", "Morning", {kMulk}));
         open("/quran/plans");
         m_service->setDown(true);
-        QTest::mouseClick(m_screen->find("plan-play-p1"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-play-p1"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(scope().read(planPlayerProvider).status, PlanStatus::error, 20000);
         QTRY_COMPARE(text("plan-bar-status"),
                      QStringLiteral("1 of 1  ·  Ayah 1  ·  Couldn't load the recitation. Check your connection."));
-        QCOMPARE(m_screen->find<ElidedLine>("plan-bar-status")->role(), PaletteRole::error);
+        QCOMPARE(VELU_FIND(ElidedLine, m_screen, "plan-bar-status")->role(), PaletteRole::error);
         m_service->setDown(false);
-        QTest::mouseClick(m_screen->find("plan-toggle"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-toggle"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(scope().read(planPlayerProvider).status, PlanStatus::playing, 20000);
-        QCOMPARE(m_screen->find<ElidedLine>("plan-bar-status")->role(), PaletteRole::inkMuted);
+        QCOMPARE(VELU_FIND(ElidedLine, m_screen, "plan-bar-status")->role(), PaletteRole::inkMuted);
     }
 
     // Delete asks first: a cancel keeps the plan, a yes removes card and plan.
@@ -222,7 +222,7 @@ private Q_SLOTS:
         open("/quran/plans");
         auto* page = qobject_cast<PlansPage*>(m_screen->page());
         QVERIFY(page);
-        auto* card = m_screen->find<PlanCard>("plan-card-p1");
+        auto* card = VELU_FIND(PlanCard, m_screen, "plan-card-p1");
         QVERIFY(card->namedActions().contains("Delete"));
         ThemedDialog::setNextAnswer(answer);
         if (swiped)
@@ -236,7 +236,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(drainEventLoop());
             QVERIFY(m_screen->has("plan-card-p1"));
-            QTRY_VERIFY(m_screen->find<QWidget>("plan-card-p1")->isVisible());
+            QTRY_VERIFY(VELU_FIND(QWidget, m_screen, "plan-card-p1")->isVisible());
             QCOMPARE(plans().state().size(), 2);
             QCOMPARE(m_screen->location(), QStringLiteral("/quran/plans"));
         }
@@ -249,7 +249,7 @@ private Q_SLOTS:
         stage();
         save(plan("p1", "Evening", {kMulk, kKursi3, PlanStep{67, 1, 5, 1}}));
         open("/quran/plans");
-        auto* download = m_screen->find("plan-download-p1");
+        auto* download = VELU_FIND(QAbstractButton, m_screen, "plan-download-p1");
         QTRY_VERIFY(download->isVisible());
         QCOMPARE(download->toolTip(), QStringLiteral("Save for offline listening"));
         QList<double> seen;
@@ -258,9 +258,9 @@ private Q_SLOTS:
                 seen << next.value("p1");
         });
         QTest::mouseClick(download, Qt::LeftButton);
-        QTRY_VERIFY(m_screen->find<QWidget>("plan-offline-p1")->isVisible());
-        QCOMPARE(m_screen->find("plan-offline-p1")->toolTip(), QStringLiteral("Saved for offline listening for 7 days"));
-        QVERIFY(!m_screen->find("plan-offline-p1")->isEnabled());
+        QTRY_VERIFY(VELU_FIND(QWidget, m_screen, "plan-offline-p1")->isVisible());
+        QCOMPARE(VELU_FIND(QAbstractButton, m_screen, "plan-offline-p1")->toolTip(), QStringLiteral("Saved for offline listening for 7 days"));
+        QVERIFY(!VELU_FIND(QAbstractButton, m_screen, "plan-offline-p1")->isEnabled());
         QVERIFY(seen.size() >= 3);
         QCOMPARE(seen.first(), 0.0);
         QCOMPARE(seen.last(), 1.0);
@@ -270,11 +270,11 @@ private Q_SLOTS:
         save(plan("p2", "Broken", {PlanStep{18, 1, std::nullopt, 1}}));
         QTRY_VERIFY(m_screen->has("plan-download-p2"));
         m_service->setDown(true);
-        QTest::mouseClick(m_screen->find("plan-download-p2"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-download-p2"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(SnackBar::current(m_screen->view.get()), 20000);
         QCOMPARE(SnackBar::current(m_screen->view.get())->text(),
                  QStringLiteral("Couldn't save the recitations. Check your connection."));
-        QTRY_VERIFY(m_screen->find<QWidget>("plan-download-p2")->isVisible());
+        QTRY_VERIFY(VELU_FIND(QWidget, m_screen, "plan-download-p2")->isVisible());
     }
 
     // The editor: a new plan takes the single recitation's reciter; the two save
@@ -289,28 +289,28 @@ private Q_SLOTS:
         QCOMPARE(page->reciter(), 9);
         QTRY_COMPARE(text("plan-reciter-name"), QStringLiteral("Second Voice"));
         QCOMPARE(text("plan-no-steps"), QStringLiteral("Nothing yet. Add a surah or ayat below, or pick a quick add."));
-        m_screen->find<QLineEdit>("plan-name")->setText("   ");
-        QTest::mouseClick(m_screen->find("plan-save"), Qt::LeftButton);
+        VELU_FIND(QLineEdit, m_screen, "plan-name")->setText("   ");
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-save"), Qt::LeftButton);
         QTRY_COMPARE(page->error(), QStringLiteral("Give the plan a name."));
-        m_screen->find<QLineEdit>("plan-name")->setText("  Night  ");
-        QTest::mouseClick(m_screen->find("plan-save"), Qt::LeftButton);
+        VELU_FIND(QLineEdit, m_screen, "plan-name")->setText("  Night  ");
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-save"), Qt::LeftButton);
         QTRY_COMPARE(page->error(), QStringLiteral("Add at least one surah or ayah."));
 
-        QTRY_COMPARE(m_screen->find("preset-ayat_al_kursi")->text(), QStringLiteral("Ayat al-Kursi"));
-        QTest::mouseClick(m_screen->find("preset-ayat_al_kursi"), Qt::LeftButton);
-        QTest::mouseClick(m_screen->find("preset-ayat_al_kursi"), Qt::LeftButton);
+        QTRY_COMPARE(VELU_FIND(QAbstractButton, m_screen, "preset-ayat_al_kursi")->text(), QStringLiteral("Ayat al-Kursi"));
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "preset-ayat_al_kursi"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "preset-ayat_al_kursi"), Qt::LeftButton);
         QTRY_COMPARE(page->steps().size(), 2);
         QCOMPARE(text("step-0-label"), QStringLiteral("Ayat al-Kursi"));
         QCOMPARE(text("step-1-label"), QStringLiteral("Ayat al-Kursi"));
-        QVERIFY(!m_screen->find("step-0-minus")->isEnabled());
-        QTest::mouseClick(m_screen->find("step-0-plus"), Qt::LeftButton);
+        QVERIFY(!VELU_FIND(QAbstractButton, m_screen, "step-0-minus")->isEnabled());
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "step-0-plus"), Qt::LeftButton);
         QTRY_COMPARE(page->steps()[0].repeat, 2);
         QTRY_COMPARE(text("step-0-count"), QStringLiteral("×2"));
-        QVERIFY(m_screen->find("step-0-minus")->isEnabled());
-        QTest::mouseClick(m_screen->find("step-1-remove"), Qt::LeftButton);
+        QVERIFY(VELU_FIND(QAbstractButton, m_screen, "step-0-minus")->isEnabled());
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "step-1-remove"), Qt::LeftButton);
         QTRY_COMPARE(page->steps().size(), 1);
 
-        QTest::mouseClick(m_screen->find("plan-save"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-save"), Qt::LeftButton);
         QTRY_COMPARE(m_screen->location(), QStringLiteral("/quran/plans"));
         const QList<RecitationPlan> saved = plans().state();
         QCOMPARE(saved.size(), 1);
@@ -331,13 +331,13 @@ private Q_SLOTS:
         PlanEditorPage* page = editor();
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("Edit plan"));
-        QCOMPARE(m_screen->find<QLineEdit>("plan-name")->text(), QStringLiteral("Long"));
+        QCOMPARE(VELU_FIND(QLineEdit, m_screen, "plan-name")->text(), QStringLiteral("Long"));
         QCOMPARE(page->reciter(), 9);
-        QVERIFY(m_screen->find("step-0-plus")->isEnabled());
-        QTest::mouseClick(m_screen->find("step-0-plus"), Qt::LeftButton);
+        QVERIFY(VELU_FIND(QAbstractButton, m_screen, "step-0-plus")->isEnabled());
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "step-0-plus"), Qt::LeftButton);
         QTRY_COMPARE(page->steps()[0].repeat, 99);
-        QTRY_VERIFY(!m_screen->find("step-0-plus")->isEnabled());
-        QTest::mouseClick(m_screen->find("plan-save"), Qt::LeftButton);
+        QTRY_VERIFY(!VELU_FIND(QAbstractButton, m_screen, "step-0-plus")->isEnabled());
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-save"), Qt::LeftButton);
         QTRY_COMPARE(m_screen->location(), QStringLiteral("/quran/plans"));
         QCOMPARE(plans().state().size(), 1);
         QCOMPARE(plans().state()[0].steps[0].repeat, 99);
@@ -356,7 +356,7 @@ private Q_SLOTS:
     {
         open("/quran/plans/new");
         PlanEditorPage* page = editor();
-        QTest::mouseClick(m_screen->find("plan-add-range"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-add-range"), Qt::LeftButton);
         QTRY_VERIFY(picker());
         auto* search = m_screen->view->window()->findChild<QLineEdit*>("r-search");
         QTRY_VERIFY(m_screen->view->window()->findChild<QWidget*>("r-surah-112"));
@@ -384,7 +384,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->steps(), (QList<PlanStep>{PlanStep{112, 1, std::nullopt, 1}}));
         QCOMPARE(text("step-0-label"), QStringLiteral("Al-Ikhlaas"));
 
-        QTest::mouseClick(m_screen->find("plan-add-range"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-add-range"), Qt::LeftButton);
         QTRY_VERIFY(picker());
         search = m_screen->view->window()->findChild<QLineEdit*>("r-search");
         QTest::keyClicks(search, "ikhlas");
@@ -400,7 +400,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->steps().size(), 2);
         QCOMPARE(text("step-1-label"), QStringLiteral("Al-Ikhlaas 2–3"));
 
-        QTest::mouseClick(m_screen->find("plan-add-range"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-add-range"), Qt::LeftButton);
         QTRY_VERIFY(picker());
         picker()->back();
         QTRY_VERIFY(!picker());
@@ -432,7 +432,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!text("plan-reciter-p1").isEmpty());
         QVERIFY(drainEventLoop());
         m_screen->shoot("plans-list-" + tag);
-        QTest::mouseClick(m_screen->find("plan-play-p1"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-play-p1"), Qt::LeftButton);
         QTRY_COMPARE(scope().read(planPlayerProvider).status, PlanStatus::playing);
         QVERIFY(drainEventLoop());
         m_screen->shoot("plans-playing-" + tag);
@@ -441,7 +441,7 @@ private Q_SLOTS:
         QTRY_VERIFY(editor());
         QVERIFY(drainEventLoop());
         m_screen->shoot("plan-editor-" + tag);
-        QTest::mouseClick(m_screen->find("plan-add-range"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-add-range"), Qt::LeftButton);
         QTRY_VERIFY(picker());
         QTRY_VERIFY(m_screen->view->window()->findChild<QWidget*>("r-surah-114"));
         QVERIFY(drainEventLoop());

@@ -108,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(app.location(), QStringLiteral("/prayer/place"));
         app.view()->router().go(QStringLiteral("/welcome"));
 
-        QTest::mouseClick(app.find("welcome-skip"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, app, "welcome-skip"), Qt::LeftButton);
         QTRY_COMPARE(app.location(), QStringLiteral("/"));
         QCOMPARE(app.page()->objectName(), QStringLiteral("page-home"));
         QTRY_COMPARE(app.prefs->getBool("onboarded"), std::optional<bool>(true));
@@ -141,7 +141,7 @@ private Q_SLOTS:
         App app;
         auto* welcome = app.root->findChild<WelcomePage*>();
         QVERIFY(welcome);
-        auto* next = app.find<QPushButton>("welcome-next");
+        auto* next = VELU_FIND(QPushButton, app, "welcome-next");
         QCOMPARE(next->text(), QStringLiteral("Next"));
         QTest::mouseClick(next, Qt::LeftButton);
         QCOMPARE(welcome->index(), 1);
@@ -174,7 +174,7 @@ private Q_SLOTS:
     void cityButtonFinishesIntoThePlacePicker()
     {
         App app;
-        auto* city = app.find("welcome-city");
+        auto* city = VELU_FIND(QAbstractButton, app, "welcome-city");
         QVERIFY(city);
         city->click();
         QTRY_COMPARE(app.location(), QStringLiteral("/prayer/place"));
@@ -186,14 +186,14 @@ private Q_SLOTS:
     {
         App app;
         auto* page = app.root->findChild<WelcomePage*>();
-        auto* arabic = app.find<WelcomeOption>("welcome-lang-ar");
-        auto* device = app.find<WelcomeOption>("welcome-lang-device");
+        auto* arabic = VELU_FIND(WelcomeOption, app, "welcome-lang-ar");
+        auto* device = VELU_FIND(WelcomeOption, app, "welcome-lang-device");
         QVERIFY(device->isSelected());
         arabic->click();
         QTRY_COMPARE(page->layoutDirection(), Qt::RightToLeft);
         QVERIFY(arabic->isSelected());
         QVERIFY(!device->isSelected());
-        QCOMPARE(app.find<QPushButton>("welcome-skip")->text(), QStringLiteral("تخطٍّ"));
+        QCOMPARE(VELU_FIND(QPushButton, app, "welcome-skip")->text(), QStringLiteral("تخطٍّ"));
         QCOMPARE(page->index(), 0);
         device->click();
         QTRY_VERIFY(!app.scope().read(localeControllerProvider).has_value());
@@ -205,11 +205,11 @@ private Q_SLOTS:
     void themeRowsSwitchAtOnce()
     {
         App app;
-        auto* beige = app.find<WelcomeOption>("welcome-theme-beige");
+        auto* beige = VELU_FIND(WelcomeOption, app, "welcome-theme-beige");
         QVERIFY(beige->isSelected());
-        app.find<WelcomeOption>("welcome-theme-dark")->click();
+        VELU_FIND(WelcomeOption, app, "welcome-theme-dark")->click();
         QTRY_COMPARE(app.scope().read(themeChoiceProvider), ThemeChoice::dark);
-        QVERIFY(app.find<WelcomeOption>("welcome-theme-dark")->isSelected());
+        QVERIFY(VELU_FIND(WelcomeOption, app, "welcome-theme-dark")->isSelected());
         QVERIFY(!beige->isSelected());
     }
 

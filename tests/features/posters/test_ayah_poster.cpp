@@ -177,7 +177,7 @@ private Q_SLOTS:
         auto* line = poster(share)->findChild<QLabel*>(QStringLiteral("ayah-poster-translation"));
         QCOMPARE(line->layoutDirection(), Qt::LeftToRight);
 
-        test::findOrFail<QAbstractButton>(share, QStringLiteral("poster-translation"))->click();
+        VELU_FIND(QAbstractButton, share, QStringLiteral("poster-translation"))->click();
         QVERIFY(!share->options().translation);
         QCOMPARE(poster(share)->translationText(), QString());
         QCOMPARE(poster(share)->footerText(), QStringLiteral("Al-Baqara 2:255"));

@@ -225,20 +225,20 @@ private Q_SLOTS:
         QList<PosterOptions> built;
         openPage(true, &built);
         QCOMPARE(m_page->options(), (PosterOptions{PosterAspect::portrait, PosterDesign::emerald, true}));
-        auto* emerald = test::findOrFail<DesignSwatch>(m_page.get(), QStringLiteral("poster-style-emerald"));
+        auto* emerald = VELU_FIND(DesignSwatch, m_page.get(), QStringLiteral("poster-style-emerald"));
         QVERIFY(emerald->isSelected());
-        QVERIFY(!test::findOrFail<DesignSwatch>(m_page.get(), QStringLiteral("poster-style-ivory"))->isSelected());
-        QVERIFY(test::findOrFail<QAbstractButton>(m_page.get(), QStringLiteral("poster-aspect-portrait"))->isChecked());
-        auto* chip = test::findOrFail<QAbstractButton>(m_page.get(), QStringLiteral("poster-translation"));
+        QVERIFY(!VELU_FIND(DesignSwatch, m_page.get(), QStringLiteral("poster-style-ivory"))->isSelected());
+        QVERIFY(VELU_FIND(QAbstractButton, m_page.get(), QStringLiteral("poster-aspect-portrait"))->isChecked());
+        auto* chip = VELU_FIND(QAbstractButton, m_page.get(), QStringLiteral("poster-translation"));
         QVERIFY(chip->isVisible());
         QVERIFY(chip->isChecked());
-        QVERIFY(test::findOrFail<QAbstractButton>(m_page.get(), QStringLiteral("poster-share"))->isEnabled());
+        QVERIFY(VELU_FIND(QAbstractButton, m_page.get(), QStringLiteral("poster-share"))->isEnabled());
         QCOMPARE(m_page->poster()->objectName(), QStringLiteral("test-poster"));
         QCOMPARE(m_page->findChildren<DesignSwatch*>().size(), 15);
 
         // The controls change the options; each change builds the poster again.
-        test::findOrFail<QAbstractButton>(m_page.get(), QStringLiteral("poster-style-ocean"))->click();
-        test::findOrFail<QAbstractButton>(m_page.get(), QStringLiteral("poster-aspect-story"))->click();
+        VELU_FIND(QAbstractButton, m_page.get(), QStringLiteral("poster-style-ocean"))->click();
+        VELU_FIND(QAbstractButton, m_page.get(), QStringLiteral("poster-aspect-story"))->click();
         chip->click();
         QCOMPARE(m_page->options(), (PosterOptions{PosterAspect::story, PosterDesign::ocean, false}));
         QCOMPARE(built.last(), m_page->options());
@@ -251,8 +251,8 @@ private Q_SLOTS:
     {
         QList<PosterOptions> built;
         openPage(false, &built);
-        QVERIFY(!test::findOrFail<QWidget>(m_page.get(), QStringLiteral("poster-translation"))->isVisible());
-        test::findOrFail<QAbstractButton>(m_page.get(), QStringLiteral("poster-style-sand"))->click();
+        QVERIFY(!VELU_FIND(QWidget, m_page.get(), QStringLiteral("poster-translation"))->isVisible());
+        VELU_FIND(QAbstractButton, m_page.get(), QStringLiteral("poster-style-sand"))->click();
         QVERIFY(built.last().translation);
     }
 
@@ -279,12 +279,12 @@ private Q_SLOTS:
         m_picker->answer = target;
         openPage(true, nullptr, {saveFilePickerProvider.overrideWithValue(m_picker)});
         const QString designKey = QStringLiteral("poster-style-") + posterDesignName(PosterDesign(design));
-        test::findOrFail<QAbstractButton>(m_page.get(), designKey)->click();
-        test::findOrFail<QAbstractButton>(m_page.get(),
+        VELU_FIND(QAbstractButton, m_page.get(), designKey)->click();
+        VELU_FIND(QAbstractButton, m_page.get(),
                                           QStringLiteral("poster-aspect-") + posterAspectName(PosterAspect(aspect)))
             ->click();
         QSignalSpy finished(m_page.get(), &PosterSharePage::shareFinished);
-        test::findOrFail<QAbstractButton>(m_page.get(), QStringLiteral("poster-share"))->click();
+        VELU_FIND(QAbstractButton, m_page.get(), QStringLiteral("poster-share"))->click();
         QVERIFY(!m_page->findChild<QPushButton*>(QStringLiteral("poster-share"))->isEnabled());
         QVERIFY(finished.wait(5000));
         QVERIFY(m_page->findChild<QPushButton*>(QStringLiteral("poster-share"))->isEnabled());
@@ -336,7 +336,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_gate->calls, 1);
         QVERIFY(m_page->isBusy());
         spawn(m_page->share(), QStringLiteral("second share"));
-        test::findOrFail<QAbstractButton>(m_page.get(), QStringLiteral("poster-style-paper"))->click();
+        VELU_FIND(QAbstractButton, m_page.get(), QStringLiteral("poster-style-paper"))->click();
         QCOMPARE(m_page->options().design, PosterDesign::paper);
         QCOMPARE(m_gate->calls, 1);
         QCOMPARE(m_gate->lastName, QStringLiteral("zelvaro-test.png"));
@@ -360,7 +360,7 @@ private Q_SLOTS:
         QCOMPARE(SnackBar::current(m_page.get())->text(), QStringLiteral("Couldn't share the picture. Try again."));
         QCOMPARE(m_uncaught, 1);
         // Still usable: another design, another share.
-        test::findOrFail<QAbstractButton>(m_page.get(), QStringLiteral("poster-style-dusk"))->click();
+        VELU_FIND(QAbstractButton, m_page.get(), QStringLiteral("poster-style-dusk"))->click();
         m_gate->fail = false;
         share->click();
         QTRY_COMPARE(m_gate->calls, 2);
@@ -418,7 +418,7 @@ private Q_SLOTS:
         QLocale::setDefault(before);
         QCOMPARE(page->poster()->locale().language(), QLocale::Urdu);
         QCOMPARE(page->poster()->layoutDirection(), Qt::RightToLeft);
-        auto* brand = test::findOrFail<QWidget>(page->poster(), QStringLiteral("poster-brand"));
+        auto* brand = VELU_FIND(QWidget, page->poster(), QStringLiteral("poster-brand"));
         QCOMPARE(brand->findChild<QLabel*>()->text(), QStringLiteral("زلفارو"));
         // A change of language reaches the poster.
         host.setLocale(QLocale(QLocale::English));

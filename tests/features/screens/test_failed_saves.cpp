@@ -57,7 +57,7 @@ const QString kArabic = QStringLiteral("رَبِّ ٱغْفِرْ لِي");
 
 void click(test::MountedApp& app, const QString& key)
 {
-    QAbstractButton* button = app.find(key);
+    QAbstractButton* button = VELU_FIND(QAbstractButton, app, key);
     QTRY_VERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -82,25 +82,29 @@ const QList<Form>& forms()
         {"zikr", QStringLiteral("/zikr/new"), Store::database,
          [](test::MountedApp& app) {
              test::runTask(app.scope().read(zikrRepositoryProvider)->all());  // the database is open
-             QTRY_VERIFY(app.find(QStringLiteral("zikr-save"))->isEnabled());
-             QTest::keyClicks(app.find<QLineEdit>(QStringLiteral("zikr-name")), kName);
+             QTRY_VERIFY(VELU_FIND(QAbstractButton, app, QStringLiteral("zikr-save"))->isEnabled());
+             QTest::keyClicks(VELU_FIND(QLineEdit, app, QStringLiteral("zikr-name")), kName);
              click(app, QStringLiteral("preset-33-33-34"));
          },
          [](test::MountedApp& app) { click(app, QStringLiteral("zikr-save")); },
          [](test::MountedApp& app) {
-             return app.location() == QLatin1String("/zikr/new")
-                    && app.find<QLineEdit>(QStringLiteral("zikr-name"))->text() == kName;
+             if (app.location() != QLatin1String("/zikr/new"))
+                 return false;
+             auto* name = test::findIn<QLineEdit>(app.searchRoot(), QStringLiteral("zikr-name"), __FILE__, __LINE__);
+             return name && name->text() == kName;
          },
          [](test::MountedApp& app) { return app.location() == QLatin1String("/zikr") && namedZikrs(app) == 1; }},
         {"dua", QStringLiteral("/duas/new"), Store::database,
          [](test::MountedApp& app) {
              test::runTask(app.scope().read(duasRepositoryProvider)->userDuas());
-             app.find<QPlainTextEdit>(QStringLiteral("dua-arabic"))->setPlainText(kArabic);
+             VELU_FIND(QPlainTextEdit, app, QStringLiteral("dua-arabic"))->setPlainText(kArabic);
          },
          [](test::MountedApp& app) { click(app, QStringLiteral("dua-save")); },
          [](test::MountedApp& app) {
-             return app.location() == QLatin1String("/duas/new")
-                    && app.find<QPlainTextEdit>(QStringLiteral("dua-arabic"))->toPlainText() == kArabic;
+             if (app.location() != QLatin1String("/duas/new"))
+                 return false;
+             auto* arabic = test::findIn<QPlainTextEdit>(app.searchRoot(), QStringLiteral("dua-arabic"), __FILE__, __LINE__);
+             return arabic && arabic->toPlainText() == kArabic;
          },
          [](test::MountedApp& app) {
              const QList<UserDuaRow> rows = test::runTask(app.scope().read(duasRepositoryProvider)->userDuas());
@@ -108,14 +112,15 @@ const QList<Form>& forms()
          }},
         {"plan", QStringLiteral("/quran/plans/new"), Store::preferences,
          [](test::MountedApp& app) {
-             QTest::keyClicks(app.find<QLineEdit>(QStringLiteral("plan-name")), kName);
+             QTest::keyClicks(VELU_FIND(QLineEdit, app, QStringLiteral("plan-name")), kName);
              click(app, QStringLiteral("preset-fatiha"));
          },
          [](test::MountedApp& app) { click(app, QStringLiteral("plan-save")); },
          [](test::MountedApp& app) {
-             return app.location() == QLatin1String("/quran/plans/new")
-                    && app.find<QLineEdit>(QStringLiteral("plan-name"))->text() == kName
-                    && app.root->findChild<QWidget*>(QStringLiteral("step-0"));
+             if (app.location() != QLatin1String("/quran/plans/new"))
+                 return false;
+             auto* name = test::findIn<QLineEdit>(app.searchRoot(), QStringLiteral("plan-name"), __FILE__, __LINE__);
+             return name && name->text() == kName && app.root->findChild<QWidget*>(QStringLiteral("step-0"));
          },
          [](test::MountedApp& app) {
              const QString stored = reread(app)->getString(QStringLiteral("recitation_plans")).value_or(QString());
@@ -129,15 +134,17 @@ const QList<Form>& forms()
          [](test::MountedApp& app) { click(app, QStringLiteral("quran-ruled")); },
          [](test::MountedApp& app) {
              // Shown at once, as the setting is: the sheet stays open on it.
-             return app.root->findChild<BottomSheet*>() && !app.find(QStringLiteral("quran-ruled"))->isChecked()
-                    && !app.scope().read(quranTextSettingsProvider).ruled;
+             if (!app.root->findChild<BottomSheet*>())
+                 return false;
+             auto* ruled = test::findIn<QAbstractButton>(app.searchRoot(), QStringLiteral("quran-ruled"), __FILE__, __LINE__);
+             return ruled && !ruled->isChecked() && !app.scope().read(quranTextSettingsProvider).ruled;
          },
          [](test::MountedApp& app) {
              return reread(app)->getBool(QStringLiteral("quran_ruled")) == std::optional<bool>(false);
          }},
         {"tawaf", QStringLiteral("/tawaf"), Store::preferences, [](test::MountedApp&) {},
          [](test::MountedApp& app) {
-             QWidget* tap = app.find<QWidget>(QStringLiteral("tawaf-tap"));
+             QWidget* tap = VELU_FIND(QWidget, app, QStringLiteral("tawaf-tap"));
              QTest::mouseClick(tap, Qt::LeftButton, {}, tap->rect().center());
          },
          [](test::MountedApp& app) { return app.scope().read(tawafProvider).rounds == 1; },
@@ -188,7 +195,7 @@ private Q_SLOTS:
         test::MountedApp app(test::onboardedIn(language, false));
         app.view()->router().go(f.route);
         QTRY_COMPARE(app.location(), f.route);
-        f.fill(app);
+        VELU_CHECKED(f.fill(app));
         QTRY_COMPARE(app.prefs->pendingWrites(), 0);
 
         const QString file = f.store == Store::preferences
@@ -196,7 +203,7 @@ private Q_SLOTS:
                                  : standardFolders().documents + "/" + AppDatabase::fileName + "-journal";
         test::BlockedFile blocked(file);
         QVERIFY(blocked.isBlocked());
-        f.act(app);
+        VELU_CHECKED(f.act(app));
         QTRY_VERIFY_WITH_TIMEOUT(SnackBar::current(app.root.get()), 10000);
         SnackBar* bar = SnackBar::current(app.root.get());
         const AppLocalizations& l10n = AppLocalizations::of(app.page());
@@ -243,10 +250,10 @@ private Q_SLOTS:
             QVERIFY(blocked->isBlocked());
         }
         const quint64 key = app.root->key();
-        app.find(QStringLiteral("more-reset"))->click();
-        app.find<QCheckBox>(QStringLiteral("reset-understand"))->click();
-        app.find<QPushButton>(QStringLiteral("reset-confirm"))->click();
-        auto* notice = app.find<NoticeLine>(QStringLiteral("more-reset-failed"));
+        VELU_FIND(QAbstractButton, app, QStringLiteral("more-reset"))->click();
+        VELU_FIND(QCheckBox, app, QStringLiteral("reset-understand"))->click();
+        VELU_FIND(QPushButton, app, QStringLiteral("reset-confirm"))->click();
+        auto* notice = VELU_FIND(NoticeLine, app, QStringLiteral("more-reset-failed"));
         QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 10000);
         const AppLocalizations& l10n = AppLocalizations::of(app.page());
         QCOMPARE(notice->text(), database ? l10n.moreResetFailedDatabase() : l10n.moreResetFailedPreferences());
@@ -262,7 +269,7 @@ private Q_SLOTS:
     {
         test::MountedApp app(test::onboardedIn(QStringLiteral("en"), false));
         app.view()->router().go(QStringLiteral("/zikr/new"));
-        forms()[0].fill(app);
+        VELU_CHECKED(forms()[0].fill(app));
         // A transaction the test holds open: every other statement waits for it.
         const AppDatabasePtr db = app.scope().read(appDatabaseProvider);
         Waker release;

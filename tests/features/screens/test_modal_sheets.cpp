@@ -128,7 +128,7 @@ private Q_SLOTS:
                     {"more-quran-text", app.l10n().quranTextTitle()},
                     {"more-reset", app.l10n().resetTitle()}};
         for (const auto& row : rows) {
-            QAbstractButton* opener = app.find(row.key);
+            QAbstractButton* opener = VELU_FIND(QAbstractButton, app, row.key);
             opener->setFocus(Qt::TabFocusReason);
             QTest::keyClick(opener, Qt::Key_Return);
             audit(row.key, opener, row.title);
@@ -136,7 +136,7 @@ private Q_SLOTS:
 
         // The reader's go-to and ayah actions sheets.
         QVERIFY(app.open("/quran/108", "reader-text"));
-        auto* more = app.find("reader-more");
+        auto* more = VELU_FIND(QAbstractButton, app, "reader-more");
         more->setFocus(Qt::TabFocusReason);
         spawn(showJumpSheet(more, 108), QStringLiteral("test"));
         audit("go-to", more, app.l10n().jumpTitle());
@@ -209,14 +209,14 @@ private Q_SLOTS:
     {
         App app("en");
         QVERIFY(app.open("/quran/2", "reader-text"));
-        QAbstractButton* more = app.find("reader-more");
+        QAbstractButton* more = VELU_FIND(QAbstractButton, app, "reader-more");
         more->setFocus(Qt::TabFocusReason);
         spawn(showJumpSheet(more, 2), QStringLiteral("test"));
         QVERIFY(app.overlay());
-        auto* ayah = app.find<QLineEdit>("jump-ayah");
+        auto* ayah = VELU_FIND(QLineEdit, app, "jump-ayah");
         ayah->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(ayah, QStringLiteral("5"));
-        app.find("jump-go")->setFocus(Qt::TabFocusReason);
+        VELU_FIND(QAbstractButton, app, "jump-go")->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(app.location(), QStringLiteral("/quran/2/5"));
         QTRY_VERIFY(!ModalOverlay::topmostIn(app.root.get()));
@@ -254,7 +254,7 @@ private Q_SLOTS:
             test::saveShot(app.root.get(), QStringLiteral("focus-%1-%2-%3").arg(shot, lang, theme));
         };
         QVERIFY(app.open("/more", "page-more"));
-        QAbstractButton* row = app.find("more-theme");
+        QAbstractButton* row = VELU_FIND(QAbstractButton, app, "more-theme");
         row->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(row, Qt::Key_Tab);
         ringStandsOut(QStringLiteral("more-row"));
@@ -265,7 +265,7 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!ModalOverlay::topmostIn(app.root.get()));
         QVERIFY(app.open("/quran/108", "reader-text"));
-        app.find("reader-more")->setFocus(Qt::OtherFocusReason);
+        VELU_FIND(QAbstractButton, app, "reader-more")->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Shift);
         ringStandsOut(QStringLiteral("reader-icon"));
     }

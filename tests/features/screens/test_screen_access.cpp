@@ -152,7 +152,7 @@ private Q_SLOTS:
             }
             // The on-screen Arabic keyboard of the dua editor.
             QVERIFY(app.open({"/duas/new", {}}));
-            app.find("arabic-keyboard-toggle")->click();
+            VELU_FIND(QAbstractButton, app, "arabic-keyboard-toggle")->click();
             QVERIFY(QTest::qWaitFor([&] { auto* k = app.root->findChild<QWidget*>("dua-arabic-keyboard"); return k && k->isVisible(); }, 5000));
             test::drainEventLoop(4);
             for (const QString& fault : test::accessFaults(app.root.get(), lang, kChoicePrefixes, latinNames()))
@@ -160,12 +160,12 @@ private Q_SLOTS:
             // The zikr editor's schedule (repeat and end options, steppers) and
             // its prayer reminder dialog (prayers, before or after, minutes).
             QVERIFY(app.open({"/zikr/new", {}}));
-            app.find("zikr-daily")->click();
+            VELU_FIND(QAbstractButton, app, "zikr-daily")->click();
             QVERIFY(QTest::qWaitFor([&] { return app.has("repeat-daily"); }, 5000));
             test::drainEventLoop(4);
             for (const QString& fault : test::accessFaults(app.root.get(), lang, kChoicePrefixes, latinNames()))
                 faults << QStringLiteral("/zikr/new with a schedule: ") + fault;
-            app.find("add-prayer-reminder")->click();
+            VELU_FIND(QAbstractButton, app, "add-prayer-reminder")->click();
             QVERIFY(QTest::qWaitFor([&] { return app.has("anchor-add"); }, 5000));
             test::drainEventLoop(4);
             for (const QString& fault : test::accessFaults(app.root.get(), lang, kChoicePrefixes, latinNames()))
@@ -175,7 +175,7 @@ private Q_SLOTS:
             test::drainEventLoop(4);
             for (const QString key : {"more-theme", "more-language", "more-quran-text", "more-reset"}) {
                 QVERIFY(app.open({"/more", "page-more"}));
-                app.find(key)->click();
+                VELU_FIND(QAbstractButton, app, key)->click();
                 QVERIFY(QTest::qWaitFor([&] { return app.root->findChild<ModalOverlay*>() != nullptr; }, 5000));
                 test::drainEventLoop(4);
                 for (const QString& fault : test::accessFaults(app.root.get(), lang, kChoicePrefixes, latinNames()))
@@ -204,11 +204,11 @@ private Q_SLOTS:
         App app(QStringLiteral("ar"));
         QVERIFY(app.open({"/more", "page-more"}));
         for (const QString key : {"more-privacy", "more-support", "more-website", "more-email"})
-            QCOMPARE(QAccessible::queryAccessibleInterface(app.find(key))->role(), QAccessible::Link);
-        QCOMPARE(QAccessible::queryAccessibleInterface(app.find("more-about"))->role(), QAccessible::Button);
+            QCOMPARE(QAccessible::queryAccessibleInterface(VELU_FIND(QAbstractButton, app, key))->role(), QAccessible::Link);
+        QCOMPARE(QAccessible::queryAccessibleInterface(VELU_FIND(QAbstractButton, app, "more-about"))->role(), QAccessible::Button);
         QVERIFY(app.open({"/more/terms", "page-terms"}));
         for (const QString key : {"terms-open-privacy", "terms-open-terms"})
-            QCOMPARE(QAccessible::queryAccessibleInterface(app.find(key))->role(), QAccessible::Link);
+            QCOMPARE(QAccessible::queryAccessibleInterface(VELU_FIND(QAbstractButton, app, key))->role(), QAccessible::Link);
         const auto headings = app.root->findChildren<QWidget*>(QStringLiteral("sectionHeading"));
         QVERIFY(!headings.isEmpty());
         for (QWidget* heading : headings)

@@ -108,7 +108,7 @@ void forEachOverlay(App& app, const std::function<void(const QString&)>& visit)
     };
     for (const QString key : {"more-theme", "more-language", "more-quran-text", "more-reset"}) {
         app.open({"/more", "page-more"});
-        app.find(key)->click();
+        VELU_FIND(QAbstractButton, app, key)->click();
         QTest::qWaitFor([&] { return app.root->findChild<ModalOverlay*>() != nullptr; }, 5000);
         app.settle();
         visit(key);
@@ -116,7 +116,7 @@ void forEachOverlay(App& app, const std::function<void(const QString&)>& visit)
     }
     for (const QString key : {"method", "high-lat"}) {
         app.open({"/prayer/settings", "page-prayer-settings"});
-        auto* field = app.find<QComboBox>(key);
+        auto* field = VELU_FIND(QComboBox, app, key);
         field->showPopup();
         QTest::qWaitFor([&] { return app.root->findChild<ModalOverlay*>() != nullptr; }, 5000);
         app.settle();
@@ -124,7 +124,7 @@ void forEachOverlay(App& app, const std::function<void(const QString&)>& visit)
         closeOverlays();
     }
     app.open({"/more", "page-more"});
-    app.find("more-licenses")->click();
+    VELU_FIND(QAbstractButton, app, "more-licenses")->click();
     QTest::qWaitFor([&] {
         auto* w = app.root->findChild<QWidget*>("page-licenses");
         return w && w->isVisible();

@@ -61,7 +61,6 @@ struct App : velu::test::MountedApp {
     {
         view()->router().go(at);
     }
-    ListRow* row(const QString& key) const { return find<ListRow>(key); }
 };
 
 class RecordingLinks : public LinkOpener {
@@ -93,15 +92,15 @@ private Q_SLOTS:
     {
         App app;
         QVERIFY(app.page()->objectName() == QStringLiteral("page-more"));
-        QCOMPARE(app.row("more-language")->subtitle(), QStringLiteral("Same as the phone"));
+        QCOMPARE(VELU_FIND(ListRow, app, "more-language")->subtitle(), QStringLiteral("Same as the phone"));
         auto* more = app.root->findChild<MorePage*>();
         spawn(more->pickLanguage(), "test");
-        auto* device = app.find<RadioRow>("lang-device");
+        auto* device = VELU_FIND(RadioRow, app, "lang-device");
         QVERIFY(device);
         QVERIFY(device->isChecked());
-        app.find<RadioRow>("lang-ar")->click();
+        VELU_FIND(RadioRow, app, "lang-ar")->click();
         QTRY_COMPARE(app.scope().read(localeControllerProvider), std::optional<AppLocale>("ar"));
-        QTRY_VERIFY(app.row("more-language") && app.row("more-language")->subtitle() == QStringLiteral("العربية"));
+        QTRY_VERIFY(VELU_FIND(ListRow, app, "more-language") && VELU_FIND(ListRow, app, "more-language")->subtitle() == QStringLiteral("العربية"));
         QCOMPARE(app.page()->layoutDirection(), Qt::RightToLeft);
         QTRY_VERIFY(!app.has<RadioRow>("lang-ar"));  // the sheet closed
     }
@@ -124,21 +123,21 @@ private Q_SLOTS:
         QFETCH(QString, to);
         App app(QStringLiteral("/more"), from);
         QTRY_VERIFY(app.has<ListRow>("more-language"));
-        QScrollArea* list = app.find<QScrollArea>("more-list");
+        QScrollArea* list = VELU_FIND(QScrollArea, app, "more-list");
         QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
-        list->ensureWidgetVisible(app.row("more-language"));
+        list->ensureWidgetVisible(VELU_FIND(ListRow, app, "more-language"));
         const int scrolled = list->verticalScrollBar()->value();
         QVERIFY(scrolled > 0);
-        app.row("more-language")->click();
+        VELU_FIND(ListRow, app, "more-language")->click();
         QTRY_VERIFY(app.has<RadioRow>("lang-" + to));
-        app.find<RadioRow>("lang-" + to)->click();
+        VELU_FIND(RadioRow, app, "lang-" + to)->click();
         QTRY_COMPARE(app.scope().read(localeControllerProvider), std::optional<AppLocale>(to));
         QTRY_VERIFY(!app.has<RadioRow>("lang-" + to));
-        QTRY_VERIFY(app.find<QScrollArea>("more-list") != list || list->verticalScrollBar()->value() > 0);
-        list = app.find<QScrollArea>("more-list");
+        QTRY_VERIFY(VELU_FIND(QScrollArea, app, "more-list") != list || list->verticalScrollBar()->value() > 0);
+        list = VELU_FIND(QScrollArea, app, "more-list");
         QTRY_COMPARE(list->verticalScrollBar()->value(), std::min(scrolled, list->verticalScrollBar()->maximum()));
         QVERIFY(list->verticalScrollBar()->value() > 0);
-        const QRect row(app.row("more-language")->mapTo(list->viewport(), QPoint(0, 0)), app.row("more-language")->size());
+        const QRect row(VELU_FIND(ListRow, app, "more-language")->mapTo(list->viewport(), QPoint(0, 0)), VELU_FIND(ListRow, app, "more-language")->size());
         QVERIFY(list->viewport()->rect().intersects(row));
     }
 
@@ -159,17 +158,17 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         QFETCH(QString, subtitle);
         App app(QStringLiteral("/more"), locale, choice);
-        QCOMPARE(app.row("more-theme")->subtitle(), subtitle);
+        QCOMPARE(VELU_FIND(ListRow, app, "more-theme")->subtitle(), subtitle);
     }
 
     void themeSheetChoosesAndCloses()
     {
         App app;
         spawn(app.root->findChild<MorePage*>()->pickTheme(), "test");
-        QVERIFY(app.find<RadioRow>("theme-beige")->isChecked());
-        app.find<RadioRow>("theme-green")->click();
+        QVERIFY(VELU_FIND(RadioRow, app, "theme-beige")->isChecked());
+        VELU_FIND(RadioRow, app, "theme-green")->click();
         QTRY_COMPARE(app.scope().read(themeChoiceProvider), ThemeChoice::green);
-        QTRY_COMPARE(app.row("more-theme")->subtitle(), QStringLiteral("Sage"));
+        QTRY_COMPARE(VELU_FIND(ListRow, app, "more-theme")->subtitle(), QStringLiteral("Sage"));
     }
 
     // The swatch of system: beige background ringed in beige primary, then the dark side.
@@ -185,13 +184,13 @@ private Q_SLOTS:
     void otherSubtitles()
     {
         App app;
-        QCOMPARE(app.row("more-website")->subtitle(), websiteUrl().host());
-        QCOMPARE(app.row("more-email")->subtitle(), supportEmail().path());
+        QCOMPARE(VELU_FIND(ListRow, app, "more-website")->subtitle(), websiteUrl().host());
+        QCOMPARE(VELU_FIND(ListRow, app, "more-email")->subtitle(), supportEmail().path());
         QVERIFY(supportEmail().path().contains(QLatin1Char('@')));
-        QCOMPARE(app.row("more-translations")->subtitle(),
+        QCOMPARE(VELU_FIND(ListRow, app, "more-translations")->subtitle(),
                  QStringLiteral("Download a translation to read with the Quran"));
-        QCOMPARE(app.row("more-reset")->subtitle(), QStringLiteral("Erase everything and start again"));
-        QCOMPARE(app.row("more-prayer")->subtitle(), QString());
+        QCOMPARE(VELU_FIND(ListRow, app, "more-reset")->subtitle(), QStringLiteral("Erase everything and start again"));
+        QCOMPARE(VELU_FIND(ListRow, app, "more-prayer")->subtitle(), QString());
     }
 
     void rowsNavigateOrOpenLinks_data()
@@ -236,7 +235,7 @@ private Q_SLOTS:
     void occasionSwitchPublishesAndStores()
     {
         App app;
-        auto* toggle = app.find<SwitchRow>("more-occasions");
+        auto* toggle = VELU_FIND(SwitchRow, app, "more-occasions");
         QVERIFY(toggle->isChecked());
         toggle->click();
         QCOMPARE(app.scope().read(occasionRemindersProvider), false);
@@ -249,7 +248,7 @@ private Q_SLOTS:
         App app;
         LicenseRegistry::reset();
         registerVeluLicenses();
-        app.row("more-licenses")->click();
+        VELU_FIND(ListRow, app, "more-licenses")->click();
         auto* page = app.root->findChild<LicensePage*>("page-licenses");
         QVERIFY(page);
         QCOMPARE(page->entryCount(), int(LicenseRegistry::collectAll().size()));
@@ -261,17 +260,17 @@ private Q_SLOTS:
     void confirmNeedsTheTick()
     {
         App app;
-        app.row("more-reset")->click();
+        VELU_FIND(ListRow, app, "more-reset")->click();
         auto* dialog = app.root->findChild<ResetDialog*>();
         QVERIFY(dialog);
-        auto* confirm = app.find<QPushButton>("reset-confirm");
-        auto* understand = app.find<QCheckBox>("reset-understand");
+        auto* confirm = VELU_FIND(QPushButton, app, "reset-confirm");
+        auto* understand = VELU_FIND(QCheckBox, app, "reset-understand");
         QVERIFY(!confirm->isEnabled());
         understand->click();
         QVERIFY(confirm->isEnabled());
         understand->click();
         QVERIFY(!confirm->isEnabled());
-        app.find<QPushButton>("reset-cancel")->click();
+        VELU_FIND(QPushButton, app, "reset-cancel")->click();
         QTRY_VERIFY(!app.root->findChild<ResetDialog*>());
         QCOMPARE(app.prefs->getBool("onboarded"), std::optional<bool>(true));
     }
@@ -279,7 +278,7 @@ private Q_SLOTS:
     void dismissingErasesNothing()
     {
         App app;
-        app.row("more-reset")->click();
+        VELU_FIND(ListRow, app, "more-reset")->click();
         auto* dialog = app.root->findChild<ResetDialog*>();
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(!app.root->findChild<ResetDialog*>());
@@ -293,9 +292,9 @@ private Q_SLOTS:
         App app(QStringLiteral("/more"), QStringLiteral("ur"), QStringLiteral("dark"));
         QCOMPARE(app.scope().read(themeChoiceProvider), ThemeChoice::dark);
         const quint64 key = app.root->key();
-        app.row("more-reset")->click();
-        app.find<QCheckBox>("reset-understand")->click();
-        app.find<QPushButton>("reset-confirm")->click();
+        VELU_FIND(ListRow, app, "more-reset")->click();
+        VELU_FIND(QCheckBox, app, "reset-understand")->click();
+        VELU_FIND(QPushButton, app, "reset-confirm")->click();
         QTRY_VERIFY_WITH_TIMEOUT(app.root->key() == key + 1, 10000);
         QTRY_VERIFY(app.view() && app.location() == QStringLiteral("/welcome"));
         QCOMPARE(app.page()->objectName(), QStringLiteral("page-welcome"));
@@ -321,14 +320,14 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const quint64 key = app.root->key();
-        app.row("more-reset")->click();
-        app.find<QCheckBox>("reset-understand")->click();
-        app.find<QPushButton>("reset-confirm")->click();
-        auto* notice = app.find<NoticeLine>("more-reset-failed");
+        VELU_FIND(ListRow, app, "more-reset")->click();
+        VELU_FIND(QCheckBox, app, "reset-understand")->click();
+        VELU_FIND(QPushButton, app, "reset-confirm")->click();
+        auto* notice = VELU_FIND(NoticeLine, app, "more-reset-failed");
         QTRY_VERIFY(notice->isVisible());
         QCOMPARE(app.root->key(), key);
         QCOMPARE(app.prefs->getBool("onboarded"), std::optional<bool>(true));
-        app.row("more-about")->click();
+        VELU_FIND(ListRow, app, "more-about")->click();
         QTRY_COMPARE(app.location(), QStringLiteral("/more/about"));
     }
 
@@ -368,16 +367,16 @@ private Q_SLOTS:
                 chimes << args.toString();
                 co_return QVariant();
             });
-        auto* chime = app.find<SwitchRow>("counter-chime");
+        auto* chime = VELU_FIND(SwitchRow, app, "counter-chime");
         QVERIFY(chime->isChecked());
         chime->click();
         QTRY_COMPARE(app.prefs->getBool("counter_chime"), std::optional<bool>(false));
         QCOMPARE(chimes, QStringList());
         chime->click();
         QTRY_COMPARE(chimes, QStringList{"item"});
-        app.find<SwitchRow>("milestone-33")->click();
+        VELU_FIND(SwitchRow, app, "milestone-33")->click();
         QCOMPARE(app.scope().read(counterSettingsProvider).milestone, false);  // published before the write
-        app.find<SwitchRow>("keep-awake")->click();
+        VELU_FIND(SwitchRow, app, "keep-awake")->click();
         QCOMPARE(app.scope().read(counterSettingsProvider).keepAwake, false);
         QCOMPARE(chimes, QStringList{"item"});
         MethodChannelRegistry::instance().setHandler(PlatformChimes::channelName, {});
@@ -437,7 +436,7 @@ private Q_SLOTS:
                     QString name = at.mid(1).replace('/', '-');
                     app.root->grab().save(QStringLiteral("%1/%2-%3-%4.png").arg(shots, name, lang, theme));
                     if (at == QLatin1String("/more")) {
-                        app.row("more-reset")->click();
+                        VELU_FIND(ListRow, app, "more-reset")->click();
                         QTRY_VERIFY(app.root->findChild<ResetDialog*>());
                         QVERIFY(test::drainEventLoop());
                         app.root->grab().save(QStringLiteral("%1/reset-%2-%3.png").arg(shots, lang, theme));
@@ -447,7 +446,7 @@ private Q_SLOTS:
                         list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
                         QVERIFY(test::drainEventLoop());
                         app.root->grab().save(QStringLiteral("%1/more-end-%2-%3.png").arg(shots, lang, theme));
-                        app.row("more-licenses")->click();
+                        VELU_FIND(ListRow, app, "more-licenses")->click();
                         QTRY_VERIFY(app.root->findChild<LicensePage*>());
                         QVERIFY(test::drainEventLoop());
                         app.root->grab().save(QStringLiteral("%1/licenses-%2-%3.png").arg(shots, lang, theme));

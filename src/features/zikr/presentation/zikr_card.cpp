@@ -14,10 +14,8 @@
 #include "core/ui/star_mark.h"
 #include "core/ui/themed_dialog.h"
 #include "core/ui/themed_label.h"
-#include "data/pictures/zikr_image_store.h"
-#include "features/zikr/application/zikr_scheduler.h"
+#include "features/zikr/application/zikr_changes.h"
 #include "features/zikr/application/zikr_today.h"
-#include "features/zikr/data/zikr_repository.h"
 #include "features/zikr/presentation/schedule_summary.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -25,26 +23,6 @@
 #include <QVBoxLayout>
 
 namespace velu {
-
-namespace {
-
-QCoro::Task<void> prunePictures(ZikrRepositoryPtr repository, ZikrImageStorePtr store)
-{
-    QSet<QString> used = co_await repository->usedImagePaths();
-    co_await store->prune(std::move(used));
-}
-
-}  // namespace
-
-QCoro::Task<void> removeZikr(Scope& scope, qint64 id)
-{
-    const ZikrRepositoryPtr repository = scope.read(zikrRepositoryProvider);
-    const ZikrImageStorePtr store = scope.read(zikrImageStoreProvider);
-    const std::shared_ptr<ZikrScheduler> scheduler = scope.read(zikrSchedulerProvider);
-    co_await repository->remove(id);
-    spawnBackground(prunePictures(repository, store), QStringLiteral("zikr picture prune"));
-    spawnBackground(scheduler->replan(), QStringLiteral("zikr re-plan"));
-}
 
 QCoro::Task<bool> confirmZikrDelete(QWidget* from, QString name)
 {

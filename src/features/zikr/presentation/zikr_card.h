@@ -14,11 +14,6 @@ class ProgressRing;
 class SoftCard;
 class ThemedLabel;
 
-// Deletes a zikr with its items and history, then (without waiting) prunes the
-// pictures no zikr uses any more and re-plans the reminders. A failed delete
-// reaches the caller and starts neither.
-QCoro::Task<void> removeZikr(Scope& scope, qint64 id);
-
 // Today's ring of a zikr due several times a day: done / total in `primary` on
 // the soft surface, "{done}/{total}" inside, 48 × 48.
 class TodayRing : public QWidget {

@@ -62,6 +62,15 @@ WrapRow* editorWrapRow(QWidget* parent)
     return row;
 }
 
+Chip* glyphChip(char16_t glyph, const QString& label, QWidget* parent)
+{
+    auto* chip = new Chip(label, parent);
+    chip->setCheckable(false);
+    chip->setIcon(iconOf(glyph, 18, paletteOf(parent).primary));
+    chip->setIconSize(QSize(18, 18));
+    return chip;
+}
+
 QString anchorLabel(const AppLocalizations& l10n, const PrayerAnchor& anchor)
 {
     const QString prayer = prayerName(l10n, anchor.prayer);

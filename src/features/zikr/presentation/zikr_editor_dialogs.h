@@ -17,6 +17,7 @@ namespace velu {
 
 class AppLocalizations;
 class ArabicKeyboard;
+class Chip;
 class RoundIconButton;
 class Scope;
 class SegmentedButtons;
@@ -28,6 +29,10 @@ class WrapRow;
 // A wrap row of chips 8 apart whose height follows the width it is given; the
 // kit's minimum (every chip on a line of its own) would stretch the column.
 WrapRow* editorWrapRow(QWidget* parent);
+
+// A chip that acts at once (not a choice), with a glyph before its label in
+// the palette's primary colour (the kit's chip look).
+Chip* glyphChip(char16_t glyph, const QString& label, QWidget* parent);
 
 // "At Fajr", "10 min before Maghrib", "قبل المغرب بـ١٥ دقيقة": the minutes in
 // the catalogue's language's digits.

@@ -63,6 +63,8 @@ struct DuasApp {
         scope.reset();
     }
 
+    // What VELU_FIND searches under: the whole window.
+    const QObject* searchRoot() const { return window.get(); }
     Router& router() const { return view->router(); }
     QString location() const { return router().location(); }
     QWidget* page() const { return view->currentPage(); }

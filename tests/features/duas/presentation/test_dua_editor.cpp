@@ -64,11 +64,6 @@ class DuaEditorTest : public QObject {
 
     std::unique_ptr<DuasApp> m_app;
 
-    template <class T = QAbstractButton>
-    T* find(const QString& name) const
-    {
-        return test::findOrFail<T>(m_app->window.get(), name);
-    }
     DuaEditorPage* editor() const
     {
         QWidget* page = m_app->page();
@@ -83,7 +78,7 @@ class DuaEditorTest : public QObject {
             return nullptr;
         return editor();
     }
-    void click(const QString& name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    void click(const QString& name) { QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, name), Qt::LeftButton); }
     QList<UserDuaRow> stored() const { return test::runTask(m_app->duas().userDuas()); }
 
 private Q_SLOTS:
@@ -108,16 +103,16 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("Add a dua"));
         QVERIFY(!m_app->window->findChild<QWidget*>("dua-delete"));
-        QTest::keyClicks(find<QLineEdit>("dua-title"), "For my parents");
+        QTest::keyClicks(VELU_FIND(QLineEdit, m_app, "dua-title"), "For my parents");
         click("arabic-keyboard-toggle");
         QVERIFY(page->showsArabicKeyboard());
-        QVERIFY(find<QWidget>("dua-arabic-keyboard")->isVisible());
-        QVERIFY(find<QPlainTextEdit>("dua-arabic")->isReadOnly());
+        QVERIFY(VELU_FIND(QWidget, m_app, "dua-arabic-keyboard")->isVisible());
+        QVERIFY(VELU_FIND(QPlainTextEdit, m_app, "dua-arabic")->isReadOnly());
         for (const QString& key : {QString::fromUtf8("ر"), QString::fromUtf8("ب"), QStringLiteral(" ")})
             click("ak-" + key);
-        QCOMPARE(find<QPlainTextEdit>("dua-arabic")->toPlainText(), QString::fromUtf8("رب "));
+        QCOMPARE(VELU_FIND(QPlainTextEdit, m_app, "dua-arabic")->toPlainText(), QString::fromUtf8("رب "));
         click("arabic-keyboard-toggle");
-        QVERIFY(!find<QWidget>("dua-arabic-keyboard")->isVisible());
+        QVERIFY(!VELU_FIND(QWidget, m_app, "dua-arabic-keyboard")->isVisible());
 
         m_app->picker->answer = test::makePicture(m_app->folders.path("photo.png"));
         click("dua-add-image");
@@ -130,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(m_app->picker->askedExtensions, QStringList{"pdf"});
         for (int i = 0; i < 4; ++i)
             QVERIFY(m_app->window->findChild<QWidget*>("dua-image-" + QString::number(i)));
-        QTest::keyClicks(find<QPlainTextEdit>("dua-translation"), "My Lord");
+        QTest::keyClicks(VELU_FIND(QPlainTextEdit, m_app, "dua-translation"), "My Lord");
         click("dua-save");
         QTRY_COMPARE(m_app->location(), QStringLiteral("/duas"));
         QList<UserDuaRow> rows = stored();
@@ -146,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("Edit dua"));
         QTRY_VERIFY(page->isLoaded());
-        QCOMPARE(find<QLineEdit>("dua-title")->text(), QStringLiteral("For my parents"));
+        QCOMPARE(VELU_FIND(QLineEdit, m_app, "dua-title")->text(), QStringLiteral("For my parents"));
         QCOMPARE(page->images(), duaImages(row));
         const QString removed = duaImages(row).first();
         click("dua-image-remove-0");
@@ -176,9 +171,9 @@ private Q_SLOTS:
     {
         DuaEditorPage* page = open("/duas/new");
         QVERIFY(page);
-        find<QPlainTextEdit>("dua-arabic")->setPlainText("   ");
+        VELU_FIND(QPlainTextEdit, m_app, "dua-arabic")->setPlainText("   ");
         click("dua-save");
-        auto* error = find<QLabel>("dua-arabic-error");
+        auto* error = VELU_FIND(QLabel, m_app, "dua-arabic-error");
         QVERIFY(error->isVisible());
         QCOMPARE(error->text(), QStringLiteral("Write the dua, or add a picture or PDF"));
         QCOMPARE(m_app->location(), QStringLiteral("/duas/new"));
@@ -217,8 +212,8 @@ private Q_SLOTS:
         click("dua-add-pdf");
         QTRY_VERIFY(!page->isBusy());
         QVERIFY(page->images().isEmpty());
-        QVERIFY(find("dua-add-image")->isEnabled());
-        QVERIFY(find("dua-add-pdf")->isEnabled());
+        QVERIFY(VELU_FIND(QAbstractButton, m_app, "dua-add-image")->isEnabled());
+        QVERIFY(VELU_FIND(QAbstractButton, m_app, "dua-add-pdf")->isEnabled());
         QFile junk(m_app->folders.path("junk.pdf"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("%PDF-1.4 not really");
@@ -229,8 +224,8 @@ private Q_SLOTS:
         QVERIFY(page->images().isEmpty());
         QVERIFY(SnackBar::current(page));
         QCOMPARE(SnackBar::current(page)->text(), QStringLiteral("This PDF couldn't be opened."));
-        QVERIFY(find("dua-add-pdf")->isEnabled());
-        QVERIFY(find("dua-save")->isEnabled());
+        QVERIFY(VELU_FIND(QAbstractButton, m_app, "dua-add-pdf")->isEnabled());
+        QVERIFY(VELU_FIND(QAbstractButton, m_app, "dua-save")->isEnabled());
     }
 
     void unknownEditRoute_data()
@@ -271,13 +266,13 @@ private Q_SLOTS:
                                                                     })});
         DuaEditorPage* page = open("/duas/new");
         QVERIFY(page);
-        find<QPlainTextEdit>("dua-arabic")->setPlainText(QString::fromUtf8("يا رب"));
+        VELU_FIND(QPlainTextEdit, m_app, "dua-arabic")->setPlainText(QString::fromUtf8("يا رب"));
         m_app->picker->answer = test::makePdf(m_app->folders.path("two.pdf"), 2);
-        QVERIFY(find("dua-save")->isEnabled());
+        QVERIFY(VELU_FIND(QAbstractButton, m_app, "dua-save")->isEnabled());
         click("dua-add-pdf");
         QVERIFY(page->isBusy());
         QTRY_COMPARE(folderFiles().size(), 2);
-        QVERIFY(!find("dua-save")->isEnabled());
+        QVERIFY(!VELU_FIND(QAbstractButton, m_app, "dua-save")->isEnabled());
         click("dua-save");
         test::drainEventLoop();
         QCOMPARE(m_app->location(), QStringLiteral("/duas/new"));
@@ -286,7 +281,7 @@ private Q_SLOTS:
         Q_EMIT gate.released();
         QTRY_VERIFY(!page->isBusy());
         QCOMPARE(page->images().size(), 2);
-        QVERIFY(find("dua-save")->isEnabled());
+        QVERIFY(VELU_FIND(QAbstractButton, m_app, "dua-save")->isEnabled());
         click("dua-save");
         QTRY_COMPARE(m_app->location(), QStringLiteral("/duas"));
         QCOMPARE(duaImages(stored().first()).size(), 2);

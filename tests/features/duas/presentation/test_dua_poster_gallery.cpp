@@ -84,7 +84,7 @@ private Q_SLOTS:
                 continue;
             for (PosterDesign design : {PosterDesign::emerald, PosterDesign::paper, PosterDesign::midnight,
                                         PosterDesign::sunset}) {
-                test::findOrFail<QAbstractButton>(page, QStringLiteral("poster-style-") + posterDesignName(design))
+                VELU_FIND(QAbstractButton, page, QStringLiteral("poster-style-") + posterDesignName(design))
                     ->click();
                 QTRY_VERIFY(!qobject_cast<QuranicDuaPoster*>(page->poster()) ||
                             qobject_cast<QuranicDuaPoster*>(page->poster())->hasVerses());

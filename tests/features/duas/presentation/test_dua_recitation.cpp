@@ -47,7 +47,6 @@ class DuaRecitationTest : public QObject {
     QList<int> m_chapters;
 
     const RecitationState& state() { return m_app->scope->read(recitationProvider); }
-    RoundIconButton* button(const QString& name) { return test::findOrFail<RoundIconButton>(m_app->window.get(), name); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -111,18 +110,18 @@ private Q_SLOTS:
             recitationOverrides(m_server->base() + "/api/qf.php", m_media.filePath("support-home"));
         overrides.push_back(clockProvider.overrideWithValue(Clock([now] { return now; })));
         m_app = std::make_unique<DuasApp>(QStringLiteral("en"), std::move(overrides));
-        auto* home = findOrFail<DuaOfTheDayCard>(m_app->page(), "home-dua-of-the-day");
+        auto* home = VELU_FIND(DuaOfTheDayCard, m_app->page(), "home-dua-of-the-day");
         m_app->scope->read(appLifecycleProvider)->notifyFirstFrame();
         QVERIFY(home->card());
         QCOMPARE(home->card()->key(), QStringLiteral("q:2:286-286"));
         QTRY_VERIFY_WITH_TIMEOUT(home->card()->isLoaded(), 20000);
-        auto* nowPlaying = findOrFail<QWidget>(m_app->page(), "home-now-playing");
+        auto* nowPlaying = VELU_FIND(QWidget, m_app->page(), "home-now-playing");
         QVERIFY(drainEventLoop());
         QVERIFY(!m_app->scope->contains(quranPlayerProvider));
         QVERIFY(!media::isLoaded());
         QVERIFY(nowPlaying->isHidden());
 
-        auto* play = button("play-q:2:286-286");
+        auto* play = VELU_FIND(RoundIconButton, m_app, "play-q:2:286-286");
         QCOMPARE(play->glyph(), icons::playCircle);
         QTest::mouseClick(play, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::playing, kMediaBoundMs);
@@ -131,7 +130,7 @@ private Q_SLOTS:
         awaitTaskWithin(m_app->scope->notifier(recitationProvider).toggle(), 20s);
         QCOMPARE(state().status, RecitationStatus::paused);
         QTRY_VERIFY(nowPlaying->isVisible());
-        QTRY_COMPARE(findOrFail<ElidedLine>(m_app->page(), "home-now-title")->text(), QStringLiteral("Al-Baqara"));
+        QTRY_COMPARE(VELU_FIND(ElidedLine, m_app->page(), "home-now-title")->text(), QStringLiteral("Al-Baqara"));
         QTRY_COMPARE(play->glyph(), icons::stopCircle);
         QTest::mouseClick(play, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::idle, kMediaBoundMs);
@@ -147,10 +146,10 @@ private Q_SLOTS:
         m_app->router().go("/duas");
         auto* page = qobject_cast<DuasPage*>(m_app->page());
         QVERIFY(page);
-        QTest::mouseClick(findOrFail<QAbstractButton>(page, "duas-tab-adhkar"), Qt::LeftButton);
-        auto* passage = findOrFail<QuranicDuaCard>(page, "qdua-q:2:285-286");
+        QTest::mouseClick(VELU_FIND(QAbstractButton, page, "duas-tab-adhkar"), Qt::LeftButton);
+        auto* passage = VELU_FIND(QuranicDuaCard, page, "qdua-q:2:285-286");
         QTRY_VERIFY_WITH_TIMEOUT(passage->isLoaded(), 20000);
-        auto* play = button("play-q:2:285-286");
+        auto* play = VELU_FIND(RoundIconButton, m_app, "play-q:2:285-286");
         QCOMPARE(play->glyph(), icons::playCircle);
         QCOMPARE(play->toolTip(), QStringLiteral("Listen to this dua"));
         QTest::mouseClick(play, Qt::LeftButton);
@@ -164,10 +163,10 @@ private Q_SLOTS:
         QTRY_COMPARE(play->glyph(), icons::stopCircle);
         QCOMPARE(m_chapters.value(0), 2);
 
-        QTest::mouseClick(findOrFail<QAbstractButton>(page, "duas-tab-quran"), Qt::LeftButton);
-        auto* last = button("play-q:2:286-286");
+        QTest::mouseClick(VELU_FIND(QAbstractButton, page, "duas-tab-quran"), Qt::LeftButton);
+        auto* last = VELU_FIND(RoundIconButton, m_app, "play-q:2:286-286");
         QTRY_COMPARE(last->glyph(), icons::stopCircle);
-        QCOMPARE(button("play-q:2:127-127")->glyph(), icons::playCircle);
+        QCOMPARE(VELU_FIND(RoundIconButton, m_app, "play-q:2:127-127")->glyph(), icons::playCircle);
         QTest::mouseClick(last, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::idle, kMediaBoundMs);
         QTRY_COMPARE(last->glyph(), icons::playCircle);

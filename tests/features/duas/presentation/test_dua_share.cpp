@@ -143,13 +143,13 @@ private Q_SLOTS:
         PosterSharePage* share = openShared(QStringLiteral("q:3:8-8"));
         QVERIFY(share);
         QCOMPARE(share->poster()->labelText(), label);
-        QCOMPARE(test::findOrFail<QLabel>(share->poster(), QStringLiteral("poster-label"))->text(), label);
+        QCOMPARE(VELU_FIND(QLabel, share->poster(), QStringLiteral("poster-label"))->text(), label);
 
         const qint64 id = m_app->addDua(QStringLiteral("Title"), QStringLiteral("رب اغفر لي"));
         share = openShared(QStringLiteral("u") + QString::number(id));
         QVERIFY(share);
         QCOMPARE(share->poster()->labelText(), QString());
-        QVERIFY(!test::findOrFail<QLabel>(share->poster(), QStringLiteral("poster-label"))->isVisibleTo(share->poster()));
+        QVERIFY(!VELU_FIND(QLabel, share->poster(), QStringLiteral("poster-label"))->isVisibleTo(share->poster()));
         QCOMPARE(share->poster()->footerText(), ownText);
     }
 
@@ -178,14 +178,14 @@ private Q_SLOTS:
         QCOMPARE(poster->objectName(), QStringLiteral("dua-poster"));
         QCOMPARE(poster->duaId(), id);
         QCOMPARE(poster->titleText(), title);
-        auto* text = test::findOrFail<RuledText>(poster, QStringLiteral("poster-arabic"));
+        auto* text = VELU_FIND(RuledText, poster, QStringLiteral("poster-arabic"));
         QCOMPARE(text->span().plainText(), arabic);
         QCOMPARE(text->span().style.fontSize, UserDuaPoster::kArabicSize);
         QCOMPARE(text->span().style.color, poster->colours().ink);
 
         const bool offered = !translation.isEmpty();
         QCOMPARE(share->canTranslate(), offered);
-        auto* chip = test::findOrFail<QAbstractButton>(share, QStringLiteral("poster-translation"));
+        auto* chip = VELU_FIND(QAbstractButton, share, QStringLiteral("poster-translation"));
         QCOMPARE(chip->isVisible(), offered);
         QCOMPARE(poster->translationText(), translation);
         QCOMPARE(bool(poster->findChild<QLabel*>(QStringLiteral("dua-poster-translation"))), offered);
@@ -211,8 +211,8 @@ private Q_SLOTS:
         auto* poster = qobject_cast<UserDuaPoster*>(share->poster());
         QCOMPARE(poster->pictureCount(), 2);
         QVERIFY(!poster->findChild<RuledText*>(QStringLiteral("poster-arabic")));
-        auto* first = test::findOrFail<PosterPicture>(poster, QStringLiteral("dua-poster-picture-0"));
-        auto* second = test::findOrFail<PosterPicture>(poster, QStringLiteral("dua-poster-picture-1"));
+        auto* first = VELU_FIND(PosterPicture, poster, QStringLiteral("dua-poster-picture-0"));
+        auto* second = VELU_FIND(PosterPicture, poster, QStringLiteral("dua-poster-picture-1"));
         const int bodyWidth = kPosterWidth - 2 * poster->sideInset();
         QCOMPARE(first->width(), bodyWidth);
         QCOMPARE(first->pictureRect().size().toSize(), QSize(bodyWidth, qRound(bodyWidth * 800 / 1200.0)));
@@ -223,9 +223,9 @@ private Q_SLOTS:
         // Another design builds the poster again from the pictures already read.
         QTRY_VERIFY(poster->hasAllPictures());
         const qint64 before = first->image().cacheKey();
-        QTest::mouseClick(test::findOrFail<QAbstractButton>(share, QStringLiteral("poster-style-sand")), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, share, QStringLiteral("poster-style-sand")), Qt::LeftButton);
         QVERIFY(share->poster() != poster);
-        QCOMPARE(test::findOrFail<PosterPicture>(share->poster(), QStringLiteral("dua-poster-picture-0"))->image().cacheKey(),
+        QCOMPARE(VELU_FIND(PosterPicture, share->poster(), QStringLiteral("dua-poster-picture-0"))->image().cacheKey(),
                  before);
     }
 
@@ -253,8 +253,8 @@ private Q_SLOTS:
         QCOMPARE(early.pictureCount(), 6);
         for (int i = 0; i < 6; ++i) {
             const QString name = QStringLiteral("dua-poster-picture-%1").arg(i);
-            auto* shown = test::findOrFail<PosterPicture>(&early, name);
-            auto* done = test::findOrFail<PosterPicture>(&whole, name);
+            auto* shown = VELU_FIND(PosterPicture, &early, name);
+            auto* done = VELU_FIND(PosterPicture, &whole, name);
             QCOMPARE(shown->sizeHint(), done->sizeHint());
             QCOMPARE(shown->heightForWidth(300), done->heightForWidth(300));
         }
@@ -295,17 +295,17 @@ private Q_SLOTS:
                                                                 QStringLiteral("Glory to Him who has subjected this to us")));
         PosterSharePage* share = openShared(key);
         QVERIFY(share);
-        QTest::mouseClick(test::findOrFail<QAbstractButton>(
+        QTest::mouseClick(VELU_FIND(QAbstractButton, 
                               share, QStringLiteral("poster-style-") + posterDesignName(PosterDesign(design))),
                           Qt::LeftButton);
-        QTest::mouseClick(test::findOrFail<QAbstractButton>(
+        QTest::mouseClick(VELU_FIND(QAbstractButton, 
                               share, QStringLiteral("poster-aspect-") + posterAspectName(PosterAspect(aspect))),
                           Qt::LeftButton);
         QCOMPARE(share->options().design, PosterDesign(design));
         QCOMPARE(share->options().aspect, PosterAspect(aspect));
         QTRY_VERIFY(complete(share->poster()));
         QSignalSpy finished(share, &PosterSharePage::shareFinished);
-        QTest::mouseClick(test::findOrFail<QAbstractButton>(share, QStringLiteral("poster-share")), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, share, QStringLiteral("poster-share")), Qt::LeftButton);
         QVERIFY(finished.wait(10000));
 
         QCOMPARE(QFileInfo(m_picker->askedPath).fileName(), QStringLiteral("zelvaro-dua.png"));
@@ -366,7 +366,7 @@ private Q_SLOTS:
         const qint64 id = m_app->addDua(QStringLiteral("Mine"), QStringLiteral("يا رب"));
         m_app->router().go(QStringLiteral("/duas"));
         QTRY_VERIFY(qobject_cast<DuasPage*>(m_app->page()));
-        QTest::mouseClick(test::findOrFail<QAbstractButton>(m_app->window.get(), QStringLiteral("duas-tab-") + tab),
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, QStringLiteral("duas-tab-") + tab),
                           Qt::LeftButton);
         const QString button = QStringLiteral("share-") + (key.isEmpty() ? QStringLiteral("u") + QString::number(id) : key);
         QTRY_VERIFY(m_app->window->findChild<QAbstractButton*>(button));

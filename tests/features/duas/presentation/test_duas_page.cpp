@@ -56,7 +56,9 @@ bool allShownLoaded(DuasPage* page)
 // name (a gap has none) and where it lies.
 QStringList shownColumn(DuasPage* page)
 {
-    auto* content = test::findOrFail<QWidget>(page, QStringLiteral("duas-content"));
+    auto* content = test::findIn<QWidget>(page, QStringLiteral("duas-content"), __FILE__, __LINE__);
+    if (!content)
+        return {};
     QList<QWidget*> shown;
     for (QWidget* child : content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (!child->isHidden())
@@ -87,11 +89,6 @@ class DuasPageTest : public QObject {
             return nullptr;
         return page;
     }
-    template <class T = QAbstractButton>
-    T* find(const QString& name) const
-    {
-        return test::findOrFail<T>(m_app->window.get(), name);
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -109,36 +106,36 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->shownKeys(), allQuranicKeys());
         QCOMPARE(page->shownNotes(), QStringList{"note-quran"});
-        QTest::mouseClick(find("topic-forgiveness"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "topic-forgiveness"), Qt::LeftButton);
         QCOMPARE(page->topic(), DuaTopic::forgiveness);
         QCOMPARE(page->shownKeys().size(), 16);
         QVERIFY(page->shownKeys().contains("q:40:7-9"));
-        QTest::mouseClick(find("topic-forgiveness"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "topic-forgiveness"), Qt::LeftButton);
         QCOMPARE(page->topic(), std::nullopt);
         QCOMPARE(page->shownKeys().size(), 41);
-        QTest::mouseClick(find("topic-family"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "topic-family"), Qt::LeftButton);
         QCOMPARE(page->shownKeys().size(), 10);
-        QTest::mouseClick(find("topic-all"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "topic-all"), Qt::LeftButton);
         QCOMPARE(page->shownKeys().size(), 41);
 
-        QTest::mouseClick(find("duas-tab-adhkar"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "duas-tab-adhkar"), Qt::LeftButton);
         QCOMPARE(page->tab(), DuasTab::adhkar);
         QCOMPARE(page->shownKeys(), (QStringList{"q:2:255-255", "q:2:285-286", "q:112:1-4", "q:113:1-5", "q:114:1-6"}));
         QCOMPARE(page->shownNotes(), (QStringList{"note-adhkar", "note-adhkar-hadith"}));
-        QCOMPARE(find<QLabel>("adhkar-title-q:2:255-255")->text(), QStringLiteral("Ayat al-Kursi"));
-        QTRY_VERIFY(find<QuranicDuaCard>("qdua-q:2:255-255")->isLoaded());
+        QCOMPARE(VELU_FIND(QLabel, m_app, "adhkar-title-q:2:255-255")->text(), QStringLiteral("Ayat al-Kursi"));
+        QTRY_VERIFY(VELU_FIND(QuranicDuaCard, m_app, "qdua-q:2:255-255")->isLoaded());
         // The adhkar have no topic, yet the "For" line stands.
-        QCOMPARE(find<QWidget>("topics-q:2:255-255")->findChildren<QWidget*>().size(), 1);
+        QCOMPARE(VELU_FIND(QWidget, m_app, "topics-q:2:255-255")->findChildren<QWidget*>().size(), 1);
 
-        QTest::mouseClick(find("duas-tab-mine"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "duas-tab-mine"), Qt::LeftButton);
         QVERIFY(page->shownKeys().isEmpty());
         QCOMPARE(page->shownNotes(), QStringList{"note-mine"});
-        QTest::mouseClick(find("duas-tab-favourites"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "duas-tab-favourites"), Qt::LeftButton);
         QCOMPARE(page->shownNotes(), QStringList{"note-favourites"});
         // Selecting the current tab keeps it.
-        QTest::mouseClick(find("duas-tab-favourites"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "duas-tab-favourites"), Qt::LeftButton);
         QCOMPARE(page->tab(), DuasTab::favourites);
-        QVERIFY(find("duas-tab-favourites")->isChecked());
+        QVERIFY(VELU_FIND(QAbstractButton, m_app, "duas-tab-favourites")->isChecked());
     }
 
     void search_data()
@@ -171,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(page);
         m_app->addDua("For my parents", QString::fromUtf8("رب ارحمهما"));
         m_app->addDua("", QString::fromUtf8("اللهم اجعل في قلبي نورا"), {}, "Light in my heart");
-        QTest::mouseClick(find("topic-gratitude"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "topic-gratitude"), Qt::LeftButton);
         // One change per keystroke, as typing gives.
         for (const QChar c : query)
             page->searchField()->insert(QString(c));
@@ -187,27 +184,27 @@ private Q_SLOTS:
         DuasPage* page = openPage();
         QVERIFY(page);
         const qint64 id = m_app->addDua("Mine", QString::fromUtf8("يا رب"));
-        auto* heart = find<RoundIconButton>("fav-q:3:8-8");
+        auto* heart = VELU_FIND(RoundIconButton, m_app, "fav-q:3:8-8");
         QCOMPARE(heart->glyph(), icons::favoriteBorder);
         QCOMPARE(heart->toolTip(), QStringLiteral("Add to favourites"));
         QTest::mouseClick(heart, Qt::LeftButton);
         QTRY_COMPARE(heart->glyph(), icons::favorite);
         QCOMPARE(heart->role(), PaletteRole::primary);
         QCOMPARE(heart->toolTip(), QStringLiteral("Remove from favourites"));
-        QTest::mouseClick(find("fav-q:2:127-127"), Qt::LeftButton);
-        QTest::mouseClick(find("duas-tab-adhkar"), Qt::LeftButton);
-        auto* kursi = find<RoundIconButton>("fav-q:2:255-255");
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "fav-q:2:127-127"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "duas-tab-adhkar"), Qt::LeftButton);
+        auto* kursi = VELU_FIND(RoundIconButton, m_app, "fav-q:2:255-255");
         QTest::mouseClick(kursi, Qt::LeftButton);
         QTRY_COMPARE(kursi->glyph(), icons::favorite);
-        QTest::mouseClick(find("duas-tab-mine"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "duas-tab-mine"), Qt::LeftButton);
         QTRY_COMPARE(page->shownKeys(), QStringList{"u:" + QString::number(id)});
-        QTest::mouseClick(find("fav-u:" + QString::number(id)), Qt::LeftButton);
-        QTest::mouseClick(find("duas-tab-favourites"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "fav-u:" + QString::number(id)), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "duas-tab-favourites"), Qt::LeftButton);
         QTRY_COMPARE(page->shownKeys(), (QStringList{"q:2:127-127", "q:3:8-8", "u:" + QString::number(id)}));
         QVERIFY(page->shownNotes().isEmpty());
-        QTRY_COMPARE(find<RoundIconButton>("fav-u:" + QString::number(id))->glyph(), icons::favorite);
+        QTRY_COMPARE(VELU_FIND(RoundIconButton, m_app, "fav-u:" + QString::number(id))->glyph(), icons::favorite);
         // Removing one from the tab itself takes it off the list.
-        QTest::mouseClick(find("fav-q:3:8-8"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "fav-q:3:8-8"), Qt::LeftButton);
         QTRY_COMPARE(page->shownKeys(), (QStringList{"q:2:127-127", "u:" + QString::number(id)}));
     }
 
@@ -227,7 +224,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QString, label);
         QVERIFY(openPage(language));
-        auto* link = find("ref-q:20:25-28");
+        auto* link = VELU_FIND(QAbstractButton, m_app, "ref-q:20:25-28");
         QCOMPARE(link->text(), label);
         QTest::mouseClick(link, Qt::LeftButton);
         QTRY_COMPARE(m_app->location(), QStringLiteral("/quran/20/25"));
@@ -238,23 +235,23 @@ private Q_SLOTS:
     {
         QVERIFY(openPage());
         const qint64 id = m_app->addDua("Mine", QString::fromUtf8("يا رب"));
-        QTest::mouseClick(find("share-q:3:191-194"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "share-q:3:191-194"), Qt::LeftButton);
         QTRY_COMPARE(m_app->location(), QStringLiteral("/duas/share/q%3A3%3A191-194"));
         m_app->router().go("/duas");
-        QTest::mouseClick(find("duas-tab-mine"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "duas-tab-mine"), Qt::LeftButton);
         const QString key = QString::number(id);
         QTRY_VERIFY(m_app->window->findChild<UserDuaCard*>("udua-" + key));
-        QTest::mouseClick(find("share-u" + key), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "share-u" + key), Qt::LeftButton);
         QTRY_COMPARE(m_app->location(), "/duas/share/u" + key);
         m_app->router().go("/duas");
-        QTest::mouseClick(find("dua-edit-" + key), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "dua-edit-" + key), Qt::LeftButton);
         QTRY_COMPARE(m_app->location(), "/duas/" + key + "/edit");
         m_app->router().go("/duas");
-        auto* card = find<UserDuaCard>("udua-" + key);
+        auto* card = VELU_FIND(UserDuaCard, m_app, "udua-" + key);
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() - 12));
         QTRY_COMPARE(m_app->location(), "/duas/" + key + "/edit");
         m_app->router().go("/duas");
-        QTest::mouseClick(find("duas-add"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "duas-add"), Qt::LeftButton);
         QTRY_COMPARE(m_app->location(), QStringLiteral("/duas/new"));
     }
 
@@ -272,7 +269,7 @@ private Q_SLOTS:
                                               .fileName();
         const qint64 one = m_app->addDua("One", QString(), {twenty.first()});
         const qint64 many = m_app->addDua("Many", QString(), twenty);
-        QTest::mouseClick(find("duas-tab-mine"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "duas-tab-mine"), Qt::LeftButton);
         DuaPictures* single = nullptr;
         DuaPictures* pages = nullptr;
         QTRY_VERIFY((single = m_app->window->findChild<DuaPictures*>("udua-images-" + QString::number(one))));
@@ -298,7 +295,7 @@ private Q_SLOTS:
         QCOMPARE(viewer->zoom(), PicturesViewer::kMaxZoom);
         QVERIFY(qAbs(viewer->pictureRect().width() - 5 * fitted.width()) < 1);
         QPointer<PicturesViewer> alive(viewer);
-        QTest::mouseClick(find("viewer-close"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "viewer-close"), Qt::LeftButton);
         QTRY_VERIFY(!alive);
     }
 
@@ -321,7 +318,7 @@ private Q_SLOTS:
                                           std::vector<Override>{clockProvider.overrideWithValue(Clock([now] { return now; }))});
         QWidget* home = m_app->page();
         QVERIFY(home);
-        auto* card = test::findOrFail<DuaOfTheDayCard>(home, "home-dua-of-the-day");
+        auto* card = VELU_FIND(DuaOfTheDayCard, home, "home-dua-of-the-day");
         QCOMPARE(quranicDuaKey(card->range()), key);
         // Nothing of the Quran is read before the first frame.
         QVERIFY(!card->card());
@@ -364,7 +361,7 @@ private Q_SLOTS:
         const QString base = QStringLiteral("duas-%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width);
         test::saveShot(m_app->window.get(), base + "-quran");
         for (const char* tab : {"mine", "adhkar", "favourites"}) {
-            QTest::mouseClick(find(QStringLiteral("duas-tab-") + tab), Qt::LeftButton);
+            QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, QStringLiteral("duas-tab-") + tab), Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(allShownLoaded(page) && !page->shownKeys().isEmpty(), 20000);
             QTRY_VERIFY(test::picturesRead(page));
             test::saveShot(m_app->window.get(), base + "-" + tab);

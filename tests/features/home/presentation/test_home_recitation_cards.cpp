@@ -48,7 +48,7 @@ class HomeRecitationCardsTest : public QObject {
     Scope& scope() { return *m_screen->scope; }
     RecitationController& recitation() { return scope().notifier(recitationProvider); }
     QString text(const QString& key) { return m_screen->text(key); }
-    SoftCard* nowPlaying() { return m_screen->find<SoftCard>("home-now-playing"); }
+    SoftCard* nowPlaying() { return test::findIn<SoftCard>(m_screen->view.get(), "home-now-playing", __FILE__, __LINE__); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -116,28 +116,28 @@ private Q_SLOTS:
     void nowPlayingFollowsTheSingleRecitation()
     {
         open();
-        QVERIFY(nowPlaying()->isHidden());
+        QVERIFY(VELU_FOUND(nowPlaying())->isHidden());
         QVERIFY(!scope().contains(quranPlayerProvider));
         awaitTaskWithin(recitation().playSurah(18, 12), 20s);
-        QTRY_VERIFY(nowPlaying()->isVisible());
+        QTRY_VERIFY(VELU_FOUND(nowPlaying())->isVisible());
         QTRY_COMPARE(text("home-now-title"), QStringLiteral("Al-Kahf"));
         QTRY_COMPARE(text("home-now-subtitle"), QStringLiteral("First Voice  ·  Ayah 12"));
-        auto* toggle = m_screen->find<FilledIconButton>("home-now-toggle");
+        auto* toggle = VELU_FIND(FilledIconButton, m_screen, "home-now-toggle");
         QTRY_COMPARE(toggle->toolTip(), QStringLiteral("Pause"));
-        QCOMPARE(m_screen->find("home-now-stop")->toolTip(), QStringLiteral("Stop"));
+        QCOMPARE(VELU_FIND(QAbstractButton, m_screen, "home-now-stop")->toolTip(), QStringLiteral("Stop"));
         QTest::mouseClick(toggle, Qt::LeftButton);
         QTRY_COMPARE(scope().read(recitationProvider).status, RecitationStatus::paused);
         QTRY_COMPARE(toggle->toolTip(), QStringLiteral("Play"));
         QTest::mouseClick(toggle, Qt::LeftButton);
         QTRY_COMPARE(scope().read(recitationProvider).status, RecitationStatus::playing);
 
-        QTest::mouseClick(nowPlaying(), Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::mouseClick(VELU_FOUND(nowPlaying()), Qt::LeftButton, {}, QPoint(30, 30));
         QTRY_COMPARE(m_screen->location(), QStringLiteral("/quran/18/12"));
         scope().read(routerProvider)->go("/");
         QTRY_COMPARE(m_screen->location(), QStringLiteral("/"));
-        QTest::mouseClick(m_screen->find("home-now-stop"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "home-now-stop"), Qt::LeftButton);
         QTRY_COMPARE(scope().read(recitationProvider).status, RecitationStatus::idle);
-        QTRY_VERIFY(nowPlaying()->isHidden());
+        QTRY_VERIFY(VELU_FOUND(nowPlaying())->isHidden());
     }
 
     // When the chapter ends (idle, the surah still set) the card goes.
@@ -145,10 +145,10 @@ private Q_SLOTS:
     {
         open("ur");
         awaitTaskWithin(recitation().playSurah(112), 20s);
-        QTRY_VERIFY(nowPlaying()->isVisible());
+        QTRY_VERIFY(VELU_FOUND(nowPlaying())->isVisible());
         m_player->complete();
         QCOMPARE(scope().read(recitationProvider).surah, 112);
-        QTRY_VERIFY(nowPlaying()->isHidden());
+        QTRY_VERIFY(VELU_FOUND(nowPlaying())->isHidden());
     }
 
     // A plan that plays wins over a finished single recitation; its pass
@@ -174,16 +174,16 @@ private Q_SLOTS:
         m_player->complete();
         QTRY_COMPARE(scope().read(planPlayerProvider).index, 1);
         QTRY_COMPARE(scope().read(planPlayerProvider).status, PlanStatus::playing);
-        QTRY_VERIFY(nowPlaying()->isVisible());
+        QTRY_VERIFY(VELU_FOUND(nowPlaying())->isVisible());
         QTRY_COMPARE(text("home-now-subtitle"), subtitle);
         if (language == "en")
             QTRY_COMPARE(text("home-now-title"), QStringLiteral("Al-Ikhlaas"));
-        QTest::mouseClick(m_screen->find("home-now-toggle"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "home-now-toggle"), Qt::LeftButton);
         QTRY_COMPARE(scope().read(planPlayerProvider).status, PlanStatus::paused);
-        QTest::mouseClick(nowPlaying(), Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::mouseClick(VELU_FOUND(nowPlaying()), Qt::LeftButton, {}, QPoint(30, 30));
         QTRY_COMPARE(m_screen->location(), QStringLiteral("/quran/plans"));
         awaitTaskWithin(player.stop(), 20s);
-        QTRY_VERIFY(nowPlaying()->isHidden());
+        QTRY_VERIFY(VELU_FOUND(nowPlaying())->isHidden());
     }
 
     // Both cards on the home page in three languages, light and dark, narrow
@@ -204,9 +204,9 @@ private Q_SLOTS:
         awaitTaskWithin(repository->add(QuranActivityKind::read, 18, 65min, m_now), 10s);
         awaitTaskWithin(repository->add(QuranActivityKind::listen, 36, 12min, m_now), 10s);
         awaitTaskWithin(recitation().playSurah(18, 12), 20s);
-        QTRY_VERIFY(nowPlaying()->isVisible());
+        QTRY_VERIFY(VELU_FOUND(nowPlaying())->isVisible());
         QTRY_VERIFY(!text("home-now-subtitle").isEmpty() && text("home-now-subtitle").contains(QStringLiteral("Voice")));
-        QTRY_VERIFY(text("home-quran-read-today") != formatQuranDuration(nowPlaying(), 0ms));
+        QTRY_VERIFY(text("home-quran-read-today") != formatQuranDuration(VELU_FOUND(nowPlaying()), 0ms));
         QVERIFY(drainEventLoop());
         m_screen->shoot(QString("home-cards-%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width));
         auto* verseTitle = m_screen->view->findChild<SectionTitle*>(QStringLiteral("homeVerseTitle"));

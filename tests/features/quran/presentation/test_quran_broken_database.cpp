@@ -100,7 +100,7 @@ class QuranBrokenDatabaseTest : public QObject {
         QVERIFY(!shows<QLineEdit>(index, QStringLiteral("surah-filter")));
         QVERIFY(!shows<QWidget>(index, QStringLiteral("surah-1")));
         for (const char* tab : {"quran-tab-juz", "quran-tab-hizb", "quran-tab-ruku", "quran-tab-surahs"}) {
-            app.find(QString::fromLatin1(tab))->click();
+            VELU_FIND(QAbstractButton, app, QString::fromLatin1(tab))->click();
             QTRY_VERIFY2(shownError(index), tab);
         }
         QVERIFY(!shows<QWidget>(index, QStringLiteral("juz-1")));
@@ -144,11 +144,11 @@ class QuranBrokenDatabaseTest : public QObject {
         QVERIFY(shows<QLineEdit>(index, QStringLiteral("surah-filter")));
         QVERIFY(!shownError(index));
         for (const char* tab : {"juz", "hizb", "ruku"}) {
-            app.find(QStringLiteral("quran-tab-") + QString::fromLatin1(tab))->click();
+            VELU_FIND(QAbstractButton, app, QStringLiteral("quran-tab-") + QString::fromLatin1(tab))->click();
             QTRY_VERIFY2(shows<QWidget>(index, QString::fromLatin1(tab) + QStringLiteral("-1")), tab);
             QVERIFY(!shownError(index));
         }
-        app.find(QStringLiteral("quran-tab-surahs"))->click();
+        VELU_FIND(QAbstractButton, app, QStringLiteral("quran-tab-surahs"))->click();
 
         app.go(QStringLiteral("/quran/page/5"));
         QTRY_VERIFY(shows<ListenButton>(app.page()));

@@ -54,7 +54,7 @@ private Q_SLOTS:
         m_service->setDown(true);
         m_screen->show(location);
         QTRY_VERIFY(m_screen->has(QStringLiteral("listenButton")));
-        m_screen->find(QStringLiteral("listenButton"))->click();
+        VELU_FIND(QAbstractButton, m_screen, QStringLiteral("listenButton"))->click();
         const RecitationState& state = m_screen->scope->read(recitationProvider);
         QTRY_COMPARE(state.status, RecitationStatus::error);
         QCOMPARE(state.surah, std::optional<int>(2));
@@ -84,7 +84,7 @@ private Q_SLOTS:
         const int quranTab = router.currentBranch();
         QTRY_VERIFY(m_screen->has(QStringLiteral("translation-toggle")));
         QWidget* reader = m_screen->page();
-        m_screen->find(QStringLiteral("translation-toggle"))->click();
+        VELU_FIND(QAbstractButton, m_screen, QStringLiteral("translation-toggle"))->click();
         QTRY_COMPARE(m_screen->location(), QStringLiteral("/more/translations"));
         QCOMPARE(router.currentBranch(), quranTab);
         QTRY_COMPARE(m_screen->page()->objectName(), QStringLiteral("page-translations"));

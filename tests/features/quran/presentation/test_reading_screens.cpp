@@ -51,14 +51,6 @@ struct App : test::MountedApp {
         view()->router().go(at);
     }
     QuranTextScope* textScope() const { return root->findChild<QuranTextScope*>(); }
-    template <class T = QWidget>
-    T* need(const QString& key) const
-    {
-        T* w = root->findChild<T*>(key);
-        if (!w)
-            qFatal("no widget named %s", qPrintable(key));
-        return w;
-    }
 };
 
 // The colour most pixels of the picture have: the surface under what is drawn.
@@ -104,33 +96,33 @@ private Q_SLOTS:
     void sheetFromMoreReachesTheText()
     {
         App app("/more");
-        app.need<QAbstractButton>("more-quran-text")->click();
+        VELU_FIND(QAbstractButton, app, "more-quran-text")->click();
         QTRY_VERIFY(app.root->findChild<BottomSheet*>());
         auto* probe = new AyahText(QStringLiteral("ٱلْحَمْدُ لِلَّهِ"), ayahMarker(2), app.page());
         QCOMPARE(probe->span().style.fontSize, 28.0);
 
-        app.need<QAbstractButton>("quran-size-up")->click();
+        VELU_FIND(QAbstractButton, app, "quran-size-up")->click();
         QCOMPARE(app.textScope()->settings().size, 30.0);
         QCOMPARE(probe->span().style.fontSize, 30.0);
-        QCOMPARE(app.need<QLabel>("quran-size")->text(), QStringLiteral("30"));
+        QCOMPARE(VELU_FIND(QLabel, app, "quran-size")->text(), QStringLiteral("30"));
 
-        app.need<QAbstractButton>("quran-font-lateef")->click();
+        VELU_FIND(QAbstractButton, app, "quran-font-lateef")->click();
         QCOMPARE(probe->span().style.family, QStringLiteral("Lateef"));
-        app.need<QAbstractButton>("quran-ruled")->click();
+        VELU_FIND(QAbstractButton, app, "quran-ruled")->click();
         QVERIFY(!probe->isRuled());
-        app.need<QAbstractButton>("quran-spacing-relaxed")->click();
+        VELU_FIND(QAbstractButton, app, "quran-spacing-relaxed")->click();
         QCOMPARE(probe->span().style.lineHeight, 2.4);
-        app.need<QAbstractButton>("quran-frame")->click();
-        app.need<QAbstractButton>("quran-turn-slide")->click();
-        app.need<QAbstractButton>("quran-page-sound")->click();
-        app.need<QAbstractButton>("reading-night")->click();
+        VELU_FIND(QAbstractButton, app, "quran-frame")->click();
+        VELU_FIND(QAbstractButton, app, "quran-turn-slide")->click();
+        VELU_FIND(QAbstractButton, app, "quran-page-sound")->click();
+        VELU_FIND(QAbstractButton, app, "reading-night")->click();
         QCOMPARE(app.scope().read(readingModeProvider), ReadingMode::night);
-        QVERIFY(app.need<QAbstractButton>("reading-night")->isChecked());
+        QVERIFY(VELU_FIND(QAbstractButton, app, "reading-night")->isChecked());
 
         const QuranTextSettings chosen{QuranFont::lateef, 30, false, QuranLineSpacing::relaxed, false,
                                        QuranPageTurn::slide, false};
         QCOMPARE(app.scope().read(quranTextSettingsProvider), chosen);
-        app.need<QAbstractButton>("quran-sheet-done")->click();
+        VELU_FIND(QAbstractButton, app, "quran-sheet-done")->click();
         QTRY_VERIFY(!app.root->findChild<BottomSheet*>());
 
         // A restart builds a new scope from the store.
@@ -158,9 +150,9 @@ private Q_SLOTS:
         App app("/more", "ar", [stored](PreferenceStore& p) { QCoro::waitFor(p.setInt("quran_font_size", stored)); });
         spawn(showQuranTextSheet(app.page()), "test");
         QTRY_VERIFY(app.root->findChild<BottomSheet*>());
-        QCOMPARE(app.need<QAbstractButton>("quran-size-down")->isEnabled(), down);
-        QCOMPARE(app.need<QAbstractButton>("quran-size-up")->isEnabled(), up);
-        QCOMPARE(app.need<QLabel>("quran-size")->text(), localizedDigits(stored, "ar"));
+        QCOMPARE(VELU_FIND(QAbstractButton, app, "quran-size-down")->isEnabled(), down);
+        QCOMPARE(VELU_FIND(QAbstractButton, app, "quran-size-up")->isEnabled(), up);
+        QCOMPARE(VELU_FIND(QLabel, app, "quran-size")->text(), localizedDigits(stored, "ar"));
         auto* panel = app.root->findChild<BottomSheet*>()->panel();
         QTRY_VERIFY(panel->height() > 100);
         QVERIFY(panel->height() <= int(panel->window()->height() * 0.7) + 1);
@@ -183,14 +175,16 @@ private Q_SLOTS:
         QTRY_COMPARE(app.root->width(), 360);
         spawn(showQuranTextSheet(app.page()), "test");
         QTRY_VERIFY(app.root->findChild<BottomSheet*>());
-        QTRY_VERIFY(app.need<QAbstractButton>("quran-font-lateef")->height() > 80);
+        QTRY_VERIFY(VELU_FIND(QAbstractButton, app, "quran-font-lateef")->height() > 80);
         QWidget* panel = app.root->findChild<BottomSheet*>()->panel();
         QTRY_COMPARE(panel->width(), 360);
-        auto* sheet = app.need<QWidget>("quran-text-sheet");
+        auto* sheet = VELU_FIND(QWidget, app, "quran-text-sheet");
         QVERIFY2(sheet->minimumSizeHint().width() <= panel->width(), qPrintable(QString::number(sheet->minimumSizeHint().width())));
         // Side to side; rows further down scroll into view.
         auto within = [&](const QString& key) {
-            QWidget* w = app.need<QWidget>(key);
+            QWidget* w = test::findIn<QWidget>(app.searchRoot(), key, __FILE__, __LINE__);
+            if (!w)
+                return key + QStringLiteral(" is missing");
             const QRect r(w->mapTo(panel, QPoint(0, 0)), w->size());
             return r.left() >= 0 && r.right() < panel->width()
                        ? QString()
@@ -207,7 +201,7 @@ private Q_SLOTS:
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u", ")));
         // The English chips do not fit one line: they wrap.
         if (language == u"en")
-            QVERIFY(app.need<QWidget>("reading-contrast")->y() > app.need<QWidget>("reading-app")->y());
+            QVERIFY(VELU_FIND(QWidget, app, "reading-contrast")->y() > VELU_FIND(QWidget, app, "reading-app")->y());
         test::saveShot(app.root.get(), QStringLiteral("text-sheet-360-") + language);
     }
 
@@ -238,15 +232,15 @@ private Q_SLOTS:
         App app("/quran");
         spawn(showJumpSheet(app.page(), surah), "test");
         QTRY_VERIFY(app.root->findChild<QLineEdit*>("jump-ayah"));
-        app.need<QLineEdit>("jump-ayah")->setText(typed);
-        app.need<QAbstractButton>("jump-go")->click();
+        VELU_FIND(QLineEdit, app, "jump-ayah")->setText(typed);
+        VELU_FIND(QAbstractButton, app, "jump-go")->click();
         if (location.isEmpty()) {
-            QCOMPARE(app.need<QLabel>("jump-ayah-error")->text(), error);
+            QCOMPARE(VELU_FIND(QLabel, app, "jump-ayah-error")->text(), error);
             QVERIFY(app.root->findChild<BottomSheet*>());
             // The sheet grew to show the error under its field.
             auto* panel = app.root->findChild<BottomSheet*>()->panel();
             QTRY_VERIFY(panel->geometry().contains(
-                app.need<QLabel>("jump-ayah-error")->mapTo(panel->parentWidget(), QPoint(1, 1))));
+                VELU_FIND(QLabel, app, "jump-ayah-error")->mapTo(panel->parentWidget(), QPoint(1, 1))));
             QTRY_VERIFY(panel->height() >= panel->sizeHint().height());
             QCOMPARE(app.location(), QStringLiteral("/quran"));
         } else {
@@ -272,10 +266,10 @@ private Q_SLOTS:
         App app("/quran");
         spawn(showJumpSheet(app.page(), 1), "test");
         QTRY_VERIFY(app.root->findChild<QLineEdit*>("jump-page"));
-        app.need<QLineEdit>("jump-page")->setText(typed);
-        QTest::keyClick(app.need<QLineEdit>("jump-page"), Qt::Key_Return);
+        VELU_FIND(QLineEdit, app, "jump-page")->setText(typed);
+        QTest::keyClick(VELU_FIND(QLineEdit, app, "jump-page"), Qt::Key_Return);
         if (location.isEmpty()) {
-            QCOMPARE(app.need<QLabel>("jump-page-error")->text(), QStringLiteral("Enter a page from 1 to 604"));
+            QCOMPARE(VELU_FIND(QLabel, app, "jump-page-error")->text(), QStringLiteral("Enter a page from 1 to 604"));
         } else {
             QTRY_COMPARE(app.location(), location);
         }
@@ -287,31 +281,31 @@ private Q_SLOTS:
         App app("/quran", "ar");
         spawn(showJumpSheet(app.page(), 108), "test");
         QTRY_VERIFY(app.root->findChild<QLineEdit*>("jump-ayah"));
-        app.need<QLineEdit>("jump-ayah")->setText("4");
+        VELU_FIND(QLineEdit, app, "jump-ayah")->setText("4");
         // A filled field keeps its label, above it.
         for (const char* key : {"jump-ayah", "jump-page"}) {
-            auto* field = app.need<QLineEdit>(key);
-            auto* label = app.need<QLabel>(QString::fromLatin1(key) + "-label");
+            auto* field = VELU_FIND(QLineEdit, app, key);
+            auto* label = VELU_FIND(QLabel, app, QString::fromLatin1(key) + "-label");
             // The sheet shows its content once it has been laid out.
             QTRY_VERIFY(label->isVisible());
             QCOMPARE(label->text(), field->accessibleName());
             QVERIFY(label->mapTo(app.root.get(), QPoint(0, label->height())).y() <= field->mapTo(app.root.get(), QPoint(0, 0)).y());
         }
-        QCOMPARE(app.need<QLabel>("jump-ayah-label")->text(), lookupAppLocalizations(QStringLiteral("ar")).jumpAyah());
-        app.need<QAbstractButton>("jump-go")->click();
-        QCOMPARE(app.need<QLabel>("jump-ayah-error")->text(), QStringLiteral("أدخل رقم آية من ١ إلى ٣"));
-        app.need<QLineEdit>("jump-page")->setText("605");
-        app.need<QAbstractButton>("jump-page-go")->click();
-        QCOMPARE(app.need<QLabel>("jump-page-error")->text(), QStringLiteral("أدخل رقم صفحة من ١ إلى ٦٠٤"));
+        QCOMPARE(VELU_FIND(QLabel, app, "jump-ayah-label")->text(), lookupAppLocalizations(QStringLiteral("ar")).jumpAyah());
+        VELU_FIND(QAbstractButton, app, "jump-go")->click();
+        QCOMPARE(VELU_FIND(QLabel, app, "jump-ayah-error")->text(), QStringLiteral("أدخل رقم آية من ١ إلى ٣"));
+        VELU_FIND(QLineEdit, app, "jump-page")->setText("605");
+        VELU_FIND(QAbstractButton, app, "jump-page-go")->click();
+        QCOMPARE(VELU_FIND(QLabel, app, "jump-page-error")->text(), QStringLiteral("أدخل رقم صفحة من ١ إلى ٦٠٤"));
 
-        auto* box = app.need<QComboBox>("jump-surah");
+        auto* box = VELU_FIND(QComboBox, app, "jump-surah");
         QVERIFY(box->itemText(0).startsWith(QStringLiteral("١. ال")));
         box->setCurrentIndex(1);
         Q_EMIT box->activated(1);
-        QCOMPARE(app.need<QLabel>("jump-ayah-error")->text(), QString());
-        QVERIFY(!app.need<QLabel>("jump-page-error")->text().isEmpty());
-        QCOMPARE(app.need<QLineEdit>("jump-ayah")->text(), QStringLiteral("4"));
-        app.need<QAbstractButton>("jump-go")->click();
+        QCOMPARE(VELU_FIND(QLabel, app, "jump-ayah-error")->text(), QString());
+        QVERIFY(!VELU_FIND(QLabel, app, "jump-page-error")->text().isEmpty());
+        QCOMPARE(VELU_FIND(QLineEdit, app, "jump-ayah")->text(), QStringLiteral("4"));
+        VELU_FIND(QAbstractButton, app, "jump-go")->click();
         QTRY_COMPARE(app.location(), QStringLiteral("/quran/2/4"));
     }
 
@@ -325,17 +319,17 @@ private Q_SLOTS:
         awaitTask(repository->add({108, 3}));
         awaitTask(repository->add({2, 255}));
         QTRY_VERIFY(app.root->findChild<QAbstractButton*>("bookmark-2-255"));
-        QCOMPARE(app.need<QAbstractButton>("bookmark-108-3")->text(), QStringLiteral("Al-Kawthar 3"));
-        QTRY_VERIFY(app.need<QAbstractButton>("bookmark-108-3")->isVisible());
+        QCOMPARE(VELU_FIND(QAbstractButton, app, "bookmark-108-3")->text(), QStringLiteral("Al-Kawthar 3"));
+        QTRY_VERIFY(VELU_FIND(QAbstractButton, app, "bookmark-108-3")->isVisible());
 
-        app.need<QAbstractButton>("bookmark-108-3-remove")->click();
+        VELU_FIND(QAbstractButton, app, "bookmark-108-3-remove")->click();
         QTRY_VERIFY(!app.root->findChild<QAbstractButton*>("bookmark-108-3"));
-        app.need<QAbstractButton>("bookmark-2-255-remove")->click();
+        VELU_FIND(QAbstractButton, app, "bookmark-2-255-remove")->click();
         QTRY_VERIFY(app.root->findChild<EmptyState*>("bookmarks-empty"));
 
         awaitTask(repository->add({36, 1}));
         QTRY_VERIFY(app.root->findChild<QAbstractButton*>("bookmark-36-1"));
-        app.need<QAbstractButton>("bookmark-36-1")->click();
+        VELU_FIND(QAbstractButton, app, "bookmark-36-1")->click();
         QTRY_COMPARE(app.location(), QStringLiteral("/quran/36/1"));
     }
 
@@ -371,8 +365,8 @@ private Q_SLOTS:
         for (const QString& mode : modes) {
             app.page()->findChild<QuranTextButton*>()->click();
             QTRY_VERIFY(app.root->findChild<BottomSheet*>());
-            app.need<QAbstractButton>("reading-" + mode)->click();
-            app.need<QAbstractButton>("quran-sheet-done")->click();
+            VELU_FIND(QAbstractButton, app, "reading-" + mode)->click();
+            VELU_FIND(QAbstractButton, app, "quran-sheet-done")->click();
             QTRY_VERIFY(!app.root->findChild<BottomSheet*>());
         }
         const std::optional<VeluPalette> reading = readingPaletteOf(*readingModeByName(modes.last()));
@@ -382,7 +376,7 @@ private Q_SLOTS:
         const auto* bar = page->findChild<QWidget*>(QStringLiteral("topBar"));
         QCOMPARE(dominantColour(regionOf(shot, app.root.get(), bar)), expected.background);
         if (!mushaf)
-            QCOMPARE(dominantColour(regionOf(shot, app.root.get(), app.need<QWidget>("reader-list"))),
+            QCOMPARE(dominantColour(regionOf(shot, app.root.get(), VELU_FIND(QWidget, app, "reader-list"))),
                      expected.background);
         const double title = test::strongestContrast(
             regionOf(shot, app.root.get(), page->findChild<QWidget*>(QStringLiteral("reader-title"))),
@@ -420,8 +414,8 @@ private Q_SLOTS:
         }
         spawn(showJumpSheet(app.page(), preset), "test");
         QTRY_VERIFY(app.root->findChild<QLineEdit*>("jump-ayah"));
-        app.need<QLineEdit>("jump-ayah")->setText("200");
-        app.need<QAbstractButton>("jump-go")->click();
+        VELU_FIND(QLineEdit, app, "jump-ayah")->setText("200");
+        VELU_FIND(QAbstractButton, app, "jump-go")->click();
         QTRY_COMPARE(app.location(), QStringLiteral("/quran/2/200"));
         QTRY_COMPARE(savedPlace(app.scope()), std::optional<AyahRef>(AyahRef{2, 200}));
 
@@ -479,9 +473,9 @@ private Q_SLOTS:
                     App app("/quran", lang, seed);
                     spawn(showJumpSheet(app.page(), 108), "shot");
                     QTRY_VERIFY(app.root->findChild<QLineEdit*>("jump-ayah"));
-                    app.need<QLineEdit>("jump-ayah")->setText("4");
-                    app.need<QAbstractButton>("jump-go")->click();
-                    QTRY_VERIFY(app.need<QWidget>("jump-ayah-error")->isVisible());
+                    VELU_FIND(QLineEdit, app, "jump-ayah")->setText("4");
+                    VELU_FIND(QAbstractButton, app, "jump-go")->click();
+                    QTRY_VERIFY(VELU_FIND(QWidget, app, "jump-ayah-error")->isVisible());
                     QVERIFY(app.root->grab().save(QStringLiteral("%1/jump-sheet-%2-%3.png").arg(dir, lang, theme)));
                 }
                 {
@@ -492,7 +486,7 @@ private Q_SLOTS:
                     awaitTask(repository->add({108, 3}));
                     awaitTask(repository->add({2, 255}));
                     QTRY_VERIFY(app.root->findChild<QAbstractButton*>("bookmark-108-3"));
-                    QTRY_VERIFY(app.need<QWidget>("bookmark-108-3")->isVisible());
+                    QTRY_VERIFY(VELU_FIND(QWidget, app, "bookmark-108-3")->isVisible());
                     QVERIFY(app.root->grab().save(QStringLiteral("%1/bookmarks-%2-%3.png").arg(dir, lang, theme)));
                 }
             }

@@ -60,9 +60,10 @@ bool near(const QColor& a, const QColor& b, int tolerance = 40)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < tolerance;
 }
 
-QString text(QWidget* root, const QString& name)
+QString text(QWidget* root, const QString& name, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    return test::findOrFail<QLabel>(root, name)->text();
+    auto* label = test::findIn<QLabel>(root, name, file, line);
+    return label ? label->text() : QString();
 }
 
 }  // namespace
@@ -96,7 +97,7 @@ private Q_SLOTS:
         test::MountedApp app([](PreferenceStore& p) { test::runTask(p.setBool("onboarded", true)); });
         app.view()->router().go(QStringLiteral("/tawaf"));
         QTRY_VERIFY(app.has<TawafPage>("page-tawaf"));
-        auto* tap = app.find<TawafTapArea>("tawaf-tap");
+        auto* tap = VELU_FIND(TawafTapArea, app, "tawaf-tap");
         for (int i = 0; i < 3; ++i)
             QTest::mouseClick(tap, Qt::LeftButton, {}, tap->rect().center());
         QCOMPARE(tap->rounds(), 3);
@@ -109,7 +110,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!app.has<TawafPage>("page-tawaf"));
         app.view()->router().go(QStringLiteral("/tawaf"));
         QTRY_VERIFY(app.has<TawafPage>("page-tawaf"));
-        QCOMPARE(app.find<TawafTapArea>("tawaf-tap")->rounds(), 3);
+        QCOMPARE(VELU_FIND(TawafTapArea, app, "tawaf-tap")->rounds(), 3);
         QCOMPARE(app.scope().read(tawafProvider).rounds, 3);
     }
 
@@ -128,9 +129,9 @@ private Q_SLOTS:
         QFETCH(int, shown);
         test::runTask(m_folders->prefs->setInt("tawaf_rounds", stored));
         open("en");
-        QCOMPARE(tap()->rounds(), shown);
+        QCOMPARE(VELU_FIND(TawafTapArea, m_page, "tawaf-tap")->rounds(), shown);
         QCOMPARE(text(m_page.get(), "tawafCount"), QString::number(shown));
-        QCOMPARE(findButton("tawafUndoButton")->isEnabled(), shown > 0);
+        QCOMPARE(VELU_FIND(QPushButton, m_page, "tawafUndoButton")->isEnabled(), shown > 0);
     }
 
     // Each tap counts a round with a tap pulse, the seventh with the complete
@@ -138,34 +139,34 @@ private Q_SLOTS:
     void countingToSeven()
     {
         open("en");
-        QVERIFY(!findButton("tawafUndoButton")->isEnabled());
-        QVERIFY(!findButton("tawafStartOverButton")->isEnabled());
+        QVERIFY(!VELU_FIND(QPushButton, m_page, "tawafUndoButton")->isEnabled());
+        QVERIFY(!VELU_FIND(QPushButton, m_page, "tawafStartOverButton")->isEnabled());
         QCOMPARE(text(m_page.get(), "tawafOf"), QStringLiteral("of 7"));
         QCOMPARE(text(m_page.get(), "tawafHint"), QStringLiteral("Tap anywhere here after each round"));
         for (int i = 0; i < 6; ++i)
-            clickTap();
-        QCOMPARE(tap()->rounds(), 6);
+            VELU_CHECKED(clickTap());
+        QCOMPARE(VELU_FIND(TawafTapArea, m_page, "tawaf-tap")->rounds(), 6);
         QTRY_COMPARE(m_impacts->impacts.size(), 6);
         QVERIFY(std::all_of(m_impacts->impacts.begin(), m_impacts->impacts.end(),
                             [](HapticImpact i) { return i == HapticImpact::light; }));
         // The tap lands anywhere in the area, the hint below the ring too.
-        QTest::mouseClick(tap(), Qt::LeftButton, {}, QPoint(8, tap()->height() - 8));
-        QCOMPARE(tap()->rounds(), 7);
+        QTest::mouseClick(VELU_FIND(TawafTapArea, m_page, "tawaf-tap"), Qt::LeftButton, {}, QPoint(8, VELU_FIND(TawafTapArea, m_page, "tawaf-tap")->height() - 8));
+        QCOMPARE(VELU_FIND(TawafTapArea, m_page, "tawaf-tap")->rounds(), 7);
         QTRY_COMPARE(m_impacts->impacts.size(), 7);
         QCOMPARE(m_impacts->impacts.last(), HapticImpact::heavy);
-        QVERIFY(test::findOrFail<QWidget>(m_page.get(), "tawafDoneIcon")->isVisible());
-        QVERIFY(!test::findOrFail<QWidget>(m_page.get(), "tawafOf")->isVisible());
+        QVERIFY(VELU_FIND(QWidget, m_page.get(), "tawafDoneIcon")->isVisible());
+        QVERIFY(!VELU_FIND(QWidget, m_page.get(), "tawafOf")->isVisible());
         QCOMPARE(text(m_page.get(), "tawafHint"), QStringLiteral("Tawaf complete"));
         test::saveShot(m_page.get(), "tawaf-complete-en");
 
-        clickTap();
+        VELU_CHECKED(clickTap());
         QCoreApplication::processEvents();
-        QCOMPARE(tap()->rounds(), 7);
+        QCOMPARE(VELU_FIND(TawafTapArea, m_page, "tawaf-tap")->rounds(), 7);
         QCOMPARE(m_impacts->impacts.size(), 7);
         QTRY_COMPARE(m_folders->prefs->getInt("tawaf_rounds"), std::optional<qint64>(7));
 
-        QTest::mouseClick(findButton("tawafUndoButton"), Qt::LeftButton);
-        QCOMPARE(tap()->rounds(), 6);
+        QTest::mouseClick(VELU_FIND(QPushButton, m_page, "tawafUndoButton"), Qt::LeftButton);
+        QCOMPARE(VELU_FIND(TawafTapArea, m_page, "tawaf-tap")->rounds(), 6);
         QTRY_COMPARE(m_folders->prefs->getInt("tawaf_rounds"), std::optional<qint64>(6));
         QCOMPARE(m_impacts->impacts.size(), 7);
     }
@@ -187,7 +188,7 @@ private Q_SLOTS:
         open("en");
         ThemedDialog::setNextAnswer(answer);
         test::runTask(m_page->startOver());
-        QCOMPARE(tap()->rounds(), rounds);
+        QCOMPARE(VELU_FIND(TawafTapArea, m_page, "tawaf-tap")->rounds(), rounds);
         QCOMPARE(m_folders->prefs->getInt("tawaf_rounds"), std::optional<qint64>(rounds));
     }
 
@@ -196,17 +197,17 @@ private Q_SLOTS:
     {
         test::runTask(m_folders->prefs->setInt("tawaf_rounds", 2));
         open("en");
-        QTest::mouseClick(findButton("tawafStartOverButton"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QPushButton, m_page, "tawafStartOverButton"), Qt::LeftButton);
         QTRY_VERIFY(m_page->window()->findChild<QWidget*>("themedDialog"));
         QWidget* dialog = m_page->window()->findChild<QWidget*>("themedDialog");
-        QCOMPARE(test::findOrFail<QLabel>(dialog, "themedDialogTitle")->text(),
+        QCOMPARE(VELU_FIND(QLabel, dialog, "themedDialogTitle")->text(),
                  QStringLiteral("Start the count again from zero?"));
-        QCOMPARE(test::findOrFail<QPushButton>(dialog, "themedDialogButton-0")->text(), QStringLiteral("Cancel"));
-        auto* yes = test::findOrFail<QPushButton>(dialog, "themedDialogButton-1");
+        QCOMPARE(VELU_FIND(QPushButton, dialog, "themedDialogButton-0")->text(), QStringLiteral("Cancel"));
+        auto* yes = VELU_FIND(QPushButton, dialog, "themedDialogButton-1");
         QCOMPARE(yes->text(), QStringLiteral("Start over"));
         QTest::mouseClick(yes, Qt::LeftButton);
-        QTRY_COMPARE(tap()->rounds(), 0);
-        QVERIFY(!findButton("tawafStartOverButton")->isEnabled());
+        QTRY_COMPARE(VELU_FIND(TawafTapArea, m_page, "tawaf-tap")->rounds(), 0);
+        QVERIFY(!VELU_FIND(QPushButton, m_page, "tawafStartOverButton")->isEnabled());
     }
 
     // With the permission held the card checks at once; its answer for a
@@ -243,18 +244,18 @@ private Q_SLOTS:
         m_location->permission = true;
         m_location->nextResult = result;
         open("en");
-        auto* card = test::findOrFail<MatafStatusCard>(m_page.get(), "mataf-status");
+        auto* card = VELU_FIND(MatafStatusCard, m_page.get(), "mataf-status");
         QTRY_VERIFY(card->result().has_value());
         QCOMPARE(m_location->currentCalls, 1);
         QCOMPARE(text(card, "matafMessage"), message);
-        QCOMPARE(int(test::findOrFail<ThemedLabel>(card, "matafMessage")->role()), role);
-        QCOMPARE(test::findOrFail<QWidget>(card, "matafDetail")->isVisible(), !detail.isEmpty());
-        QCOMPARE(test::findOrFail<QWidget>(card, "matafNote")->isVisible(), !detail.isEmpty());
+        QCOMPARE(int(VELU_FIND(ThemedLabel, card, "matafMessage")->role()), role);
+        QCOMPARE(VELU_FIND(QWidget, card, "matafDetail")->isVisible(), !detail.isEmpty());
+        QCOMPARE(VELU_FIND(QWidget, card, "matafNote")->isVisible(), !detail.isEmpty());
         if (!detail.isEmpty()) {
             QCOMPARE(text(card, "matafDetail"), detail);
             QCOMPARE(text(card, "matafNote"), QStringLiteral("GPS can't tell which floor you're on."));
         }
-        QCOMPARE(findButton("matafCheckButton")->text(), QStringLiteral("Check again"));
+        QCOMPARE(VELU_FIND(QPushButton, m_page, "matafCheckButton")->text(), QStringLiteral("Check again"));
         // The border takes the status colour.
         const QImage shot = card->grab().toImage();
         const QColor border = shot.pixelColor(shot.width() / 2, shot.height() - 1);
@@ -268,13 +269,13 @@ private Q_SLOTS:
     void matafCheckWaitsForTheUser()
     {
         open("en");
-        auto* card = test::findOrFail<MatafStatusCard>(m_page.get(), "mataf-status");
+        auto* card = VELU_FIND(MatafStatusCard, m_page.get(), "mataf-status");
         QTRY_COMPARE(m_location->permissionChecks, 1);
         QCOMPARE(m_location->currentCalls, 0);
         QVERIFY(!card->result());
-        auto* button = findButton("matafCheckButton");
+        auto* button = VELU_FIND(QPushButton, m_page, "matafCheckButton");
         QCOMPARE(button->text(), QStringLiteral("Check if I'm in the Mataf"));
-        QVERIFY(!test::findOrFail<QWidget>(card, "matafMessage")->isVisible());
+        QVERIFY(!VELU_FIND(QWidget, card, "matafMessage")->isVisible());
 
         QTimer gate;
         gate.setSingleShot(true);
@@ -282,9 +283,9 @@ private Q_SLOTS:
         m_location->nextResult = fixAt(10, 5);
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY(card->isChecking());
-        QVERIFY(test::findOrFail<QWidget>(card, "matafChecking")->isVisible());
+        QVERIFY(VELU_FIND(QWidget, card, "matafChecking")->isVisible());
         QCOMPARE(text(card, "matafChecking"), QStringLiteral("Checking your location…"));
-        QVERIFY(test::findOrFail<QWidget>(card, "matafSpinner")->isVisible());
+        QVERIFY(VELU_FIND(QWidget, card, "matafSpinner")->isVisible());
         QVERIFY(!button->isVisible());
         gate.start(0);
         QTRY_VERIFY(!card->isChecking());
@@ -302,7 +303,7 @@ private Q_SLOTS:
         m_location->gate = nullptr;
         m_location->permission = true;
         open("en");
-        card = test::findOrFail<MatafStatusCard>(m_page.get(), "mataf-status");
+        card = VELU_FIND(MatafStatusCard, m_page.get(), "mataf-status");
         QTRY_VERIFY(card->result().has_value());
         QCOMPARE(m_location->currentCalls, 3);
     }
@@ -374,9 +375,9 @@ private Q_SLOTS:
         QCOMPARE(text(m_page.get(), "tawafCount"), count);
         QCOMPARE(text(m_page.get(), "tawafOf"), of);
         QCOMPARE(text(m_page.get(), "tawafHint"), hint);
-        QCOMPARE(findButton("tawafUndoButton")->text(), undo);
+        QCOMPARE(VELU_FIND(QPushButton, m_page, "tawafUndoButton")->text(), undo);
         QCOMPARE(text(m_page.get(), "tawafDuaHeading"), heading);
-        QCOMPARE(findButton("matafCheckButton")->text(), prompt);
+        QCOMPARE(VELU_FIND(QPushButton, m_page, "matafCheckButton")->text(), prompt);
         QCOMPARE(m_page->layoutDirection(), language == "en" ? Qt::LeftToRight : Qt::RightToLeft);
 
         QTRY_VERIFY(m_page->findChild<AyahText*>("tawafDuaVerse"));
@@ -385,13 +386,13 @@ private Q_SLOTS:
         QCOMPARE(ayah->text(), verse.text);
         QCOMPARE(ayah->marker(), ayahMarker(201));
         QTRY_VERIFY(ayah->isVisible());
-        QTRY_VERIFY(test::findOrFail<QWidget>(m_page.get(), "tawafDuaCaption")->isVisible());
+        QTRY_VERIFY(VELU_FIND(QWidget, m_page.get(), "tawafDuaCaption")->isVisible());
         QVERIFY(text(m_page.get(), "tawafDuaCaption").endsWith(number));
         if (language == "en")
             QCOMPARE(text(m_page.get(), "tawafDuaCaption"), QStringLiteral("Al-Baqara 201"));
         // Undo sits at the start edge, start over at the end.
-        const int undoX = findButton("tawafUndoButton")->mapTo(m_page.get(), QPoint()).x();
-        const int overX = findButton("tawafStartOverButton")->mapTo(m_page.get(), QPoint()).x();
+        const int undoX = VELU_FIND(QPushButton, m_page, "tawafUndoButton")->mapTo(m_page.get(), QPoint()).x();
+        const int overX = VELU_FIND(QPushButton, m_page, "tawafStartOverButton")->mapTo(m_page.get(), QPoint()).x();
         QCOMPARE(undoX < overX, language == "en");
     }
 
@@ -412,9 +413,9 @@ private Q_SLOTS:
             applyApplicationTheme(buildPaletteTheme(VeluPalette::dark()));
         open(language, QSize(width, 1100));
         QTRY_VERIFY(m_page->findChild<AyahText*>("tawafDuaVerse"));
-        QTRY_VERIFY(test::findOrFail<MatafStatusCard>(m_page.get(), "mataf-status")->result().has_value());
+        QTRY_VERIFY(VELU_FIND(MatafStatusCard, m_page.get(), "mataf-status")->result().has_value());
         // The column stays at a readable width on a wide window, centred.
-        auto* column = test::findOrFail<QWidget>(m_page.get(), "tawafColumn");
+        auto* column = VELU_FIND(QWidget, m_page.get(), "tawafColumn");
         QVERIFY(column->width() <= 640);
         const int left = column->mapTo(m_page.get(), QPoint()).x();
         QVERIFY(std::abs(left - (m_page->width() - left - column->width())) <= 2);
@@ -472,9 +473,9 @@ private Q_SLOTS:
             test::runTask(p.setInt("tawaf_rounds", 2));
         });
         QTRY_VERIFY(app.has<QAbstractButton>("home-card-tawaf"));
-        QTRY_COMPARE(app.find("home-card-tawaf")->accessibleName(), QStringLiteral("Tawaf, 2 of 7 rounds"));
+        QTRY_COMPARE(VELU_FIND(QAbstractButton, app, "home-card-tawaf")->accessibleName(), QStringLiteral("Tawaf, 2 of 7 rounds"));
         test::runTask(app.scope().notifier(tawafProvider).next());
-        QTRY_COMPARE(app.find("home-card-tawaf")->accessibleName(), QStringLiteral("Tawaf, 3 of 7 rounds"));
+        QTRY_COMPARE(VELU_FIND(QAbstractButton, app, "home-card-tawaf")->accessibleName(), QStringLiteral("Tawaf, 3 of 7 rounds"));
     }
 
 private:
@@ -494,9 +495,11 @@ private:
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
     }
-    TawafTapArea* tap() const { return test::findOrFail<TawafTapArea>(m_page.get(), "tawaf-tap"); }
-    QPushButton* findButton(const QString& name) const { return test::findOrFail<QPushButton>(m_page.get(), name); }
-    void clickTap() { QTest::mouseClick(tap(), Qt::LeftButton, {}, tap()->ringRect().center().toPoint()); }
+    void clickTap()
+    {
+        auto* tap = VELU_FIND(TawafTapArea, m_page, "tawaf-tap");
+        QTest::mouseClick(tap, Qt::LeftButton, {}, tap->ringRect().center().toPoint());
+    }
 
     std::unique_ptr<test::ScreenFolders> m_folders;
     std::shared_ptr<FakeLocationService> m_location;

@@ -53,6 +53,8 @@ struct App : velu::test::MountedApp {
         view()->router().go(at);
     }
     TranslationsPage* screen() const { return root->findChild<TranslationsPage*>(); }
+    // The widget named `name`, or null: for waiting on one to come or go
+    // (VELU_FIND where the test goes on to use it).
     template <class T = QWidget>
     T* key(const QString& name) const
     {
@@ -151,7 +153,7 @@ private Q_SLOTS:
         App app(QStringLiteral("en"));
         QTRY_VERIFY(app.key<EmptyState>(QStringLiteral("translations-offline")));
         QVERIFY(!app.key(QStringLiteral("mode-choice")));
-        auto* retry = app.key<QPushButton>(QStringLiteral("manifest-retry"));
+        auto* retry = VELU_FIND(QPushButton, app, QStringLiteral("manifest-retry"));
         QCOMPARE(retry->text(), QStringLiteral("Try again"));
         screenshot(app, QStringLiteral("translations-offline-en-light"));
         m_server->setManifest(manifest());
@@ -169,25 +171,25 @@ private Q_SLOTS:
         m_server->setChunkSize(16 * 1024);
         App app(QStringLiteral("en"));
         QTRY_VERIFY(app.key(QStringLiteral("pack-download-") + kEn));
-        auto* version = app.key<QLabel>(QStringLiteral("pack-version-") + kEn);
+        auto* version = VELU_FIND(QLabel, app, QStringLiteral("pack-version-") + kEn);
         QVERIFY(version->text().startsWith(QStringLiteral("Version 1")));
         QVERIFY(version->text().endsWith(QStringLiteral(" MB")));
-        app.key<QAbstractButton>(QStringLiteral("pack-download-") + kEn)->click();
+        VELU_FIND(QAbstractButton, app, QStringLiteral("pack-download-") + kEn)->click();
         QTRY_VERIFY(app.key<ProgressRing>(QStringLiteral("pack-progress-") + kEn) &&
-                    app.key<ProgressRing>(QStringLiteral("pack-progress-") + kEn)->isVisible());
+                    VELU_FIND(ProgressRing, app, QStringLiteral("pack-progress-") + kEn)->isVisible());
         screenshot(app, QStringLiteral("translations-downloading-en-light"));
         QTRY_VERIFY_WITH_TIMEOUT(app.key(QStringLiteral("pack-installed-") + kEn), 10000);
-        QCOMPARE(app.key(QStringLiteral("pack-installed-") + kEn)->accessibleName(), QStringLiteral("Installed"));
+        QCOMPARE(VELU_FIND(QWidget, app, QStringLiteral("pack-installed-") + kEn)->accessibleName(), QStringLiteral("Installed"));
         QTRY_VERIFY(app.key<RadioRow>(QStringLiteral("pack-choice-") + kEn));
-        QVERIFY(app.key<RadioRow>(QStringLiteral("pack-choice-") + kEn)->isChecked());
-        QVERIFY(app.key<Chip>(QStringLiteral("mode-both"))->isChecked());
-        QVERIFY(!app.key(QStringLiteral("pack-version-") + kEn)->property("text").toString().contains(QStringLiteral("MB")));
+        QVERIFY(VELU_FIND(RadioRow, app, QStringLiteral("pack-choice-") + kEn)->isChecked());
+        QVERIFY(VELU_FIND(Chip, app, QStringLiteral("mode-both"))->isChecked());
+        QVERIFY(!VELU_FIND(QWidget, app, QStringLiteral("pack-version-") + kEn)->property("text").toString().contains(QStringLiteral("MB")));
 
         // The modes go through the settings.
-        app.key<Chip>(QStringLiteral("mode-translation"))->click();
+        VELU_FIND(Chip, app, QStringLiteral("mode-translation"))->click();
         QTRY_COMPARE(app.scope().read(translationSettingsProvider).mode, TranslationMode::translation);
         QTRY_VERIFY(app.key<Chip>(QStringLiteral("mode-translation")) &&
-                    app.key<Chip>(QStringLiteral("mode-translation"))->isChecked());
+                    VELU_FIND(Chip, app, QStringLiteral("mode-translation"))->isChecked());
         QCOMPARE(app.scope().read(shownTranslationProvider)->withArabic, false);
 
         // The reader's toggle hides and shows.
@@ -224,11 +226,11 @@ private Q_SLOTS:
         m_server->setManifest(manifest(true));
         app.scope().invalidate(manifestProvider);
         QTRY_VERIFY(app.key(QStringLiteral("pack-update-") + kEn));
-        QCOMPARE(app.key<QLabel>(QStringLiteral("pack-version-") + kEn)->text(), QStringLiteral("Version 1"));
-        QCOMPARE(app.key<QPushButton>(QStringLiteral("pack-update-") + kEn)->text(), QStringLiteral("Update"));
-        app.key<QPushButton>(QStringLiteral("pack-update-") + kEn)->click();
+        QCOMPARE(VELU_FIND(QLabel, app, QStringLiteral("pack-version-") + kEn)->text(), QStringLiteral("Version 1"));
+        QCOMPARE(VELU_FIND(QPushButton, app, QStringLiteral("pack-update-") + kEn)->text(), QStringLiteral("Update"));
+        VELU_FIND(QPushButton, app, QStringLiteral("pack-update-") + kEn)->click();
         QTRY_VERIFY_WITH_TIMEOUT(app.key(QStringLiteral("pack-installed-") + kEn), 10000);
-        QTRY_COMPARE(app.key<QLabel>(QStringLiteral("pack-version-") + kEn)->text(), QStringLiteral("Version 2"));
+        QTRY_COMPARE(VELU_FIND(QLabel, app, QStringLiteral("pack-version-") + kEn)->text(), QStringLiteral("Version 2"));
 
         // Withdrawn from the manifest: still listed, installed, no size.
         m_server->setManifest(manifest(false, false));
@@ -240,17 +242,17 @@ private Q_SLOTS:
 
         // A long press on a pack that is not installed does nothing.
         QWidget* window = app.root->window();
-        longPress(app.key(QStringLiteral("pack-tile-") + kUr));
+        longPress(VELU_FIND(QWidget, app, QStringLiteral("pack-tile-") + kUr));
         QCoreApplication::processEvents();
         QVERIFY(!window->findChild<ThemedDialog*>());
         // The installed one asks, the pack's title as the dialog's content and no title above it.
-        longPress(app.key(QStringLiteral("pack-tile-") + kEn));
+        longPress(VELU_FIND(QWidget, app, QStringLiteral("pack-tile-") + kEn));
         ThemedDialog* dialog = nullptr;
         QTRY_VERIFY((dialog = window->findChild<ThemedDialog*>()));
         QVERIFY(!dialog->findChild<QLabel*>(QStringLiteral("themedDialogTitle")));
-        QCOMPARE(test::findOrFail<QLabel>(dialog, QStringLiteral("themedDialogMessage"))->text(),
+        QCOMPARE(VELU_FIND(QLabel, dialog, QStringLiteral("themedDialogMessage"))->text(),
                  QStringLiteral("English (Test)"));
-        auto* confirm = test::findOrFail<QPushButton>(dialog, QStringLiteral("themedDialogButton-1"));
+        auto* confirm = VELU_FIND(QPushButton, dialog, QStringLiteral("themedDialogButton-1"));
         QCOMPARE(confirm->text(), QStringLiteral("Delete"));
         confirm->click();
         QTRY_VERIFY(!app.key(QStringLiteral("pack-tile-") + kEn));
@@ -268,11 +270,11 @@ private Q_SLOTS:
         m_server->setMode(PackServer::Mode::stall);
         app.scope().invalidate(manifestProvider);
         QTRY_VERIFY(app.key(QStringLiteral("pack-update-") + kEn));
-        app.key<QPushButton>(QStringLiteral("pack-update-") + kEn)->click();
+        VELU_FIND(QPushButton, app, QStringLiteral("pack-update-") + kEn)->click();
         QTRY_VERIFY(isDownloading(app.scope().read(packOpsProvider), kEn));
         QTRY_VERIFY(app.key<ProgressRing>(QStringLiteral("pack-progress-") + kEn) &&
-                    app.key<ProgressRing>(QStringLiteral("pack-progress-") + kEn)->isVisible());
-        auto* tile = app.key<PackTile>(QStringLiteral("pack-tile-") + kEn);
+                    VELU_FIND(ProgressRing, app, QStringLiteral("pack-progress-") + kEn)->isVisible());
+        auto* tile = VELU_FIND(PackTile, app, QStringLiteral("pack-tile-") + kEn);
         QSignalSpy asked(tile, &PackTile::deleteRequested);
         ThemedDialog::setNextAnswer(1);
         longPress(tile);
@@ -314,10 +316,10 @@ private Q_SLOTS:
         m_server->setMode(mode);
         App app(QStringLiteral("en"));
         QTRY_VERIFY(app.key(QStringLiteral("pack-download-") + kEn));
-        app.key<QAbstractButton>(QStringLiteral("pack-download-") + kEn)->click();
-        QTRY_VERIFY(app.key<QLabel>(QStringLiteral("pack-failure-") + kEn)->isVisible());
-        QCOMPARE(app.key<QLabel>(QStringLiteral("pack-failure-") + kEn)->text(), text);
-        QVERIFY(app.key(QStringLiteral("pack-download-") + kEn)->isVisible());
+        VELU_FIND(QAbstractButton, app, QStringLiteral("pack-download-") + kEn)->click();
+        QTRY_VERIFY(VELU_FIND(QLabel, app, QStringLiteral("pack-failure-") + kEn)->isVisible());
+        QCOMPARE(VELU_FIND(QLabel, app, QStringLiteral("pack-failure-") + kEn)->text(), text);
+        QVERIFY(VELU_FIND(QWidget, app, QStringLiteral("pack-download-") + kEn)->isVisible());
     }
 
     // The size in each interface language: Arabic separator and " م.ب" in Arabic.
@@ -337,7 +339,7 @@ private Q_SLOTS:
         QFETCH(QChar, separator);
         App app(locale);
         QTRY_VERIFY(app.key(QStringLiteral("pack-version-") + kUr));
-        const QString line = app.key<QLabel>(QStringLiteral("pack-version-") + kUr)->text();
+        const QString line = VELU_FIND(QLabel, app, QStringLiteral("pack-version-") + kUr)->text();
         QVERIFY2(line.endsWith(suffix), qPrintable(line));
         QVERIFY2(line.contains(separator), qPrintable(line));
     }

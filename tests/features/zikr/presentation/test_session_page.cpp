@@ -43,7 +43,6 @@
 #include <QVBoxLayout>
 
 using namespace velu;
-using velu::test::findOrFail;
 using velu::test::runTask;
 using Log = std::shared_ptr<QStringList>;
 
@@ -123,11 +122,6 @@ class TestSessionPage : public QObject {
     }
 
     template <class T = QWidget>
-    T* key(const QString& name)
-    {
-        return findOrFail<T>(m_host.get(), name);
-    }
-    template <class T = QWidget>
     bool has(const QString& name)
     {
         T* found = m_host->findChild<T*>(name);
@@ -138,16 +132,16 @@ class TestSessionPage : public QObject {
     {
         QTRY_VERIFY(m_host->findChild<QWidget*>(QStringLiteral("zikr-total")));
     }
-    QString total() { return key<ThemedLabel>(QStringLiteral("zikr-total"))->text(); }
+    QString total() { return test::textIn(m_host.get(), QStringLiteral("zikr-total"), __FILE__, __LINE__); }
     void tap(int times = 1)
     {
         for (int i = 0; i < times; ++i) {
             const QString before = total();
-            QTest::mouseClick(key(QStringLiteral("zikr-tap")), Qt::LeftButton, {}, QPoint(20, 20));
+            QTest::mouseClick(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-tap")), Qt::LeftButton, {}, QPoint(20, 20));
             QTRY_VERIFY(total() != before);
         }
     }
-    TasbihRing* ring() { return key<TasbihRing>(QStringLiteral("zikrRing")); }
+    TasbihRing* ring() { return test::findIn<TasbihRing>(m_host.get(), QStringLiteral("zikrRing"), __FILE__, __LINE__); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -228,23 +222,23 @@ private Q_SLOTS:
         open(id);
         waitForSession();
         QCOMPARE(total(), QStringLiteral("0 / 4"));
-        QCOMPARE(key<ThemedLabel>(QStringLiteral("zikrItemLine"))->text(), QStringLiteral("Item 1 of 2"));
+        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrItemLine"))->text(), QStringLiteral("Item 1 of 2"));
         QVERIFY(has(QStringLiteral("zikrTapHint")));
         QVERIFY(!has(QStringLiteral("step-done-0")));
-        QCOMPARE(key<LineSpacedText>(QStringLiteral("zikrPhrase"))->text(), QStringLiteral("سُبْحَانَ اللَّهِ"));
-        QCOMPARE(ring()->beadCount(), 3);
+        QCOMPARE(VELU_FIND(LineSpacedText, m_host, QStringLiteral("zikrPhrase"))->text(), QStringLiteral("سُبْحَانَ اللَّهِ"));
+        QCOMPARE(VELU_FOUND(ring())->beadCount(), 3);
 
         tap(2);
         QCOMPARE(total(), QStringLiteral("2 / 4"));
-        QCOMPARE(ring()->litBeads(), 2);
+        QCOMPARE(VELU_FOUND(ring())->litBeads(), 2);
         QVERIFY(m_folders->prefs->containsKey(SessionStore::keyOf(id)));
         tap();
         QCOMPARE(total(), QStringLiteral("3 / 4"));
         QVERIFY(has(QStringLiteral("step-done-0")));
-        QCOMPARE(key<ThemedLabel>(QStringLiteral("zikrItemLine"))->text(), QStringLiteral("Item 2 of 2"));
+        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrItemLine"))->text(), QStringLiteral("Item 2 of 2"));
         QTRY_VERIFY(has(QStringLiteral("zikrOwnText")));
-        QCOMPARE(key<LineSpacedText>(QStringLiteral("zikrOwnText"))->text(), QStringLiteral("My words"));
-        QCOMPARE(ring()->litBeads(), 0);
+        QCOMPARE(VELU_FIND(LineSpacedText, m_host, QStringLiteral("zikrOwnText"))->text(), QStringLiteral("My words"));
+        QCOMPARE(VELU_FOUND(ring())->litBeads(), 0);
 
         tap();
         QCOMPARE(total(), QStringLiteral("4 / 4"));
@@ -252,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(!has(QStringLiteral("zikrTapHint")));
         QVERIFY(!has(QStringLiteral("zikrItemLine")));
         QVERIFY(has(QStringLiteral("step-done-1")));
-        QVERIFY(ring()->currentPaint().lit == ring()->beadCount());
+        QVERIFY(VELU_FOUND(ring())->currentPaint().lit == VELU_FOUND(ring())->beadCount());
         QCOMPARE(*m_feedback, (QStringList{"tap", "tap", "complete", "chime item", "complete", "chime done"}));
         QTRY_COMPARE(*m_replans, QStringList{"replan"});
         QVERIFY(!m_folders->prefs->containsKey(SessionStore::keyOf(id)));
@@ -261,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(completions.value(id).size(), 1);
 
         // A tap after completion changes nothing.
-        QTest::mouseClick(key(QStringLiteral("zikr-tap")), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-tap")), Qt::LeftButton);
         QVERIFY(test::drainEventLoop());
         QCOMPARE(total(), QStringLiteral("4 / 4"));
         QCOMPARE(m_feedback->size(), 6);
@@ -293,9 +287,9 @@ private Q_SLOTS:
         open(id);
         waitForSession();
         QCOMPARE(total(), QStringLiteral("7 / 10"));
-        QCOMPARE(key<ThemedLabel>(QStringLiteral("zikrItemLine"))->text(), QStringLiteral("Item 2 of 2"));
+        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrItemLine"))->text(), QStringLiteral("Item 2 of 2"));
         QVERIFY(has(QStringLiteral("step-done-0")));
-        QCOMPARE(ring()->litBeads(), 2);
+        QCOMPARE(VELU_FOUND(ring())->litBeads(), 2);
     }
 
     void quickTapsReachTheDisk_data()
@@ -312,7 +306,7 @@ private Q_SLOTS:
         const qint64 id = save({phrase(QStringLiteral("أ"), 40), phrase(QStringLiteral("ب"), 40)});
         open(id);
         waitForSession();
-        QWidget* area = key(QStringLiteral("zikr-tap"));
+        QWidget* area = VELU_FIND(QWidget, m_host, QStringLiteral("zikr-tap"));
         for (int i = 0; i < 45; ++i)
             QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(20, 20));
         if (quit) {
@@ -347,13 +341,13 @@ private Q_SLOTS:
         lifecycle->notifyHidden();
         const SessionStorePtr store = m_scope->read(sessionStoreProvider);
         QTRY_VERIFY(store->load(id) && !store->load(id)->resumedAt);
-        QTRY_COMPARE(key<ThemedLabel>(QStringLiteral("zikrCounting"))->text(), QStringLiteral("Counting 00:15"));
+        QTRY_COMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrCounting"))->text(), QStringLiteral("Counting 00:15"));
         *m_now = m_now->addSecs(60);
         lifecycle->notifyShown();
         *m_now = m_now->addSecs(3);
         tap();
-        QCOMPARE(key<ThemedLabel>(QStringLiteral("zikrCounting"))->text(), QStringLiteral("Counting 00:18"));
-        QCOMPARE(key<ThemedLabel>(QStringLiteral("zikrElapsed"))->text(), QStringLiteral("Elapsed 01:18"));
+        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrCounting"))->text(), QStringLiteral("Counting 00:18"));
+        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrElapsed"))->text(), QStringLiteral("Elapsed 01:18"));
     }
 
     // The display is kept awake while the screen is open, when the setting says so.
@@ -410,25 +404,25 @@ private Q_SLOTS:
         QCOMPARE(badges.size(), badge.isEmpty() ? 0 : 1);
         if (!badge.isEmpty())
             QCOMPARE(badges.first()->accessibleName(), badge);
-        QVERIFY(key(QStringLiteral("step-0"))->accessibleName().startsWith(chip));
-        QCOMPARE(key(QStringLiteral("step-0"))->accessibleName(), chip + QStringLiteral(" ×33"));
+        QVERIFY(VELU_FIND(QWidget, m_host, QStringLiteral("step-0"))->accessibleName().startsWith(chip));
+        QCOMPARE(VELU_FIND(QWidget, m_host, QStringLiteral("step-0"))->accessibleName(), chip + QStringLiteral(" ×33"));
         if (kind == 1) {
-            auto* shown = key<ZikrImage>(QStringLiteral("zikr-image"));
+            auto* shown = VELU_FIND(ZikrImage, m_host, QStringLiteral("zikr-image"));
             QTRY_COMPARE(shown->status(), PictureView::Status::ready);
             QVERIFY(shown->isZoomable());
             QVERIFY(shown->maximumHeight() <= 360);
         }
         if (kind == 2)
-            QCOMPARE(key<LineSpacedText>(view)->font().pixelSize(), 34);
+            QCOMPARE(VELU_FIND(LineSpacedText, m_host, view)->font().pixelSize(), 34);
         if (kind == 2)
-            QCOMPARE(key<LineSpacedText>(view)->textDirection(), Qt::RightToLeft);
+            QCOMPARE(VELU_FIND(LineSpacedText, m_host, view)->textDirection(), Qt::RightToLeft);
         if (kind == 4) {
             // Al-Ikhlas opens with the bismillah: the header, and the first verse without it.
             QTRY_VERIFY(m_host->findChild<BismillahHeader*>());
-            QCOMPARE(key<ThemedLabel>(QStringLiteral("zikrQuranHeading"))->text(),
+            QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrQuranHeading"))->text(),
                      QStringLiteral("Al-Ikhlaas 1\u20134"));
             QTRY_VERIFY(m_host->findChild<AyahText*>(QStringLiteral("zikrVerse-4")));
-            auto* first = key<AyahText>(QStringLiteral("zikrVerse-1"));
+            auto* first = VELU_FIND(AyahText, m_host, QStringLiteral("zikrVerse-1"));
             QVERIFY(!first->text().startsWith(m_host->findChild<BismillahHeader*>()->text()));
             QCOMPARE(first->marker(), QStringLiteral("\u06DD١"));
         }
@@ -440,14 +434,17 @@ private Q_SLOTS:
         const qint64 id = save({phrase(QStringLiteral("أ"), 100), phrase(QStringLiteral("ب"), 33)});
         open(id);
         waitForSession();
-        auto counter = [this] { return key(QStringLiteral("zikrCounter"))->accessibleName(); };
+        auto counter = [this] {
+            auto* counter = test::findIn<QWidget>(m_host.get(), QStringLiteral("zikrCounter"), __FILE__, __LINE__);
+            return counter ? counter->accessibleName() : QString();
+        };
         QCOMPARE(counter(), QStringLiteral("0 of 100 Round 1 of 4"));
         tap(33);
         QCOMPARE(counter(), QStringLiteral("33 of 100 Round 1 of 4"));
-        QCOMPARE(ring()->litBeads(), 33);
+        QCOMPARE(VELU_FOUND(ring())->litBeads(), 33);
         tap();
         QCOMPARE(counter(), QStringLiteral("34 of 100 Round 2 of 4"));
-        QCOMPARE(ring()->litBeads(), 1);
+        QCOMPARE(VELU_FOUND(ring())->litBeads(), 1);
         tap(66);
         QCOMPARE(counter(), QStringLiteral("0 of 33"));
         QCOMPARE(m_feedback->count(QStringLiteral("milestone")), 3);
@@ -461,9 +458,9 @@ private Q_SLOTS:
         waitForSession();
         tap(3);
         QCOMPARE(total(), QString::fromUtf8("٣ / ١٢"));
-        QCOMPARE(key<ThemedLabel>(QStringLiteral("zikrItemLine"))->text(), QString::fromUtf8("البند ١ من ١"));
-        QCOMPARE(key<ThemedLabel>(QStringLiteral("zikrCounting"))->text(), QString::fromUtf8("وقت العدّ ٠٠:٠٠"));
-        QCOMPARE(key<ThemedLabel>(QStringLiteral("zikr-total"))->accessibleName(), QString::fromUtf8("٣ من ١٢ في المجموع"));
+        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrItemLine"))->text(), QString::fromUtf8("البند ١ من ١"));
+        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrCounting"))->text(), QString::fromUtf8("وقت العدّ ٠٠:٠٠"));
+        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikr-total"))->accessibleName(), QString::fromUtf8("٣ من ١٢ في المجموع"));
         QCOMPARE(m_page->layoutDirection(), Qt::RightToLeft);
     }
 
@@ -479,14 +476,14 @@ private Q_SLOTS:
         waitForSession();
         tap(2);
         QTRY_VERIFY(has(QStringLiteral("zikrDonePanel")));
-        QTRY_COMPARE(key<ThemedLabel>(QStringLiteral("zikrDoneToday"))->text(),
+        QTRY_COMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrDoneToday"))->text(),
                      QStringLiteral("1 of 2 remaining today"));
-        QTest::mouseClick(key<QPushButton>(QStringLiteral("zikrStartAgain")), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QPushButton, m_host, QStringLiteral("zikrStartAgain")), Qt::LeftButton);
         QTRY_COMPARE(total(), QStringLiteral("0 / 2"));
         QTRY_VERIFY(has(QStringLiteral("zikrPhrase")));
         tap(2);
-        QTRY_COMPARE(key<ThemedLabel>(QStringLiteral("zikrDoneToday"))->text(), QStringLiteral("Done for today"));
-        QTest::mouseClick(key<QPushButton>(QStringLiteral("zikrBackToList")), Qt::LeftButton);
+        QTRY_COMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrDoneToday"))->text(), QStringLiteral("Done for today"));
+        QTest::mouseClick(VELU_FIND(QPushButton, m_host, QStringLiteral("zikrBackToList")), Qt::LeftButton);
         QTRY_COMPARE(m_scope->read(routerProvider)->location(), QStringLiteral("/zikr"));
     }
 
@@ -496,7 +493,7 @@ private Q_SLOTS:
         const qint64 id = save({phrase(QStringLiteral("أ"), 5)});
         open(id);
         waitForSession();
-        QWidget* area = key(QStringLiteral("zikr-tap"));
+        QWidget* area = VELU_FIND(QWidget, m_host, QStringLiteral("zikr-tap"));
         // The name carries the count, so each press is announced.
         QCOMPARE(area->accessibleName(), QStringLiteral("0 of 5, Tap anywhere here to count"));
         QTest::keyClick(area, Qt::Key_Space);

@@ -101,59 +101,52 @@ struct Editor {
         QTRY_VERIFY(page->isLoaded() || page->isNotFound());
     }
 
-    template <class T = QAbstractButton>
-    T* find(const QString& name, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
-    {
-        return test::findOrFail<T>(window.get(), name, file, line);
-    }
+    // What VELU_FIND searches under: the page's window.
+    const QObject* searchRoot() const { return window.get(); }
     template <class T = QWidget>
     bool has(const QString& name) const
     {
         T* found = window->findChild<T*>(name);
         return found && found->isVisibleTo(window.get());
     }
-    // Clicks the named control once the page shows it (it may be rebuilt after the last change).
+    // Clicks the named control once the page shows it (it may be rebuilt
+    // after the last change); fails the test when it never shows.
     void click(const QString& name, const char* file = __builtin_FILE(), int line = __builtin_LINE())
     {
-        if (!QTest::qWaitFor([&] { return has<QAbstractButton>(name); }, 5000)) {
-            QTest::qFail(qPrintable(QStringLiteral("no button %1 shown").arg(name)), file, line);
-            throw test::MissingWidget(name.toStdString());
-        }
-        QAbstractButton* button = window->findChild<QAbstractButton*>(name);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        if (auto* button = waitFor<QAbstractButton>(name, file, line))
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     }
+    // The named widget once the page shows it, or null after failing the test.
     template <class T>
     T* waitFor(const QString& name, const char* file = __builtin_FILE(), int line = __builtin_LINE())
     {
-        if (!QTest::qWaitFor([&] { return has<T>(name); }, 5000)) {
-            QTest::qFail(qPrintable(QStringLiteral("%1 never showed").arg(name)), file, line);
-            throw test::MissingWidget(name.toStdString());
-        }
-        return window->findChild<T*>(name);
+        if (QTest::qWaitFor([&] { return has<T>(name); }, 5000))
+            return window->findChild<T*>(name);
+        return test::findIn<T>(nullptr, name, file, line);
     }
     // Waits until the sections were built again after a change.
     void settle() { QTRY_VERIFY(!window->findChildren<QWidget*>(QStringLiteral("zikr-editor-sections")).isEmpty()); }
 
     void addReminderTime(int hour, int minute)
     {
-        click(QStringLiteral("add-reminder"));
-        auto* dialog = waitFor<TimePickerDialog>(QStringLiteral("timePicker"));
+        VELU_CHECKED(click(QStringLiteral("add-reminder")));
+        auto* dialog = VELU_FOUND(waitFor<TimePickerDialog>(QStringLiteral("timePicker")));
         QCOMPARE(dialog->time(), QTime(6, 0));
         dialog->hourBox()->setValue(hour % 12 == 0 ? 12 : hour % 12);
         dialog->minuteBox()->setValue(minute);
         dialog->period()->setCurrentIndex(hour >= 12 ? 1 : 0);
-        click(QStringLiteral("timePickerOk"));
+        VELU_CHECKED(click(QStringLiteral("timePickerOk")));
         QTRY_VERIFY(!has<TimePickerDialog>(QStringLiteral("timePicker")));
         QTRY_VERIFY(has(QStringLiteral("reminder-%1").arg(hour * 60 + minute)));
     }
     void addAnchor(const QString& prayer, bool before, int minutes)
     {
-        click(QStringLiteral("add-prayer-reminder"));
-        waitFor<AnchorDialog>(QStringLiteral("anchorDialog"));
-        click(QStringLiteral("anchor-") + prayer);
-        click(QStringLiteral("anchor-side-%1").arg(before ? 0 : 1));
-        click(QStringLiteral("anchor-min-%1").arg(minutes));
-        click(QStringLiteral("anchor-add"));
+        VELU_CHECKED(click(QStringLiteral("add-prayer-reminder")));
+        VELU_CHECKED(waitFor<AnchorDialog>(QStringLiteral("anchorDialog")));
+        VELU_CHECKED(click(QStringLiteral("anchor-") + prayer));
+        VELU_CHECKED(click(QStringLiteral("anchor-side-%1").arg(before ? 0 : 1)));
+        VELU_CHECKED(click(QStringLiteral("anchor-min-%1").arg(minutes)));
+        VELU_CHECKED(click(QStringLiteral("anchor-add")));
         QTRY_VERIFY(!has<AnchorDialog>(QStringLiteral("anchorDialog")));
         // The editor takes the answer on a later turn of the event loop.
         QVERIFY(test::drainEventLoop());
@@ -161,13 +154,19 @@ struct Editor {
     QDate pickDay(const QDate& day)
     {
         auto* dialog = waitFor<DatePickerDialog>(QStringLiteral("datePicker"));
+        if (!dialog)
+            return {};
         const QDate opened = dialog->selectedDate();
         dialog->calendar()->setSelectedDate(day);
         click(QStringLiteral("datePickerOk"));
         QTest::qWaitFor([&] { return !has<DatePickerDialog>(QStringLiteral("datePicker")); }, 5000);
         return opened;
     }
-    QString rowTitle(const QString& name) { return find<QAbstractButton>(name)->text(); }
+    QString rowTitle(const QString& name, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        auto* row = test::findIn<QAbstractButton>(window.get(), name, file, line);
+        return row ? row->text() : QString();
+    }
 };
 
 QString quickPhrase()
@@ -210,11 +209,11 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Editor e;
         e.open();
-        e.find<QLineEdit>(QStringLiteral("zikr-name"))->setText(name);
+        VELU_FIND(QLineEdit, e, QStringLiteral("zikr-name"))->setText(name);
         if (withItem)
-            e.click(QStringLiteral("phrase-0"));
-        e.click(QStringLiteral("zikr-save"));
-        auto* error = e.find<ThemedLabel>(QStringLiteral("zikr-error"));
+            VELU_CHECKED(e.click(QStringLiteral("phrase-0")));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-save")));
+        auto* error = VELU_FIND(ThemedLabel, e, QStringLiteral("zikr-error"));
         QTRY_VERIFY(error->isVisible());
         QCOMPARE(error->text(), message);
         QVERIFY(test::runTask(e.repository()->all()).isEmpty());
@@ -240,8 +239,8 @@ private Q_SLOTS:
         QFETCH(int, saved);
         Editor e;
         e.open();
-        e.click(QStringLiteral("phrase-4"));
-        auto* field = e.waitFor<QLineEdit>(QStringLiteral("repeat-0"));
+        VELU_CHECKED(e.click(QStringLiteral("phrase-4")));
+        auto* field = VELU_FOUND(e.waitFor<QLineEdit>(QStringLiteral("repeat-0")));
         QCOMPARE(field->text(), QStringLiteral("33"));
         field->clear();
         field->insert(typed);
@@ -253,23 +252,23 @@ private Q_SLOTS:
     {
         Editor e;
         e.open();
-        e.click(QStringLiteral("phrase-1"));
-        e.click(QStringLiteral("preset-33-33-34"));
+        VELU_CHECKED(e.click(QStringLiteral("phrase-1")));
+        VELU_CHECKED(e.click(QStringLiteral("preset-33-33-34")));
         QTRY_COMPARE(e.page->items().size(), 4);
         QTRY_VERIFY(e.has<QLineEdit>(QStringLiteral("repeat-3")));
-        QCOMPARE(e.find<QLineEdit>(QStringLiteral("repeat-1"))->text(), QStringLiteral("33"));
-        QCOMPARE(e.find<QLineEdit>(QStringLiteral("repeat-2"))->text(), QStringLiteral("33"));
-        QCOMPARE(e.find<QLineEdit>(QStringLiteral("repeat-3"))->text(), QStringLiteral("34"));
-        QCOMPARE(e.find<ThemedLabel>(QStringLiteral("zikr-item-title-3"))->text(), QStringLiteral("اللَّهُ أَكْبَرُ"));
-        QVERIFY(!e.find(QStringLiteral("move-up-0"))->isEnabled());
-        QVERIFY(!e.find(QStringLiteral("move-down-3"))->isEnabled());
-        QVERIFY(e.find(QStringLiteral("move-down-0"))->isEnabled());
-        e.find<QLineEdit>(QStringLiteral("repeat-0"))->setText(QStringLiteral("7"));
-        e.click(QStringLiteral("move-down-0"));
+        QCOMPARE(VELU_FIND(QLineEdit, e, QStringLiteral("repeat-1"))->text(), QStringLiteral("33"));
+        QCOMPARE(VELU_FIND(QLineEdit, e, QStringLiteral("repeat-2"))->text(), QStringLiteral("33"));
+        QCOMPARE(VELU_FIND(QLineEdit, e, QStringLiteral("repeat-3"))->text(), QStringLiteral("34"));
+        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("zikr-item-title-3"))->text(), QStringLiteral("اللَّهُ أَكْبَرُ"));
+        QVERIFY(!VELU_FIND(QAbstractButton, e, QStringLiteral("move-up-0"))->isEnabled());
+        QVERIFY(!VELU_FIND(QAbstractButton, e, QStringLiteral("move-down-3"))->isEnabled());
+        QVERIFY(VELU_FIND(QAbstractButton, e, QStringLiteral("move-down-0"))->isEnabled());
+        VELU_FIND(QLineEdit, e, QStringLiteral("repeat-0"))->setText(QStringLiteral("7"));
+        VELU_CHECKED(e.click(QStringLiteral("move-down-0")));
         QTRY_COMPARE(e.page->items().at(1).source, ZikrSource(PhraseSource{QStringLiteral("الْحَمْدُ لِلَّهِ")}));
-        QTRY_COMPARE(e.find<QLineEdit>(QStringLiteral("repeat-1"))->text(), QStringLiteral("7"));
+        QTRY_COMPARE(VELU_FIND(QLineEdit, e, QStringLiteral("repeat-1"))->text(), QStringLiteral("7"));
         QCOMPARE(e.page->items().at(0).source, ZikrSource(PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}));
-        e.click(QStringLiteral("remove-0"));
+        VELU_CHECKED(e.click(QStringLiteral("remove-0")));
         QTRY_COMPARE(e.page->items().size(), 3);
     }
 
@@ -278,35 +277,35 @@ private Q_SLOTS:
     {
         Editor e;
         e.open();
-        e.click(QStringLiteral("zikr-daily"));
-        e.addReminderTime(21, 0);
-        e.addReminderTime(5, 30);
-        e.addReminderTime(6, 0);
-        e.addReminderTime(6, 0);
+        VELU_CHECKED(e.click(QStringLiteral("zikr-daily")));
+        VELU_CHECKED(e.addReminderTime(21, 0));
+        VELU_CHECKED(e.addReminderTime(5, 30));
+        VELU_CHECKED(e.addReminderTime(6, 0));
+        VELU_CHECKED(e.addReminderTime(6, 0));
         QTRY_VERIFY(e.has(QStringLiteral("reminder-360")));
         const QList<int> minutes = e.page->draft().schedule->reminderMinutes;
         QCOMPARE(minutes, (QList<int>{330, 360, 1260}));
-        QCOMPARE(e.find<ThemedLabel>(QStringLiteral("reminder-330-label"))->text(),
+        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("reminder-330-label"))->text(),
                  timeOfDay(330, QStringLiteral("en"), false));
         QVERIFY(timeOfDay(330, QStringLiteral("en"), false).startsWith(QStringLiteral("5:30")));
         // The chips stand in clock order.
-        QVERIFY(e.find<QWidget>(QStringLiteral("reminder-330"))->x() < e.find<QWidget>(QStringLiteral("reminder-1260"))->x() ||
-                e.find<QWidget>(QStringLiteral("reminder-330"))->y() < e.find<QWidget>(QStringLiteral("reminder-1260"))->y());
+        QVERIFY(VELU_FIND(QWidget, e, QStringLiteral("reminder-330"))->x() < VELU_FIND(QWidget, e, QStringLiteral("reminder-1260"))->x() ||
+                VELU_FIND(QWidget, e, QStringLiteral("reminder-330"))->y() < VELU_FIND(QWidget, e, QStringLiteral("reminder-1260"))->y());
         for (int m : {7 * 60, 8 * 60, 9 * 60, 10 * 60, 11 * 60})
-            e.addReminderTime(m / 60, 0);
-        e.addAnchor(QStringLiteral("fajr"), true, 10);
-        e.addAnchor(QStringLiteral("maghrib"), false, 0);
-        e.addAnchor(QStringLiteral("fajr"), true, 10);  // equal: not added again
-        e.addAnchor(QStringLiteral("isha"), false, 30);
+            VELU_CHECKED(e.addReminderTime(m / 60, 0));
+        VELU_CHECKED(e.addAnchor(QStringLiteral("fajr"), true, 10));
+        VELU_CHECKED(e.addAnchor(QStringLiteral("maghrib"), false, 0));
+        VELU_CHECKED(e.addAnchor(QStringLiteral("fajr"), true, 10));  // equal: not added again
+        VELU_CHECKED(e.addAnchor(QStringLiteral("isha"), false, 30));
         QTRY_COMPARE(e.page->draft().schedule->prayerReminders.size(), 3);
         QTRY_VERIFY(e.has(QStringLiteral("add-reminder")));
         QVERIFY(e.has(QStringLiteral("add-prayer-reminder")));
-        e.addAnchor(QStringLiteral("asr"), true, 5);
+        VELU_CHECKED(e.addAnchor(QStringLiteral("asr"), true, 5));
         QTRY_VERIFY(!e.has(QStringLiteral("add-reminder")));
         QVERIFY(!e.has(QStringLiteral("add-prayer-reminder")));
-        QCOMPARE(e.find<ThemedLabel>(QStringLiteral("prayer-reminder-0-label"))->text(),
+        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("prayer-reminder-0-label"))->text(),
                  QStringLiteral("10 min before Fajr"));
-        e.click(QStringLiteral("reminder-360-remove"));
+        VELU_CHECKED(e.click(QStringLiteral("reminder-360-remove")));
         QTRY_VERIFY(e.has(QStringLiteral("add-reminder")));
         QVERIFY(!e.page->draft().schedule->reminderMinutes.contains(360));
     }
@@ -316,21 +315,21 @@ private Q_SLOTS:
     {
         Editor e;
         e.open();
-        e.click(QStringLiteral("zikr-daily"));
-        e.click(QStringLiteral("repeat-weekly"));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-daily")));
+        VELU_CHECKED(e.click(QStringLiteral("repeat-weekly")));
         QTRY_VERIFY(e.has(QStringLiteral("wd-5")));
-        QVERIFY(e.find(QStringLiteral("wd-5"))->isChecked());
-        QCOMPARE(e.find(QStringLiteral("wd-1"))->text(), QStringLiteral("M"));
-        e.click(QStringLiteral("wd-5"));
+        QVERIFY(VELU_FIND(QAbstractButton, e, QStringLiteral("wd-5"))->isChecked());
+        QCOMPARE(VELU_FIND(QAbstractButton, e, QStringLiteral("wd-1"))->text(), QStringLiteral("M"));
+        VELU_CHECKED(e.click(QStringLiteral("wd-5")));
         QVERIFY(test::drainEventLoop());
-        QVERIFY(e.find(QStringLiteral("wd-5"))->isChecked());
-        e.click(QStringLiteral("wd-1"));
-        QTRY_VERIFY(e.find(QStringLiteral("wd-1"))->isChecked());
-        e.click(QStringLiteral("wd-5"));
-        QTRY_VERIFY(!e.find(QStringLiteral("wd-5"))->isChecked());
+        QVERIFY(VELU_FIND(QAbstractButton, e, QStringLiteral("wd-5"))->isChecked());
+        VELU_CHECKED(e.click(QStringLiteral("wd-1")));
+        QTRY_VERIFY(VELU_FIND(QAbstractButton, e, QStringLiteral("wd-1"))->isChecked());
+        VELU_CHECKED(e.click(QStringLiteral("wd-5")));
+        QTRY_VERIFY(!VELU_FIND(QAbstractButton, e, QStringLiteral("wd-5"))->isChecked());
         QCOMPARE(e.page->draft().schedule->weekdays, (QSet<int>{1}));
         // Another kind keeps the days in the page but saves none.
-        e.click(QStringLiteral("repeat-daily"));
+        VELU_CHECKED(e.click(QStringLiteral("repeat-daily")));
         QTRY_VERIFY(!e.has(QStringLiteral("wd-1")));
         QVERIFY(e.page->draft().schedule->weekdays.isEmpty());
     }
@@ -350,19 +349,19 @@ private Q_SLOTS:
         QFETCH(int, max);
         Editor e;
         e.open();
-        e.click(QStringLiteral("zikr-daily"));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-daily")));
         QTRY_VERIFY(e.has(key + QStringLiteral("-minus")));
-        QVERIFY(!e.find(key + QStringLiteral("-minus"))->isEnabled());
+        QVERIFY(!VELU_FIND(QAbstractButton, e, key + QStringLiteral("-minus"))->isEnabled());
         for (int v = 1; v < max; ++v) {
-            e.click(key + QStringLiteral("-plus"));
-            QTRY_VERIFY(e.find<ThemedLabel>(key + QStringLiteral("-label"))->text().contains(QString::number(v + 1)));
+            VELU_CHECKED(e.click(key + QStringLiteral("-plus")));
+            QTRY_VERIFY(VELU_FIND(ThemedLabel, e, key + QStringLiteral("-label"))->text().contains(QString::number(v + 1)));
         }
-        QVERIFY(!e.find(key + QStringLiteral("-plus"))->isEnabled());
-        QVERIFY(e.find(key + QStringLiteral("-minus"))->isEnabled());
+        QVERIFY(!VELU_FIND(QAbstractButton, e, key + QStringLiteral("-plus"))->isEnabled());
+        QVERIFY(VELU_FIND(QAbstractButton, e, key + QStringLiteral("-minus"))->isEnabled());
         const ZikrSchedule s = *e.page->draft().schedule;
         QCOMPARE(key == QLatin1String("interval") ? s.interval : s.timesPerDay, max);
         if (key == QLatin1String("interval"))
-            QCOMPARE(e.find<ThemedLabel>(QStringLiteral("interval-label"))->text(), QStringLiteral("Every 99 days"));
+            QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("interval-label"))->text(), QStringLiteral("Every 99 days"));
     }
 
     // The count end runs from 1 up; "After 1 time" only for one.
@@ -370,18 +369,18 @@ private Q_SLOTS:
     {
         Editor e;
         e.open();
-        e.click(QStringLiteral("zikr-daily"));
-        e.click(QStringLiteral("ends-count"));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-daily")));
+        VELU_CHECKED(e.click(QStringLiteral("ends-count")));
         QTRY_VERIFY(e.has(QStringLiteral("occurrences-minus")));
-        QCOMPARE(e.find<ThemedLabel>(QStringLiteral("occurrences-label"))->text(), QStringLiteral("After 10 times"));
+        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("occurrences-label"))->text(), QStringLiteral("After 10 times"));
         for (int v = 10; v > 1; --v) {
-            e.click(QStringLiteral("occurrences-minus"));
+            VELU_CHECKED(e.click(QStringLiteral("occurrences-minus")));
             QTRY_COMPARE(e.page->draft().schedule->occurrences.value_or(-1), v - 1);
-            QTRY_VERIFY(e.find<ThemedLabel>(QStringLiteral("occurrences-label"))->text().contains(QString::number(v - 1)) ||
+            QTRY_VERIFY(VELU_FIND(ThemedLabel, e, QStringLiteral("occurrences-label"))->text().contains(QString::number(v - 1)) ||
                         v == 2);
         }
-        QTRY_COMPARE(e.find<ThemedLabel>(QStringLiteral("occurrences-label"))->text(), QStringLiteral("After 1 time"));
-        QVERIFY(!e.find(QStringLiteral("occurrences-minus"))->isEnabled());
+        QTRY_COMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("occurrences-label"))->text(), QStringLiteral("After 1 time"));
+        QVERIFY(!VELU_FIND(QAbstractButton, e, QStringLiteral("occurrences-minus"))->isEnabled());
     }
 
     // "Once" hides the interval and the end, reads "On <day>" and saves neither end nor count.
@@ -389,10 +388,10 @@ private Q_SLOTS:
     {
         Editor e;
         e.open();
-        e.click(QStringLiteral("zikr-daily"));
-        e.click(QStringLiteral("ends-count"));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-daily")));
+        VELU_CHECKED(e.click(QStringLiteral("ends-count")));
         QTRY_VERIFY(e.has(QStringLiteral("occurrences-plus")));
-        e.click(QStringLiteral("repeat-once"));
+        VELU_CHECKED(e.click(QStringLiteral("repeat-once")));
         QTRY_VERIFY(!e.has(QStringLiteral("interval-plus")));
         QVERIFY(!e.has(QStringLiteral("ends-never")));
         QVERIFY(!e.has(QStringLiteral("occurrences-plus")));
@@ -409,26 +408,26 @@ private Q_SLOTS:
     {
         Editor e;
         e.open();
-        e.click(QStringLiteral("zikr-daily"));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-daily")));
         QTRY_VERIFY(e.has(QStringLiteral("zikr-start")));
         QCOMPARE(e.rowTitle(QStringLiteral("zikr-start")), QStringLiteral("Starts Mar 7, 2025"));
-        e.click(QStringLiteral("ends-date"));  // no end day yet: the picker opens at once
-        auto* picker = e.waitFor<DatePickerDialog>(QStringLiteral("datePicker"));
+        VELU_CHECKED(e.click(QStringLiteral("ends-date")));  // no end day yet: the picker opens at once
+        auto* picker = VELU_FOUND(e.waitFor<DatePickerDialog>(QStringLiteral("datePicker")));
         QCOMPARE(picker->calendar()->minimumDate(), QDate(2020, 1, 1));
         QCOMPARE(picker->calendar()->maximumDate(), QDate(2100, 1, 1));
         QCOMPARE(e.pickDay(QDate(2025, 2, 1)), QDate(2025, 3, 7));
         QTRY_COMPARE(e.page->draft().schedule->end, std::optional<LocalDay>(LocalDay{2025, 3, 7}));
-        e.click(QStringLiteral("zikr-end"));
-        e.pickDay(QDate(2025, 4, 10));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-end")));
+        VELU_CHECKED(e.pickDay(QDate(2025, 4, 10)));
         QTRY_COMPARE(e.rowTitle(QStringLiteral("zikr-end")), QStringLiteral("Ends ") + english(QDate(2025, 4, 10)));
-        e.click(QStringLiteral("zikr-start"));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-start")));
         QCOMPARE(e.pickDay(QDate(2025, 5, 1)), QDate(2025, 3, 7));
         QTRY_COMPARE(e.page->draft().schedule->start, (LocalDay{2025, 5, 1}));
         QCOMPARE(e.page->draft().schedule->end, std::optional<LocalDay>(LocalDay{2025, 5, 1}));
         // Cancelling changes nothing.
-        e.click(QStringLiteral("zikr-start"));
-        e.waitFor<DatePickerDialog>(QStringLiteral("datePicker"));
-        e.click(QStringLiteral("datePickerCancel"));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-start")));
+        VELU_CHECKED(e.waitFor<DatePickerDialog>(QStringLiteral("datePicker")));
+        VELU_CHECKED(e.click(QStringLiteral("datePickerCancel")));
         QTRY_VERIFY(!e.has<DatePickerDialog>(QStringLiteral("datePicker")));
         QCOMPARE(e.page->draft().schedule->start, (LocalDay{2025, 5, 1}));
     }
@@ -438,15 +437,15 @@ private Q_SLOTS:
     {
         Editor e;
         e.open();
-        e.click(QStringLiteral("zikr-daily"));
-        e.click(QStringLiteral("add-prayer-reminder"));
-        e.waitFor<AnchorDialog>(QStringLiteral("anchorDialog"));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-daily")));
+        VELU_CHECKED(e.click(QStringLiteral("add-prayer-reminder")));
+        VELU_CHECKED(e.waitFor<AnchorDialog>(QStringLiteral("anchorDialog")));
         QVERIFY(!e.has(QStringLiteral("anchor-sunrise")));
-        e.click(QStringLiteral("anchor-add"));
+        VELU_CHECKED(e.click(QStringLiteral("anchor-add")));
         QTRY_COMPARE(e.page->draft().schedule->prayerReminders, (QList<PrayerAnchor>{{Prayer::fajr, 0}}));
         QTRY_VERIFY(e.has(QStringLiteral("prayer-reminder-0-label")));
-        QCOMPARE(e.find<ThemedLabel>(QStringLiteral("prayer-reminder-0-label"))->text(), QStringLiteral("At Fajr"));
-        e.addAnchor(QStringLiteral("maghrib"), true, 15);
+        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("prayer-reminder-0-label"))->text(), QStringLiteral("At Fajr"));
+        VELU_CHECKED(e.addAnchor(QStringLiteral("maghrib"), true, 15));
         QTRY_COMPARE(e.page->draft().schedule->prayerReminders.value(1), (PrayerAnchor{Prayer::maghrib, -15}));
         QCOMPARE(anchorLabel(lookupAppLocalizations(QStringLiteral("en")), {Prayer::maghrib, -15}),
                  QStringLiteral("15 min before Maghrib"));
@@ -455,9 +454,9 @@ private Q_SLOTS:
         QCOMPARE(anchorLabel(lookupAppLocalizations(QStringLiteral("ur")), {Prayer::isha, 20}),
                  QStringLiteral("عشاء کے ۲۰ منٹ بعد"));
         // Cancel adds nothing.
-        e.click(QStringLiteral("add-prayer-reminder"));
-        e.waitFor<AnchorDialog>(QStringLiteral("anchorDialog"));
-        e.click(QStringLiteral("anchor-cancel"));
+        VELU_CHECKED(e.click(QStringLiteral("add-prayer-reminder")));
+        VELU_CHECKED(e.waitFor<AnchorDialog>(QStringLiteral("anchorDialog")));
+        VELU_CHECKED(e.click(QStringLiteral("anchor-cancel")));
         QTRY_VERIFY(!e.has<AnchorDialog>(QStringLiteral("anchorDialog")));
         QCOMPARE(e.page->draft().schedule->prayerReminders.size(), 2);
     }
@@ -489,19 +488,19 @@ private Q_SLOTS:
         QFETCH(QString, name);
         Editor e;
         e.open();
-        e.click(QStringLiteral("add-quran"));
-        auto* dialog = e.waitFor<QuranRangeDialog>(QStringLiteral("quranRangeDialog"));
-        QCOMPARE(e.find<QLineEdit>(QStringLiteral("q-from"))->text(), QStringLiteral("1"));
-        e.find<QLineEdit>(QStringLiteral("q-surah"))->setText(surah);
-        e.find<QLineEdit>(QStringLiteral("q-from"))->setText(from);
-        e.find<QLineEdit>(QStringLiteral("q-to"))->setText(to);
+        VELU_CHECKED(e.click(QStringLiteral("add-quran")));
+        auto* dialog = VELU_FOUND(e.waitFor<QuranRangeDialog>(QStringLiteral("quranRangeDialog")));
+        QCOMPARE(VELU_FIND(QLineEdit, e, QStringLiteral("q-from"))->text(), QStringLiteral("1"));
+        VELU_FIND(QLineEdit, e, QStringLiteral("q-surah"))->setText(surah);
+        VELU_FIND(QLineEdit, e, QStringLiteral("q-from"))->setText(from);
+        VELU_FIND(QLineEdit, e, QStringLiteral("q-to"))->setText(to);
         // Filled fields keep their labels, each above its field.
         const AppLocalizations& l10n = lookupAppLocalizations(QStringLiteral("en"));
         for (const auto& [key, text] : {std::pair{QStringLiteral("q-surah"), l10n.zikrDialogSurahNumber()},
                                         std::pair{QStringLiteral("q-from"), l10n.zikrDialogFromAyah()},
                                         std::pair{QStringLiteral("q-to"), l10n.zikrDialogToAyah()}}) {
-            auto* field = e.find<QLineEdit>(key);
-            auto* label = e.find<QLabel>(key + QStringLiteral("-label"));
+            auto* field = VELU_FIND(QLineEdit, e, key);
+            auto* label = VELU_FIND(QLabel, e, key + QStringLiteral("-label"));
             QVERIFY(e.has(key + QStringLiteral("-label")));
             QCOMPARE(label->text(), text);
             QVERIFY(label->mapTo(e.window.get(), QPoint(0, label->height())).y()
@@ -509,20 +508,20 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(dialog->range().has_value(), valid);
         // The surah list may arrive after the fields were filled; the dialog follows it.
-        QTRY_COMPARE(e.find(QStringLiteral("q-add"))->isEnabled(), valid);
+        QTRY_COMPARE(VELU_FIND(QAbstractButton, e, QStringLiteral("q-add"))->isEnabled(), valid);
         QTRY_COMPARE(e.has(QStringLiteral("q-surah-name")), !name.isEmpty());
         QCOMPARE(e.has(QStringLiteral("q-error")), error);
         if (!name.isEmpty())
-            QVERIFY2(e.find<ThemedLabel>(QStringLiteral("q-surah-name"))->text().contains(name),
-                     qPrintable(e.find<ThemedLabel>(QStringLiteral("q-surah-name"))->text()));
+            QVERIFY2(VELU_FIND(ThemedLabel, e, QStringLiteral("q-surah-name"))->text().contains(name),
+                     qPrintable(VELU_FIND(ThemedLabel, e, QStringLiteral("q-surah-name"))->text()));
         if (!valid) {
-            e.click(QStringLiteral("q-cancel"));
+            VELU_CHECKED(e.click(QStringLiteral("q-cancel")));
             QTRY_VERIFY(!e.has<QuranRangeDialog>(QStringLiteral("quranRangeDialog")));
             QVERIFY(e.page->items().isEmpty());
             return;
         }
         const QuranRangeSource expected = *dialog->range();
-        e.click(QStringLiteral("q-add"));
+        VELU_CHECKED(e.click(QStringLiteral("q-add")));
         QTRY_COMPARE(e.page->items().size(), 1);
         QCOMPARE(e.page->items().at(0).source, ZikrSource(expected));
         QCOMPARE(e.page->items().at(0).repeat, QStringLiteral("1"));
@@ -533,27 +532,27 @@ private Q_SLOTS:
     {
         Editor e;
         e.open();
-        e.click(QStringLiteral("add-own"));
-        auto* dialog = e.waitFor<OwnTextDialog>(QStringLiteral("ownTextDialog"));
-        auto* field = e.find<QPlainTextEdit>(QStringLiteral("own-text"));
+        VELU_CHECKED(e.click(QStringLiteral("add-own")));
+        auto* dialog = VELU_FOUND(e.waitFor<OwnTextDialog>(QStringLiteral("ownTextDialog")));
+        auto* field = VELU_FIND(QPlainTextEdit, e, QStringLiteral("own-text"));
         QTRY_VERIFY(field->hasFocus());
         QTest::keyClicks(field, QStringLiteral("   "));
-        e.click(QStringLiteral("own-add"));
+        VELU_CHECKED(e.click(QStringLiteral("own-add")));
         QTRY_VERIFY(!e.has<OwnTextDialog>(QStringLiteral("ownTextDialog")));
         QVERIFY(test::drainEventLoop());
         QVERIFY(e.page->items().isEmpty());
 
-        e.click(QStringLiteral("add-own"));
-        dialog = e.waitFor<OwnTextDialog>(QStringLiteral("ownTextDialog"));
-        field = e.find<QPlainTextEdit>(QStringLiteral("own-text"));
-        e.click(QStringLiteral("arabic-keyboard-toggle"));
+        VELU_CHECKED(e.click(QStringLiteral("add-own")));
+        dialog = VELU_FOUND(e.waitFor<OwnTextDialog>(QStringLiteral("ownTextDialog")));
+        field = VELU_FIND(QPlainTextEdit, e, QStringLiteral("own-text"));
+        VELU_CHECKED(e.click(QStringLiteral("arabic-keyboard-toggle")));
         QVERIFY(dialog->isKeyboardShown());
         QVERIFY(field->isReadOnly());
-        auto* keyboard = e.waitFor<ArabicKeyboard>(QStringLiteral("own-text-keyboard"));
+        auto* keyboard = VELU_FOUND(e.waitFor<ArabicKeyboard>(QStringLiteral("own-text-keyboard")));
         const QString letter = ArabicKeyboard::letterRows().at(0).at(0);
-        QTest::mouseClick(test::findOrFail<QAbstractButton>(keyboard, QStringLiteral("ak-") + letter), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, keyboard, QStringLiteral("ak-") + letter), Qt::LeftButton);
         QCOMPARE(dialog->text(), letter);
-        e.click(QStringLiteral("own-add"));
+        VELU_CHECKED(e.click(QStringLiteral("own-add")));
         QTRY_COMPARE(e.page->items().size(), 1);
         QCOMPARE(e.page->items().at(0).source, ZikrSource(CustomTextSource{letter}));
     }
@@ -563,7 +562,7 @@ private Q_SLOTS:
     {
         Editor e;
         e.open();
-        e.click(QStringLiteral("add-my-dua"));
+        VELU_CHECKED(e.click(QStringLiteral("add-my-dua")));
         QTRY_VERIFY(e.has(QStringLiteral("my-duas-empty")));
         QTest::keyClick(e.window->findChild<BottomSheet*>(), Qt::Key_Escape);
         QTRY_VERIFY(!e.has(QStringLiteral("my-duas-empty")));
@@ -578,12 +577,12 @@ private Q_SLOTS:
         const qint64 picturesOnly = test::runTask(
             duas->saveUserDua(UserDuaDraft{std::nullopt, QStringLiteral("Scan"), QString(), {}, {},
                                            {QStringLiteral("dua_images/1.png")}}));
-        e.click(QStringLiteral("add-my-dua"));
-        e.click(QStringLiteral("my-dua-%1").arg(written));
+        VELU_CHECKED(e.click(QStringLiteral("add-my-dua")));
+        VELU_CHECKED(e.click(QStringLiteral("my-dua-%1").arg(written)));
         QTRY_COMPARE(e.page->items().size(), 1);
         QCOMPARE(e.page->items().at(0).source, ZikrSource(CustomTextSource{QStringLiteral("رَبِّ اشْرَحْ لِي صَدْرِي")}));
-        e.click(QStringLiteral("add-my-dua"));
-        e.click(QStringLiteral("my-dua-%1").arg(picturesOnly));
+        VELU_CHECKED(e.click(QStringLiteral("add-my-dua")));
+        VELU_CHECKED(e.click(QStringLiteral("my-dua-%1").arg(picturesOnly)));
         QTRY_COMPARE(e.page->items().size(), 2);
         QCOMPARE(e.page->items().at(1).source, ZikrSource(CustomTextSource{QString()}));
     }
@@ -595,11 +594,11 @@ private Q_SLOTS:
         e.notifications->permitted = false;
         e.notifications->grantOnRequest = false;
         e.open();
-        e.find<QLineEdit>(QStringLiteral("zikr-name"))->setText(QStringLiteral("Evening"));
-        e.click(QStringLiteral("phrase-2"));
-        e.click(QStringLiteral("zikr-daily"));
-        e.addReminderTime(18, 0);
-        e.click(QStringLiteral("zikr-save"));
+        VELU_FIND(QLineEdit, e, QStringLiteral("zikr-name"))->setText(QStringLiteral("Evening"));
+        VELU_CHECKED(e.click(QStringLiteral("phrase-2")));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-daily")));
+        VELU_CHECKED(e.addReminderTime(18, 0));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-save")));
         QTRY_COMPARE(e.location(), QStringLiteral("/zikr"));
         QVERIFY(SnackBar::current(e.window.get()));
         QCOMPARE(SnackBar::current(e.window.get())->text(),
@@ -616,25 +615,25 @@ private Q_SLOTS:
         e.open();
         QCOMPARE(e.page->frame()->title(), QStringLiteral("New zikr"));
         QVERIFY(!e.has(QStringLiteral("zikr-delete")));
-        e.find<QLineEdit>(QStringLiteral("zikr-name"))->setText(QStringLiteral("  Morning adhkar "));
+        VELU_FIND(QLineEdit, e, QStringLiteral("zikr-name"))->setText(QStringLiteral("  Morning adhkar "));
         // A Quran range.
-        e.click(QStringLiteral("add-quran"));
-        e.waitFor<QuranRangeDialog>(QStringLiteral("quranRangeDialog"));
-        e.find<QLineEdit>(QStringLiteral("q-surah"))->setText(QStringLiteral("2"));
-        e.find<QLineEdit>(QStringLiteral("q-from"))->setText(QStringLiteral("255"));
-        e.find<QLineEdit>(QStringLiteral("q-to"))->setText(QStringLiteral("257"));
-        QTRY_VERIFY(e.find(QStringLiteral("q-add"))->isEnabled());
-        e.click(QStringLiteral("q-add"));
+        VELU_CHECKED(e.click(QStringLiteral("add-quran")));
+        VELU_CHECKED(e.waitFor<QuranRangeDialog>(QStringLiteral("quranRangeDialog")));
+        VELU_FIND(QLineEdit, e, QStringLiteral("q-surah"))->setText(QStringLiteral("2"));
+        VELU_FIND(QLineEdit, e, QStringLiteral("q-from"))->setText(QStringLiteral("255"));
+        VELU_FIND(QLineEdit, e, QStringLiteral("q-to"))->setText(QStringLiteral("257"));
+        QTRY_VERIFY(VELU_FIND(QAbstractButton, e, QStringLiteral("q-add"))->isEnabled());
+        VELU_CHECKED(e.click(QStringLiteral("q-add")));
         QTRY_COMPARE(e.page->items().size(), 1);
         QTRY_VERIFY(e.has(QStringLiteral("zikr-item-title-0")));
-        QCOMPARE(e.find<ThemedLabel>(QStringLiteral("zikr-item-title-0"))->text(), QStringLiteral("Al-Baqara 255–257"));
+        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("zikr-item-title-0"))->text(), QStringLiteral("Al-Baqara 255–257"));
         // A phrase.
-        e.click(QStringLiteral("phrase-7"));
+        VELU_CHECKED(e.click(QStringLiteral("phrase-7")));
         // Own text.
-        e.click(QStringLiteral("add-own"));
-        e.waitFor<OwnTextDialog>(QStringLiteral("ownTextDialog"));
-        QTest::keyClicks(e.find<QPlainTextEdit>(QStringLiteral("own-text")), QStringLiteral("  My own words "));
-        e.click(QStringLiteral("own-add"));
+        VELU_CHECKED(e.click(QStringLiteral("add-own")));
+        VELU_CHECKED(e.waitFor<OwnTextDialog>(QStringLiteral("ownTextDialog")));
+        QTest::keyClicks(VELU_FIND(QPlainTextEdit, e, QStringLiteral("own-text")), QStringLiteral("  My own words "));
+        VELU_CHECKED(e.click(QStringLiteral("own-add")));
         QTRY_COMPARE(e.page->items().size(), 3);
         // A picture through the file dialog.
         const QString photo = e.folders.path(QStringLiteral("photo.JPG"));
@@ -642,7 +641,7 @@ private Q_SLOTS:
         image.fill(Qt::darkGreen);
         QVERIFY(image.save(photo, "JPG"));
         e.picker->answer = photo;
-        e.click(QStringLiteral("add-image"));
+        VELU_CHECKED(e.click(QStringLiteral("add-image")));
         QTRY_COMPARE(e.page->items().size(), 4);
         const QString stored = e.page->items().at(3).source.as<ImageSource>()->path;
         QVERIFY(stored.startsWith(QStringLiteral("zikr_images/")) && stored.endsWith(QStringLiteral(".JPG")));
@@ -651,20 +650,20 @@ private Q_SLOTS:
         const DuasRepositoryPtr duas = e.scope->read(duasRepositoryProvider);
         const qint64 dua = test::runTask(duas->saveUserDua(
             UserDuaDraft{std::nullopt, QStringLiteral("Forgiveness"), QStringLiteral("رَبِّ اغْفِرْ لِي"), {}, {}, {}}));
-        e.click(QStringLiteral("add-my-dua"));
-        e.click(QStringLiteral("my-dua-%1").arg(dua));
+        VELU_CHECKED(e.click(QStringLiteral("add-my-dua")));
+        VELU_CHECKED(e.click(QStringLiteral("my-dua-%1").arg(dua)));
         QTRY_COMPARE(e.page->items().size(), 5);
         QTRY_VERIFY(e.has<QLineEdit>(QStringLiteral("repeat-4")));
-        e.find<QLineEdit>(QStringLiteral("repeat-1"))->setText(QStringLiteral("100"));
+        VELU_FIND(QLineEdit, e, QStringLiteral("repeat-1"))->setText(QStringLiteral("100"));
         // A weekly schedule, twice a day, with a clock and a prayer reminder.
-        e.click(QStringLiteral("zikr-daily"));
-        e.click(QStringLiteral("repeat-weekly"));
-        e.click(QStringLiteral("wd-1"));
-        e.click(QStringLiteral("times-plus"));
-        QTRY_VERIFY(e.find<ThemedLabel>(QStringLiteral("times-label"))->text().endsWith(QStringLiteral("2")));
-        e.addReminderTime(21, 15);
-        e.addAnchor(QStringLiteral("fajr"), false, 20);
-        e.click(QStringLiteral("zikr-save"));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-daily")));
+        VELU_CHECKED(e.click(QStringLiteral("repeat-weekly")));
+        VELU_CHECKED(e.click(QStringLiteral("wd-1")));
+        VELU_CHECKED(e.click(QStringLiteral("times-plus")));
+        QTRY_VERIFY(VELU_FIND(ThemedLabel, e, QStringLiteral("times-label"))->text().endsWith(QStringLiteral("2")));
+        VELU_CHECKED(e.addReminderTime(21, 15));
+        VELU_CHECKED(e.addAnchor(QStringLiteral("fajr"), false, 20));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-save")));
         QTRY_COMPARE(e.location(), QStringLiteral("/zikr"));
 
         const QList<Zikr> all = test::runTask(e.repository()->all());
@@ -697,13 +696,13 @@ private Q_SLOTS:
         QCOMPARE(e.page->frame()->title(), QStringLiteral("Edit zikr"));
         QVERIFY(e.has(QStringLiteral("zikr-delete")));
         QCOMPARE(e.page->draft(), saved);
-        QCOMPARE(e.find<QLineEdit>(QStringLiteral("repeat-1"))->text(), QStringLiteral("100"));
-        QVERIFY(e.find(QStringLiteral("wd-1"))->isChecked());
-        e.find<QLineEdit>(QStringLiteral("zikr-name"))->setText(QStringLiteral("Morning"));
-        e.click(QStringLiteral("remove-0"));
+        QCOMPARE(VELU_FIND(QLineEdit, e, QStringLiteral("repeat-1"))->text(), QStringLiteral("100"));
+        QVERIFY(VELU_FIND(QAbstractButton, e, QStringLiteral("wd-1"))->isChecked());
+        VELU_FIND(QLineEdit, e, QStringLiteral("zikr-name"))->setText(QStringLiteral("Morning"));
+        VELU_CHECKED(e.click(QStringLiteral("remove-0")));
         QTRY_COMPARE(e.page->items().size(), 4);
-        e.click(QStringLiteral("ends-count"));
-        e.click(QStringLiteral("zikr-save"));
+        VELU_CHECKED(e.click(QStringLiteral("ends-count")));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-save")));
         QTRY_VERIFY(test::runTask(e.repository()->get(saved.id))->name == QStringLiteral("Morning"));
         const Zikr edited = *test::runTask(e.repository()->get(saved.id));
         QCOMPARE(edited.items, items.mid(1));
@@ -730,11 +729,11 @@ private Q_SLOTS:
             Zikr{0, QStringLiteral("Gone"), {ZikrItem{ImageSource{dropped}, 1}}, std::nullopt}));
         e.open(id);
         ThemedDialog::setNextAnswer(0);
-        e.click(QStringLiteral("zikr-delete"));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-delete")));
         QVERIFY(test::drainEventLoop());
         QVERIFY(test::runTask(e.repository()->get(id)));
         ThemedDialog::setNextAnswer(1);
-        e.click(QStringLiteral("zikr-delete"));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-delete")));
         QTRY_COMPARE(e.location(), QStringLiteral("/zikr"));
         QVERIFY(!test::runTask(e.repository()->get(id)));
         QVERIFY(test::runTask(e.repository()->get(other)));
@@ -748,23 +747,23 @@ private Q_SLOTS:
         Editor e;
         e.open(std::nullopt, QStringLiteral("ar"));
         QCOMPARE(e.page->frame()->title(), QStringLiteral("ذكر جديد"));
-        e.click(QStringLiteral("zikr-daily"));
-        e.click(QStringLiteral("repeat-weekly"));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-daily")));
+        VELU_CHECKED(e.click(QStringLiteral("repeat-weekly")));
         QTRY_VERIFY(e.has(QStringLiteral("wd-1")));
-        QCOMPARE(e.find(QStringLiteral("wd-1"))->text(), QStringLiteral("ن"));
-        QCOMPARE(e.find(QStringLiteral("wd-7"))->text(), QStringLiteral("ح"));
+        QCOMPARE(VELU_FIND(QAbstractButton, e, QStringLiteral("wd-1"))->text(), QStringLiteral("ن"));
+        QCOMPARE(VELU_FIND(QAbstractButton, e, QStringLiteral("wd-7"))->text(), QStringLiteral("ح"));
         QVERIFY(e.rowTitle(QStringLiteral("zikr-start")).contains(QStringLiteral("٢٠٢٥")));
-        e.click(QStringLiteral("interval-plus"));
-        QTRY_COMPARE(e.find<ThemedLabel>(QStringLiteral("interval-label"))->text(), QStringLiteral("كل ٢ أسابيع"));
+        VELU_CHECKED(e.click(QStringLiteral("interval-plus")));
+        QTRY_COMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("interval-label"))->text(), QStringLiteral("كل ٢ أسابيع"));
 
         e.open(std::nullopt, QStringLiteral("ur"));
-        e.click(QStringLiteral("zikr-daily"));
+        VELU_CHECKED(e.click(QStringLiteral("zikr-daily")));
         QTRY_VERIFY(e.has(QStringLiteral("zikr-start")));
         QVERIFY(e.rowTitle(QStringLiteral("zikr-start")).contains(QStringLiteral("۲۰۲۵")));
-        QCOMPARE(e.find<ThemedLabel>(QStringLiteral("times-label"))->text(), QStringLiteral("دن میں بار: ۱"));
-        e.addReminderTime(6, 30);
+        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("times-label"))->text(), QStringLiteral("دن میں بار: ۱"));
+        VELU_CHECKED(e.addReminderTime(6, 30));
         QTRY_VERIFY(e.has(QStringLiteral("reminder-390")));
-        QVERIFY(e.find<ThemedLabel>(QStringLiteral("reminder-390-label"))->text().startsWith(QStringLiteral("۶:۳۰")));
+        QVERIFY(VELU_FIND(ThemedLabel, e, QStringLiteral("reminder-390-label"))->text().startsWith(QStringLiteral("۶:۳۰")));
     }
 
     // The editor and its dialogs drawn in each language, theme and width; with
@@ -793,7 +792,7 @@ private Q_SLOTS:
                         schedule}));
                     e.open(id, language, width);
                     QTRY_VERIFY(e.has(QStringLiteral("reminder-330")));
-                    QTRY_VERIFY(!e.find<ThemedLabel>(QStringLiteral("zikr-item-title-0"))->text().isEmpty());
+                    QTRY_VERIFY(!VELU_FIND(ThemedLabel, e, QStringLiteral("zikr-item-title-0"))->text().isEmpty());
                     const QString stem = QStringLiteral("%1/zikr-editor-%2-%3-%4")
                                              .arg(out, language, paletteKindName(palette))
                                              .arg(width);
@@ -805,47 +804,47 @@ private Q_SLOTS:
                             QVERIFY(image.save(stem + name + QStringLiteral(".png")));
                     };
                     shot(QString());
-                    e.find<QScrollArea>(QStringLiteral("zikr-editor"))->verticalScrollBar()->setValue(100000);
+                    VELU_FIND(QScrollArea, e, QStringLiteral("zikr-editor"))->verticalScrollBar()->setValue(100000);
                     shot(QStringLiteral("-end"));
                     if (width != 600)
                         continue;
-                    e.click(QStringLiteral("add-prayer-reminder"));
-                    e.waitFor<AnchorDialog>(QStringLiteral("anchorDialog"));
+                    VELU_CHECKED(e.click(QStringLiteral("add-prayer-reminder")));
+                    VELU_CHECKED(e.waitFor<AnchorDialog>(QStringLiteral("anchorDialog")));
                     shot(QStringLiteral("-anchor"));
-                    e.click(QStringLiteral("anchor-cancel"));
+                    VELU_CHECKED(e.click(QStringLiteral("anchor-cancel")));
                     QTRY_VERIFY(!e.has<AnchorDialog>(QStringLiteral("anchorDialog")));
-                    e.click(QStringLiteral("zikr-start"));
-                    auto* dp = e.waitFor<DatePickerDialog>(QStringLiteral("datePicker"));
+                    VELU_CHECKED(e.click(QStringLiteral("zikr-start")));
+                    auto* dp = VELU_FOUND(e.waitFor<DatePickerDialog>(QStringLiteral("datePicker")));
                     shot(QStringLiteral("-date"));
                     // All seven days of a week fit the dialog.
                     auto* days = dp->calendar()->findChild<QTableView*>();
                     QVERIFY(days->columnViewportPosition(6) + days->columnWidth(6) <= days->viewport()->width() + 1);
-                    e.click(QStringLiteral("datePickerCancel"));
+                    VELU_CHECKED(e.click(QStringLiteral("datePickerCancel")));
                     QTRY_VERIFY(!e.has<DatePickerDialog>(QStringLiteral("datePicker")));
-                    e.click(QStringLiteral("add-reminder"));
-                    e.waitFor<TimePickerDialog>(QStringLiteral("timePicker"));
+                    VELU_CHECKED(e.click(QStringLiteral("add-reminder")));
+                    VELU_CHECKED(e.waitFor<TimePickerDialog>(QStringLiteral("timePicker")));
                     shot(QStringLiteral("-time"));
-                    e.click(QStringLiteral("timePickerCancel"));
+                    VELU_CHECKED(e.click(QStringLiteral("timePickerCancel")));
                     QTRY_VERIFY(!e.has<TimePickerDialog>(QStringLiteral("timePicker")));
-                    e.find<QScrollArea>(QStringLiteral("zikr-editor"))->verticalScrollBar()->setValue(0);
-                    e.click(QStringLiteral("add-quran"));
-                    e.waitFor<QuranRangeDialog>(QStringLiteral("quranRangeDialog"));
-                    e.find<QLineEdit>(QStringLiteral("q-surah"))->setText(QStringLiteral("1"));
-                    e.find<QLineEdit>(QStringLiteral("q-to"))->setText(QStringLiteral("9"));
+                    VELU_FIND(QScrollArea, e, QStringLiteral("zikr-editor"))->verticalScrollBar()->setValue(0);
+                    VELU_CHECKED(e.click(QStringLiteral("add-quran")));
+                    VELU_CHECKED(e.waitFor<QuranRangeDialog>(QStringLiteral("quranRangeDialog")));
+                    VELU_FIND(QLineEdit, e, QStringLiteral("q-surah"))->setText(QStringLiteral("1"));
+                    VELU_FIND(QLineEdit, e, QStringLiteral("q-to"))->setText(QStringLiteral("9"));
                     shot(QStringLiteral("-quran"));
-                    e.click(QStringLiteral("q-cancel"));
+                    VELU_CHECKED(e.click(QStringLiteral("q-cancel")));
                     QTRY_VERIFY(!e.has<QuranRangeDialog>(QStringLiteral("quranRangeDialog")));
-                    e.click(QStringLiteral("add-own"));
-                    e.waitFor<OwnTextDialog>(QStringLiteral("ownTextDialog"));
-                    e.click(QStringLiteral("arabic-keyboard-toggle"));
+                    VELU_CHECKED(e.click(QStringLiteral("add-own")));
+                    VELU_CHECKED(e.waitFor<OwnTextDialog>(QStringLiteral("ownTextDialog")));
+                    VELU_CHECKED(e.click(QStringLiteral("arabic-keyboard-toggle")));
                     shot(QStringLiteral("-own"));
-                    e.click(QStringLiteral("own-cancel"));
+                    VELU_CHECKED(e.click(QStringLiteral("own-cancel")));
                     QTRY_VERIFY(!e.has<OwnTextDialog>(QStringLiteral("ownTextDialog")));
                     test::runTask(e.scope->read(duasRepositoryProvider)->saveUserDua(UserDuaDraft{
                         std::nullopt, QStringLiteral("Ease"),
                         QStringLiteral("رَبِّ اشْرَحْ لِي صَدْرِي وَيَسِّرْ لِي أَمْرِي وَاحْلُلْ عُقْدَةً مِنْ لِسَانِي يَفْقَهُوا قَوْلِي"),
                         QStringLiteral("My Lord, expand for me my chest and ease my task for me"), {}, {}}));
-                    e.click(QStringLiteral("add-my-dua"));
+                    VELU_CHECKED(e.click(QStringLiteral("add-my-dua")));
                     QTRY_VERIFY(e.window->findChild<BottomSheet*>());
                     shot(QStringLiteral("-duas"));
                     QTest::keyClick(e.window->findChild<BottomSheet*>(), Qt::Key_Escape);

@@ -144,27 +144,27 @@ private Q_SLOTS:
                                          phrase(QString::fromUtf8("الْحَمْدُ لِلَّهِ"), 34)},
                                         std::nullopt});
         QVERIFY(app.open(QStringLiteral("/zikr/%1/session").arg(id), QStringLiteral("zikr-total")));
-        QTest::mouseClick(app.find("zikr-tap"), Qt::LeftButton, {}, QPoint(20, 20));
-        QTRY_COMPARE(app.find<ThemedLabel>("zikr-total")->text(),
+        QTest::mouseClick(VELU_FIND(QAbstractButton, app, "zikr-tap"), Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_COMPARE(VELU_FIND(ThemedLabel, app, "zikr-total")->text(),
                      localizedDigits(1, from) + QStringLiteral(" / ") + localizedDigits(67, from));
         QWidget* page = app.page();
         expectNone(foreignTexts(paintedTexts(page), from));
 
         app.setLanguage(to);
         const AppLocalizations& l10n = lookupAppLocalizations(to);
-        QTRY_VERIFY(app.find("zikr-tap")->accessibleName().endsWith(l10n.zikrSessionTapHint()));
+        QTRY_VERIFY(VELU_FIND(QAbstractButton, app, "zikr-tap")->accessibleName().endsWith(l10n.zikrSessionTapHint()));
         QVERIFY(test::drainEventLoop());
-        QCOMPARE(app.find<ThemedLabel>("zikrItemLine")->text(),
+        QCOMPARE(VELU_FIND(ThemedLabel, app, "zikrItemLine")->text(),
                  l10n.zikrSessionItemOf(localizedDigits(1, to), localizedDigits(2, to)));
-        QCOMPARE(app.find<ThemedLabel>("zikr-total")->text(),
+        QCOMPARE(VELU_FIND(ThemedLabel, app, "zikr-total")->text(),
                  localizedDigits(1, to) + QStringLiteral(" / ") + localizedDigits(67, to));
-        QCOMPARE(app.find<QWidget>("step-0")->accessibleName(),
+        QCOMPARE(VELU_FIND(QWidget, app, "step-0")->accessibleName(),
                  QString::fromUtf8("سُبْحَانَ اللَّهِ ×") + localizedDigits(33, to));
-        QCOMPARE(app.find<QWidget>("zikrSessionFrame")->layoutDirection(), directionOf(to));
+        QCOMPARE(VELU_FIND(QWidget, app, "zikrSessionFrame")->layoutDirection(), directionOf(to));
         expectNone(foreignTexts(paintedTexts(page), to));
         // The session went on: the count is kept.
-        QTest::mouseClick(app.find("zikr-tap"), Qt::LeftButton, {}, QPoint(20, 20));
-        QTRY_COMPARE(app.find<ThemedLabel>("zikr-total")->text(),
+        QTest::mouseClick(VELU_FIND(QAbstractButton, app, "zikr-tap"), Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_COMPARE(VELU_FIND(ThemedLabel, app, "zikr-total")->text(),
                      localizedDigits(2, to) + QStringLiteral(" / ") + localizedDigits(67, to));
     }
 
@@ -186,24 +186,24 @@ private Q_SLOTS:
         const qint64 id = app.save(Zikr{0, QString::fromUtf8("شام"),
                                         {phrase(QString::fromUtf8("أَسْتَغْفِرُ اللَّهَ"), 100)}, schedule});
         QVERIFY(app.open(QStringLiteral("/zikr/%1/edit").arg(id), QStringLiteral("wd-3")));
-        QCOMPARE(app.find("wd-3")->text(), QString::fromUtf8("ر"));
+        QCOMPARE(VELU_FIND(QAbstractButton, app, "wd-3")->text(), QString::fromUtf8("ر"));
 
         app.setLanguage(QStringLiteral("ur"));
-        QTRY_COMPARE(app.find("wd-3")->text(), QString::fromUtf8("بدھ"));
+        QTRY_COMPARE(VELU_FIND(QAbstractButton, app, "wd-3")->text(), QString::fromUtf8("بدھ"));
         QVERIFY(test::drainEventLoop());
-        QCOMPARE(app.find("wd-5")->text(), QString::fromUtf8("جمعہ"));
+        QCOMPARE(VELU_FIND(QAbstractButton, app, "wd-5")->text(), QString::fromUtf8("جمعہ"));
         const bool use24 = app.scope().read(use24HourClockProvider);
-        QCOMPARE(app.find<ThemedLabel>("reminder-1290-label")->text(),
+        QCOMPARE(VELU_FIND(ThemedLabel, app, "reminder-1290-label")->text(),
                  use24 ? QString::fromUtf8("۲۱:۳۰") : QString::fromUtf8("۹:۳۰ بعد دوپہر"));
         QCOMPARE(timeOfDay(1290, QStringLiteral("ur"), false), QString::fromUtf8("۹:۳۰ بعد دوپہر"));
         expectNone(foreignTexts(paintedTexts(app.page()), QStringLiteral("ur")));
 
         QVERIFY(app.open(QStringLiteral("/zikr"), QStringLiteral("zikr-month")));
         QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("zikr-schedule-%1").arg(id)));
-        QCOMPARE(app.find<ThemedLabel>(QStringLiteral("zikr-schedule-%1").arg(id))->text(),
+        QCOMPARE(VELU_FIND(ThemedLabel, app, QStringLiteral("zikr-schedule-%1").arg(id))->text(),
                  QString::fromUtf8("ہر ۲ ہفتے بعد – بدھ، جمعہ – ۲ یاد دہانیاں"));
-        expectNone(foreignTexts(paintedTexts(app.find<QWidget>("zikr-month")), QStringLiteral("ur")));
-        expectNone(foreignTexts(paintedTexts(app.find<QWidget>(QStringLiteral("zikr-card-%1").arg(id))),
+        expectNone(foreignTexts(paintedTexts(VELU_FIND(QWidget, app, "zikr-month")), QStringLiteral("ur")));
+        expectNone(foreignTexts(paintedTexts(VELU_FIND(QWidget, app, QStringLiteral("zikr-card-%1").arg(id))),
                                 QStringLiteral("ur")));
     }
 
@@ -221,9 +221,9 @@ private Q_SLOTS:
         QVERIFY(!app.prefs->getBool(ZikrDefaults::flagKey).has_value());
         QVERIFY(runTask(app.scope().read(zikrRepositoryProvider)->all()).isEmpty());
 
-        app.find(QStringLiteral("welcome-lang-") + chosen)->click();
+        VELU_FIND(QAbstractButton, app, QStringLiteral("welcome-lang-") + chosen)->click();
         QTRY_COMPARE(app.scope().read(resolvedLocaleProvider), chosen);
-        app.find("welcome-skip")->click();
+        VELU_FIND(QAbstractButton, app, "welcome-skip")->click();
         QTRY_VERIFY(app.prefs->getBool(ZikrDefaults::flagKey).value_or(false));
         const QList<Zikr> zikrs = runTask(app.scope().read(zikrRepositoryProvider)->all());
         QCOMPARE(int(zikrs.size()), int(kDefaultZikrs.size()));

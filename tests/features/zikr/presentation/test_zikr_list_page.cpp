@@ -39,7 +39,6 @@
 #include <QVBoxLayout>
 
 using namespace velu;
-using velu::test::findOrFail;
 using velu::test::runTask;
 using Log = std::shared_ptr<QStringList>;
 
@@ -116,17 +115,15 @@ class TestZikrListPage : public QObject {
         return m_page;
     }
 
-    template <class T = QWidget>
-    T* key(const QString& name)
-    {
-        return findOrFail<T>(m_host.get(), name);
-    }
     bool shown(const QString& name)
     {
         QWidget* found = m_host->findChild<QWidget*>(name);
         return found && found->isVisibleTo(m_host.get());
     }
-    QString text(const QString& name) { return key<ThemedLabel>(name)->text(); }
+    QString text(const QString& name, const char* file = __builtin_FILE(), int line = __builtin_LINE())
+    {
+        return test::textIn(m_host.get(), name, file, line);
+    }
     QString location() { return m_scope->read(routerProvider)->location(); }
 
     void swipe(QWidget* card, int distance)
@@ -174,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(!shown(QStringLiteral("zikr-add")));
         QVERIFY(!shown(QStringLiteral("zikr-month")));
         QVERIFY(!shown(QStringLiteral("zikr-today")));
-        QTest::mouseClick(key<QPushButton>(QStringLiteral("zikrCreate")), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QPushButton, m_host, QStringLiteral("zikrCreate")), Qt::LeftButton);
         QTRY_COMPARE(location(), QStringLiteral("/zikr/new"));
     }
 
@@ -238,8 +235,8 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(text(QStringLiteral("zikr-today")),
                      doneCount == 1 ? QStringLiteral("1 of 2 done today") : QStringLiteral("2 of 2 done today"));
-        auto* label = key<ThemedLabel>(QStringLiteral("zikr-today"));
-        auto* bar = key<LinearProgress>(QStringLiteral("zikrTodayBar"));
+        auto* label = VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikr-today"));
+        auto* bar = VELU_FIND(LinearProgress, m_host, QStringLiteral("zikrTodayBar"));
         QCOMPARE(label->role(), doneCount == 2 ? PaletteRole::tertiary : PaletteRole::inkMuted);
         QCOMPARE(bar->barRole(), doneCount == 2 ? PaletteRole::tertiary : PaletteRole::primary);
         QCOMPARE(bar->value(), doneCount / 2.0);
@@ -338,17 +335,17 @@ private Q_SLOTS:
         const qint64 id = save(QStringLiteral("Morning"), targets({33}));
         open();
         QTRY_VERIFY(m_page->cardOf(id));
-        auto* edit = key<QAbstractButton>(QStringLiteral("zikr-edit-%1").arg(id));
-        auto* share = key<QAbstractButton>(QStringLiteral("zikr-share-%1").arg(id));
+        auto* edit = VELU_FIND(QAbstractButton, m_host, QStringLiteral("zikr-edit-%1").arg(id));
+        auto* share = VELU_FIND(QAbstractButton, m_host, QStringLiteral("zikr-share-%1").arg(id));
         QCOMPARE(edit->toolTip(), QStringLiteral("Edit zikr"));
         QCOMPARE(share->toolTip(), QStringLiteral("Share Morning"));
         QTest::mouseClick(edit, Qt::LeftButton);
         QTRY_COMPARE(location(), QStringLiteral("/zikr/%1/edit").arg(id));
         QTest::mouseClick(share, Qt::LeftButton);
         QTRY_COMPARE(location(), QStringLiteral("/zikr/%1/share").arg(id));
-        QTest::mouseClick(key(QStringLiteral("zikr-card-%1").arg(id)), Qt::LeftButton, {}, QPoint(60, 20));
+        QTest::mouseClick(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-card-%1").arg(id)), Qt::LeftButton, {}, QPoint(60, 20));
         QTRY_COMPARE(location(), QStringLiteral("/zikr/%1/session").arg(id));
-        QTest::mouseClick(key<QPushButton>(QStringLiteral("zikr-add")), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QPushButton, m_host, QStringLiteral("zikr-add")), Qt::LeftButton);
         QTRY_COMPARE(location(), QStringLiteral("/zikr/new"));
     }
 
@@ -368,13 +365,13 @@ private Q_SLOTS:
         QTRY_VERIFY(m_page->cardOf(id));
         ZikrCard* card = m_page->cardOf(id);
         ThemedDialog::setNextAnswer(answer);
-        swipe(key(QStringLiteral("zikr-card-%1").arg(id)), 300);
+        swipe(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-card-%1").arg(id)), 300);
         QTRY_COMPARE(card->offset(), 0.0);
         QVERIFY(card->isVisible());
         QVERIFY(runTask(m_scope->read(zikrRepositoryProvider)->get(id)));
         QCOMPARE(location(), QStringLiteral("/"));
 
-        swipe(key(QStringLiteral("zikr-card-%1").arg(id)), 60);
+        swipe(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-card-%1").arg(id)), 60);
         QTRY_COMPARE(card->offset(), 0.0);
         QVERIFY(test::drainEventLoop());
         QCOMPARE(location(), QStringLiteral("/"));
@@ -397,7 +394,7 @@ private Q_SLOTS:
         open();
         QTRY_VERIFY(m_page->cardOf(gone));
         ThemedDialog::setNextAnswer(1);
-        swipe(key(QStringLiteral("zikr-card-%1").arg(gone)), 300);
+        swipe(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-card-%1").arg(gone)), 300);
         QTRY_COMPARE(m_page->shownIds(), QList<qint64>{kept});
         QTRY_VERIFY(!QFile::exists(documents + QStringLiteral("/zikr_images/1.png")));
         QVERIFY(QFile::exists(documents + QStringLiteral("/zikr_images/2.png")));
@@ -414,7 +411,7 @@ private Q_SLOTS:
         const qint64 id = save(QStringLiteral("Evening"), targets({33}));
         open();
         QTRY_VERIFY(m_page->cardOf(id));
-        auto* card = key<SoftCard>(QStringLiteral("zikr-card-%1").arg(id));
+        auto* card = VELU_FIND(SoftCard, m_host, QStringLiteral("zikr-card-%1").arg(id));
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(card);
         QVERIFY(accessible && accessible->actionInterface());
         QVERIFY(accessible->actionInterface()->actionNames().contains(QStringLiteral("Delete Evening")));
@@ -436,7 +433,7 @@ private Q_SLOTS:
         open(QLocale(QLocale::Arabic));
         QTRY_VERIFY(m_page->cardOf(id));
         ThemedDialog::setNextAnswer(1);
-        swipe(key(QStringLiteral("zikr-card-%1").arg(id)), 300);
+        swipe(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-card-%1").arg(id)), 300);
         QTRY_VERIFY(m_page->shownIds().isEmpty());
     }
 
@@ -502,7 +499,7 @@ private Q_SLOTS:
             complete(id, m_now->addDays(-ago));
         open();
         QTRY_VERIFY(shown(QStringLiteral("zikr-month")));
-        auto* card = key<MonthCard>(QStringLiteral("zikr-month"));
+        auto* card = VELU_FIND(MonthCard, m_host, QStringLiteral("zikr-month"));
         QTRY_COMPARE(card->countText(), count);
         QCOMPARE(card->headingText(), QStringLiteral("March 2025"));
         for (int ago : daysAgo) {
@@ -531,7 +528,7 @@ private Q_SLOTS:
         complete(id, m_now->addDays(-3));
         open(QLocale(QLocale::Arabic));
         QTRY_VERIFY(shown(QStringLiteral("zikr-month")));
-        auto* card = key<MonthCard>(QStringLiteral("zikr-month"));
+        auto* card = VELU_FIND(MonthCard, m_host, QStringLiteral("zikr-month"));
         QTRY_COMPARE(card->countText(), QString::fromUtf8("٣ أيام هذا الشهر  –  ٣ أيام متتالية"));
         QCOMPARE(card->headingText(), QString::fromUtf8("مارس ٢٠٢٥"));
     }

@@ -107,7 +107,7 @@ private Q_SLOTS:
     {
         const qint64 id = save(Zikr{0, QStringLiteral("Before sleep"),
                                     {ZikrItem{LibrarySource{QStringLiteral("q:2:201-201")}, 7}}, {}});
-        PosterSharePage* share = open(id);
+        PosterSharePage* share = VELU_FOUND(open(id));
         QVERIFY(!share->canTranslate());
         QVERIFY(!share->findChild<QWidget*>(QStringLiteral("poster-translation")) ||
                 !share->findChild<QWidget*>(QStringLiteral("poster-translation"))->isVisibleTo(share));
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(poster->titleText(), QStringLiteral("Before sleep"));
         QCOMPARE(poster->labelText(), QString());
         QCOMPARE(poster->footerText(), QString());
-        auto* item = test::findOrFail<QWidget>(poster, QStringLiteral("zikr-poster-item-0"));
+        auto* item = VELU_FIND(QWidget, poster, QStringLiteral("zikr-poster-item-0"));
         const QList<QWidget*> parts = item->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         QCOMPARE(parts.size(), 1);
         QCOMPARE(parts.first()->objectName(), QStringLiteral("zikr-poster-repeat"));
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QFETCH(QString, reference);
         const qint64 id =
             save(Zikr{0, QStringLiteral("Range"), {ZikrItem{QuranRangeSource{{surah, 1}, {surah, to}}, 3}}, {}});
-        PosterSharePage* share = open(id, QLocale(language));
+        PosterSharePage* share = VELU_FOUND(open(id, QLocale(language)));
         auto* poster = qobject_cast<ZikrPoster*>(share->poster());
         QTRY_VERIFY(poster->findChild<RuledText*>(QStringLiteral("zikr-poster-verses")));
         auto* verses = poster->findChild<RuledText*>(QStringLiteral("zikr-poster-verses"));
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QVERIFY(span.plainText().startsWith(*split.bismillah));
         QVERIFY(span.plainText().startsWith(first.text));
         QCOMPARE(verses->layoutDirection(), Qt::RightToLeft);
-        auto* label = test::findOrFail<QLabel>(poster, QStringLiteral("zikr-poster-reference"));
+        auto* label = VELU_FIND(QLabel, poster, QStringLiteral("zikr-poster-reference"));
         QCOMPARE(label->text(), reference);
         QCOMPARE(label->palette().color(QPalette::WindowText), poster->colours().labelColor);
         QCOMPARE(textsOf(poster, QStringLiteral("zikr-poster-repeat")), QStringList{QString::fromUtf8("× ") + localizedDigits(3, language)});
@@ -175,8 +175,8 @@ private Q_SLOTS:
     void unreadableRange()
     {
         const qint64 id = save(Zikr{0, QStringLiteral("Broken"), {ZikrItem{QuranRangeSource{{2, 300}, {2, 301}}, 1}}, {}});
-        PosterSharePage* share = open(id);
-        auto* block = test::findOrFail<QWidget>(share->poster(), QStringLiteral("zikr-poster-quran"));
+        PosterSharePage* share = VELU_FOUND(open(id));
+        auto* block = VELU_FIND(QWidget, share->poster(), QStringLiteral("zikr-poster-quran"));
         QCOMPARE(block->height(), 48);
         QVERIFY(!block->findChild<RuledText*>());
         const QImage image = QImage::fromData(share->capturePng(), "PNG");
@@ -195,9 +195,9 @@ private Q_SLOTS:
                                      ZikrItem{ImageSource{tall}, 2},
                                      ZikrItem{LibrarySource{QStringLiteral("q:3:8-8")}, 100}},
                                     {}});
-        PosterSharePage* share = open(id, QLocale(QLocale::Arabic));
+        PosterSharePage* share = VELU_FOUND(open(id, QLocale(QLocale::Arabic)));
         auto* poster = qobject_cast<ZikrPoster*>(share->poster());
-        auto* picture = test::findOrFail<ZikrImage>(poster, QStringLiteral("zikr-poster-picture"));
+        auto* picture = VELU_FIND(ZikrImage, poster, QStringLiteral("zikr-poster-picture"));
         QTRY_COMPARE(picture->status(), PictureView::Status::ready);
         QTRY_COMPARE(picture->height(), 280);
 
@@ -211,11 +211,11 @@ private Q_SLOTS:
                  (QStringList{QString::fromUtf8("× ٣٣"), QString::fromUtf8("× ١"), QString::fromUtf8("× ٢"),
                               QString::fromUtf8("× ١٠٠")}));
         for (int i = 1; i < 4; ++i) {
-            const QRect above = test::findOrFail<QWidget>(poster, QStringLiteral("zikr-poster-item-%1").arg(i - 1))->geometry();
-            const QRect below = test::findOrFail<QWidget>(poster, QStringLiteral("zikr-poster-item-%1").arg(i))->geometry();
+            const QRect above = VELU_FIND(QWidget, poster, QStringLiteral("zikr-poster-item-%1").arg(i - 1))->geometry();
+            const QRect below = VELU_FIND(QWidget, poster, QStringLiteral("zikr-poster-item-%1").arg(i))->geometry();
             QCOMPARE(below.top() - above.bottom() - 1, ZikrPoster::kItemGap);
         }
-        QCOMPARE(test::findOrFail<QWidget>(poster, QStringLiteral("zikr-poster-item-0"))->y(), 0);
+        QCOMPARE(VELU_FIND(QWidget, poster, QStringLiteral("zikr-poster-item-0"))->y(), 0);
     }
 
     void sharedPicture_data()
@@ -245,14 +245,14 @@ private Q_SLOTS:
         const QString target = m_env->path(QStringLiteral("chosen/poster.png"));
         QDir().mkpath(QFileInfo(target).absolutePath());
         m_picker->answer = target;
-        PosterSharePage* share = open(id);
-        test::findOrFail<QAbstractButton>(share, QStringLiteral("poster-style-") + posterDesignName(PosterDesign(design)))->click();
-        test::findOrFail<QAbstractButton>(share, QStringLiteral("poster-aspect-") + posterAspectName(PosterAspect(aspect)))->click();
-        auto* picture = test::findOrFail<ZikrImage>(share->poster(), QStringLiteral("zikr-poster-picture"));
+        PosterSharePage* share = VELU_FOUND(open(id));
+        VELU_FIND(QAbstractButton, share, QStringLiteral("poster-style-") + posterDesignName(PosterDesign(design)))->click();
+        VELU_FIND(QAbstractButton, share, QStringLiteral("poster-aspect-") + posterAspectName(PosterAspect(aspect)))->click();
+        auto* picture = VELU_FIND(ZikrImage, share->poster(), QStringLiteral("zikr-poster-picture"));
         QTRY_COMPARE(picture->status(), pictureThere ? PictureView::Status::ready : PictureView::Status::broken);
 
         QSignalSpy finished(share, &PosterSharePage::shareFinished);
-        test::findOrFail<QAbstractButton>(share, QStringLiteral("poster-share"))->click();
+        VELU_FIND(QAbstractButton, share, QStringLiteral("poster-share"))->click();
         QVERIFY(finished.wait(5000));
         QCOMPARE(m_uncaught, 0);
         QCOMPARE(m_picker->asked, 1);
@@ -283,9 +283,9 @@ private Q_SLOTS:
             const qint64 id = save(Zikr{0, name, {ZikrItem{PhraseSource{QStringLiteral("الله أكبر")}, 34}}, {}});
             m_picker->answer.reset();
             m_picker->asked = 0;
-            PosterSharePage* share = open(id);
+            PosterSharePage* share = VELU_FOUND(open(id));
             QSignalSpy finished(share, &PosterSharePage::shareFinished);
-            test::findOrFail<QAbstractButton>(share, QStringLiteral("poster-share"))->click();
+            VELU_FIND(QAbstractButton, share, QStringLiteral("poster-share"))->click();
             QVERIFY(finished.wait(5000));
             QCOMPARE(m_picker->asked, 1);
             QCOMPARE(QFileInfo(m_picker->askedPath).fileName(), QStringLiteral("zelvaro-zikr.png"));
@@ -296,7 +296,8 @@ private Q_SLOTS:
 private:
     qint64 save(const Zikr& zikr) { return test::runTask(m_env->scope->read(zikrRepositoryProvider)->save(zikr)); }
 
-    // The share page of a zikr in the interface language of `locale`, once shown.
+    // The share page of a zikr in the interface language of `locale`, once
+    // shown; null after failing the test when it never shows.
     PosterSharePage* open(qint64 id, const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedKingdom))
     {
         m_host = std::make_unique<QWidget>();
@@ -308,7 +309,7 @@ private:
         m_host->show();
         QTest::qWaitFor([page] { return page->sharePage() != nullptr; }, 10000);
         if (!page->sharePage())
-            throw test::MissingWidget("no share page for zikr " + std::to_string(id));
+            QTest::qFail(qPrintable(QStringLiteral("no share page for zikr %1").arg(id)), __FILE__, __LINE__);
         return page->sharePage();
     }
 

@@ -77,7 +77,7 @@ private Q_SLOTS:
         app.view()->router().go(QStringLiteral("/zikr"));
         QTRY_VERIFY(app.root->findChild<ZikrListPage*>());
         QTRY_VERIFY(app.has(QStringLiteral("zikr-share-%1").arg(id)));
-        app.find(QStringLiteral("zikr-share-%1").arg(id))->click();
+        VELU_FIND(QAbstractButton, app, QStringLiteral("zikr-share-%1").arg(id))->click();
         QTRY_COMPARE(app.location(), QStringLiteral("/zikr/%1/share").arg(id));
         const auto sharePage = [&app]() -> PosterSharePage* {
             auto* page = app.root->findChild<ZikrSharePage*>();

@@ -96,7 +96,7 @@ private Q_SLOTS:
         // The card's status line comes from the database after the card is
         // shown; checked before, the card is caught between two layouts.
         QTRY_VERIFY(scope.read(todayStatusProvider(id)).hasValue());
-        QWidget* card = app.find<QWidget>(QStringLiteral("zikr-card-%1").arg(id));
+        QWidget* card = VELU_FIND(QWidget, app, QStringLiteral("zikr-card-%1").arg(id));
         QTRY_VERIFY(!card->findChild<QLabel*>(QStringLiteral("zikrStatus"))->text().isEmpty());
         QVERIFY(test::drainEventLoop());
         const QString tag = locale + u'-' + theme + u'-' + QString::number(width);
@@ -106,7 +106,7 @@ private Q_SLOTS:
         app.view()->router().go(QStringLiteral("/zikr/%1/session").arg(id));
         QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("zikrQuranHeading")));
         auto* session = app.root->findChild<SessionPage*>();
-        QWidget* tap = app.find<QWidget>(QStringLiteral("zikr-tap"));
+        QWidget* tap = VELU_FIND(QWidget, app, QStringLiteral("zikr-tap"));
         QTest::mouseClick(tap, Qt::LeftButton, {}, QPoint(30, 30));
         QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("zikrVerse-4")));
         QVERIFY(test::drainEventLoop());
