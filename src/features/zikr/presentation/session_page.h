@@ -2,11 +2,13 @@
 
 #include "core/state/state.h"
 #include "features/zikr/application/session_controller.h"
+// The screen's clock text and steps band, for those who lay it out or test it.
+#include "features/zikr/presentation/session_clock.h"
+#include "features/zikr/presentation/zikr_steps_strip.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <chrono>
 #include <memory>
 
 class QStackedLayout;
@@ -17,12 +19,6 @@ class CoalescedRefresh;
 class RouteArgs;
 class ScreenAwake;
 class SessionFrame;
-
-// "05:07" below an hour, else "1:05:07" (hours unpadded), every digit in the
-// language's digits, the zeros included.
-QString sessionClock(std::chrono::milliseconds duration, const QString& language);
-// The steps band: 36 times the text scale clamped to 1..2.
-int stepsBandHeight(double textScale);
 
 // The counting screen of one zikr ("/zikr/{id}/session"): the items as a strip
 // of steps, the current item's content, the session clocks and the tap area

@@ -2,6 +2,8 @@
 
 #include "core/ui/coalesced_refresh.h"
 #include "features/zikr/domain/zikr.h"
+#include "features/zikr/presentation/zikr_item_tile.h"
+#include "features/zikr/presentation/zikr_schedule_form.h"
 
 #include <QCoro/QCoroTask>
 
@@ -21,25 +23,21 @@ class NotFoundPage;
 class PageFrame;
 class RouteArgs;
 class Scope;
+class SwitchRow;
 class ThemedLabel;
+class ZikrItemsSection;
+class ZikrScheduleSection;
 
 // The one screen on which a zikr is made or changed ("/zikr/new", and
 // "/zikr/<id>/edit"): its name, ordered items with their targets, and an
 // optional schedule with clock and prayer reminders. Nothing is stored until
-// "Save"; saving and deleting go through the repository, re-plan the
-// reminders without waiting and return to the zikr list. An edit route whose
-// zikr does not exist shows the not-found page. Reads the scope it is given;
-// does not own it.
+// "Save"; saving and deleting go through the zikr feature's saveZikr and
+// removeZikr and return to the zikr list. An edit route whose zikr does not
+// exist shows the not-found page. Reads the scope it is given; does not own it.
 class ZikrEditorPage : public QWidget {
     Q_OBJECT
 public:
-    enum class EndMode { never, date, count };
-
-    // One row of the item list; the target as typed.
-    struct EditItem {
-        ZikrSource source;
-        QString repeat;
-    };
+    using EditItem = ZikrEditItem;
 
     ZikrEditorPage(Scope& scope, std::optional<qint64> id, QWidget* parent = nullptr);
     ~ZikrEditorPage() override;
@@ -55,34 +53,26 @@ public:
     // values kept only where the repeat kind uses them).
     Zikr draft() const;
 
-    // The first and last days the pickers offer.
-    static QDate firstSelectableDay() { return QDate(2020, 1, 1); }
-    static QDate lastSelectableDay() { return QDate(2100, 1, 1); }
-    static constexpr int kMaxReminders = 12;
-
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     QCoro::Task<void> load();
     void showNotFound();
+    // Makes every section again (once loaded, and in a new language or palette).
     void render();
+    // Makes the item list again after it changed.
+    void renderItems();
     void retranslateBar();
-    void buildItems(QVBoxLayout* column);
-    void buildQuickAdd(QVBoxLayout* column);
-    void buildAddRows(QVBoxLayout* column);
-    void buildSchedule(QVBoxLayout* column);
+    void setScheduleOn(bool on);
+    // Makes the schedule section when it is on and not made yet.
+    void showSchedule();
+    ZikrScheduleForm scheduleForm() const;
     void addItem(ZikrSource source, int repeat);
-    void setRepeatKind(ZikrRepeat kind);
-    void setEndMode(EndMode mode);
     QCoro::Task<void> addQuranRange();
     QCoro::Task<void> addOwnText();
     QCoro::Task<void> addPicture();
     QCoro::Task<void> addFromMyDuas();
-    QCoro::Task<void> pickStartDay();
-    QCoro::Task<void> pickEndDay();
-    QCoro::Task<void> addReminderTime();
-    QCoro::Task<void> addPrayerReminder();
     QCoro::Task<void> save();
     QCoro::Task<void> confirmDelete();
     void leave();
@@ -98,16 +88,9 @@ private:
 
     QList<EditItem> m_items;
     bool m_scheduleOn = false;
-    int m_timesPerDay = 1;
-    ZikrRepeat m_repeat = ZikrRepeat::daily;
-    int m_interval = 1;
-    QSet<int> m_weekdays;
-    EndMode m_endMode = EndMode::never;
-    int m_occurrences = 10;
-    LocalDay m_start;
-    std::optional<LocalDay> m_end;
-    QList<int> m_reminderTimes;
-    QList<PrayerAnchor> m_prayerReminders;
+    // The schedule while no section holds it (before it is first on, and
+    // while the sections are made again).
+    ZikrScheduleForm m_scheduleForm;
     enum class Problem { none, name, items };
     Problem m_problem = Problem::none;
 
@@ -120,9 +103,12 @@ private:
     QLineEdit* m_name = nullptr;
     ThemedLabel* m_error = nullptr;
     QPointer<QWidget> m_sections;
+    QPointer<ZikrItemsSection> m_itemsSection;
+    QPointer<ZikrScheduleSection> m_schedule;
     QWidget* m_save = nullptr;
     QWidget* m_delete = nullptr;
     CoalescedRefresh m_refresh;
+    CoalescedRefresh m_itemsRefresh;
 };
 
 }  // namespace velu
