@@ -1,5 +1,5 @@
-#include <QDirIterator>
-#include <QFile>
+#include "support/source_lines.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -42,31 +42,18 @@ private Q_SLOTS:
             // duas: the home card
             QStringLiteral("duas/presentation/dua_of_the_day_card.h"),
         };
-        const QString root = QStringLiteral(VELU_SOURCE_DIR "/src/features");
         const QRegularExpression include(
             QStringLiteral("^\\s*#\\s*include\\s+\"features/(([a-z_]+)/presentation/[^\"]+)\""));
         QStringList found;
-        int files = 0;
-        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString rel = QDir(root).relativeFilePath(path);
-            if (!rel.contains(QStringLiteral("/presentation/")))
-                continue;
-            ++files;
-            const QString feature = rel.section(u'/', 0, 0);
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            int line = 0;
-            while (!file.atEnd()) {
-                ++line;
-                const auto match = include.match(QString::fromUtf8(file.readLine()));
-                if (match.hasMatch() && match.captured(2) != feature && !shared.contains(match.captured(1)))
-                    found << QStringLiteral("%1:%2 includes %3").arg(rel).arg(line).arg(match.captured(1));
-            }
+        QSet<QString> files;
+        for (const auto& line : velu::test::presentationSourceLines()) {
+            files.insert(line.path);
+            const auto match = include.match(line.text);
+            if (match.hasMatch() && match.captured(2) != line.path.section(u'/', 0, 0)
+                && !shared.contains(match.captured(1)))
+                found << QStringLiteral("%1:%2 includes %3").arg(line.path).arg(line.number).arg(match.captured(1));
         }
-        QVERIFY(files > 50);
+        QVERIFY(files.size() > 50);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 };
