@@ -1,15 +1,12 @@
 #include "support/mounted_app.h"
 
-#include "core/platform/standard_folders.h"
 #include "core/router/router.h"
 
 namespace velu::test {
 
 MountedApp::MountedApp(const std::function<void(PreferenceStore&)>& seed)
 {
-    setStandardFolders(StandardFolders::under(dir.path()));
     installRouterView();
-    prefs = PreferenceStore::open(dir.filePath("prefs.json"));
     if (seed)
         seed(*prefs);
     root.reset(mountRoot(prefs));

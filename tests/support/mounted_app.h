@@ -5,7 +5,6 @@
 #include "support/screen_fixture.h"
 
 #include <QAbstractButton>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -16,8 +15,8 @@ namespace velu::test {
 // with the router view, a preference store that `seed` fills first, shown at
 // 480 × 860. Uninstalls the router view when it goes.
 struct MountedApp {
-    QTemporaryDir dir;
-    PreferenceStorePtr prefs;
+    ScreenFolders folders;
+    PreferenceStorePtr prefs = folders.prefs;
     std::unique_ptr<AppRestart> root;
 
     explicit MountedApp(const std::function<void(PreferenceStore&)>& seed = {});

@@ -2,27 +2,19 @@
 
 #include "core/l10n/locale_controller.h"
 #include "core/platform/standard_folders.h"
-#include "core/prefs/preference_store.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "core/theme/palette_theme.h"
-#include "support/run_task.h"
 #include "support/shots.h"
 
 #include <QTest>
 
 namespace velu::test {
 
-RoutedScreen::RoutedScreen()
-{
-    runTask(prefs->setBool(QStringLiteral("onboarded"), true));
-}
-
 void RoutedScreen::mount(std::vector<Override> overrides)
 {
     view.reset();
-    overrides.insert(overrides.begin(), sharedPreferencesProvider.overrideWithValue(prefs));
-    scope = std::make_unique<Scope>(std::move(overrides));
+    ScreenScope::mount(std::move(overrides));
 }
 
 QString RoutedScreen::supportFolder() const
@@ -61,11 +53,6 @@ void RoutedScreen::setLanguage(const QString& language)
 void RoutedScreen::setPalette(PaletteKind palette)
 {
     applyApplicationTheme(buildPaletteTheme(VeluPalette::of(palette)));
-}
-
-QString RoutedScreen::location() const
-{
-    return scope->read(routerProvider)->location();
 }
 
 QString RoutedScreen::text(const QString& key, const char* file, int line) const

@@ -13,19 +13,15 @@
 
 namespace velu::test {
 
-// A screen test's whole stage: its own folders and preference store (past the
-// first run), a scope with the test's overrides after the store's, and the
-// router view on it, shown in one language and palette at one size.
-struct RoutedScreen {
-    ScreenFolders folders;
-    PreferenceStorePtr prefs = folders.prefs;
-    std::unique_ptr<Scope> scope;
+// A screen test's whole stage: its scope over its own folders (ScreenScope)
+// and the router view on it, shown in one language and palette at one size.
+struct RoutedScreen : ScreenScope {
     std::unique_ptr<RouterView> view;
 
-    RoutedScreen();
     ~RoutedScreen();
 
-    // Makes the scope with `overrides` (which may name the folders already).
+    // Makes the scope with `overrides` (which may name the folders already),
+    // dropping the view of an earlier one.
     void mount(std::vector<Override> overrides = {});
     // The application-support folder of this stage.
     QString supportFolder() const;
@@ -38,7 +34,6 @@ struct RoutedScreen {
     // Applies one palette's theme to the whole application (reset by the destructor).
     void setPalette(PaletteKind palette);
 
-    QString location() const;
     QWidget* page() const { return view->currentPage(); }
     // What VELU_FIND searches under: the router view.
     const QObject* searchRoot() const { return view.get(); }

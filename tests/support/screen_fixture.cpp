@@ -2,9 +2,12 @@
 
 #include "core/platform/assets.h"
 #include "core/platform/standard_folders.h"
+#include "core/router/router.h"
+#include "core/router/router_provider.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "support/env.h"
+#include "support/run_task.h"
 
 #include <QLocale>
 #include <QStandardPaths>
@@ -41,6 +44,28 @@ ScreenFolders::ScreenFolders()
 {
     setStandardFolders(StandardFolders::under(dir.path()));
     prefs = PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
+}
+
+ScreenScope::ScreenScope()
+{
+    runTask(prefs->setBool(QStringLiteral("onboarded"), true));
+}
+
+ScreenScope::ScreenScope(const QString& location, std::vector<Override> overrides) : ScreenScope()
+{
+    mount(std::move(overrides));
+    scope->read(routerProvider)->go(location);
+}
+
+void ScreenScope::mount(std::vector<Override> overrides)
+{
+    overrides.insert(overrides.begin(), sharedPreferencesProvider.overrideWithValue(prefs));
+    scope = std::make_unique<Scope>(std::move(overrides));
+}
+
+QString ScreenScope::location() const
+{
+    return scope->read(routerProvider)->location();
 }
 
 }  // namespace velu::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/prefs/preference_store.h"
+#include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "support/find_widget.h"
 
@@ -10,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace velu::test {
 
@@ -34,6 +37,23 @@ struct ScreenFolders {
 
     ScreenFolders();
     QString path(const QString& name) const { return dir.filePath(name); }
+};
+
+// A scope over one test's own folders, past the first run: the preference
+// store first, then the test's overrides (fakes). mount() makes the scope;
+// given a location, the constructor mounts at once and sends the router there.
+struct ScreenScope {
+    ScreenFolders folders;
+    PreferenceStorePtr prefs = folders.prefs;
+    std::unique_ptr<Scope> scope;
+
+    ScreenScope();
+    explicit ScreenScope(const QString& location, std::vector<Override> overrides = {});
+
+    // Makes the scope with `overrides` (which may name the folders already).
+    void mount(std::vector<Override> overrides = {});
+    QString location() const;
+    QString path(const QString& name) const { return folders.path(name); }
 };
 
 }  // namespace velu::test

@@ -47,7 +47,7 @@ class AyahPosterTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { QVERIFY(test::setUpQuranScreens()); }
 
-    void init() { m_env = std::make_unique<test::QuranScope>(QStringLiteral("/quran")); }
+    void init() { m_env = std::make_unique<test::ScreenScope>(QStringLiteral("/quran")); }
 
     void cleanup()
     {
@@ -233,7 +233,7 @@ private:
         return poster;
     }
 
-    std::unique_ptr<test::QuranScope> m_env;
+    std::unique_ptr<test::ScreenScope> m_env;
     std::unique_ptr<QWidget> m_host;
 };
 

@@ -42,7 +42,7 @@ private Q_SLOTS:
     {
         QFETCH(int, design);
         QFETCH(int, aspect);
-        test::QuranScope env(QStringLiteral("/quran"));
+        test::ScreenScope env(QStringLiteral("/quran"));
         test::installChosenPack(*env.scope, QStringLiteral("en.gallery"),
                                 {{262, QStringLiteral("Allah - there is no deity except Him, the Ever-Living, the "
                                                       "Sustainer of existence. Neither drowsiness overtakes Him nor "

@@ -31,21 +31,17 @@ namespace velu::test {
 // The routed application over its own folders and scope, past the first run,
 // in one interface language, with a file dialog that answers what the test
 // sets. Extra overrides (fakes) come after the store's and the picker's.
-struct DuasApp {
-    ScreenFolders folders;
+struct DuasApp : ScreenScope {
     std::shared_ptr<FakeFilePicker> picker = std::make_shared<FakeFilePicker>();
-    std::unique_ptr<Scope> scope;
     std::unique_ptr<QWidget> window;
     RouterView* view = nullptr;
 
     explicit DuasApp(const QString& language = QStringLiteral("en"), std::vector<Override> overrides = {},
                      QSize size = QSize(600, 900))
     {
-        runTask(folders.prefs->setBool(QStringLiteral("onboarded"), true));
         overrides.insert(overrides.begin(), filePickerProvider.overrideWithValue(
                                                 std::static_pointer_cast<FilePicker>(picker)));
-        overrides.insert(overrides.begin(), sharedPreferencesProvider.overrideWithValue(folders.prefs));
-        scope = std::make_unique<Scope>(std::move(overrides));
+        mount(std::move(overrides));
         window = std::make_unique<QWidget>();
         window->setLocale(QLocale(language));
         window->setLayoutDirection(language == u"en" ? Qt::LeftToRight : Qt::RightToLeft);
@@ -57,16 +53,11 @@ struct DuasApp {
         window->resize(size);
         window->show();
     }
-    ~DuasApp()
-    {
-        window.reset();
-        scope.reset();
-    }
+    ~DuasApp() { window.reset(); }
 
     // What VELU_FIND searches under: the whole window.
     const QObject* searchRoot() const { return window.get(); }
     Router& router() const { return view->router(); }
-    QString location() const { return router().location(); }
     QWidget* page() const { return view->currentPage(); }
     DuasRepository& duas() const { return *scope->read(duasRepositoryProvider); }
     qint64 addDua(const QString& title, const QString& arabic, QStringList images = {}, const QString& translation = {})

@@ -27,24 +27,6 @@ inline bool setUpQuranScreens()
     return true;
 }
 
-// A scope over its own temporary folders, past the first run, with the
-// router at `location`. Extra overrides (fakes) come after the store's.
-struct QuranScope {
-    ScreenFolders folders;
-    PreferenceStorePtr prefs = folders.prefs;
-    std::unique_ptr<Scope> scope;
-
-    explicit QuranScope(const QString& location, std::vector<Override> overrides = {})
-    {
-        runTask(prefs->setBool(QStringLiteral("onboarded"), true));
-        overrides.insert(overrides.begin(), sharedPreferencesProvider.overrideWithValue(prefs));
-        scope = std::make_unique<Scope>(std::move(overrides));
-        scope->read(routerProvider)->go(location);
-    }
-    QString location() const { return scope->read(routerProvider)->location(); }
-    QString path(const QString& name) const { return folders.path(name); }
-};
-
 // Installs a pack of `key` whose verse `id` reads bodies[id] (else "verse id")
 // and chooses it, as the translations screen would.
 inline void installChosenPack(Scope& scope, const QString& key, const QHash<int, QString>& bodies)

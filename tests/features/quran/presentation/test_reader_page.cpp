@@ -38,7 +38,7 @@ private Q_SLOTS:
     {
         QVERIFY(test::setUpQuranScreens());
         qRegisterMetaType<AyahRef>();
-        m_env = std::make_unique<test::QuranScope>(QStringLiteral("/quran"));
+        m_env = std::make_unique<test::ScreenScope>(QStringLiteral("/quran"));
         m_scope = m_env->scope.get();
     }
 
@@ -311,7 +311,7 @@ private:
         return spy;
     }
 
-    std::unique_ptr<test::QuranScope> m_env;
+    std::unique_ptr<test::ScreenScope> m_env;
     Scope* m_scope = nullptr;
     std::unique_ptr<ReaderPage> m_page;
 };

@@ -41,7 +41,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(test::setUpQuranScreens());
-        m_env = std::make_unique<test::QuranScope>(QStringLiteral("/quran/search"));
+        m_env = std::make_unique<test::ScreenScope>(QStringLiteral("/quran/search"));
         m_scope = m_env->scope.get();
     }
 
@@ -145,7 +145,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<test::QuranScope> m_env;
+    std::unique_ptr<test::ScreenScope> m_env;
     Scope* m_scope = nullptr;
     std::unique_ptr<SearchPage> m_page;
 };

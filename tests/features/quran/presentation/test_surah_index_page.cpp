@@ -58,7 +58,7 @@ private Q_SLOTS:
             overrides.push_back(readingProgressProvider.overrideWith(
                 [at](Ref&, StreamSink<std::optional<AyahRef>>& sink) { sink.add(at); }));
         }
-        m_env = std::make_unique<test::QuranScope>(QStringLiteral("/quran"), std::move(overrides));
+        m_env = std::make_unique<test::ScreenScope>(QStringLiteral("/quran"), std::move(overrides));
         m_scope = m_env->scope.get();
         m_page = std::make_unique<SurahIndexPage>(*m_scope);
         m_page->resize(600, 800);
@@ -211,7 +211,7 @@ private Q_SLOTS:
     {
         QTimer gate;
         gate.setSingleShot(true);
-        test::QuranScope env(QStringLiteral("/quran"),
+        test::ScreenScope env(QStringLiteral("/quran"),
                              {surahsProvider.overrideWith([&gate](Ref&) -> QCoro::Task<QList<Surah>> {
                                  co_await qCoro(&gate, &QTimer::timeout);
                                  throw std::runtime_error("file is not a database");
@@ -237,7 +237,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<test::QuranScope> m_env;
+    std::unique_ptr<test::ScreenScope> m_env;
     Scope* m_scope = nullptr;
     std::unique_ptr<SurahIndexPage> m_page;
     std::optional<AyahRef> m_position;

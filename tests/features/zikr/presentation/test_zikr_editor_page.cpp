@@ -57,19 +57,15 @@ const QDateTime kNow(QDate(2025, 3, 7), QTime(9, 0), QTimeZone::utc());  // a Fr
 // One scope over temporary folders with a fixed clock and zone, recorded
 // notifications and a file dialog that answers what the test sets, and the
 // editor in a window of its own in one language.
-struct Editor {
-    test::ScreenFolders folders;
+struct Editor : test::ScreenScope {
     std::shared_ptr<test::FakeNotifications> notifications = std::make_shared<test::FakeNotifications>();
     std::shared_ptr<test::FakeFilePicker> picker = std::make_shared<test::FakeFilePicker>();
-    std::unique_ptr<Scope> scope;
     std::unique_ptr<QWidget> window;
     ZikrEditorPage* page = nullptr;
 
     Editor()
     {
-        test::runTask(folders.prefs->setBool(QStringLiteral("onboarded"), true));
-        scope = std::make_unique<Scope>(std::vector<Override>{
-            sharedPreferencesProvider.overrideWithValue(folders.prefs),
+        mount({
             deviceZoneProvider.overrideWithValue(QTimeZone::utc()),
             clockProvider.overrideWithValue(Clock([] { return kNow; })),
             appNotificationsProvider.overrideWithValue(AppNotificationsPtr(notifications)),
@@ -77,14 +73,9 @@ struct Editor {
             use24HourClockProvider.overrideWithValue(false),
         });
     }
-    ~Editor()
-    {
-        window.reset();
-        scope.reset();
-    }
+    ~Editor() { window.reset(); }
 
     ZikrRepositoryPtr repository() const { return scope->read(zikrRepositoryProvider); }
-    QString location() const { return scope->read(routerProvider)->location(); }
 
     void open(std::optional<qint64> id = std::nullopt, const QString& language = QStringLiteral("en"), int width = 600)
     {

@@ -67,7 +67,7 @@ private Q_SLOTS:
     void init()
     {
         m_picker = std::make_shared<test::FakeSaveFilePicker>();
-        m_env = std::make_unique<test::QuranScope>(QStringLiteral("/zikr"),
+        m_env = std::make_unique<test::ScreenScope>(QStringLiteral("/zikr"),
                                                    std::vector<Override>{saveFilePickerProvider.overrideWithValue(m_picker)});
         m_uncaught = 0;
     }
@@ -313,7 +313,7 @@ private:
         return page->sharePage();
     }
 
-    std::unique_ptr<test::QuranScope> m_env;
+    std::unique_ptr<test::ScreenScope> m_env;
     std::unique_ptr<QWidget> m_host;
     std::shared_ptr<test::FakeSaveFilePicker> m_picker;
     UncaughtErrorHandler m_previousHandler;

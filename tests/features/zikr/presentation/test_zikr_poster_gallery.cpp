@@ -115,7 +115,7 @@ private Q_SLOTS:
         QFETCH(int, design);
         QFETCH(int, aspect);
         QVERIFY(test::setUpQuranScreens());
-        test::QuranScope env(QStringLiteral("/zikr"));
+        test::ScreenScope env(QStringLiteral("/zikr"));
         // Shown on its own, as the share page shows it: a hidden poster's
         // layouts are not told when a picture or the verses arrive.
         auto poster = std::make_unique<ZikrPoster>(*env.scope, everyKind(QStringLiteral("en")),
