@@ -1,4 +1,5 @@
 #include "support/find_widget.h"
+#include "support/screen_fixture.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -44,17 +45,34 @@ private Q_SLOTS:
     void presentObject() { QCOMPARE(VELU_FIND(QPushButton, &m_root, QStringLiteral("present"))->text(), QStringLiteral("Here")); }
 };
 
+// What the screen set-up leaves a test to read of the locale: the system's
+// (the device's language and clock) and the default (the interface's).
+class LocaleCases : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { velu::test::setUpScreens(); }
+    void readTheLocale()
+    {
+        const QLocale system = QLocale::system();
+        qInfo("system %s, languages %s, clock %s, default %s", qPrintable(system.name()),
+              qPrintable(system.uiLanguages().join(u',')), qPrintable(system.timeFormat(QLocale::ShortFormat)),
+              qPrintable(QLocale().name()));
+    }
+};
+
 struct ChildRun {
     QProcess::ExitStatus status = QProcess::CrashExit;
     int code = -1;
     QString output;
 };
 
-ChildRun runChild(const QString& cases)
+ChildRun runChild(const QString& cases, const QList<std::pair<QString, QString>>& variables = {})
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildVariable), cases);
+    for (const auto& [name, value] : variables)
+        environment.insert(name, value);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-o"), QStringLiteral("-,txt")});
@@ -90,6 +108,32 @@ private Q_SLOTS:
         QVERIFY2(run.output.contains(QStringLiteral("PASS   : MissingObjectCases::presentObject()")), qPrintable(run.output));
         QVERIFY2(run.output.contains(QStringLiteral("Totals: 3 passed, 2 failed")), qPrintable(run.output));
     }
+
+    // A screen test started from an Arabic or Urdu shell reads the same
+    // locale as under ctest: the set-up pins the system locale before the
+    // application starts, and the interface's default is its own.
+    void localeIsTheSameInAnyShell()
+    {
+        const auto localeLine = [](const ChildRun& run) {
+            for (const QString& line : run.output.split(u'\n')) {
+                if (line.contains(QStringLiteral("system ")))
+                    return line.mid(line.indexOf(QStringLiteral("system ")));
+            }
+            return QString();
+        };
+        const ChildRun pinned = runChild(QStringLiteral("locale"), {{QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")},
+                                                                   {QStringLiteral("LANG"), QStringLiteral("C.UTF-8")}});
+        QVERIFY2(pinned.code == 0, qPrintable(pinned.output));
+        QVERIFY2(localeLine(pinned).endsWith(QStringLiteral("default en_US")), qPrintable(pinned.output));
+        for (const char* shell : {"ar_SA.UTF-8", "ur_PK.UTF-8"}) {
+            const QString name = QString::fromLatin1(shell);
+            const ChildRun run = runChild(QStringLiteral("locale"), {{QStringLiteral("LC_ALL"), name},
+                                                                    {QStringLiteral("LANG"), name},
+                                                                    {QStringLiteral("LANGUAGE"), name.left(2)}});
+            QVERIFY2(run.code == 0, qPrintable(run.output));
+            QCOMPARE(localeLine(run), localeLine(pinned));
+        }
+    }
 };
 
 int main(int argc, char** argv)
@@ -98,6 +142,10 @@ int main(int argc, char** argv)
     const QByteArray child = qgetenv(kChildVariable);
     if (child == "missing") {
         MissingObjectCases cases;
+        return QTest::qExec(&cases, argc, argv);
+    }
+    if (child == "locale") {
+        LocaleCases cases;
         return QTest::qExec(&cases, argc, argv);
     }
     ScreenSupportTest test;

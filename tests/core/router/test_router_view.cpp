@@ -7,9 +7,9 @@
 #include "core/shell/home_shell.h"
 #include "core/shell/not_found_page.h"
 #include "core/state/state.h"
-#include "core/theme/fonts.h"
 #include "features/duas/presentation/dua_share_page.h"
 #include "features/quran/presentation/reader_page.h"
+#include "support/screen_fixture.h"
 #include "support/shots.h"
 
 #include <QAbstractButton>
@@ -58,7 +58,7 @@ QString titleOf(QWidget* page)
 class RouterViewTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { registerAppFonts(); }
+    void initTestCase() { test::setUpScreens(); }
 
     // A location that matches nothing shows NotFoundPage alone; a bad parameter shows it inside its tab.
     void notFoundAloneOrInsideTheTab()

@@ -1,5 +1,4 @@
 #include "core/shell/navigation_items.h"
-#include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/arabic_keyboard.h"
 #include "core/ui/bottom_sheet.h"
@@ -18,6 +17,7 @@
 #include "core/ui/text_editing.h"
 #include "core/ui/themed_dialog.h"
 #include "l10n/gen/app_localizations.h"
+#include "support/screen_fixture.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -63,8 +63,7 @@ class KitTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(registerAppFonts());
-        applyApplicationTheme(buildPaletteTheme(VeluPalette::beige()));
+        velu::test::setUpScreens(QLocale(QLocale::English), PaletteKind::beige);
     }
 
     void softShadowIsOneTintedShadow()

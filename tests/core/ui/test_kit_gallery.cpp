@@ -3,7 +3,6 @@
 // folder. The pictures are for looking at; the checks here only guard that
 // each one shows the palette it was rendered in.
 #include "core/shell/navigation_items.h"
-#include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/arabic_keyboard.h"
 #include "core/ui/bottom_sheet.h"
@@ -24,6 +23,7 @@
 #include "core/ui/themed_label.h"
 #include "core/text/digits.h"
 #include "l10n/gen/app_localizations.h"
+#include "support/screen_fixture.h"
 #include "support/shots.h"
 
 #include <QApplication>
@@ -179,7 +179,7 @@ class KitGalleryTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(registerAppFonts());
+        test::setUpScreens();
         m_out = test::shotDirOr(m_temp.path());
         QVERIFY(QDir(m_out).exists());
     }

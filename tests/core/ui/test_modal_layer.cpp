@@ -3,7 +3,6 @@
 // stay inside, Escape closes it from anywhere in it, the page behind gets no
 // key and the focus goes back to what opened it. The sheet's body scrolls and
 // its handle drags; Return clicks buttons; focus rings stand out 3:1.
-#include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/chip.h"
@@ -17,6 +16,7 @@
 #include "core/ui/themed_label.h"
 #include "core/ui/icons.h"
 #include "support/modal_audit.h"
+#include "support/screen_fixture.h"
 #include "support/shots.h"
 
 #include <QAccessible>
@@ -136,8 +136,7 @@ class ModalLayerTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(registerAppFonts());
-        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+        test::setUpScreens();
         installKeyboardRules();
     }
 

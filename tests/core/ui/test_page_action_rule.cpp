@@ -1,6 +1,7 @@
-#include <QDirIterator>
-#include <QFile>
+#include "support/source_lines.h"
+
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 // What a person starts on a page goes through runPageAction, which shows its
@@ -11,28 +12,15 @@ class PageActionRuleTest : public QObject {
 private Q_SLOTS:
     void presentationStartsNoBareSpawn()
     {
-        const QString root = QStringLiteral(VELU_SOURCE_DIR "/src/features");
         const QRegularExpression bare(QStringLiteral("(?<![A-Za-z0-9_])spawn\\("));
         QStringList found;
-        int files = 0;
-        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (!path.contains(QStringLiteral("/presentation/")))
-                continue;
-            ++files;
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            int line = 0;
-            while (!file.atEnd()) {
-                ++line;
-                const QString text = QString::fromUtf8(file.readLine());
-                if (bare.match(text).hasMatch())
-                    found << QStringLiteral("%1:%2: %3").arg(QDir(root).relativeFilePath(path)).arg(line).arg(text.trimmed());
-            }
+        QSet<QString> files;
+        for (const auto& line : velu::test::presentationSourceLines()) {
+            files.insert(line.path);
+            if (bare.match(line.text).hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(line.path).arg(line.number).arg(line.text.trimmed());
         }
-        QVERIFY(files > 50);
+        QVERIFY(files.size() > 50);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 };

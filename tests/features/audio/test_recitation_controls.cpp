@@ -1,6 +1,5 @@
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
-#include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/data/recitation_remote.h"
@@ -9,6 +8,7 @@
 #include "support/await_task.h"
 #include "support/http_server.h"
 #include "support/recitation_service.h"
+#include "support/screen_fixture.h"
 #include "support/shots.h"
 #include "support/sound_server.h"
 
@@ -104,8 +104,7 @@ private Q_SLOTS:
         VELU_REQUIRE_SOX();
         m_mp3 = toneMp3(m_media.filePath("chapter.mp3"), QStringLiteral("3"));
         QVERIFY(!m_mp3.isEmpty());
-        QVERIFY(registerAppFonts());
-        applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
+        test::setUpScreens();
     }
     void init()
     {

@@ -1,13 +1,13 @@
 #include "app.h"
 #include "support/event_loop.h"
 #include "support/mounted_app.h"
+#include "support/screen_fixture.h"
 #include "support/shots.h"
 #include "core/l10n/locale_controller.h"
 #include "core/platform/standard_folders.h"
 #include "core/router/router.h"
 #include "core/router/router_view.h"
 #include "core/state/state.h"
-#include "core/theme/fonts.h"
 #include "core/theme/theme_controller.h"
 #include "features/onboarding/application/onboarding.h"
 #include "features/onboarding/presentation/welcome_page.h"
@@ -31,6 +31,8 @@ using App = velu::test::MountedApp;
 class OnboardingTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { test::setUpScreens(); }
+
     void gateTable_data()
     {
         QTest::addColumn<QString>("location");
@@ -218,7 +220,6 @@ private Q_SLOTS:
         const QString shots = test::shotDir();
         if (shots.isEmpty())
             QSKIP("VELU_SHOT_DIR not set");
-        QVERIFY(registerAppFonts());
         for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
             for (const QString& theme : {QStringLiteral("beige"), QStringLiteral("dark")}) {
                 App app([&](PreferenceStore& p) {

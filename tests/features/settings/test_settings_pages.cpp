@@ -13,7 +13,6 @@
 #include "core/router/router_view.h"
 #include "core/sounds/chimes.h"
 #include "core/state/state.h"
-#include "core/theme/fonts.h"
 #include "core/theme/theme_controller.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/notice_line.h"
@@ -32,6 +31,7 @@
 #include "features/zikr/application/zikr_defaults.h"
 #include "support/notification_server.h"
 #include "support/recording_impacts.h"
+#include "support/screen_fixture.h"
 #include "support/shots.h"
 
 #include <QAbstractButton>
@@ -80,7 +80,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         // Pages built outside the root view take the default locale.
-        QLocale::setDefault(QLocale(QStringLiteral("en")));
+        velu::test::setUpScreens(QLocale(QStringLiteral("en")));
         // The reset cancels every notification: a private bus with a notification service.
         QVERIFY2(m_bus.start(), qPrintable(m_bus.error()));
         QVERIFY(m_server.start(m_bus.address()));
@@ -425,7 +425,6 @@ private Q_SLOTS:
         const QString shots = test::shotDir();
         if (shots.isEmpty())
             QSKIP("VELU_SHOT_DIR not set");
-        QVERIFY(registerAppFonts());
         const QStringList pages = {"/more", "/more/counter", "/more/about", "/more/terms", "/more/credits"};
         for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
             for (const QString& theme : {QStringLiteral("beige"), QStringLiteral("dark")}) {

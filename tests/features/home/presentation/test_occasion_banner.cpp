@@ -4,7 +4,6 @@
 #include "core/prefs/preference_store.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
-#include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "core/time/clock_provider.h"
 #include "core/ui/soft_card.h"
@@ -15,6 +14,7 @@
 #include "features/prayer_times/domain/hijri.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/run_task.h"
+#include "support/screen_fixture.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -80,7 +80,7 @@ private:
 
 void TestOccasionBanner::initTestCase()
 {
-    QVERIFY(registerAppFonts());
+    test::setUpScreens(QLocale(QLocale::English), PaletteKind::beige);
 }
 
 void TestOccasionBanner::init()

@@ -4,7 +4,6 @@
 // again, the same screens show the Quran.
 #include "core/platform/standard_folders.h"
 #include "core/router/router.h"
-#include "core/theme/fonts.h"
 #include "data/quran_db/quran_database.h"
 #include "data/quran_db/quran_install.h"
 #include "features/audio/presentation/recitation_controls.h"
@@ -16,6 +15,7 @@
 #include "features/quran/presentation/search_page.h"
 #include "features/translations/presentation/translation_toggle.h"
 #include "support/mounted_app.h"
+#include "support/screen_fixture.h"
 #include "support/shots.h"
 
 #include <QAction>
@@ -167,7 +167,7 @@ class QuranBrokenDatabaseTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(registerAppFonts()); }
+    void initTestCase() { test::setUpScreens(); }
 
     void screensShowTheErrorAndRecover_data()
     {

@@ -1,8 +1,8 @@
 #include "core/state/errors.h"
-#include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "features/quran/domain/invalid_quran_ref.h"
 #include "features/quran/presentation/quran_load_state.h"
+#include "support/screen_fixture.h"
 
 #include <QLabel>
 #include <QTest>
@@ -15,7 +15,7 @@ class QuranLoadStateTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale(QStringLiteral("en"))); }
+    void initTestCase() { velu::test::setUpScreens(QLocale(QStringLiteral("en"))); }
 
     // The first failed value wins, in the screen's order, even behind one still loading.
     void firstErrorGivesTheErrorView()
@@ -57,7 +57,6 @@ private Q_SLOTS:
         QVERIFY(text);
         QVERIFY2(text->text().startsWith(start), qPrintable(text->text()));
         if (qEnvironmentVariableIsSet("VELU_SCREENSHOTS")) {
-            registerAppFonts();
             for (const auto* palette : {&VeluPalette::beige(), &VeluPalette::dark()}) {
                 applyApplicationTheme(buildPaletteTheme(*palette));
                 root.setLayoutDirection(language == u"en" ? Qt::LeftToRight : Qt::RightToLeft);

@@ -2,7 +2,6 @@
 // sheet from the More page, the go-to sheet and the bookmarks page.
 #include "core/router/router.h"
 #include "core/text/digits.h"
-#include "core/theme/fonts.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/lazy_list_view.h"
@@ -21,6 +20,7 @@
 #include "features/quran/presentation/reader_page.h"
 #include "support/mounted_app.h"
 #include "support/picture_diff.h"
+#include "support/screen_fixture.h"
 #include "support/shots.h"
 
 #include <QApplication>
@@ -89,7 +89,7 @@ std::optional<AyahRef> savedPlace(Scope& scope)
 class ReadingScreensTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(registerAppFonts()); }
+    void initTestCase() { test::setUpScreens(); }
 
     // More's row opens the sheet; each control reaches the scope's text at once
     // and the choices are there again after a restart.

@@ -9,6 +9,7 @@
 #include "features/quran/presentation/quran_text_scope.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "features/quran/presentation/surah_ornaments.h"
+#include "support/screen_fixture.h"
 #include "support/tanzil_text.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ const QString kLine = QStringLiteral("ذَٰلِكَ ٱلْكِتَٰبُ لَا
 class VerseTextTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(registerAppFonts()); }
+    void initTestCase() { test::setUpScreens(); }
 
     void ayahMarkerUsesArabicIndicDigits()
     {

@@ -2,9 +2,7 @@
 // reading palettes and the light application palette, to PNG files: into
 // $VELU_SHOT_DIR when set, else a temporary folder. The pictures are for
 // looking at; the checks only guard that each one holds ink and ornament.
-#include "core/platform/assets.h"
 #include "core/platform/standard_folders.h"
-#include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/domain/ayah_marker.h"
@@ -12,8 +10,8 @@
 #include "features/quran/presentation/quran_text_scope.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "features/quran/presentation/surah_ornaments.h"
-#include "support/env.h"
 #include "support/run_task.h"
+#include "support/screen_fixture.h"
 #include "support/shots.h"
 
 #include <QApplication>
@@ -31,9 +29,7 @@ class VerseTextGalleryTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(registerAppFonts());
-        QLocale::setDefault(QLocale("ar"));
-        setAssetRoot(test::sourcePath(QString()));
+        test::setUpScreens(QLocale(QStringLiteral("ar")));
         setStandardFolders(StandardFolders::under(m_root.path()));
         m_out = test::shotDirOr(m_root.filePath("gallery"));
         m_scope = std::make_unique<Scope>();

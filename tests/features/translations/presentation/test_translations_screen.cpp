@@ -1,5 +1,4 @@
 #include "core/router/router.h"
-#include "core/theme/fonts.h"
 #include "core/state/state.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/chip.h"
@@ -113,8 +112,7 @@ private Q_SLOTS:
     {
         // The default locale stays "C", as in the application: every text of
         // the screen must come from the catalogue of its place in the tree.
-        QLocale::setDefault(QLocale::c());
-        QVERIFY(registerAppFonts());
+        test::setUpScreens(QLocale::c());
         m_en = test::makePack(kEn, QStringLiteral("1"), 40);
         m_en2 = test::makePack(kEn, QStringLiteral("2"));
         m_ur = test::makePack(kUr, QStringLiteral("1"));

@@ -2,7 +2,6 @@
 // paper turn stopped half way (pictures under VELU_SHOT_DIR).
 #include "core/router/router.h"
 #include "core/router/router_view.h"
-#include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "features/quran/application/quran_text_settings_controller.h"
 #include "features/quran/domain/quran_text_settings.h"
@@ -10,6 +9,7 @@
 #include "features/quran/presentation/mushaf/page_reader.h"
 #include "features/quran/presentation/page_turn/page_turn_view.h"
 #include "support/mounted_app.h"
+#include "support/screen_fixture.h"
 #include "support/shots.h"
 
 #include <QPainter>
@@ -55,7 +55,7 @@ class MushafGalleryTest : public QObject {
 private Q_SLOTS:
     // The reading fonts are registered after the application's first frame; a
     // picture may be taken before that.
-    void initTestCase() { QVERIFY(registerAppFonts()); }
+    void initTestCase() { test::setUpScreens(); }
 
     // The page takes the mode's own paper: its palette's background shows
     // between the frame and the text.

@@ -1,9 +1,7 @@
-#include "core/platform/assets.h"
 #include "core/platform/method_channel.h"
 #include "core/router/router.h"
 #include "core/router/router_view.h"
 #include "core/sounds/chimes.h"
-#include "core/theme/fonts.h"
 #include "features/audio/presentation/recitation_controls.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/quran_text_settings_controller.h"
@@ -13,8 +11,8 @@
 #include "features/quran/presentation/page_turn/page_turn_view.h"
 #include "features/quran/presentation/reader_page.h"
 #include "features/quran/presentation/surah_ornaments.h"
-#include "support/env.h"
 #include "support/mounted_app.h"
+#include "support/screen_fixture.h"
 #include "support/shots.h"
 
 #include <QCoroTask>
@@ -121,8 +119,7 @@ class PageReaderTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(registerAppFonts());
-        setAssetRoot(test::sourcePath(QString()));
+        test::setUpScreens();
     }
 
     // The title names the page in the interface digits; the header the surah and juz.
