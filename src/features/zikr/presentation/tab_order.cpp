@@ -6,7 +6,7 @@ namespace velu {
 
 namespace {
 
-bool isTabStop(const QWidget* widget)
+bool isTabOrderStop(const QWidget* widget)
 {
     return (widget->focusPolicy() & Qt::TabFocus) != 0;
 }
@@ -16,12 +16,12 @@ bool isTabStop(const QWidget* widget)
 void placeInTabOrder(QWidget* after, QWidget* part)
 {
     QWidget* previous = after;
-    if (isTabStop(part)) {
+    if (isTabOrderStop(part)) {
         QWidget::setTabOrder(previous, part);
         previous = part;
     }
     for (QWidget* widget : part->findChildren<QWidget*>()) {
-        if (isTabStop(widget)) {
+        if (isTabOrderStop(widget)) {
             QWidget::setTabOrder(previous, widget);
             previous = widget;
         }
@@ -32,7 +32,7 @@ QWidget* lastTabStop(QWidget* part)
 {
     QWidget* last = part;
     for (QWidget* widget : part->findChildren<QWidget*>()) {
-        if (isTabStop(widget))
+        if (isTabOrderStop(widget))
             last = widget;
     }
     return last;

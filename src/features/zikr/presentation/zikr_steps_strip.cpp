@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kFollowMs = 240;
 
-QString stepLabel(const AppLocalizations& l10n, const ZikrItem& item)
+QString itemStepLabel(const AppLocalizations& l10n, const ZikrItem& item)
 {
     const ZikrSource& source = item.source;
     if (source.as<LibrarySource>())
@@ -78,7 +78,7 @@ ZikrStepsStrip::ZikrStepsStrip(const QList<ZikrItem>& items, QWidget* parent) : 
     chips->setContentsMargins(0, 2, 0, 2);
     chips->setSpacing(8);
     for (int i = 0; i < items.size(); ++i) {
-        auto* chip = new ZikrStepChip(i, stepLabel(l10n, items[i]), u'×' + digitsOf(parent, items[i].repeat), row);
+        auto* chip = new ZikrStepChip(i, itemStepLabel(l10n, items[i]), u'×' + digitsOf(parent, items[i].repeat), row);
         m_chips.append(chip);
         chips->addWidget(chip);
     }
