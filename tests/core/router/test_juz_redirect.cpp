@@ -74,7 +74,7 @@ private Q_SLOTS:
     // juz location ends on the page reader of the juz's first page.
     void mountedAppOpensTheFirstPage()
     {
-        test::MountedApp app([](PreferenceStore& p) { QCoro::waitFor(p.setBool("onboarded", true)); });
+        test::MountedApp app(test::AppSeed{});
         app.view()->router().go(QStringLiteral("/quran/juz/30"));
         QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/quran/page/582"), 5000);
         QVERIFY(QFile::exists(standardFolders().applicationSupport + QStringLiteral("/quran/") + kQuranCopyName));

@@ -86,12 +86,9 @@ QStringList latinNames()
 
 struct App : test::MountedApp {
     explicit App(const QString& lang, bool onboarded = true)
-        : MountedApp([&](PreferenceStore& p) {
-              QCoro::waitFor(p.setBool("onboarded", onboarded));
-              QCoro::waitFor(p.setString("locale", lang));
-              if (onboarded)
-                  QCoro::waitFor(p.setString("place", encodePlace(test::tourPlace())));
-          })
+        : MountedApp({.language = lang,
+                      .onboarded = onboarded,
+                      .place = onboarded ? std::optional<Place>(test::tourPlace()) : std::nullopt})
     {
     }
 

@@ -66,15 +66,14 @@ constexpr int kLargestQuranSize = 44;
 
 struct App : test::MountedApp {
     App(const QString& lang, const QString& theme, bool withPlace, bool onboarded = true, int quranSize = 0)
-        : MountedApp([&](PreferenceStore& p) {
-              QCoro::waitFor(p.setBool("onboarded", onboarded));
-              QCoro::waitFor(p.setString("locale", lang));
-              QCoro::waitFor(p.setString("theme", theme));
-              if (withPlace)
-                  QCoro::waitFor(p.setString("place", encodePlace(kLondon)));
-              if (quranSize > 0)
-                  QCoro::waitFor(p.setInt("quran_font_size", quranSize));
-          })
+        : MountedApp({.language = lang,
+                      .theme = theme,
+                      .onboarded = onboarded,
+                      .place = withPlace ? std::optional<Place>(kLondon) : std::nullopt,
+                      .more = [quranSize](PreferenceStore& p) {
+                          if (quranSize > 0)
+                              QCoro::waitFor(p.setInt("quran_font_size", quranSize));
+                      }})
     {
     }
 

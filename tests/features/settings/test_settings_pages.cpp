@@ -51,15 +51,8 @@ namespace {
 // The application past its first run, on `at`, with a saved language and theme.
 struct App : velu::test::MountedApp {
     explicit App(const QString& at = QStringLiteral("/more"), const QString& locale = {}, const QString& theme = {})
-        : MountedApp([&](PreferenceStore& p) {
-              QCoro::waitFor(p.setBool("onboarded", true));
-              if (!locale.isEmpty())
-                  QCoro::waitFor(p.setString("locale", locale));
-              if (!theme.isEmpty())
-                  QCoro::waitFor(p.setString("theme", theme));
-          })
+        : MountedApp({.language = locale, .theme = theme}, at)
     {
-        view()->router().go(at);
     }
 };
 

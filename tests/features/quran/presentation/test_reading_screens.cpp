@@ -41,14 +41,8 @@ namespace {
 struct App : test::MountedApp {
     explicit App(const QString& at, const QString& locale = QStringLiteral("en"),
                  const std::function<void(PreferenceStore&)>& more = {})
-        : MountedApp([&](PreferenceStore& p) {
-              QCoro::waitFor(p.setBool("onboarded", true));
-              QCoro::waitFor(p.setString("locale", locale));
-              if (more)
-                  more(p);
-          })
+        : MountedApp({.language = locale, .more = more}, at)
     {
-        view()->router().go(at);
     }
     QuranTextScope* textScope() const { return root->findChild<QuranTextScope*>(); }
 };

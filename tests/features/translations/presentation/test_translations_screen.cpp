@@ -42,14 +42,8 @@ const QString kUr = QStringLiteral("ur.t");
 // service pointed at the test server.
 struct App : velu::test::MountedApp {
     App(const QString& locale, const QString& theme = {}, const QString& at = QStringLiteral("/more/translations"))
-        : MountedApp([&](PreferenceStore& p) {
-              QCoro::waitFor(p.setBool("onboarded", true));
-              QCoro::waitFor(p.setString("locale", locale));
-              if (!theme.isEmpty())
-                  QCoro::waitFor(p.setString("theme", theme));
-          })
+        : MountedApp({.language = locale, .theme = theme}, at)
     {
-        view()->router().go(at);
     }
     TranslationsPage* screen() const { return root->findChild<TranslationsPage*>(); }
     // The widget named `name`, or null: for waiting on one to come or go
