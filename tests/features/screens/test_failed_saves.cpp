@@ -239,16 +239,11 @@ private Q_SLOTS:
         test::MountedApp app(test::onboardedIn(language, false));
         app.view()->router().go(QStringLiteral("/more"));
         QTRY_COMPARE(app.location(), QStringLiteral("/more"));
-        std::unique_ptr<test::BlockedFile> blocked;
-        if (database) {
-            // The database cannot open: its folder is a file.
-            QDir(standardFolders().documents).removeRecursively();
-            QFile blocker(standardFolders().documents);
-            QVERIFY(blocker.open(QIODevice::WriteOnly));
-        } else {
-            blocked = std::make_unique<test::BlockedFile>(app.prefs->filePath());
-            QVERIFY(blocked->isBlocked());
-        }
+        // The database cannot write its rollback journal, or the preference file
+        // cannot be written.
+        test::BlockedFile blocked(database ? standardFolders().documents + "/" + AppDatabase::fileName + "-journal"
+                                           : app.prefs->filePath());
+        QVERIFY(blocked.isBlocked());
         const quint64 key = app.root->key();
         VELU_FIND(QAbstractButton, app, QStringLiteral("more-reset"))->click();
         VELU_FIND(QCheckBox, app, QStringLiteral("reset-understand"))->click();

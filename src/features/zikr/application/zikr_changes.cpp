@@ -31,11 +31,12 @@ QCoro::Task<void> pruneZikrPictures(ZikrRepositoryPtr repository, ZikrImageStore
     co_await pictures->prune(std::move(used));
 }
 
-void followZikrChange(const ZikrChangeServices& services)
+void followZikrChange(const ZikrChangeServices& services, bool prune)
 {
     if (!services.alive)
         return;
-    spawnBackground(pruneZikrPictures(services.repository, services.pictures), QStringLiteral("zikr picture prune"));
+    if (prune)
+        spawnBackground(pruneZikrPictures(services.repository, services.pictures), QStringLiteral("zikr picture prune"));
     spawnBackground(services.scheduler->replan(), QStringLiteral("zikr re-plan"));
 }
 
@@ -45,7 +46,7 @@ QCoro::Task<qint64> saveZikr(Scope& scope, Zikr zikr)
 {
     const ZikrChangeServices services(scope);
     const qint64 id = co_await services.repository->save(std::move(zikr));
-    followZikrChange(services);
+    followZikrChange(services, false);
     co_return id;
 }
 
@@ -53,7 +54,7 @@ QCoro::Task<void> removeZikr(Scope& scope, qint64 id)
 {
     const ZikrChangeServices services(scope);
     co_await services.repository->remove(id);
-    followZikrChange(services);
+    followZikrChange(services, true);
 }
 
 }  // namespace velu

@@ -1,6 +1,7 @@
 // Saving and deleting a zikr over a real database and picture folder in a
-// temporary folder: the write, then the prune of unused pictures and the
-// re-plan of the reminders; a failed write changes nothing and reaches the caller.
+// temporary folder: the write, then the re-plan of the reminders (and after a
+// delete the prune of unused pictures); a failed write changes nothing and
+// reaches the caller.
 #include "core/l10n/locale_controller.h"
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
@@ -51,7 +52,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void saveWritesPrunesAndReplans();
+    void saveWritesAndReplans();
     void failedSaveKeepsTheStoredZikrAndIsReported();
     void removeDeletesPrunesAndReplans();
 
@@ -98,18 +99,16 @@ void TestZikrChanges::putPicture(const QString& relative)
     file.write("png");
 }
 
-// A new zikr is stored; the pictures no zikr names go and its reminders are
-// planned. Saved again without its picture, that picture goes too.
-void TestZikrChanges::saveWritesPrunesAndReplans()
+// A new zikr is stored and its reminders are planned; saved again with other
+// reminders, they are planned again. A save prunes no picture: one picked in
+// an editor open elsewhere belongs to no stored zikr yet.
+void TestZikrChanges::saveWritesAndReplans()
 {
     const qint64 id = awaitTask(saveZikr(*m_scope, pictureZikr(QStringLiteral("Evening"), kKept)));
     QVERIFY(id > 0);
     const std::optional<Zikr> stored = awaitTask(repo()->get(id));
     QVERIFY(stored);
     QCOMPARE(stored->name, QStringLiteral("Evening"));
-    QTRY_VERIFY(!QFile::exists(pictureFile(kStray)));
-    QVERIFY(!QFile::exists(pictureFile(kDropped)));
-    QVERIFY(QFile::exists(pictureFile(kKept)));
     // 21:00 today and on the six days after.
     QTRY_COMPARE(m_fake->pending.size(), 7);
     QCOMPARE(m_fake->pending.first().title, QStringLiteral("Evening"));
@@ -119,10 +118,11 @@ void TestZikrChanges::saveWritesPrunesAndReplans()
     edited.items.removeLast();
     edited.schedule->reminderMinutes = {1200, 1260};
     QCOMPARE(awaitTask(saveZikr(*m_scope, edited)), id);
-    QTRY_VERIFY(!QFile::exists(pictureFile(kKept)));
     QTRY_COMPARE(m_fake->pending.size(), 14);
     QCOMPARE(m_fake->pending.first().title, QStringLiteral("Night"));
     QCOMPARE(awaitTask(repo()->all()).size(), 1);
+    for (const QString& picture : {kKept, kDropped, kStray})
+        QVERIFY2(QFile::exists(pictureFile(picture)), qPrintable(picture));
 }
 
 // A write the database refuses fails the save with a store error; the stored
@@ -131,9 +131,7 @@ void TestZikrChanges::failedSaveKeepsTheStoredZikrAndIsReported()
 {
     const qint64 id = awaitTask(saveZikr(*m_scope, pictureZikr(QStringLiteral("Evening"), kKept)));
     QTRY_COMPARE(m_fake->pending.size(), 7);
-    QTRY_VERIFY(!QFile::exists(pictureFile(kStray)));
     const Zikr before = *awaitTask(repo()->get(id));
-    putPicture(kStray);
     m_fake->clear();
 
     Zikr edited = before;
@@ -161,6 +159,8 @@ void TestZikrChanges::removeDeletesPrunesAndReplans()
     awaitTask(removeZikr(*m_scope, id));
     QVERIFY(!awaitTask(repo()->get(id)));
     QTRY_VERIFY(!QFile::exists(pictureFile(kKept)));
+    QVERIFY(!QFile::exists(pictureFile(kDropped)));
+    QVERIFY(!QFile::exists(pictureFile(kStray)));
     QTRY_VERIFY(m_fake->pending.isEmpty());
 }
 
