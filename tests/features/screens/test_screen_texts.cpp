@@ -137,6 +137,8 @@ void forEachOverlay(App& app, const std::function<void(const QString&)>& visit)
 class ScreenTextsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { test::setUpScreens(); }
+
     // The audit itself: a sentence laid out left to right on a right-to-left
     // screen, and one cut at its end, are both found.
     void auditFindsWhatAReaderSees()

@@ -8,7 +8,6 @@
 #include "support/run_task.h"
 
 #include <QLineEdit>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace velu;
@@ -17,7 +16,7 @@ using namespace velu;
 class QuranTabRoutesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { test::setUpScreens(); }
 
     void lands_data()
     {

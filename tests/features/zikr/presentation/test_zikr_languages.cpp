@@ -116,6 +116,8 @@ struct App : test::MountedApp {
 class ZikrLanguagesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { test::setUpScreens(); }
+
     void countingScreenFollowsTheLanguage_data()
     {
         QTest::addColumn<QString>("from");

@@ -42,7 +42,7 @@ class TestZikrScreensGallery : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase() { test::setUpScreens(QLocale::c()); }
 
     void screens_data()
     {
