@@ -157,7 +157,7 @@ private Q_SLOTS:
     void themeSheetChoosesAndCloses()
     {
         App app;
-        spawn(app.root->findChild<MorePage*>()->pickTheme(), "test");
+        spawn(VELU_FIND(MorePage, app.root, QString())->pickTheme(), "test");
         QVERIFY(VELU_FIND(RadioRow, app, "theme-beige")->isChecked());
         VELU_FIND(RadioRow, app, "theme-green")->click();
         QTRY_COMPARE(app.scope().read(themeChoiceProvider), ThemeChoice::green);
@@ -442,9 +442,9 @@ private Q_SLOTS:
                         QTRY_VERIFY(app.root->findChild<LicensePage*>());
                         QVERIFY(test::drainEventLoop());
                         app.root->grab().save(QStringLiteral("%1/licenses-%2-%3.png").arg(shots, lang, theme));
-                        app.root->findChild<LicensePage*>()->close();
+                        VELU_FIND(LicensePage, app.root, QString())->close();
                         QVERIFY(test::drainEventLoop());
-                        spawn(app.root->findChild<MorePage*>()->pickTheme(), "shot");
+                        spawn(VELU_FIND(MorePage, app.root, QString())->pickTheme(), "shot");
                         QTRY_VERIFY(app.has("theme-sheet"));
                         QVERIFY(test::drainEventLoop());
                         app.root->grab().save(QStringLiteral("%1/themesheet-%2-%3.png").arg(shots, lang, theme));

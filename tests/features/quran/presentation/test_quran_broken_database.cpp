@@ -139,7 +139,7 @@ class QuranBrokenDatabaseTest : public QObject {
         app.go(QStringLiteral("/quran/page/5"));
         QTRY_VERIFY(shows<ListenButton>(app.page()));
         QVERIFY(!shownError(app.page()));
-        QTRY_VERIFY(app.page()->findChild<QAction*>(QStringLiteral("reader-switch"))->isEnabled());
+        QTRY_VERIFY(VELU_FIND(QAction, app.page(), QStringLiteral("reader-switch"))->isEnabled());
 
         app.go(QStringLiteral("/quran/search"));
         auto* search = qobject_cast<SearchPage*>(app.page());

@@ -367,7 +367,7 @@ private Q_SLOTS:
         auto* source = app.root->findChild<QLabel*>(QStringLiteral("notes-source"));
         QVERIFY(source);
         QVERIFY(source->text().startsWith(QStringLiteral("Urdu T, version 4, ")));
-        QCOMPARE(app.root->findChild<QLabel*>(QStringLiteral("notes-text"))->text(), QStringLiteral("a note"));
+        QCOMPARE(VELU_FIND(QLabel, app.root, QStringLiteral("notes-text"))->text(), QStringLiteral("a note"));
     }
 
     // Screens for the eye: three languages, light and dark, online and offline.

@@ -163,8 +163,8 @@ void PageReaderTest::titleAndHeader()
     QVERIFY(reader);
     QCOMPARE(reader->title()->text(), title);
     MushafPage* page = shownPage(reader);
-    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("mushafHeaderJuz"))->text(), juz);
-    QVERIFY(page->findChild<QLabel*>(QStringLiteral("mushafHeaderSurah"))->text().contains(surah));
+    QCOMPARE(VELU_FIND(QLabel, page, QStringLiteral("mushafHeaderJuz"))->text(), juz);
+    QVERIFY(VELU_FIND(QLabel, page, QStringLiteral("mushafHeaderSurah"))->text().contains(surah));
     QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
     test::saveShot(app->root.get(), QStringLiteral("page-262-") + language);
 }
