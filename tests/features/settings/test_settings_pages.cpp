@@ -93,7 +93,8 @@ private Q_SLOTS:
         QVERIFY(device->isChecked());
         VELU_FIND(RadioRow, app, "lang-ar")->click();
         QTRY_COMPARE(app.scope().read(localeControllerProvider), std::optional<AppLocale>("ar"));
-        QTRY_VERIFY(VELU_FIND(ListRow, app, "more-language") && VELU_FIND(ListRow, app, "more-language")->subtitle() == QStringLiteral("العربية"));
+        QTRY_VERIFY(app.has<ListRow>("more-language")
+                    && VELU_FIND(ListRow, app, "more-language")->subtitle() == QStringLiteral("العربية"));
         QCOMPARE(app.page()->layoutDirection(), Qt::RightToLeft);
         QTRY_VERIFY(!app.has<RadioRow>("lang-ar"));  // the sheet closed
     }
@@ -126,11 +127,13 @@ private Q_SLOTS:
         VELU_FIND(RadioRow, app, "lang-" + to)->click();
         QTRY_COMPARE(app.scope().read(localeControllerProvider), std::optional<AppLocale>(to));
         QTRY_VERIFY(!app.has<RadioRow>("lang-" + to));
-        QTRY_VERIFY(VELU_FIND(QScrollArea, app, "more-list") != list || list->verticalScrollBar()->value() > 0);
+        QTRY_VERIFY(app.has<QScrollArea>("more-list")
+                    && (VELU_FIND(QScrollArea, app, "more-list") != list || list->verticalScrollBar()->value() > 0));
         list = VELU_FIND(QScrollArea, app, "more-list");
         QTRY_COMPARE(list->verticalScrollBar()->value(), std::min(scrolled, list->verticalScrollBar()->maximum()));
         QVERIFY(list->verticalScrollBar()->value() > 0);
-        const QRect row(VELU_FIND(ListRow, app, "more-language")->mapTo(list->viewport(), QPoint(0, 0)), VELU_FIND(ListRow, app, "more-language")->size());
+        auto* language = VELU_FIND(ListRow, app, "more-language");
+        const QRect row(language->mapTo(list->viewport(), QPoint(0, 0)), language->size());
         QVERIFY(list->viewport()->rect().intersects(row));
     }
 

@@ -150,7 +150,8 @@ private Q_SLOTS:
         QVERIFY(std::all_of(m_impacts->impacts.begin(), m_impacts->impacts.end(),
                             [](HapticImpact i) { return i == HapticImpact::light; }));
         // The tap lands anywhere in the area, the hint below the ring too.
-        QTest::mouseClick(VELU_FIND(TawafTapArea, m_page, "tawaf-tap"), Qt::LeftButton, {}, QPoint(8, VELU_FIND(TawafTapArea, m_page, "tawaf-tap")->height() - 8));
+        auto* tap = VELU_FIND(TawafTapArea, m_page, "tawaf-tap");
+        QTest::mouseClick(tap, Qt::LeftButton, {}, QPoint(8, tap->height() - 8));
         QCOMPARE(VELU_FIND(TawafTapArea, m_page, "tawaf-tap")->rounds(), 7);
         QTRY_COMPARE(m_impacts->impacts.size(), 7);
         QCOMPARE(m_impacts->impacts.last(), HapticImpact::heavy);

@@ -280,8 +280,9 @@ private Q_SLOTS:
                  timeOfDay(330, QStringLiteral("en"), false));
         QVERIFY(timeOfDay(330, QStringLiteral("en"), false).startsWith(QStringLiteral("5:30")));
         // The chips stand in clock order.
-        QVERIFY(VELU_FIND(QWidget, e, QStringLiteral("reminder-330"))->x() < VELU_FIND(QWidget, e, QStringLiteral("reminder-1260"))->x() ||
-                VELU_FIND(QWidget, e, QStringLiteral("reminder-330"))->y() < VELU_FIND(QWidget, e, QStringLiteral("reminder-1260"))->y());
+        auto* early = VELU_FIND(QWidget, e, QStringLiteral("reminder-330"));
+        auto* late = VELU_FIND(QWidget, e, QStringLiteral("reminder-1260"));
+        QVERIFY(early->x() < late->x() || early->y() < late->y());
         for (int m : {7 * 60, 8 * 60, 9 * 60, 10 * 60, 11 * 60})
             VELU_CHECKED(e.addReminderTime(m / 60, 0));
         VELU_CHECKED(e.addAnchor(QStringLiteral("fajr"), true, 10));
