@@ -20,6 +20,7 @@
 #include "features/zikr/application/zikr_scheduler.h"
 #include "prayer_scheduler_binding.h"
 #include "support/fake_notifications.h"
+#include "support/find_widget.h"
 #include "support/run_task.h"
 
 #include <QApplication>
@@ -377,9 +378,9 @@ void TestPrayerSchedulerBinding::exactAlarmsDialog()
     auto task = showExactAlarmsDialog(m_window.get(), *m_scope);
     auto* dialog = m_window->findChild<QDialog*>("exactAlarmsDialog");
     QVERIFY(dialog);
-    QCOMPARE(dialog->findChild<QLabel*>("exactAlarmsTitleLabel")->text(), QStringLiteral("Allow on-time alerts?"));
-    QCOMPARE(dialog->findChild<QPushButton*>("exactAlarmsNotNowButton")->text(), QStringLiteral("Not now"));
-    QCOMPARE(dialog->findChild<QPushButton*>("exactAlarmsAllowButton")->text(), QStringLiteral("Allow"));
+    QCOMPARE(VELU_FIND(QLabel, dialog, "exactAlarmsTitleLabel")->text(), QStringLiteral("Allow on-time alerts?"));
+    QCOMPARE(VELU_FIND(QPushButton, dialog, "exactAlarmsNotNowButton")->text(), QStringLiteral("Not now"));
+    QCOMPARE(VELU_FIND(QPushButton, dialog, "exactAlarmsAllowButton")->text(), QStringLiteral("Allow"));
     if (button.isEmpty())
         dialog->reject();
     else

@@ -1,6 +1,10 @@
 #include "support/mounted_app.h"
 
 #include "core/router/router.h"
+#include "support/event_loop.h"
+
+#include <QApplication>
+#include <QTest>
 
 namespace velu::test {
 
@@ -12,6 +16,33 @@ MountedApp::MountedApp(const std::function<void(PreferenceStore&)>& seed)
     root.reset(mountRoot(prefs));
     root->resize(480, 860);
     root->show();
+}
+
+MountedApp::MountedApp(const AppSeed& seed, const QString& at)
+    : MountedApp([&seed](PreferenceStore& p) { writeSeed(p, seed); })
+{
+    if (!at.isEmpty())
+        view()->router().go(at);
+}
+
+void MountedApp::go(const QString& location)
+{
+    view()->router().go(location);
+    QTRY_COMPARE(this->location(), location);
+}
+
+bool MountedApp::open(const QString& location, const QString& ready)
+{
+    view()->router().go(location);
+    if (!QTest::qWaitFor([&] { return this->location() == location; }, 5000))
+        return false;
+    if (!ready.isEmpty() && !QTest::qWaitFor([&] {
+            auto* w = root->findChild<QWidget*>(ready);
+            return w && w->isVisible();
+        }, 10000))
+        return false;
+    QApplication::processEvents();
+    return drainEventLoop(4);
 }
 
 MountedApp::~MountedApp()
@@ -30,13 +61,23 @@ QString MountedApp::location() const
     return view()->router().location();
 }
 
+void writeSeed(PreferenceStore& prefs, const AppSeed& seed)
+{
+    QCoro::waitFor(prefs.setBool(QStringLiteral("onboarded"), seed.onboarded));
+    if (!seed.language.isEmpty())
+        QCoro::waitFor(prefs.setString(QStringLiteral("locale"), seed.language));
+    if (!seed.theme.isEmpty())
+        QCoro::waitFor(prefs.setString(QStringLiteral("theme"), seed.theme));
+    if (seed.place)
+        QCoro::waitFor(prefs.setString(QStringLiteral("place"), encodePlace(*seed.place)));
+    if (seed.more)
+        seed.more(prefs);
+}
+
 std::function<void(PreferenceStore&)> onboardedIn(const QString& language, bool dark)
 {
-    return [language, dark](PreferenceStore& p) {
-        QCoro::waitFor(p.setBool(QStringLiteral("onboarded"), true));
-        QCoro::waitFor(p.setString(QStringLiteral("locale"), language));
-        QCoro::waitFor(p.setString(QStringLiteral("theme"), dark ? QStringLiteral("dark") : QStringLiteral("light")));
-    };
+    const AppSeed seed{language, dark ? QStringLiteral("dark") : QStringLiteral("light")};
+    return [seed](PreferenceStore& p) { writeSeed(p, seed); };
 }
 
 }  // namespace velu::test

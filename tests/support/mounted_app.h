@@ -2,14 +2,28 @@
 
 #include "app.h"
 #include "core/router/router_view.h"
+#include "features/prayer_times/domain/place.h"
 #include "support/screen_fixture.h"
 
 #include <QAbstractButton>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace velu::test {
+
+// What the preference store holds when the application mounts.
+struct AppSeed {
+    QString language;            // "locale" ("en", "ar", "ur"); empty leaves the device's
+    QString theme;               // "theme" ("light", "dark", "beige", ...); empty leaves the default
+    bool onboarded = true;       // past the welcome pages
+    std::optional<Place> place;  // the saved place, so the prayer screens have times
+    std::function<void(PreferenceStore&)> more;  // anything else the test stores first
+};
+
+// Writes `seed` into `prefs`.
+void writeSeed(PreferenceStore& prefs, const AppSeed& seed);
 
 // The whole application as main mounts it, on folders of its own: the root
 // with the router view, a preference store that `seed` fills first, shown at
@@ -20,7 +34,15 @@ struct MountedApp {
     std::unique_ptr<AppRestart> root;
 
     explicit MountedApp(const std::function<void(PreferenceStore&)>& seed = {});
+    // Mounts on a store holding `seed`, and goes to `at` when one is given.
+    explicit MountedApp(const AppSeed& seed, const QString& at = {});
     ~MountedApp();
+
+    // Goes to `location` and fails the test unless the router comes to stand there.
+    void go(const QString& location);
+    // Goes to `location` and waits until the router stands there, the widget
+    // named `ready` (when given) shows and the event loop has settled.
+    bool open(const QString& location, const QString& ready = {});
 
     Scope& scope() const;
     RouterView* view() const { return root->findChild<RouterView*>(); }

@@ -95,15 +95,15 @@ std::vector<Override> RecitationService::overrides(const QString& supportFolder,
 void ScriptedAudioTest::startAudio()
 {
     m_scope.reset();
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_prefs = PreferenceStore::open(m_dir->filePath(QStringLiteral("prefs.json")));
+    m_folders = std::make_unique<ScreenFolders>();
+    m_prefs = m_folders->prefs;
     m_player = std::make_shared<ScriptedPlayer>();
     m_service = std::make_unique<RecitationService>();
 }
 
 void ScriptedAudioTest::mountAudio(std::vector<Override> extra, bool cacheDownloads)
 {
-    std::vector<Override> overrides = m_service->overrides(m_dir->path(), m_player, cacheDownloads);
+    std::vector<Override> overrides = m_service->overrides(m_folders->dir.path(), m_player, cacheDownloads);
     overrides.push_back(sharedPreferencesProvider.overrideWithValue(m_prefs));
     overrides.insert(overrides.end(), std::make_move_iterator(extra.begin()), std::make_move_iterator(extra.end()));
     m_scope = std::make_unique<Scope>(std::move(overrides));

@@ -3,11 +3,11 @@
 #include "core/prefs/preference_store.h"
 #include "core/state/state.h"
 #include "support/http_server.h"
+#include "support/screen_fixture.h"
 #include "support/scripted_player.h"
 
 #include <QHash>
 #include <QPair>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -50,10 +50,11 @@ private:
 };
 
 // The parts of an audio test over the service, as members of the test class
-// that derives from it: a temporary folder (the audio cache), a preference
-// store in it, the service, the scripted player and the scope.
+// that derives from it: the test's own folders (ScreenFolders: the standard
+// folders and the preference store in a temporary one, the audio cache
+// there too), the service, the scripted player and the scope.
 struct ScriptedAudioTest {
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScreenFolders> m_folders;
     std::unique_ptr<RecitationService> m_service;
     std::shared_ptr<ScriptedPlayer> m_player;
     PreferenceStorePtr m_prefs;

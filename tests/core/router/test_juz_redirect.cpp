@@ -1,4 +1,3 @@
-#include "core/platform/assets.h"
 #include "core/platform/standard_folders.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
@@ -6,7 +5,6 @@
 #include "core/router/router_view.h"
 #include "features/onboarding/application/onboarding.h"
 #include "data/quran_db/quran_install.h"
-#include "support/env.h"
 #include "support/mounted_app.h"
 #include "support/shots.h"
 
@@ -23,11 +21,11 @@ class JuzRedirectTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { test::setUpScreens(); }
     void init()
     {
         m_root.reset(new QTemporaryDir);
         QVERIFY(m_root->isValid());
-        setAssetRoot(test::sourcePath(QString()));
         setStandardFolders(StandardFolders::under(m_root->path()));
     }
 
@@ -74,7 +72,7 @@ private Q_SLOTS:
     // juz location ends on the page reader of the juz's first page.
     void mountedAppOpensTheFirstPage()
     {
-        test::MountedApp app([](PreferenceStore& p) { QCoro::waitFor(p.setBool("onboarded", true)); });
+        test::MountedApp app(test::AppSeed{});
         app.view()->router().go(QStringLiteral("/quran/juz/30"));
         QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/quran/page/582"), 5000);
         QVERIFY(QFile::exists(standardFolders().applicationSupport + QStringLiteral("/quran/") + kQuranCopyName));

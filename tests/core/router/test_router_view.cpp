@@ -82,7 +82,7 @@ private Q_SLOTS:
         QTest::mouseClick(back, Qt::LeftButton);
         QCOMPARE(f.router->location(), QStringLiteral("/quran"));
         QCOMPARE(f.page()->objectName(), QStringLiteral("page-quran"));
-        QVERIFY(!f.page()->findChild<QAbstractButton*>(QStringLiteral("backButton"))->isVisible());
+        QVERIFY(!VELU_FIND(QAbstractButton, f.page(), QStringLiteral("backButton"))->isVisible());
     }
 
     // Pages get their route's parameters; the constant root pages carry their keys.
@@ -218,7 +218,7 @@ private Q_SLOTS:
         Scope& scope = static_cast<ScopeHost*>(root->child())->scope();
         scope.read(appRestartProvider)();
         QTRY_VERIFY(root->findChild<RouterView*>() && root->findChild<RouterView*>() != view);
-        QCOMPARE(root->findChild<RouterView*>()->router().location(), QStringLiteral("/"));
+        QCOMPARE(VELU_FIND(RouterView, root, QString())->router().location(), QStringLiteral("/"));
         setRoutedContentBuilder({});
     }
 };

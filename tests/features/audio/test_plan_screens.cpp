@@ -361,7 +361,7 @@ private Q_SLOTS:
         auto* search = m_screen->view->window()->findChild<QLineEdit*>("r-search");
         QTRY_VERIFY(m_screen->view->window()->findChild<QWidget*>("r-surah-112"));
         QTest::keyClicks(search, "112");
-        QTRY_VERIFY(!m_screen->view->window()->findChild<QWidget*>("r-surah-1")->isVisible());
+        QTRY_VERIFY(!VELU_FIND(QWidget, m_screen->view->window(), "r-surah-1")->isVisible());
         auto* row = m_screen->view->window()->findChild<QAbstractButton*>("r-surah-112");
         QVERIFY(row->isVisible());
         QTest::mouseClick(row, Qt::LeftButton);
@@ -395,7 +395,7 @@ private Q_SLOTS:
         QCOMPARE(search->text(), QStringLiteral("ikhlas"));
         QTest::mouseClick(m_screen->view->window()->findChild<QAbstractButton*>("r-surah-112"), Qt::LeftButton);
         QTest::mouseClick(m_screen->view->window()->findChild<QAbstractButton*>("r-some"), Qt::LeftButton);
-        m_screen->view->window()->findChild<QLineEdit*>("r-ayahs")->setText("2-3");
+        VELU_FIND(QLineEdit, m_screen->view->window(), "r-ayahs")->setText("2-3");
         QTest::mouseClick(m_screen->view->window()->findChild<QAbstractButton*>("r-add"), Qt::LeftButton);
         QTRY_COMPARE(page->steps().size(), 2);
         QCOMPARE(text("step-1-label"), QStringLiteral("Al-Ikhlaas 2–3"));

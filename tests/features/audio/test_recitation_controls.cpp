@@ -222,7 +222,7 @@ private Q_SLOTS:
         auto* retry = m_bar->findChild<QAbstractButton*>("recitationRetry");
         QVERIFY(retry && retry->isVisible());
         QCOMPARE(retry->toolTip(), QStringLiteral("Try again"));
-        QVERIFY(!m_bar->findChild<QWidget*>("recitationToggle")->isVisible());
+        QVERIFY(!VELU_FIND(QWidget, m_bar, "recitationToggle")->isVisible());
         m_serviceDown = false;
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::playing, kMediaBoundMs);
@@ -239,14 +239,14 @@ private Q_SLOTS:
         mount();
         QTest::mouseClick(m_listen, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::playing, kMediaBoundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(m_bar->findChild<QWidget*>("recitationReciterName")->accessibleName() == "First Voice",
+        QTRY_VERIFY_WITH_TIMEOUT(VELU_FIND(QWidget, m_bar, "recitationReciterName")->accessibleName() == "First Voice",
                                  10000);
         auto* block = m_bar->findChild<QAbstractButton*>("recitationReciterBlock");
         QTest::mouseClick(block, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m_host->window()->findChild<QAbstractButton*>("reciter-9"), 5000);
         QWidget* sheet = m_host->window()->findChild<QWidget*>("reciterSheet");
         QVERIFY(sheet);
-        QVERIFY(m_host->window()->findChild<QAbstractButton*>("reciter-7")->isChecked());
+        QVERIFY(VELU_FIND(QAbstractButton, m_host->window(), "reciter-7")->isChecked());
         // The footnote credits the outside source by its web address, not the service that relays it.
         auto* note = m_host->window()->findChild<QLabel*>("reciterSheetNote");
         QVERIFY(note);
@@ -292,7 +292,7 @@ private Q_SLOTS:
         m_serviceDown = false;
         QTest::mouseClick(m_bar->findChild<QAbstractButton*>("recitationRetry"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::playing, kMediaBoundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!ayahLine().isEmpty() && !m_bar->findChild<QWidget*>("recitationReciterName")->accessibleName().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ayahLine().isEmpty() && !VELU_FIND(QWidget, m_bar, "recitationReciterName")->accessibleName().isEmpty(), 10000);
         awaitTaskWithin(m_scope->notifier(recitationProvider).toggle(), 20s);
         test::saveShot(m_host.get(), QString("recitation-bar-%1-%2").arg(language, dark ? "dark" : "light"));
         awaitTaskWithin(m_scope->notifier(recitationProvider).stop(), 20s);

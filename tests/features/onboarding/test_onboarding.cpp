@@ -170,7 +170,7 @@ private Q_SLOTS:
         QTest::mousePress(welcome, Qt::LeftButton, {}, QPoint(100, 300));
         QTest::mouseRelease(welcome, Qt::LeftButton, {}, QPoint(400, 300));
         QCOMPARE(welcome->index(), 1);
-        QCOMPARE(app.root->findChild<PageDots*>()->current(), 1);
+        QCOMPARE(VELU_FIND(PageDots, app.root, QString())->current(), 1);
     }
 
     void cityButtonFinishesIntoThePlacePicker()

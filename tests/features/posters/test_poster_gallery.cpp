@@ -82,7 +82,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(poster && poster->hasVerses(), 10000);
         // The verses are laid out on a later turn than they arrive.
         QTRY_VERIFY(poster->findChild<QWidget*>(QStringLiteral("ayah-poster-text")) &&
-                    poster->findChild<QWidget*>(QStringLiteral("ayah-poster-text"))->height() > 0);
+                    VELU_FIND(QWidget, poster, QStringLiteral("ayah-poster-text"))->height() > 0);
         QCOMPARE(page->layoutDirection(), locale == u"en" ? Qt::LeftToRight : Qt::RightToLeft);
         QCOMPARE(poster->layoutDirection(), page->layoutDirection());
         QTRY_VERIFY(page->previewScale() > 0.3);

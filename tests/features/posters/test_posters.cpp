@@ -285,9 +285,9 @@ private Q_SLOTS:
             ->click();
         QSignalSpy finished(m_page.get(), &PosterSharePage::shareFinished);
         VELU_FIND(QAbstractButton, m_page.get(), QStringLiteral("poster-share"))->click();
-        QVERIFY(!m_page->findChild<QPushButton*>(QStringLiteral("poster-share"))->isEnabled());
+        QVERIFY(!VELU_FIND(QPushButton, m_page, QStringLiteral("poster-share"))->isEnabled());
         QVERIFY(finished.wait(5000));
-        QVERIFY(m_page->findChild<QPushButton*>(QStringLiteral("poster-share"))->isEnabled());
+        QVERIFY(VELU_FIND(QPushButton, m_page, QStringLiteral("poster-share"))->isEnabled());
         QCOMPARE(m_uncaught, 0);
 
         QCOMPARE(m_picker->asked, 1);
@@ -382,7 +382,7 @@ private Q_SLOTS:
         test::runTask(m_page->share());
         QCOMPARE(m_gate->calls, 0);
         QVERIFY(!m_page->isBusy());
-        QVERIFY(m_page->findChild<QPushButton*>(QStringLiteral("poster-share"))->isEnabled());
+        QVERIFY(VELU_FIND(QPushButton, m_page, QStringLiteral("poster-share"))->isEnabled());
     }
 
     // A save that cannot be written is a failure with its notice, not a success.
@@ -419,11 +419,11 @@ private Q_SLOTS:
         QCOMPARE(page->poster()->locale().language(), QLocale::Urdu);
         QCOMPARE(page->poster()->layoutDirection(), Qt::RightToLeft);
         auto* brand = VELU_FIND(QWidget, page->poster(), QStringLiteral("poster-brand"));
-        QCOMPARE(brand->findChild<QLabel*>()->text(), QStringLiteral("زلفارو"));
+        QCOMPARE(VELU_FIND(QLabel, brand, QString())->text(), QStringLiteral("زلفارو"));
         // A change of language reaches the poster.
         host.setLocale(QLocale(QLocale::English));
         host.setLayoutDirection(Qt::LeftToRight);
-        QTRY_COMPARE(page->poster()->findChild<QWidget*>(QStringLiteral("poster-brand"))->findChild<QLabel*>()->text(),
+        QTRY_COMPARE(VELU_FIND(QWidget, page->poster(), QStringLiteral("poster-brand"))->findChild<QLabel*>()->text(),
                      QStringLiteral("Zelvaro"));
         QCOMPARE(page->poster()->layoutDirection(), Qt::LeftToRight);
     }

@@ -199,7 +199,7 @@ private Q_SLOTS:
             QTRY_VERIFY2(tap->text(QAccessible::Name).startsWith(count), qPrintable(tap->text(QAccessible::Name)));
         }
         app.press(Qt::Key_Space);
-        QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("zikr-tap"))->accessibleName().indexOf(QStringLiteral(" of ")) < 0);
+        QTRY_VERIFY(VELU_FIND(QWidget, app.root, QStringLiteral("zikr-tap"))->accessibleName().indexOf(QStringLiteral(" of ")) < 0);
     }
 
     // Pictures of a verse tile and the mushaf body holding the keyboard focus,

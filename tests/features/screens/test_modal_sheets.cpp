@@ -23,6 +23,7 @@
 #include "support/event_loop.h"
 #include "support/modal_audit.h"
 #include "support/mounted_app.h"
+#include "support/screen_tour.h"
 #include "support/shots.h"
 
 #include <QAbstractButton>
@@ -36,31 +37,12 @@ using namespace velu;
 
 namespace {
 
-const Place kLondon{"London", QStringLiteral("لندن"), "United Kingdom", 51.5074, -0.1278, "Europe/London", false};
 
 struct App : test::MountedApp {
     explicit App(const QString& lang, const QString& theme = QStringLiteral("beige"))
-        : MountedApp([&](PreferenceStore& p) {
-              QCoro::waitFor(p.setBool("onboarded", true));
-              QCoro::waitFor(p.setString("locale", lang));
-              QCoro::waitFor(p.setString("theme", theme));
-              QCoro::waitFor(p.setString("place", encodePlace(kLondon)));
-          })
+        : MountedApp({.language = lang, .theme = theme, .place = test::tourPlace()})
     {
         QApplication::setActiveWindow(root.get());
-    }
-
-    bool open(const QString& location, const QString& ready)
-    {
-        view()->router().go(location);
-        if (!QTest::qWaitFor([&] { return view()->router().location() == location; }, 5000))
-            return false;
-        if (!QTest::qWaitFor([&] {
-                auto* w = root->findChild<QWidget*>(ready);
-                return w && w->isVisible();
-            }, 10000))
-            return false;
-        return test::drainEventLoop(4);
     }
 
     ModalOverlay* overlay() const

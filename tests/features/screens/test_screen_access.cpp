@@ -86,12 +86,9 @@ QStringList latinNames()
 
 struct App : test::MountedApp {
     explicit App(const QString& lang, bool onboarded = true)
-        : MountedApp([&](PreferenceStore& p) {
-              QCoro::waitFor(p.setBool("onboarded", onboarded));
-              QCoro::waitFor(p.setString("locale", lang));
-              if (onboarded)
-                  QCoro::waitFor(p.setString("place", encodePlace(test::tourPlace())));
-          })
+        : MountedApp({.language = lang,
+                      .onboarded = onboarded,
+                      .place = onboarded ? std::optional<Place>(test::tourPlace()) : std::nullopt})
     {
     }
 
@@ -244,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(app.open({"/quran/page/3", "mushaf-pages"}));
         QAccessibleInterface* body = QAccessible::queryAccessibleInterface(app.root->findChild<QWidget*>("mushaf-pages"));
         QCOMPARE(body->text(QAccessible::Name), QStringLiteral("Page 3"));
-        const auto runs = app.root->findChild<QWidget*>("mushaf-pages")->findChildren<RuledText*>("mushafSegmentText");
+        const auto runs = VELU_FIND(QWidget, app.root, "mushaf-pages")->findChildren<RuledText*>("mushafSegmentText");
         QVERIFY(!runs.isEmpty());
         const QList<QAccessibleInterface*> pageTree = test::accessibleTree(app.root.get());
         for (RuledText* run : runs) {

@@ -66,15 +66,14 @@ constexpr int kLargestQuranSize = 44;
 
 struct App : test::MountedApp {
     App(const QString& lang, const QString& theme, bool withPlace, bool onboarded = true, int quranSize = 0)
-        : MountedApp([&](PreferenceStore& p) {
-              QCoro::waitFor(p.setBool("onboarded", onboarded));
-              QCoro::waitFor(p.setString("locale", lang));
-              QCoro::waitFor(p.setString("theme", theme));
-              if (withPlace)
-                  QCoro::waitFor(p.setString("place", encodePlace(kLondon)));
-              if (quranSize > 0)
-                  QCoro::waitFor(p.setInt("quran_font_size", quranSize));
-          })
+        : MountedApp({.language = lang,
+                      .theme = theme,
+                      .onboarded = onboarded,
+                      .place = withPlace ? std::optional<Place>(kLondon) : std::nullopt,
+                      .more = [quranSize](PreferenceStore& p) {
+                          if (quranSize > 0)
+                              QCoro::waitFor(p.setInt("quran_font_size", quranSize));
+                      }})
     {
     }
 
@@ -138,6 +137,8 @@ void forEachOverlay(App& app, const std::function<void(const QString&)>& visit)
 class ScreenTextsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { test::setUpScreens(); }
+
     // The audit itself: a sentence laid out left to right on a right-to-left
     // screen, and one cut at its end, are both found.
     void auditFindsWhatAReaderSees()

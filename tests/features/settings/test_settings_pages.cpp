@@ -51,15 +51,8 @@ namespace {
 // The application past its first run, on `at`, with a saved language and theme.
 struct App : velu::test::MountedApp {
     explicit App(const QString& at = QStringLiteral("/more"), const QString& locale = {}, const QString& theme = {})
-        : MountedApp([&](PreferenceStore& p) {
-              QCoro::waitFor(p.setBool("onboarded", true));
-              if (!locale.isEmpty())
-                  QCoro::waitFor(p.setString("locale", locale));
-              if (!theme.isEmpty())
-                  QCoro::waitFor(p.setString("theme", theme));
-          })
+        : MountedApp({.language = locale, .theme = theme}, at)
     {
-        view()->router().go(at);
     }
 };
 
@@ -164,7 +157,7 @@ private Q_SLOTS:
     void themeSheetChoosesAndCloses()
     {
         App app;
-        spawn(app.root->findChild<MorePage*>()->pickTheme(), "test");
+        spawn(VELU_FIND(MorePage, app.root, QString())->pickTheme(), "test");
         QVERIFY(VELU_FIND(RadioRow, app, "theme-beige")->isChecked());
         VELU_FIND(RadioRow, app, "theme-green")->click();
         QTRY_COMPARE(app.scope().read(themeChoiceProvider), ThemeChoice::green);
@@ -449,9 +442,9 @@ private Q_SLOTS:
                         QTRY_VERIFY(app.root->findChild<LicensePage*>());
                         QVERIFY(test::drainEventLoop());
                         app.root->grab().save(QStringLiteral("%1/licenses-%2-%3.png").arg(shots, lang, theme));
-                        app.root->findChild<LicensePage*>()->close();
+                        VELU_FIND(LicensePage, app.root, QString())->close();
                         QVERIFY(test::drainEventLoop());
-                        spawn(app.root->findChild<MorePage*>()->pickTheme(), "shot");
+                        spawn(VELU_FIND(MorePage, app.root, QString())->pickTheme(), "shot");
                         QTRY_VERIFY(app.has("theme-sheet"));
                         QVERIFY(test::drainEventLoop());
                         app.root->grab().save(QStringLiteral("%1/themesheet-%2-%3.png").arg(shots, lang, theme));

@@ -186,7 +186,7 @@ void TestOccasionBanner::followsTheLanguage()
     QTRY_VERIFY(labelText(banner, "occasionBodyLabel") != QStringLiteral("Read Surah Al-Kahf today"));
     const QString arabic = labelText(banner, "occasionBodyLabel");
     QVERIFY(arabic.contains(QChar(0x0627)));
-    QCOMPARE(banner->findChild<QAbstractButton*>("home-occasion-dismiss")->toolTip(),
+    QCOMPARE(VELU_FIND(QAbstractButton, banner, "home-occasion-dismiss")->toolTip(),
              lookupAppLocalizations(QStringLiteral("ar")).occasionHideToday());
     runTask(m_scope->notifier(localeControllerProvider).set(QStringLiteral("en")));
     QTRY_COMPARE(labelText(banner, "occasionBodyLabel"), QStringLiteral("Read Surah Al-Kahf today"));

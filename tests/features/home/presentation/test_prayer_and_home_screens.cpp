@@ -272,7 +272,7 @@ private Q_SLOTS:
         QVERIFY(!page->findChild<QWidget*>("homeZikrChips"));
         test::runTask(m_scope->read(zikrDefaultsProvider)->ensure(QStringLiteral("en")));
         QTRY_VERIFY(page->findChild<QWidget*>("homeZikrChips"));
-        QTRY_COMPARE(page->findChild<QWidget*>("homeZikrChips")->findChildren<SoftCard*>().size(), 6);
+        QTRY_COMPARE(VELU_FIND(QWidget, page, "homeZikrChips")->findChildren<SoftCard*>().size(), 6);
         QTest::mouseClick(child<QAbstractButton>(page, "home-view-all"), Qt::LeftButton);
         QTRY_COMPARE(m_scope->read(routerProvider)->location(), QStringLiteral("/prayer"));
     }
@@ -282,7 +282,7 @@ private Q_SLOTS:
         open("/", std::nullopt, "en");
         QWidget* page = currentPage();
         QVERIFY(child(page, "home-choose-city")->isVisible());
-        QVERIFY(!page->findChild<QWidget*>("home-next-name")->isVisible());
+        QVERIFY(!VELU_FIND(QWidget, page, "home-next-name")->isVisible());
         QVERIFY(!child<SoftCard>(page, "home-next-prayer")->isTappable());
         QCOMPARE(child<PillButton>(page, "home-place")->label(), QString());
         QCOMPARE(child(page, "home-place")->accessibleName(), QStringLiteral("Choose your city"));

@@ -29,26 +29,22 @@ const char kTable[] = "Makkah al Mukarramah\tمكة المكرمة\tMecca|Mekka\
                       "Medina\tالمدينة\t\tSaudi Arabia\t24.46861\t39.61417\tAsia/Riyadh\n"
                       "Medina\tمدينا\t\tUnited States of America\t41.13839\t-81.86375\tAmerica/New_York\n";
 
-template <class T>
-T* child(QWidget* root, const QString& name)
-{
-    T* found = root->findChild<T*>(name);
-    if (!found)
-        qWarning("no child named %s", qPrintable(name));
-    return found;
-}
-
-QStringList rowKeys(QWidget* page)
+QStringList rowKeys(QWidget* page, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
     QStringList keys;
-    for (QAbstractButton* b : page->findChild<QWidget*>("placeResults")->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+    auto* results = test::findIn<QWidget>(page, QStringLiteral("placeResults"), file, line);
+    if (!results)
+        return keys;
+    for (QAbstractButton* b : results->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
         keys << b->objectName();
     return keys;
 }
 
-QString rowTitle(QWidget* page, const QString& key)
+QString rowTitle(QWidget* page, const QString& key, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    return page->findChild<QAbstractButton*>(key)->findChild<QLabel*>("cityTitleLabel")->text();
+    auto* row = test::findIn<QAbstractButton>(page, key, file, line);
+    auto* title = row ? test::findIn<QLabel>(row, QStringLiteral("cityTitleLabel"), file, line) : nullptr;
+    return title ? title->text() : QString();
 }
 
 }  // namespace
@@ -92,7 +88,7 @@ private Q_SLOTS:
     // Every keystroke shows the new results; an empty or blank query shows none.
     void searchShowsRows()
     {
-        auto* search = child<QLineEdit>(m_page.get(), "place-search");
+        auto* search = VELU_FIND(QLineEdit, m_page.get(), "place-search");
         QVERIFY(rowKeys(m_page.get()).isEmpty());
         QTest::keyClicks(search, "mek");
         QCOMPARE(m_page->query(), QStringLiteral("mek"));
@@ -107,24 +103,24 @@ private Q_SLOTS:
     // Two rows of one name get distinct keys: the later one carries its position.
     void duplicateNamesGetPositions()
     {
-        child<QLineEdit>(m_page.get(), "place-search")->setText(QStringLiteral("medina"));
+        VELU_FIND(QLineEdit, m_page.get(), "place-search")->setText(QStringLiteral("medina"));
         QCOMPARE(rowKeys(m_page.get()), (QStringList{"city-Medina", "city-Medina-1"}));
     }
 
     void arabicInterfaceShowsArabicNames()
     {
         m_page->setLocale(QLocale(QLocale::Arabic));
-        child<QLineEdit>(m_page.get(), "place-search")->setText(QStringLiteral("jed"));
+        VELU_FIND(QLineEdit, m_page.get(), "place-search")->setText(QStringLiteral("jed"));
         QCOMPARE(rowTitle(m_page.get(), "city-Jeddah"), QStringLiteral("جدة"));
-        QCOMPARE(child<QLineEdit>(m_page.get(), "place-search")->placeholderText(), QStringLiteral("ابحث عن مدينة"));
+        QCOMPARE(VELU_FIND(QLineEdit, m_page.get(), "place-search")->placeholderText(), QStringLiteral("ابحث عن مدينة"));
     }
 
     // Choosing a row stores the city and goes to the prayer page.
     void choosingARowSavesAndLeaves()
     {
-        child<QLineEdit>(m_page.get(), "place-search")->setText(QStringLiteral("karachi"));
+        VELU_FIND(QLineEdit, m_page.get(), "place-search")->setText(QStringLiteral("karachi"));
         QSignalSpy saved(m_page.get(), &PlacePickerPage::placeSaved);
-        QTest::mouseClick(child<QAbstractButton>(m_page.get(), "city-Karachi"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_page.get(), "city-Karachi"), Qt::LeftButton);
         QTRY_COMPARE(saved.count(), 1);
         const std::optional<Place> place = m_scope->read(placeProvider);
         QVERIFY(place);
@@ -140,7 +136,7 @@ private Q_SLOTS:
     {
         m_location->nextResult = LocationFix{21.5, 39.3, 30};
         QSignalSpy saved(m_page.get(), &PlacePickerPage::placeSaved);
-        QTest::mouseClick(child<QPushButton>(m_page.get(), "use-location"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QPushButton, m_page.get(), "use-location"), Qt::LeftButton);
         QTRY_COMPARE(saved.count(), 1);
         const std::optional<Place> place = m_scope->read(placeProvider);
         QVERIFY(place);
@@ -170,7 +166,7 @@ private Q_SLOTS:
         auto gate = new QTimer(m_page.get());
         gate->setSingleShot(true);
         m_location->gate = gate;
-        auto* button = child<QPushButton>(m_page.get(), "use-location");
+        auto* button = VELU_FIND(QPushButton, m_page.get(), "use-location");
         QTest::mouseClick(button, Qt::LeftButton);
         // Busy while the request is pending: the button is disabled.
         QVERIFY(m_page->isBusy());
@@ -179,10 +175,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_page->isBusy());
         QVERIFY(button->isEnabled());
         QCOMPARE(m_page->notice(), notice);
-        QVERIFY(child<QWidget>(m_page.get(), "placeNoticeRow")->isVisible());
+        QVERIFY(VELU_FIND(QWidget, m_page.get(), "placeNoticeRow")->isVisible());
         QVERIFY(!m_scope->read(placeProvider));
         // The user can still search.
-        child<QLineEdit>(m_page.get(), "place-search")->setText(QStringLiteral("jed"));
+        VELU_FIND(QLineEdit, m_page.get(), "place-search")->setText(QStringLiteral("jed"));
         QCOMPARE(rowKeys(m_page.get()), QStringList{"city-Jeddah"});
     }
 
@@ -192,7 +188,7 @@ private Q_SLOTS:
         Scope scope({sharedPreferencesProvider.overrideWithValue(m_prefs)});
         PlacePickerPage page(scope);
         page.show();
-        QTest::mouseClick(child<QPushButton>(&page, "use-location"), Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QPushButton, &page, "use-location"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!page.isBusy(), 30000);
         QVERIFY(!page.notice().isEmpty() || scope.read(placeProvider).has_value());
     }
@@ -209,7 +205,7 @@ private Q_SLOTS:
                      citiesProvider.overrideWith([table](Ref&) { return loadCities(table); })});
         PlacePickerPage page(scope);
         QTRY_VERIFY(scope.read(citiesProvider).hasError());
-        child<QLineEdit>(&page, "place-search")->setText(QStringLiteral("jed"));
+        VELU_FIND(QLineEdit, &page, "place-search")->setText(QStringLiteral("jed"));
         QVERIFY(rowKeys(&page).isEmpty());
     }
 
@@ -227,9 +223,9 @@ private Q_SLOTS:
                 page.setLayoutDirection(QString(lang) == "en" ? Qt::LeftToRight : Qt::RightToLeft);
                 page.resize(400, 640);
                 page.show();
-                child<QLineEdit>(&page, "place-search")->setText(QString(lang) == "en" ? "m" : "م");
+                VELU_FIND(QLineEdit, &page, "place-search")->setText(QString(lang) == "en" ? "m" : "م");
                 m_location->nextResult = kLocationUnavailable;
-                QTest::mouseClick(child<QPushButton>(&page, "use-location"), Qt::LeftButton);
+                QTest::mouseClick(VELU_FIND(QPushButton, &page, "use-location"), Qt::LeftButton);
                 QTRY_VERIFY(!page.isBusy());
                 // Rows added to a shown page appear on the next turn of the event loop.
                 QTRY_VERIFY(page.findChild<QAbstractButton*>("city-Makkah al Mukarramah")->isVisible());

@@ -1,6 +1,5 @@
 #include "app_layers.h"
 #include "core/app/app_lifecycle.h"
-#include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
 #include "features/audio/application/plan_player.h"
 #include "features/audio/application/playing_record.h"
@@ -40,7 +39,6 @@ private Q_SLOTS:
     void init()
     {
         startAudio();
-        setStandardFolders(StandardFolders::under(m_dir->path()));
         m_now = QDateTime(QDate(2024, 5, 1), QTime(10, 0));
     }
     void cleanup()

@@ -44,20 +44,6 @@ void writeDamagedCopy()
         qFatal("cannot write the damaged copy");
 }
 
-struct App : test::MountedApp {
-    explicit App(const QString& language)
-        : MountedApp([language](PreferenceStore& p) {
-              test::onboardedIn(language, false)(p);
-              writeDamagedCopy();
-          })
-    {
-    }
-    void go(const QString& location)
-    {
-        view()->router().go(location);
-        QTRY_COMPARE(this->location(), location);
-    }
-};
 
 // The load error view shown on `page`, or null.
 QuranLoadError* shownError(const QWidget* page)
@@ -92,7 +78,7 @@ class QuranBrokenDatabaseTest : public QObject {
         QVERIFY(!shows<AyahList>(page));
     }
 
-    static void checkBroken(App& app)
+    static void checkBroken(test::MountedApp& app)
     {
         app.go(QStringLiteral("/quran"));
         QWidget* index = app.page();
@@ -136,7 +122,7 @@ class QuranBrokenDatabaseTest : public QObject {
         QVERIFY(!shows<QWidget>(app.page(), QStringLiteral("bookmarks-empty")));
     }
 
-    static void checkRecovered(App& app)
+    static void checkRecovered(test::MountedApp& app)
     {
         app.go(QStringLiteral("/quran"));
         QWidget* index = app.page();
@@ -153,7 +139,7 @@ class QuranBrokenDatabaseTest : public QObject {
         app.go(QStringLiteral("/quran/page/5"));
         QTRY_VERIFY(shows<ListenButton>(app.page()));
         QVERIFY(!shownError(app.page()));
-        QTRY_VERIFY(app.page()->findChild<QAction*>(QStringLiteral("reader-switch"))->isEnabled());
+        QTRY_VERIFY(VELU_FIND(QAction, app.page(), QStringLiteral("reader-switch"))->isEnabled());
 
         app.go(QStringLiteral("/quran/search"));
         auto* search = qobject_cast<SearchPage*>(app.page());
@@ -179,7 +165,9 @@ private Q_SLOTS:
     void screensShowTheErrorAndRecover()
     {
         QFETCH(QString, language);
-        App app(language);
+        test::MountedApp app({.language = language,
+                              .theme = QStringLiteral("light"),
+                              .more = [](PreferenceStore&) { writeDamagedCopy(); }});
         // The Quran tab is what starts the load on a first start.
         app.go(QStringLiteral("/quran"));
         QTRY_VERIFY(shownError(app.page()));

@@ -8,7 +8,6 @@
 #include "support/run_task.h"
 
 #include <QLineEdit>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace velu;
@@ -17,7 +16,7 @@ using namespace velu;
 class QuranTabRoutesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { test::setUpScreens(); }
 
     void lands_data()
     {
@@ -42,12 +41,8 @@ private Q_SLOTS:
         QFETCH(QString, page);
         QFETCH(bool, notFound);
         for (const char* language : {"en", "ar", "ur"}) {
-            test::MountedApp app([language](PreferenceStore& prefs) {
-                test::runTask(prefs.setBool(QStringLiteral("onboarded"), true));
-                test::runTask(prefs.setString(QStringLiteral("locale"), QString::fromLatin1(language)));
-            });
-            app.view()->router().go(location);
-            QTRY_COMPARE(app.location(), location);
+            test::MountedApp app({.language = QString::fromLatin1(language)});
+            VELU_CHECKED(app.go(location));
             QWidget* shown = app.page();
             QVERIFY(shown);
             QCOMPARE(QString::fromLatin1(shown->metaObject()->className()), QStringLiteral("velu::") + page);

@@ -122,7 +122,7 @@ private Q_SLOTS:
         m_page->resize(600, 800);
         m_page->show();
         QTRY_VERIFY(m_page->isNotFound());
-        QVERIFY(m_page->findChild<NotFoundPage*>()->isVisible());
+        QVERIFY(VELU_FIND(NotFoundPage, m_page, QString())->isVisible());
         QVERIFY(!m_page->list());
     }
 
@@ -237,7 +237,7 @@ private Q_SLOTS:
         AyahTile* tile = m_page->list()->tile(6);
         QVERIFY(tile);
         QCOMPARE(tile->accessibleDescription(), hint);
-        QCOMPARE(tile->findChild<QWidget*>(QStringLiteral("bookmarked-2-6"))->accessibleName(), mark);
+        QCOMPARE(VELU_FIND(QWidget, tile, QStringLiteral("bookmarked-2-6"))->accessibleName(), mark);
     }
 
     // The bar carries the listen button and the recitation bar; "Play from here" starts this surah at the verse.
@@ -287,8 +287,8 @@ private Q_SLOTS:
         const qreal withBoth = m_page->list()->list()->itemHeight(m_page->list()->itemOf(254));
         test::runTask(m_scope->notifier(translationSettingsProvider).setMode(TranslationMode::translation));
         QTRY_VERIFY(!tile->showsArabic());
-        QVERIFY(tile->findChild<QWidget*>(QStringLiteral("ayah-2-255"))->isHidden());
-        QTRY_VERIFY(tile->findChild<QWidget*>(QStringLiteral("ayah-divider-2-255"))->isVisibleTo(tile));
+        QVERIFY(VELU_FIND(QWidget, tile, QStringLiteral("ayah-2-255"))->isHidden());
+        QTRY_VERIFY(VELU_FIND(QWidget, tile, QStringLiteral("ayah-divider-2-255"))->isVisibleTo(tile));
         QTRY_VERIFY(m_page->list()->list()->itemHeight(m_page->list()->itemOf(254)) < withBoth);
         test::runTask(m_scope->notifier(translationSettingsProvider).setMode(TranslationMode::both));
         test::runTask(m_scope->notifier(translationSettingsProvider).setPack(std::nullopt));

@@ -41,14 +41,8 @@ namespace {
 struct App : test::MountedApp {
     explicit App(const QString& at, const QString& locale = QStringLiteral("en"),
                  const std::function<void(PreferenceStore&)>& more = {})
-        : MountedApp([&](PreferenceStore& p) {
-              QCoro::waitFor(p.setBool("onboarded", true));
-              QCoro::waitFor(p.setString("locale", locale));
-              if (more)
-                  more(p);
-          })
+        : MountedApp({.language = locale, .more = more}, at)
     {
-        view()->router().go(at);
     }
     QuranTextScope* textScope() const { return root->findChild<QuranTextScope*>(); }
 };
@@ -153,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(VELU_FIND(QAbstractButton, app, "quran-size-down")->isEnabled(), down);
         QCOMPARE(VELU_FIND(QAbstractButton, app, "quran-size-up")->isEnabled(), up);
         QCOMPARE(VELU_FIND(QLabel, app, "quran-size")->text(), localizedDigits(stored, "ar"));
-        auto* panel = app.root->findChild<BottomSheet*>()->panel();
+        auto* panel = VELU_FIND(BottomSheet, app.root, QString())->panel();
         QTRY_VERIFY(panel->height() > 100);
         QVERIFY(panel->height() <= int(panel->window()->height() * 0.7) + 1);
     }
@@ -176,7 +170,7 @@ private Q_SLOTS:
         spawn(showQuranTextSheet(app.page()), "test");
         QTRY_VERIFY(app.root->findChild<BottomSheet*>());
         QTRY_VERIFY(VELU_FIND(QAbstractButton, app, "quran-font-lateef")->height() > 80);
-        QWidget* panel = app.root->findChild<BottomSheet*>()->panel();
+        QWidget* panel = VELU_FIND(BottomSheet, app.root, QString())->panel();
         QTRY_COMPARE(panel->width(), 360);
         auto* sheet = VELU_FIND(QWidget, app, "quran-text-sheet");
         QVERIFY2(sheet->minimumSizeHint().width() <= panel->width(), qPrintable(QString::number(sheet->minimumSizeHint().width())));
@@ -238,7 +232,7 @@ private Q_SLOTS:
             QCOMPARE(VELU_FIND(QLabel, app, "jump-ayah-error")->text(), error);
             QVERIFY(app.root->findChild<BottomSheet*>());
             // The sheet grew to show the error under its field.
-            auto* panel = app.root->findChild<BottomSheet*>()->panel();
+            auto* panel = VELU_FIND(BottomSheet, app.root, QString())->panel();
             QTRY_VERIFY(panel->geometry().contains(
                 VELU_FIND(QLabel, app, "jump-ayah-error")->mapTo(panel->parentWidget(), QPoint(1, 1))));
             QTRY_VERIFY(panel->height() >= panel->sizeHint().height());
@@ -363,7 +357,7 @@ private Q_SLOTS:
                                                                  : QStringLiteral("ayah-2-2")))
                     && text->isVisible());
         for (const QString& mode : modes) {
-            app.page()->findChild<QuranTextButton*>()->click();
+            VELU_FIND(QuranTextButton, app.page(), QString())->click();
             QTRY_VERIFY(app.root->findChild<BottomSheet*>());
             VELU_FIND(QAbstractButton, app, "reading-" + mode)->click();
             VELU_FIND(QAbstractButton, app, "quran-sheet-done")->click();
@@ -455,7 +449,7 @@ private Q_SLOTS:
             for (const QString& at : {QStringLiteral("/quran/2"), QStringLiteral("/quran/page/3")}) {
                 App app(at, lang);
                 const QString text = at.contains(u'p') ? QStringLiteral("mushafSegment") : QStringLiteral("ayah-2-2");
-                QTRY_VERIFY(app.root->findChild<QWidget*>(text) && app.root->findChild<QWidget*>(text)->isVisible());
+                QTRY_VERIFY(app.root->findChild<QWidget*>(text) && VELU_FIND(QWidget, app.root, text)->isVisible());
                 awaitTask(app.scope().notifier(readingModeProvider).set(ReadingMode::night));
                 const QString name = at.contains(u'p') ? QStringLiteral("mushaf") : QStringLiteral("reader");
                 QVERIFY(app.root->grab().save(QStringLiteral("%1/%2-night-%3.png").arg(dir, name, lang)));
@@ -466,7 +460,7 @@ private Q_SLOTS:
                     App app("/more", lang, seed);
                     spawn(showQuranTextSheet(app.page()), "shot");
                     QTRY_VERIFY(app.root->findChild<BottomSheet*>());
-                    QTRY_VERIFY(app.root->findChild<QAbstractButton*>("quran-font-lateef")->height() > 80);
+                    QTRY_VERIFY(VELU_FIND(QAbstractButton, app.root, "quran-font-lateef")->height() > 80);
                     QVERIFY(app.root->grab().save(QStringLiteral("%1/text-sheet-%2-%3.png").arg(dir, lang, theme)));
                 }
                 {

@@ -228,8 +228,8 @@ private Q_SLOTS:
         QVERIFY(!surahs->findChild<QuranLoadError*>());
         QVERIFY(!juz->findChild<QuranLoadError*>());
         gate.start(0);
-        QTRY_VERIFY(surahs->findChild<QuranLoadError*>() && surahs->findChild<QuranLoadError*>()->isVisible());
-        QTRY_VERIFY(juz->findChild<QuranLoadError*>() && juz->findChild<QuranLoadError*>()->isVisible());
+        QTRY_VERIFY(surahs->findChild<QuranLoadError*>() && VELU_FIND(QuranLoadError, surahs, QString())->isVisible());
+        QTRY_VERIFY(juz->findChild<QuranLoadError*>() && VELU_FIND(QuranLoadError, juz, QString())->isVisible());
         // Only the error: no filter over nothing, one view each.
         QVERIFY(!child<QLineEdit>(surahs, "surah-filter")->isVisible());
         QCOMPARE(surahs->findChildren<QuranLoadError*>().size(), 1);

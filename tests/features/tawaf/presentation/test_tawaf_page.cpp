@@ -94,7 +94,7 @@ private Q_SLOTS:
     // rounds counted there are on disk and back after a restart.
     void roundsSurviveARestart()
     {
-        test::MountedApp app([](PreferenceStore& p) { test::runTask(p.setBool("onboarded", true)); });
+        test::MountedApp app(test::AppSeed{});
         app.view()->router().go(QStringLiteral("/tawaf"));
         QTRY_VERIFY(app.has<TawafPage>("page-tawaf"));
         auto* tap = VELU_FIND(TawafTapArea, app, "tawaf-tap");

@@ -42,14 +42,8 @@ const QString kUr = QStringLiteral("ur.t");
 // service pointed at the test server.
 struct App : velu::test::MountedApp {
     App(const QString& locale, const QString& theme = {}, const QString& at = QStringLiteral("/more/translations"))
-        : MountedApp([&](PreferenceStore& p) {
-              QCoro::waitFor(p.setBool("onboarded", true));
-              QCoro::waitFor(p.setString("locale", locale));
-              if (!theme.isEmpty())
-                  QCoro::waitFor(p.setString("theme", theme));
-          })
+        : MountedApp({.language = locale, .theme = theme}, at)
     {
-        view()->router().go(at);
     }
     TranslationsPage* screen() const { return root->findChild<TranslationsPage*>(); }
     // The widget named `name`, or null: for waiting on one to come or go
@@ -373,7 +367,7 @@ private Q_SLOTS:
         auto* source = app.root->findChild<QLabel*>(QStringLiteral("notes-source"));
         QVERIFY(source);
         QVERIFY(source->text().startsWith(QStringLiteral("Urdu T, version 4, ")));
-        QCOMPARE(app.root->findChild<QLabel*>(QStringLiteral("notes-text"))->text(), QStringLiteral("a note"));
+        QCOMPARE(VELU_FIND(QLabel, app.root, QStringLiteral("notes-text"))->text(), QStringLiteral("a note"));
     }
 
     // Screens for the eye: three languages, light and dark, online and offline.

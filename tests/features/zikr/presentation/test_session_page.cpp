@@ -423,7 +423,7 @@ private Q_SLOTS:
                      QStringLiteral("Al-Ikhlaas 1\u20134"));
             QTRY_VERIFY(m_host->findChild<AyahText*>(QStringLiteral("zikrVerse-4")));
             auto* first = VELU_FIND(AyahText, m_host, QStringLiteral("zikrVerse-1"));
-            QVERIFY(!first->text().startsWith(m_host->findChild<BismillahHeader*>()->text()));
+            QVERIFY(!first->text().startsWith(VELU_FIND(BismillahHeader, m_host, QString())->text()));
             QCOMPARE(first->marker(), QStringLiteral("\u06DD١"));
         }
     }

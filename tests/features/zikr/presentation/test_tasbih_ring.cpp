@@ -3,6 +3,7 @@
 #include "core/theme/palette_theme.h"
 #include "core/ui/motion.h"
 #include "features/zikr/presentation/tasbih_ring.h"
+#include "support/screen_fixture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -79,7 +80,7 @@ constexpr int kTolerance = 3;
 class TestTasbihRing : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { applyApplicationTheme(buildPaletteTheme(VeluPalette::light())); }
+    void initTestCase() { test::setUpScreens(); }
 
     void paintsWhatTheShapesPaint_data()
     {

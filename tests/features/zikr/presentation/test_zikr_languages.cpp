@@ -99,22 +99,15 @@ QStringList foreignTexts(const QStringList& texts, const QString& language)
     } while (false)
 
 struct App : test::MountedApp {
-    explicit App(const QString& language) : MountedApp(test::onboardedIn(language, false)) { root->resize(600, 900); }
+    explicit App(const QString& language) : MountedApp({.language = language, .theme = QStringLiteral("light")})
+    {
+        root->resize(600, 900);
+    }
 
     qint64 save(const Zikr& zikr) { return runTask(scope().read(zikrRepositoryProvider)->save(zikr)); }
     void setLanguage(const QString& language)
     {
         QCoro::waitFor(scope().notifier(localeControllerProvider).set(language));
-    }
-    bool open(const QString& location, const QString& ready)
-    {
-        view()->router().go(location);
-        if (!QTest::qWaitFor([&] {
-                auto* w = root->findChild<QWidget*>(ready);
-                return w && w->isVisible();
-            }, 10000))
-            return false;
-        return test::drainEventLoop();
     }
 };
 
@@ -123,6 +116,8 @@ struct App : test::MountedApp {
 class ZikrLanguagesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { test::setUpScreens(); }
+
     void countingScreenFollowsTheLanguage_data()
     {
         QTest::addColumn<QString>("from");

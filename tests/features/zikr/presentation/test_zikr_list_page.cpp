@@ -258,21 +258,21 @@ private Q_SLOTS:
 
         ZikrCard* freeCard = m_page->cardOf(free);
         QVERIFY(freeCard->findChild<StarMark*>());
-        QCOMPARE(freeCard->findChild<ThemedLabel*>(QStringLiteral("zikrStatus"))->text(), QStringLiteral("Whenever you like"));
-        QCOMPARE(freeCard->findChild<ThemedLabel*>(QStringLiteral("zikrContent"))->text(), QStringLiteral("1 item · 33 counts"));
+        QCOMPARE(VELU_FIND(ThemedLabel, freeCard, QStringLiteral("zikrStatus"))->text(), QStringLiteral("Whenever you like"));
+        QCOMPARE(VELU_FIND(ThemedLabel, freeCard, QStringLiteral("zikrContent"))->text(), QStringLiteral("1 item · 33 counts"));
         QVERIFY(!freeCard->findChild<QWidget*>(QStringLiteral("zikr-schedule-%1").arg(free)));
 
         ZikrCard* laterCard = m_page->cardOf(notDue);
         QTRY_VERIFY(laterCard->findChild<StarMark*>());
-        QVERIFY(!laterCard->findChild<ThemedLabel*>(QStringLiteral("zikrStatus"))->isVisibleTo(laterCard));
+        QVERIFY(!VELU_FIND(ThemedLabel, laterCard, QStringLiteral("zikrStatus"))->isVisibleTo(laterCard));
         QCOMPARE(text(QStringLiteral("zikr-schedule-%1").arg(notDue)), QStringLiteral("Daily"));
 
         ZikrCard* thriceCard = m_page->cardOf(thrice);
         QTRY_VERIFY(thriceCard->findChild<TodayRing*>());
-        QCOMPARE(thriceCard->findChild<TodayRing*>()->text(), QStringLiteral("1/3"));
-        QCOMPARE(thriceCard->findChild<ThemedLabel*>(QStringLiteral("zikrStatus"))->text(),
+        QCOMPARE(VELU_FIND(TodayRing, thriceCard, QString())->text(), QStringLiteral("1/3"));
+        QCOMPARE(VELU_FIND(ThemedLabel, thriceCard, QStringLiteral("zikrStatus"))->text(),
                  QStringLiteral("2 of 3 remaining today"));
-        QCOMPARE(thriceCard->findChild<ThemedLabel*>(QStringLiteral("zikrContent"))->text(),
+        QCOMPARE(VELU_FIND(ThemedLabel, thriceCard, QStringLiteral("zikrContent"))->text(),
                  QStringLiteral("3 items · 100 counts"));
 
         QTRY_VERIFY(shown(QStringLiteral("zikr-done-%1").arg(done)));

@@ -110,7 +110,7 @@ private Q_SLOTS:
         PosterSharePage* share = VELU_FOUND(open(id));
         QVERIFY(!share->canTranslate());
         QVERIFY(!share->findChild<QWidget*>(QStringLiteral("poster-translation")) ||
-                !share->findChild<QWidget*>(QStringLiteral("poster-translation"))->isVisibleTo(share));
+                !VELU_FIND(QWidget, share, QStringLiteral("poster-translation"))->isVisibleTo(share));
         auto* poster = qobject_cast<ZikrPoster*>(share->poster());
         QVERIFY(poster);
         QCOMPARE(poster->objectName(), QStringLiteral("zikr-poster"));

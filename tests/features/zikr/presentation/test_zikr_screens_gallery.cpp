@@ -42,7 +42,7 @@ class TestZikrScreensGallery : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase() { test::setUpScreens(QLocale::c()); }
 
     void screens_data()
     {
@@ -97,7 +97,7 @@ private Q_SLOTS:
         // shown; checked before, the card is caught between two layouts.
         QTRY_VERIFY(scope.read(todayStatusProvider(id)).hasValue());
         QWidget* card = VELU_FIND(QWidget, app, QStringLiteral("zikr-card-%1").arg(id));
-        QTRY_VERIFY(!card->findChild<QLabel*>(QStringLiteral("zikrStatus"))->text().isEmpty());
+        QTRY_VERIFY(!VELU_FIND(QLabel, card, QStringLiteral("zikrStatus"))->text().isEmpty());
         QVERIFY(test::drainEventLoop());
         const QString tag = locale + u'-' + theme + u'-' + QString::number(width);
         test::saveShot(app.root.get(), QStringLiteral("zikr-list-") + tag);

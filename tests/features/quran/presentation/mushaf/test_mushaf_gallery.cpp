@@ -22,11 +22,9 @@ namespace {
 std::unique_ptr<test::MountedApp> readerAt(const QString& location, const QString& language, ReadingMode mode,
                                            int width)
 {
-    auto app = std::make_unique<test::MountedApp>([&](PreferenceStore& p) {
-        QCoro::waitFor(p.setBool("onboarded", true));
-        QCoro::waitFor(p.setString("locale", language));
-        QCoro::waitFor(p.setString("reading_mode", readingModeName(mode)));
-    });
+    auto app = std::make_unique<test::MountedApp>(test::AppSeed{
+        .language = language,
+        .more = [mode](PreferenceStore& p) { QCoro::waitFor(p.setString("reading_mode", readingModeName(mode))); }});
     app->root->resize(width, 860);
     app->view()->router().go(location);
     return app;

@@ -30,13 +30,11 @@ namespace {
 std::unique_ptr<test::MountedApp> mountApp(const QString& language = QStringLiteral("en"), bool frame = true,
                                            const QString& pageTurn = QStringLiteral("paper"), bool pageSound = true)
 {
-    return std::make_unique<test::MountedApp>([=](PreferenceStore& p) {
-        QCoro::waitFor(p.setBool("onboarded", true));
-        QCoro::waitFor(p.setString("locale", language));
+    return std::make_unique<test::MountedApp>(test::AppSeed{.language = language, .more = [=](PreferenceStore& p) {
         QCoro::waitFor(p.setBool("quran_frame", frame));
         QCoro::waitFor(p.setString("quran_page_turn", pageTurn));
         QCoro::waitFor(p.setBool("quran_page_sound", pageSound));
-    });
+    }});
 }
 
 // Goes to `location` and waits for the reader and its current page to load.
@@ -165,8 +163,8 @@ void PageReaderTest::titleAndHeader()
     QVERIFY(reader);
     QCOMPARE(reader->title()->text(), title);
     MushafPage* page = shownPage(reader);
-    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("mushafHeaderJuz"))->text(), juz);
-    QVERIFY(page->findChild<QLabel*>(QStringLiteral("mushafHeaderSurah"))->text().contains(surah));
+    QCOMPARE(VELU_FIND(QLabel, page, QStringLiteral("mushafHeaderJuz"))->text(), juz);
+    QVERIFY(VELU_FIND(QLabel, page, QStringLiteral("mushafHeaderSurah"))->text().contains(surah));
     QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
     test::saveShot(app->root.get(), QStringLiteral("page-262-") + language);
 }
