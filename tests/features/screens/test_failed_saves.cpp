@@ -10,6 +10,7 @@
 #include "features/duas/data/duas_repository.h"
 #include "features/quran/application/quran_text_settings_controller.h"
 #include "features/tawaf/application/tawaf_session.h"
+#include "features/zikr/application/zikr_defaults.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/blocked_file.h"
@@ -193,6 +194,9 @@ private Q_SLOTS:
         QFETCH(QString, language);
         const Form& f = forms()[form];
         test::MountedApp app(test::onboardedIn(language, false));
+        // The presets are written at start; a block set up while they are being
+        // written would fail them, or find the journal in use.
+        QTRY_VERIFY_WITH_TIMEOUT(app.prefs->getBool(ZikrDefaults::flagKey).value_or(false), 10000);
         app.view()->router().go(f.route);
         QTRY_COMPARE(app.location(), f.route);
         VELU_CHECKED(f.fill(app));
@@ -237,6 +241,9 @@ private Q_SLOTS:
         QFETCH(bool, database);
         QFETCH(QString, language);
         test::MountedApp app(test::onboardedIn(language, false));
+        // The presets are written at start; a block set up while they are being
+        // written would fail them, or find the journal in use.
+        QTRY_VERIFY_WITH_TIMEOUT(app.prefs->getBool(ZikrDefaults::flagKey).value_or(false), 10000);
         app.view()->router().go(QStringLiteral("/more"));
         QTRY_COMPARE(app.location(), QStringLiteral("/more"));
         // The database cannot write its rollback journal, or the preference file
