@@ -224,9 +224,10 @@ private:
     {
         std::optional<QList<int>> list;
         QueryWatch handle = ((*m_repository).*watch)([&](const QList<int>& l) { list = l; }, {});
+        // Fails the case (not the whole program) when the watch never answers.
         if (!QTest::qWaitFor([&] { return list.has_value(); }, 5000))
-            qFatal("no list");
-        return *list;
+            QTest::qFail("no list came", __FILE__, __LINE__);
+        return list.value_or(decltype(list)::value_type());
     }
 
     std::unique_ptr<QTemporaryDir> m_root;

@@ -148,9 +148,10 @@ private:
     {
         std::optional<QList<Bookmark>> list;
         QueryWatch watch = m_bookmarks->watchAll([&](const QList<Bookmark>& l) { list = l; });
+        // Fails the case (not the whole program) when the watch never answers.
         if (!QTest::qWaitFor([&] { return list.has_value(); }, 5000))
-            qFatal("no bookmark list");
-        return *list;
+            QTest::qFail("no bookmark list came", __FILE__, __LINE__);
+        return list.value_or(decltype(list)::value_type());
     }
 
     std::unique_ptr<QTemporaryDir> m_root;
