@@ -130,6 +130,8 @@ private Q_SLOTS:
         QTRY_VERIFY(app.has<QScrollArea>("more-list")
                     && (VELU_FIND(QScrollArea, app, "more-list") != list || list->verticalScrollBar()->value() > 0));
         list = VELU_FIND(QScrollArea, app, "more-list");
+        // The page filled again is laid out before the scroll can be compared.
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
         QTRY_COMPARE(list->verticalScrollBar()->value(), std::min(scrolled, list->verticalScrollBar()->maximum()));
         QVERIFY(list->verticalScrollBar()->value() > 0);
         auto* language = VELU_FIND(ListRow, app, "more-language");

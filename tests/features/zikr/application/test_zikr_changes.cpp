@@ -158,9 +158,10 @@ void TestZikrChanges::removeDeletesPrunesAndReplans()
     QTRY_COMPARE(m_fake->pending.size(), 7);
     awaitTask(removeZikr(*m_scope, id));
     QVERIFY(!awaitTask(repo()->get(id)));
+    // The prune deletes one file after the other.
     QTRY_VERIFY(!QFile::exists(pictureFile(kKept)));
-    QVERIFY(!QFile::exists(pictureFile(kDropped)));
-    QVERIFY(!QFile::exists(pictureFile(kStray)));
+    QTRY_VERIFY(!QFile::exists(pictureFile(kDropped)));
+    QTRY_VERIFY(!QFile::exists(pictureFile(kStray)));
     QTRY_VERIFY(m_fake->pending.isEmpty());
 }
 

@@ -307,11 +307,12 @@ void PageReaderTest::readBySurah()
     const auto app = mountApp();
     PageReader* reader = openReader(*app, QStringLiteral("/quran/page/3"));
     QVERIFY(reader);
-    QAction* entry = reader->menu()->findChild<QAction*>(QStringLiteral("reader-switch"));
-    QVERIFY(entry);
-    QVERIFY(entry->isEnabled());
-    QCOMPARE(entry->text(), QStringLiteral("Read by surah"));
-    entry->trigger();
+    // The menu makes its entries again whenever the page refreshes (a neighbour
+    // page loading): the entry is looked up when it is used.
+    auto entry = [reader] { return reader->menu()->findChild<QAction*>(QStringLiteral("reader-switch")); };
+    QTRY_VERIFY(entry() && entry()->isEnabled());
+    QCOMPARE(entry()->text(), QStringLiteral("Read by surah"));
+    entry()->trigger();
     QTRY_COMPARE(app->location(), QStringLiteral("/quran/2/6"));
 }
 
