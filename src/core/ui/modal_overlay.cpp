@@ -4,6 +4,7 @@
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/motion.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFrame>
@@ -172,8 +173,16 @@ QWidget* ModalOverlay::initialFocus() const
             focus = focus->focusProxy();
         return focus;
     }
-    if (QWidget* first = tabStops(m_panel).value(0))
-        return first;
+    const QList<QWidget*> stops = tabStops(m_panel);
+    // A single choice opens on its chosen option, as a radio group takes the
+    // focus: the keys then move from what is chosen.
+    for (QWidget* stop : stops) {
+        auto* option = qobject_cast<QAbstractButton*>(stop);
+        if (option && option->autoExclusive() && option->isChecked())
+            return option;
+    }
+    if (!stops.isEmpty())
+        return stops.first();
     return const_cast<ModalOverlay*>(this);
 }
 

@@ -11,8 +11,8 @@ namespace velu {
 
 // The modal layer of every sheet and dialog: it covers the host's window
 // with a scrim and makes what lies below inert: no click, key or focus
-// reaches it. It opens with the focus on its first control (or the widget
-// named by setInitialFocus), keeps Tab and Shift+Tab cycling inside, closes
+// reaches it. It opens with the focus on its first control, the chosen one of
+// a single choice (or the widget named by setInitialFocus), keeps Tab and Shift+Tab cycling inside, closes
 // on Escape from anywhere in it (and on a tap on the scrim when dismissible),
 // gives the focus back to what had it when it opened and deletes itself once
 // closed. Assistive technology reads it as a modal dialog named by its title.
@@ -31,8 +31,8 @@ public:
     // one, the panel's accessible name.
     QString title() const;
     void setTitle(const QString& title);
-    // The widget that takes the focus when it opens; none: the first Tab stop
-    // of the panel, else the panel itself.
+    // The widget that takes the focus when it opens; none: the checked option
+    // of a single choice in the panel, else its first Tab stop, else the panel.
     void setInitialFocus(QWidget* widget) { m_initialFocus = widget; }
     QWidget* initialFocus() const;
 

@@ -185,6 +185,38 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget(), back);
     }
 
+    // A single choice opens with the focus on its chosen option, wherever that
+    // lies in the list: the arrows and Space go on from what is chosen.
+    void singleChoiceOpensOnTheChosenOption_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("ur, dark") << QStringLiteral("ur") << QStringLiteral("dark");
+        QTest::newRow("ar, beige") << QStringLiteral("ar") << QStringLiteral("beige");
+        QTest::newRow("en, light") << QStringLiteral("en") << QStringLiteral("light");
+    }
+    void singleChoiceOpensOnTheChosenOption()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, theme);
+        App app(lang, theme);
+        QVERIFY(app.open("/more", "page-more"));
+        for (const auto& [row, option] : {std::pair{QStringLiteral("more-language"), "lang-" + lang},
+                                          std::pair{QStringLiteral("more-theme"), "theme-" + theme}}) {
+            QAbstractButton* opener = VELU_FIND(QAbstractButton, app, row);
+            opener->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(opener, Qt::Key_Return);
+            ModalOverlay* overlay = app.overlay();
+            QVERIFY(overlay);
+            auto* chosen = VELU_FIND(QAbstractButton, overlay, option);
+            QVERIFY(chosen->isChecked());
+            QTRY_COMPARE(QApplication::focusWidget(), chosen);
+            QTest::keyClick(chosen, Qt::Key_Escape);
+            QTRY_VERIFY(!ModalOverlay::topmostIn(app.root.get()));
+            QTRY_COMPARE(QApplication::focusWidget(), opener);
+        }
+    }
+
     // Go in the go-to sheet closes it and opens the verse with the focus on the
     // reader, not on the window.
     void focusAfterGoTo()
