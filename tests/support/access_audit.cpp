@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QWidget>
 
 #include <algorithm>
@@ -144,6 +145,11 @@ QStringList accessFaults(QWidget* root, const QString& language, const QStringLi
         }
         if (!heading)
             faults << describe(title) + QStringLiteral(": section title read as no heading");
+    }
+    for (QLabel* title : root->findChildren<QLabel*>(QStringLiteral("titleLabel"))) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(title);
+        if (title->isVisibleTo(root) && (!face || face->role() != QAccessible::Heading))
+            faults << describe(title) + QStringLiteral(": page title read as no heading");
     }
     faults.removeDuplicates();
     return faults;

@@ -2,6 +2,7 @@
 
 #include "core/router/navigator.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/themed_label.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -82,6 +83,8 @@ void PageFrame::build()
     });
     m_titleLabel = new ThemedLabel(QString(), TextStyle::titleLarge, PaletteRole::ink, bar);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    // The page's title heads it, so a screen reader can go to it by headings.
+    markHeading(m_titleLabel);
     row->addWidget(m_back);
     row->addWidget(m_titleLabel, 1);
     column->addWidget(bar);

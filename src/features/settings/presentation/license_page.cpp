@@ -2,6 +2,7 @@
 
 #include "core/app/licenses.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/themed_label.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/icons.h"
@@ -59,6 +60,7 @@ LicensePage::LicensePage(QWidget* host) : QWidget(host->window()), m_window(host
     row->addWidget(back);
     auto* title = new ThemedLabel(l10n.licensesTitle(), TextStyle::titleLarge, PaletteRole::ink, bar);
     title->setObjectName(QStringLiteral("titleLabel"));
+    markHeading(title);
     row->addWidget(title, 1);
     column->addWidget(bar);
 
