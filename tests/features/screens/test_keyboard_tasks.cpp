@@ -192,6 +192,7 @@ private Q_SLOTS:
             Zikr{0, QStringLiteral("Evening"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
         app.go(QStringLiteral("/zikr/%1/session").arg(id));
         QVERIFY(app.tabTo(QStringLiteral("zikr-tap")));
+        test::saveShot(app.root.get(), QStringLiteral("keys-zikr-tap-focus"));
         QAccessibleInterface* tap = QAccessible::queryAccessibleInterface(app.focus());
         QVERIFY2(tap->text(QAccessible::Name).startsWith(QStringLiteral("0 of 3")), qPrintable(tap->text(QAccessible::Name)));
         for (const QString count : {"1 of 3", "2 of 3"}) {

@@ -44,6 +44,7 @@ public:
     explicit ReciterBlock(QWidget* parent) : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("recitationReciterBlock"));
+        setProperty("veluFocusRadius", 12);
         setCursor(Qt::PointingHandCursor);
         // Reached by keyboard; a click does not leave a focus ring behind.
         setFocusPolicy(Qt::TabFocus);
@@ -74,11 +75,6 @@ protected:
             p.setPen(Qt::NoPen);
             p.setBrush(wash);
             p.drawRoundedRect(QRectF(rect()), 12, 12);
-        }
-        if (hasFocus()) {
-            p.setPen(QPen(palette.accent, 1.5));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
         }
     }
 };

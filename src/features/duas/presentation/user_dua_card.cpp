@@ -158,12 +158,6 @@ void DuaPictures::paintEvent(QPaintEvent* event)
         p.setLayoutDirection(layoutDirection());
         p.drawText(label, Qt::AlignCenter, chipText());
     }
-    if (hasFocus()) {
-        p.setClipping(false);
-        p.setPen(QPen(palette.primary, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
-    }
 }
 
 void DuaPictures::mouseReleaseEvent(QMouseEvent* event)

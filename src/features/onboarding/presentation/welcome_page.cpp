@@ -75,6 +75,7 @@ WelcomeOption::WelcomeOption(const QString& label, std::optional<ThemeChoice> sw
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setProperty("veluFocusRadius", 16);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // One option of the language or theme, read as a radio button: the check
     // follows the page's choice, never a click by itself.
@@ -144,11 +145,6 @@ void WelcomeOption::paintEvent(QPaintEvent*)
     if (m_selected) {
         const QRectF mark(rtl ? 16 : width() - 16 - 24, (height() - 24) / 2.0, 24, 24);
         paintIcon(painter, mark, icons::checkCircle, 24, palette.primary);
-    }
-    if (hasFocus()) {
-        painter.setPen(QPen(palette.primary, 2, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(3, 3, -3, -3), 13, 13);
     }
 }
 

@@ -88,6 +88,7 @@ constexpr int kNameGap = 4;
 DesignSwatch::DesignSwatch(PosterDesign design, QWidget* parent) : QAbstractButton(parent), m_design(design)
 {
     setObjectName(QStringLiteral("poster-style-") + posterDesignName(design));
+    setProperty("veluFocusRadius", 8);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     // Checkable so assistive technology announces the chosen one; the check
@@ -175,10 +176,6 @@ void DesignSwatch::paintEvent(QPaintEvent*)
     p.setPen(QPen(m_selected ? palette.primary : palette.line, border));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(box.adjusted(border / 2, border / 2, -border / 2, -border / 2), 8, 8);
-    if (hasFocus()) {
-        p.setPen(QPen(withAlpha(palette.primary, 0.5), 1, Qt::DashLine));
-        p.drawRoundedRect(box.adjusted(-2, -2, 2, 2), 10, 10);
-    }
     p.setFont(textFont(TextStyle::labelSmall));
     p.setPen(m_selected ? palette.ink : palette.inkMuted);
     const QRectF nameBox(0, kSwatchHeight + kNameGap, width(), height() - kSwatchHeight - kNameGap);

@@ -122,6 +122,7 @@ private:
 TawafTapArea::TawafTapArea(QWidget* parent) : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("tawaf-tap"));
+    setProperty("veluFocusRadius", 24);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -203,21 +204,14 @@ void TawafTapArea::refresh()
 
 void TawafTapArea::paintEvent(QPaintEvent*)
 {
-    const bool focusRing = m_keyFocus && hasFocus();
-    if (!isDown() && !focusRing)
+    if (!isDown())
         return;
     const QColor primary = paletteOf(this).primary;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(focusRing ? QPen(primary, 2) : Qt::NoPen);
-    p.setBrush(isDown() ? withAlpha(primary, 0.08) : Qt::transparent);
+    p.setPen(Qt::NoPen);
+    p.setBrush(withAlpha(primary, 0.08));
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 24, 24);
-}
-
-void TawafTapArea::focusInEvent(QFocusEvent* event)
-{
-    m_keyFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
 }
 
 }  // namespace velu

@@ -47,13 +47,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void refresh();
 
     int m_rounds = 0;
-    bool m_keyFocus = false;
     QWidget* m_ring = nullptr;
     ThemedLabel* m_count = nullptr;
     ThemedLabel* m_of = nullptr;

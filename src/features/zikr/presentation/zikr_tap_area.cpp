@@ -20,6 +20,7 @@ ZikrTapArea::ZikrTapArea(std::function<void()> onTap, QWidget* parent)
     : QAbstractButton(parent), m_onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("zikr-tap"));
+    setProperty("veluFocusRadius", 16);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
@@ -69,11 +70,6 @@ void ZikrTapArea::paintEvent(QPaintEvent*)
         m_patternColour = colour;
     }
     p.drawPixmap(QPointF(0, 0), m_pattern);
-    if (hasFocus() && m_keyFocus) {
-        p.setPen(QPen(paletteOf(this).primary, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
-    }
 }
 
 void ZikrTapArea::mousePressEvent(QMouseEvent* event)
@@ -113,13 +109,6 @@ void ZikrTapArea::keyReleaseEvent(QKeyEvent* event)
 void ZikrTapArea::resizeEvent(QResizeEvent*)
 {
     place();
-}
-
-void ZikrTapArea::focusInEvent(QFocusEvent* event)
-{
-    // The ring shows where the keyboard is, not where a tap landed.
-    m_keyFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
 }
 
 void ZikrTapArea::place()

@@ -40,7 +40,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void place();
@@ -52,7 +51,6 @@ private:
     ThemedLabel* m_hint;
     QString m_fullHint;
     bool m_hintShown = true;
-    bool m_keyFocus = false;
     QPixmap m_pattern;
     QColor m_patternColour;
 };
