@@ -95,7 +95,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         setUpScreens();
-        setAssetRoot(sourcePath(QString()));
     }
     void init()
     {

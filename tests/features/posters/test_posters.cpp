@@ -88,7 +88,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        setAssetRoot(test::sourcePath(QString()));
         m_previousHandler = setUncaughtErrorHandler([this](std::exception_ptr, const QString&) { ++m_uncaught; });
     }
 

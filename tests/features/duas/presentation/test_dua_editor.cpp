@@ -85,7 +85,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        setAssetRoot(test::sourcePath(QString()));
     }
     void init() { m_app = std::make_unique<DuasApp>(); }
     void cleanup()

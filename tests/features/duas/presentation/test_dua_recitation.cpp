@@ -56,7 +56,6 @@ private Q_SLOTS:
         m_mp3 = toneMp3(m_media.filePath("chapter.mp3"), "4");
         QVERIFY(!m_mp3.isEmpty());
         setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        setAssetRoot(sourcePath(QString()));
     }
     void init()
     {

@@ -54,7 +54,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         setUpScreens();
-        setAssetRoot(sourcePath(QString()));
     }
     void init()
     {

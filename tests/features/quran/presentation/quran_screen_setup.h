@@ -23,7 +23,6 @@ namespace velu::test {
 inline bool setUpQuranScreens()
 {
     setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    setAssetRoot(sourcePath(QString()));
     return true;
 }
 

@@ -22,7 +22,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        setAssetRoot(test::sourcePath(QString()));
     }
 
     void init()

@@ -74,7 +74,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         test::setUpScreens();
-        setAssetRoot(test::sourcePath(QString()));
     }
 
     void init()

@@ -178,7 +178,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        setAssetRoot(test::sourcePath(QString()));
     }
     void cleanup() { ThemedDialog::setNextAnswer(std::nullopt); }
 

@@ -82,7 +82,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         test::setUpScreens();
-        setAssetRoot(test::sourcePath(QString()));
     }
 
     // Page 3 holds 2:6 to 2:16; the state decides which verse, if any, is lit.
