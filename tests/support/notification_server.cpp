@@ -4,6 +4,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
+#include <QDir>
 
 namespace velu::test {
 
@@ -18,7 +19,9 @@ bool TestSessionBus::start()
 {
     m_daemon.setProgram(QStringLiteral("dbus-daemon"));
     m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                           QStringLiteral("--print-address=1")});
+                           QStringLiteral("--print-address=1"),
+                           // Its socket's folder in the program's own temporary folder, not the system's.
+                           QStringLiteral("--address=unix:tmpdir=") + QDir::tempPath()});
     m_daemon.setProcessChannelMode(QProcess::SeparateChannels);
     m_daemon.start();
     if (!m_daemon.waitForStarted(10000)) {

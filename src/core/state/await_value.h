@@ -3,7 +3,11 @@
 #include "core/state/providers.h"
 #include "core/state/waker.h"
 
+#include <QPointer>
+
 #include <qcorosignal.h>
+
+#include <memory>
 
 namespace velu {
 
@@ -24,7 +28,15 @@ auto awaitValue(Scope& scope, const P& provider) -> QCoro::Task<std::decay_t<dec
             co_return T(v.value());
         }
         Waker waker;
-        auto sub = scope.listen(provider, [&waker](const auto&, const auto&) { waker.wake(); }, &waker);
+        // The scope drops its listeners when it goes, with no change to tell:
+        // the listener's last copy wakes the wait then, on the next turn, when
+        // the scope is gone and the loop above ends it.
+        std::shared_ptr<void> onDropped(nullptr, [guard = QPointer<Waker>(&waker)](void*) {
+            if (guard)
+                QMetaObject::invokeMethod(guard, &Waker::wake, Qt::QueuedConnection);
+        });
+        auto sub = scope.listen(
+            provider, [&waker, onDropped = std::move(onDropped)](const auto&, const auto&) { waker.wake(); }, &waker);
         co_await qCoro(&waker, &Waker::woken);
     }
 }

@@ -46,6 +46,12 @@ const FutureProvider<int> slowProvider{"slowProvider", [](Ref& ref) -> QCoro::Ta
                                            co_return base * 10 + run;
                                        }};
 
+// Loads for longer than any test runs.
+const FutureProvider<int> endlessProvider{"endlessProvider", [](Ref&) -> QCoro::Task<int> {
+                                              co_await sleep(1h);
+                                              co_return 0;
+                                          }};
+
 int familyDisposals = 0;
 const ProviderFamily<Provider<QString>, int> labelProvider{"labelProvider",
                                                            [](Ref& ref, const int& n) {
@@ -206,6 +212,31 @@ private Q_SLOTS:
         int got = -1;
         auto task = [&]() -> QCoro::Task<void> { got = co_await awaitValue(scope, slowProvider); }();
         QTRY_COMPARE(got, 11);
+    }
+
+    // A wait whose scope goes ends with the scope's error instead of hanging
+    // on to what it holds for the rest of the run.
+    void awaitingEndsWhenTheScopeGoes()
+    {
+        auto scope = std::make_unique<Scope>();
+        auto held = std::make_shared<int>(0);
+        bool disposed = false;
+        bool done = false;
+        auto wait = [](Scope* in, bool* disposed, bool* done, std::shared_ptr<int>) -> QCoro::Task<void> {
+            try {
+                co_await awaitValue(*in, endlessProvider);
+            } catch (const ProviderDisposedError&) {
+                *disposed = true;
+            }
+            *done = true;
+        };
+        spawn(wait(scope.get(), &disposed, &done, held), QStringLiteral("test"));
+        QVERIFY(test::drainEventLoop());
+        QVERIFY(!done);
+        scope.reset();
+        QTRY_VERIFY(done);
+        QVERIFY(disposed);
+        QTRY_COMPARE(held.use_count(), 1);
     }
 
     void uncaughtErrorsReachTheHook()

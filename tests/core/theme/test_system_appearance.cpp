@@ -2,12 +2,12 @@
 // private session bus carries a stand-in portal (this machine has none), so
 // the real D-Bus path is exercised: the read at start and the change signal.
 #include "core/theme/system_appearance.h"
+#include "support/notification_server.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -41,12 +41,8 @@ class SystemAppearanceTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        QVERIFY(m_daemon.waitForStarted());
-        QVERIFY(m_daemon.waitForReadyRead(5000));
-        const QByteArray address = m_daemon.readLine().trimmed();
-        QVERIFY(!address.isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        QVERIFY2(m_bus.start(), qPrintable(m_bus.error()));
+        const QString address = m_bus.address();
         m_portalBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "fakePortal"));
         QVERIFY(m_portalBus->isConnected());
         QVERIFY(m_portalBus->registerObject(kPath, &m_portal, QDBusConnection::ExportAllSlots));
@@ -57,8 +53,6 @@ private Q_SLOTS:
     {
         m_portalBus->unregisterService(kService);
         QDBusConnection::disconnectFromBus("fakePortal");
-        m_daemon.kill();
-        m_daemon.waitForFinished();
     }
 
     void followsPortalReadAndChanges()
@@ -87,7 +81,7 @@ private Q_SLOTS:
     }
 
 private:
-    QProcess m_daemon;
+    velu::test::TestSessionBus m_bus;
     FakePortal m_portal;
     std::unique_ptr<QDBusConnection> m_portalBus;
 };

@@ -1,0 +1,24 @@
+#include <QByteArray>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace {
+
+// Every temporary folder a test program makes lies in one folder of its own,
+// removed when the program ends. A test removes its folders as it goes, but a
+// write from work still running afterwards (a re-plan storing its ids) brings
+// its folder back; this way nothing is left in the machine's temporary folder.
+void useOwnTempRoot()
+{
+    static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/velu-test-XXXXXX"));
+    if (!root.isValid())
+        return;
+    const QByteArray path = QDir::toNativeSeparators(root.path()).toLocal8Bit();
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+        qputenv(name, path);
+}
+Q_CONSTRUCTOR_FUNCTION(useOwnTempRoot)
+
+}  // namespace
