@@ -54,10 +54,12 @@ void ElementBase::build()
     } catch (...) {
         m_building = false;
         m_built = true;
+        tellHeldListeners();
         throw;
     }
     m_building = false;
     m_built = true;
+    tellHeldListeners();
     if (m_notifyAfterBuild) {
         m_notifyAfterBuild = false;
         notifyDependents();

@@ -137,8 +137,11 @@ protected:
     void scheduleRetry(const std::exception_ptr& error);
     void resetRetries() { m_retryCount = 0; }
     bool disposed() const { return m_disposed; }
+    bool building() const { return m_building; }
     // Drops the value and the listeners when the element goes for good.
     virtual void disposeValue() {}
+    // Tells the listeners of a value published during the build, once it is over.
+    virtual void tellHeldListeners() {}
 
 private:
     friend class Ref;

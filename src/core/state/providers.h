@@ -10,7 +10,8 @@
 
 namespace velu {
 
-// Starts a task without waiting for it; a failure goes to reportUncaughtError.
+// Starts a task without waiting for it; a failure goes to reportUncaughtError,
+// but not its end with the scope it worked in (ProviderDisposedError).
 QCoro::Task<void> spawnTask(QCoro::Task<void> task, QString where);
 template <class T>
 void spawn(QCoro::Task<T> task, QString where)

@@ -8,6 +8,7 @@
 #include <concepts>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace velu {
 
@@ -50,15 +51,13 @@ public:
             return;
         std::optional<T> previous = std::move(m_value);
         m_value = std::move(next);
-        const auto listeners = m_listeners;
-        for (const auto& l : listeners) {
-            if (!l->active || !m_value)
-                continue;
-            try {
-                l->callback(previous ? *previous : *m_value, *m_value);
-            } catch (...) {
-                reportUncaughtError(std::current_exception(), QStringLiteral("listener of ") + provider().name());
-            }
+        if (building()) {
+            // A listener may read this provider, which cannot be read in the
+            // middle of its build: it hears of the change once the build is over.
+            if (!std::exchange(m_listenersHeld, true))
+                m_heldPrevious = std::move(previous);
+        } else {
+            tellListeners(previous);
         }
         notifyDependents();
     }
@@ -109,6 +108,18 @@ protected:
             l->active = false;
         m_listeners.clear();
         m_value.reset();
+        m_listenersHeld = false;
+        m_heldPrevious.reset();
+    }
+
+    void tellHeldListeners() override
+    {
+        if (!std::exchange(m_listenersHeld, false))
+            return;
+        const std::optional<T> previous = std::exchange(m_heldPrevious, std::nullopt);
+        if (m_value && previous && sameValue(*previous, *m_value))
+            return;
+        tellListeners(previous);
     }
 
     std::optional<T> m_value;
@@ -119,7 +130,25 @@ private:
         Callback callback;
         bool active = true;
     };
+
+    void tellListeners(const std::optional<T>& previous)
+    {
+        const auto listeners = m_listeners;
+        for (const auto& l : listeners) {
+            if (!l->active || !m_value)
+                continue;
+            try {
+                l->callback(previous ? *previous : *m_value, *m_value);
+            } catch (...) {
+                reportUncaughtError(std::current_exception(), QStringLiteral("listener of ") + provider().name());
+            }
+        }
+    }
+
     std::vector<std::shared_ptr<Listener>> m_listeners;
+    // A change published during the build, and the value before it.
+    bool m_listenersHeld = false;
+    std::optional<T> m_heldPrevious;
 };
 
 // Handed to a provider's factory for one build: reads other providers,

@@ -6,6 +6,9 @@ QCoro::Task<void> spawnTask(QCoro::Task<void> task, QString where)
 {
     try {
         co_await std::move(task);
+    } catch (const ProviderDisposedError&) {
+        // The scope or provider the work belonged to is gone (the window
+        // closed, the data reset): it ends with it, and nobody is left to tell.
     } catch (...) {
         reportUncaughtError(std::current_exception(), where);
     }

@@ -138,6 +138,29 @@ private Q_SLOTS:
         QTRY_COMPARE(scope.read(slowProvider).valueOr(-1), 23);
     }
 
+    // A listener told of the reload that a dependency's change starts reads
+    // the provider itself (a list refilling from it): it gets the reloading
+    // value, not an error for reading a provider in the middle of its build.
+    void listenersReadTheirProviderAsItReloads()
+    {
+        futureRuns = 0;
+        Scope scope;
+        QTRY_VERIFY(scope.read(slowProvider).isData());
+        QStringList errors;
+        auto previous = setUncaughtErrorHandler(
+            [&](std::exception_ptr e, const QString& where) { errors << where + ": " + describeError(e); });
+        QList<AsyncValue<int>> read;
+        scope.listen(slowProvider, [&](const auto&, const auto&) { read << scope.read(slowProvider); }, this);
+        scope.notifier(counterProvider).set(scope.read(counterProvider) + 1);
+        setUncaughtErrorHandler(previous);
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(read.size(), 1);
+        QVERIFY(read[0].isLoading());
+        QCOMPARE(read[0].value(), scope.read(slowProvider).value());
+        QTRY_VERIFY(scope.read(slowProvider).isData());
+        QCOMPARE(read.size(), 2);
+    }
+
     void familyMembersAreSharedAndAutoDisposed()
     {
         familyDisposals = 0;
@@ -231,12 +254,19 @@ private Q_SLOTS:
             *done = true;
         };
         spawn(wait(scope.get(), &disposed, &done, held), QStringLiteral("test"));
+        // Work that lets the error through ends as quietly: nobody is left to tell.
+        QStringList reported;
+        auto previous = setUncaughtErrorHandler([&](std::exception_ptr, const QString& w) { reported << w; });
+        spawn(awaitValue(*scope, endlessProvider), QStringLiteral("uncaught wait"));
         QVERIFY(test::drainEventLoop());
         QVERIFY(!done);
         scope.reset();
         QTRY_VERIFY(done);
         QVERIFY(disposed);
         QTRY_COMPARE(held.use_count(), 1);
+        QVERIFY(test::drainEventLoop());
+        setUncaughtErrorHandler(previous);
+        QCOMPARE(reported, QStringList());
     }
 
     void uncaughtErrorsReachTheHook()
