@@ -7,6 +7,9 @@ set -uo pipefail
 bundle=$(cd "$1" && pwd)
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+# The Wine server's socket folder too, so nothing of the run outlives it.
+mkdir -p "$work/tmp"
+export TMPDIR="$work/tmp"
 trap 'wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
 
 passed=0
