@@ -20,6 +20,7 @@
 #include "support/await_task.h"
 #include "support/env.h"
 #include "support/event_loop.h"
+#include "support/gestures.h"
 #include "support/recitation_fixture.h"
 #include "support/routed_screen.h"
 #include "support/run_task.h"
@@ -77,16 +78,6 @@ class PlanScreensTest : public QObject {
                 return b;
         }
         return nullptr;
-    }
-    // A drag from the card's end edge towards its start edge.
-    void swipe(QWidget* card, int distance)
-    {
-        const QPoint from(card->width() - 20, card->height() / 2);
-        const int towardsStart = card->layoutDirection() == Qt::RightToLeft ? 1 : -1;
-        QTest::mousePress(card, Qt::LeftButton, {}, from);
-        for (int step = 20; step <= distance; step += 20)
-            QTest::mouseMove(card, from + QPoint(towardsStart * step, 0));
-        QTest::mouseRelease(card, Qt::LeftButton, {}, from + QPoint(towardsStart * distance, 0));
     }
     SurahStepPicker* picker() { return m_screen->view->window()->findChild<SurahStepPicker*>(); }
     PlanEditorPage* editor() { return qobject_cast<PlanEditorPage*>(m_screen->page()); }
@@ -225,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(card->namedActions().contains("Delete"));
         ThemedDialog::setNextAnswer(answer);
         if (swiped)
-            swipe(card, 300);
+            test::swipeTowardsStart(card, 300);
         else
             QVERIFY(card->triggerNamedAction("Delete"));
         if (deleted) {

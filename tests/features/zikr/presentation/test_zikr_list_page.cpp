@@ -25,6 +25,7 @@
 #include "features/zikr/presentation/zikr_list_page.h"
 #include "support/env.h"
 #include "support/event_loop.h"
+#include "support/gestures.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"
 #include "support/zikr_recorders.h"
@@ -125,16 +126,6 @@ class TestZikrListPage : public QObject {
         return test::textIn(m_host.get(), name, file, line);
     }
     QString location() { return m_scope->read(routerProvider)->location(); }
-
-    void swipe(QWidget* card, int distance)
-    {
-        const QPoint from(card->width() - 20, card->height() / 2);
-        const int towardsStart = card->layoutDirection() == Qt::RightToLeft ? 1 : -1;
-        QTest::mousePress(card, Qt::LeftButton, {}, from);
-        for (int step = 20; step <= distance; step += 20)
-            QTest::mouseMove(card, from + QPoint(towardsStart * step, 0));
-        QTest::mouseRelease(card, Qt::LeftButton, {}, from + QPoint(towardsStart * distance, 0));
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -364,13 +355,13 @@ private Q_SLOTS:
         QTRY_VERIFY(m_page->cardOf(id));
         ZikrCard* card = m_page->cardOf(id);
         ThemedDialog::setNextAnswer(answer);
-        swipe(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-card-%1").arg(id)), 300);
+        test::swipeTowardsStart(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-card-%1").arg(id)), 300);
         QTRY_COMPARE(card->offset(), 0.0);
         QVERIFY(card->isVisible());
         QVERIFY(runTask(m_scope->read(zikrRepositoryProvider)->get(id)));
         QCOMPARE(location(), QStringLiteral("/"));
 
-        swipe(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-card-%1").arg(id)), 60);
+        test::swipeTowardsStart(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-card-%1").arg(id)), 60);
         QTRY_COMPARE(card->offset(), 0.0);
         QVERIFY(test::drainEventLoop());
         QCOMPARE(location(), QStringLiteral("/"));
@@ -393,7 +384,7 @@ private Q_SLOTS:
         open();
         QTRY_VERIFY(m_page->cardOf(gone));
         ThemedDialog::setNextAnswer(1);
-        swipe(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-card-%1").arg(gone)), 300);
+        test::swipeTowardsStart(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-card-%1").arg(gone)), 300);
         QTRY_COMPARE(m_page->shownIds(), QList<qint64>{kept});
         QTRY_VERIFY(!QFile::exists(documents + QStringLiteral("/zikr_images/1.png")));
         QVERIFY(QFile::exists(documents + QStringLiteral("/zikr_images/2.png")));
@@ -432,7 +423,7 @@ private Q_SLOTS:
         open(QLocale(QLocale::Arabic));
         QTRY_VERIFY(m_page->cardOf(id));
         ThemedDialog::setNextAnswer(1);
-        swipe(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-card-%1").arg(id)), 300);
+        test::swipeTowardsStart(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-card-%1").arg(id)), 300);
         QTRY_VERIFY(m_page->shownIds().isEmpty());
     }
 
