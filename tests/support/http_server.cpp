@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace velu::test {
@@ -162,7 +163,7 @@ void TestHttpServer::serve(QTcpSocket* socket, const HttpRequest& request)
     // which players use to seek in what they have not buffered.
     QByteArray extraHead;
     const bool plain = answer.status == 200 && answer.length == HttpAnswer::Length::body && answer.chunkSize <= 0
-                       && answer.closeAfter < 0 && !answer.stallAfterHeaders;
+                       && answer.closeAfter < 0 && !answer.stallAfterHeaders && answer.repeat == 1;
     if (plain) {
         extraHead = "Accept-Ranges: bytes\r\n";
         if (const QByteArray asked = request.header("Range"); !asked.isEmpty()) {
@@ -181,40 +182,73 @@ void TestHttpServer::serve(QTcpSocket* socket, const HttpRequest& request)
     }
 
     QPointer<QTcpSocket> guard(socket);
-    auto send = [guard, answer, extraHead] {
+    auto send = [this, guard, answer, extraHead] {
         if (!guard)
             return;
+        const qint64 whole = answer.body.size() * answer.repeat;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status) + "\r\n";
         head += "Content-Type: " + answer.contentType + "\r\n";
         head += extraHead;
         if (answer.length == HttpAnswer::Length::body)
-            head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+            head += "Content-Length: " + QByteArray::number(whole) + "\r\n";
         else if (answer.length == HttpAnswer::Length::declared)
             head += "Content-Length: " + QByteArray::number(answer.declaredLength) + "\r\n";
         head += "Connection: close\r\n\r\n";
         guard->write(head);
         if (answer.stallAfterHeaders)
             return;
-        QByteArray body = answer.body;
-        if (answer.closeAfter >= 0)
-            body.truncate(answer.closeAfter);
+        // The body as a stream of `answer.body` repeated, cut at `closeAfter`.
+        struct Stream {
+            QByteArray unit;
+            qint64 left;
+            qint64 at = 0;
+            QByteArray take(qint64 n)
+            {
+                QByteArray out;
+                while (n > 0 && left > 0 && !unit.isEmpty()) {
+                    const qint64 offset = at % unit.size();
+                    const qint64 piece = std::min({n, left, qint64(unit.size()) - offset});
+                    out += unit.mid(offset, piece);
+                    at += piece;
+                    left -= piece;
+                    n -= piece;
+                }
+                return out;
+            }
+        };
+        auto stream = std::make_shared<Stream>(
+            Stream{answer.body, answer.closeAfter >= 0 ? std::min(answer.closeAfter, whole) : whole});
+        auto write = [this, guard, stream](qint64 n) {
+            const QByteArray piece = stream->take(n);
+            m_bodyBytesSent += piece.size();
+            guard->write(piece);
+            if (stream->left == 0)
+                guard->disconnectFromHost();
+        };
         if (answer.chunkSize <= 0) {
-            guard->write(body);
-            guard->disconnectFromHost();
+            if (answer.repeat == 1) {
+                write(whole);
+                return;
+            }
+            // Topped up as it drains: a bounded amount waits in the socket.
+            constexpr qint64 kPending = 256 * 1024;
+            auto pump = [guard, stream, write] {
+                while (guard && guard->state() == QAbstractSocket::ConnectedState && stream->left > 0
+                       && guard->bytesToWrite() < kPending)
+                    write(kPending);
+            };
+            QObject::connect(guard.data(), &QTcpSocket::bytesWritten, guard.data(), pump);
+            pump();
             return;
         }
-        auto rest = std::make_shared<QByteArray>(body);
         auto* timer = new QTimer(guard.data());
         timer->setInterval(answer.chunkIntervalMs);
-        QObject::connect(timer, &QTimer::timeout, guard.data(), [guard, rest, timer, size = answer.chunkSize] {
-            if (!guard)
+        QObject::connect(timer, &QTimer::timeout, guard.data(), [guard, stream, timer, write, size = answer.chunkSize] {
+            if (!guard || guard->state() != QAbstractSocket::ConnectedState)
                 return;
-            guard->write(rest->left(size));
-            rest->remove(0, qMin<qsizetype>(size, rest->size()));
-            if (rest->isEmpty()) {
+            write(size);
+            if (stream->left == 0)
                 timer->stop();
-                guard->disconnectFromHost();
-            }
         });
         timer->start();
     };

@@ -35,6 +35,9 @@ struct HttpAnswer {
     int chunkIntervalMs = 0;   // ... this far apart
     qint64 closeAfter = -1;    // >=0: the connection closes after this many body bytes
     bool stallAfterHeaders = false;  // headers go out, then nothing (the connection stays open)
+    // The body goes out this many times over, written as the connection drains
+    // (or chunk by chunk), so a huge answer is never held whole by the server.
+    qint64 repeat = 1;
 };
 
 // A real HTTP/1.1 server on 127.0.0.1 for one test, on the test's thread.
@@ -60,6 +63,8 @@ public:
     const QList<HttpRequest>& requests() const { return m_requests; }
     int hits(const QString& path) const;
     void clearRequests() { m_requests.clear(); }
+    // Body bytes written to connections so far (what a client that aborts early spared).
+    qint64 bodyBytesSent() const { return m_bodyBytesSent; }
 
 Q_SIGNALS:
     void requestReceived(const QString& path);
@@ -69,6 +74,7 @@ private:
 
     QHash<QString, Handler> m_routes;
     QList<HttpRequest> m_requests;
+    qint64 m_bodyBytesSent = 0;
 };
 
 }  // namespace velu::test

@@ -9,10 +9,18 @@
 
 #include <qcorosignal.h>
 
+#include <vector>
+
 namespace velu {
 
 HttpError::HttpError(int status, QUrl url)
     : std::runtime_error("HTTP " + std::to_string(status)), m_status(status), m_url(std::move(url))
+{
+}
+
+HttpTooLargeError::HttpTooLargeError(qint64 limit, QUrl url)
+    : std::runtime_error("the answer is longer than " + std::to_string(limit) + " bytes"), m_limit(limit),
+      m_url(std::move(url))
 {
 }
 
@@ -42,32 +50,71 @@ struct ReplyHolder {
         }
     }
 };
+// The connections of one exchange, ended with it: their handlers capture the
+// coroutine's frame, and a signal after its end (a shared abort waker, or the
+// reply before its deferred delete) must not reach it.
+class ExchangeConnections {
+public:
+    ExchangeConnections() = default;
+    ~ExchangeConnections()
+    {
+        for (const QMetaObject::Connection& c : m_connections)
+            QObject::disconnect(c);
+    }
+    Q_DISABLE_COPY(ExchangeConnections)
+    void add(QMetaObject::Connection connection) { m_connections.push_back(std::move(connection)); }
+
+private:
+    std::vector<QMetaObject::Connection> m_connections;
+};
 }  // namespace
 
-QCoro::Task<QByteArray> HttpClient::get(QUrl url, std::chrono::milliseconds timeout)
+QCoro::Task<QByteArray> HttpClient::get(QUrl url, std::chrono::milliseconds timeout, qint64 limit)
 {
     QNetworkRequest request(url);
     ReplyHolder holder{m_manager->get(request)};
     QNetworkReply* reply = holder.reply;
-    bool timedOut = false;
+    enum class Failure { none, timedOut, tooLarge } failure = Failure::none;
+    QByteArray body;
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply, [reply, &timedOut] {
-        timedOut = true;
+    ExchangeConnections connections;
+    // Each handler touches the frame only before it aborts: abort() finishes the
+    // reply at once, which resumes (and may end) this coroutine.
+    auto fail = [&](Failure why) {
+        failure = why;
         reply->abort();
-    });
+    };
+    connections.add(QObject::connect(&deadline, &QTimer::timeout, reply, [&] { fail(Failure::timedOut); }));
+    connections.add(QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (failure == Failure::none && length.isValid() && length.toLongLong() > limit)
+            fail(Failure::tooLarge);
+    }));
+    // One byte past the bound is enough to know the body is too long.
+    auto take = [&] {
+        if (failure != Failure::none)
+            return;
+        body += reply->read(limit + 1 - body.size());
+        if (body.size() > limit)
+            fail(Failure::tooLarge);
+    };
+    connections.add(QObject::connect(reply, &QIODevice::readyRead, reply, take));
     deadline.start(timeout);
     if (!reply->isFinished())
         co_await qCoro(reply, &QNetworkReply::finished);
     deadline.stop();
-    if (timedOut)
+    take();
+    if (failure == Failure::timedOut)
         throw HttpTimeoutError("no answer within " + std::to_string(timeout.count()) + " ms", url);
     const int status = statusOf(reply);
+    if (status != 0 && status != 200)
+        throw HttpError(status, url);
+    if (failure == Failure::tooLarge)
+        throw HttpTooLargeError(limit, url);
     if (status == 0)
         throw HttpTransferError(reply->errorString().toStdString(), url);
-    if (status != 200)
-        throw HttpError(status, url);
-    co_return reply->readAll();
+    co_return body;
 }
 
 QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&()> openSink,
@@ -85,17 +132,18 @@ QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&()> ope
 
     QTimer stall;
     stall.setSingleShot(true);
-    QObject::connect(&stall, &QTimer::timeout, reply, [&] {
+    ExchangeConnections connections;
+    connections.add(QObject::connect(&stall, &QTimer::timeout, reply, [&] {
         failure = Failure::stalled;
         reply->abort();
-    });
+    }));
     if (options.abort) {
-        QObject::connect(options.abort, &Waker::woken, reply, [&] {
+        connections.add(QObject::connect(options.abort, &Waker::woken, reply, [&] {
             if (failure == Failure::none) {
                 failure = Failure::aborted;
                 reply->abort();
             }
-        });
+        }));
     }
     auto take = [&] {
         if (failure != Failure::none)
@@ -137,7 +185,7 @@ QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&()> ope
             reply->abort();
         }
     };
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    connections.add(QObject::connect(reply, &QNetworkReply::readyRead, reply, take));
     stall.start(options.stallTimeout);
     if (!reply->isFinished())
         co_await qCoro(reply, &QNetworkReply::finished);

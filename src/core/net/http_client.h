@@ -42,6 +42,19 @@ public:
     using HttpTransferError::HttpTransferError;
 };
 
+// The answer is longer than the caller's bound (by its declared length or as
+// it arrived); the transfer was aborted there.
+class HttpTooLargeError : public std::runtime_error {
+public:
+    HttpTooLargeError(qint64 limit, QUrl url);
+    qint64 limit() const { return m_limit; }
+    const QUrl& url() const { return m_url; }
+
+private:
+    qint64 m_limit;
+    QUrl m_url;
+};
+
 // The caller ended the transfer (StreamOptions::abort); not a network failure.
 class TransferAbortedError : public std::runtime_error {
 public:
@@ -58,8 +71,10 @@ public:
     ~HttpClient();
     Q_DISABLE_COPY(HttpClient)
 
-    // The whole body of a GET with status 200; `timeout` bounds the whole exchange.
-    QCoro::Task<QByteArray> get(QUrl url, std::chrono::milliseconds timeout);
+    // The whole body of a GET with status 200; `timeout` bounds the whole
+    // exchange and `limit` the body: a longer one fails with HttpTooLargeError
+    // as soon as its declared length or the bytes received pass it.
+    QCoro::Task<QByteArray> get(QUrl url, std::chrono::milliseconds timeout, qint64 limit);
 
     struct StreamOptions {
         // Fails when no byte arrives for this long (the whole transfer may take longer).

@@ -1,14 +1,18 @@
+#include "core/state/waker.h"
 #include "features/audio/data/audio_cache.h"
 #include "features/audio/data/recitation_remote.h"
 #include "support/await_task.h"
 #include "support/http_server.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +21,8 @@ using namespace velu::test;
 using namespace std::chrono;
 using namespace std::chrono_literals;
 using nlohmann::json;
+
+Q_DECLARE_METATYPE(velu::test::HttpAnswer::Length)
 
 namespace {
 
@@ -43,6 +49,44 @@ std::exception_ptr failureWithin(QCoro::Task<T> task)
     }
     return nullptr;
 }
+
+// The process's resident memory in kB: now, or its peak since resetPeakMemory().
+qint64 memoryKb(const char* field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+bool resetPeakMemory()
+{
+    QFile refs("/proc/self/clear_refs");
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// The longest the event loop went without turning while it watched.
+class LoopWatch {
+public:
+    LoopWatch()
+    {
+        m_tick.setInterval(5);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_since.restart());
+        });
+        m_since.start();
+        m_tick.start();
+    }
+    milliseconds longest() const { return milliseconds(std::max(m_longest, m_since.elapsed())); }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
 
 QString errorText(const std::exception_ptr& error)
 {
@@ -276,6 +320,99 @@ private Q_SLOTS:
         } else {
             QVERIFY(errorAs<std::invalid_argument>(error).has_value());
         }
+    }
+
+    // An answer past the bound fails as malformed while it arrives: by its
+    // declared length, by the bytes counted without one, and dripped slowly.
+    // The transfer stops near the bound, the event loop keeps turning, and
+    // memory does not grow with what the server offers.
+    void oversizedAnswers_data()
+    {
+        QTest::addColumn<HttpAnswer::Length>("length");
+        QTest::addColumn<int>("chunkSize");
+        QTest::addColumn<qint64>("offered");
+        QTest::newRow("64 MB declared") << HttpAnswer::Length::body << 0 << qint64(64) * 1024 * 1024;
+        QTest::newRow("64 MB undeclared") << HttpAnswer::Length::none << 0 << qint64(64) * 1024 * 1024;
+        QTest::newRow("slow drip") << HttpAnswer::Length::none << 32 * 1024 << qint64(8) * 1024 * 1024;
+    }
+    void oversizedAnswers()
+    {
+        QFETCH(HttpAnswer::Length, length);
+        QFETCH(int, chunkSize);
+        QFETCH(qint64, offered);
+        const qint64 limit = HttpRecitationRemote::kAnswerLimit;
+        TestHttpServer server;
+        HttpAnswer answer;
+        answer.body = QByteArray(1024, ' ');
+        answer.body.prepend("{\"reciters\": [");
+        answer.repeat = offered / answer.body.size();
+        answer.length = length;
+        answer.chunkSize = chunkSize;
+        answer.chunkIntervalMs = 2;
+        server.on("/api/qf.php", answer);
+        HttpRecitationRemote remote(std::make_shared<HttpClient>(), server.url("/api/qf.php"));
+
+        const bool watchMemory = resetPeakMemory();
+        const qint64 before = memoryKb("VmRSS:");
+        QElapsedTimer took;
+        took.start();
+        std::exception_ptr error;
+        milliseconds stall;
+        {
+            LoopWatch watch;
+            error = failureWithin(remote.reciters());
+            stall = watch.longest();
+        }
+        const auto format = errorAs<RecitationFormatError>(error);
+        QVERIFY2(format.has_value(), error ? qPrintable(errorText(error)) : "no error");
+        QCOMPARE(QString::fromUtf8(format->what()),
+                 QStringLiteral("audio: the answer is longer than %1 bytes").arg(limit));
+        QVERIFY2(took.elapsed() < 10'000, qPrintable(QString::number(took.elapsed())));
+        QVERIFY2(stall < 250ms, qPrintable(QString::number(stall.count())));
+        // What the socket buffers held when the client aborted, no more.
+        QVERIFY2(server.bodyBytesSent() < 16 * limit, qPrintable(QString::number(server.bodyBytesSent())));
+        if (watchMemory)
+            QVERIFY2(memoryKb("VmHWM:") - before < 32 * 1024, qPrintable(QString::number(memoryKb("VmHWM:") - before)));
+    }
+
+    // The abort waker is shared by every save: one that wakes after a download
+    // ended, while its reply waits for the deferred delete, reaches nothing of
+    // the finished transfer (a sanitizer or valgrind sees any touch of its frame).
+    void abortAfterTheEndReachesNothing()
+    {
+        TestHttpServer server;
+        HttpAnswer answer;
+        answer.body = m_mp3;
+        server.on("/audio/1.mp3", answer);
+        HttpClient http;
+        Waker abort;
+        QBuffer sink;
+        QVERIFY(sink.open(QIODevice::WriteOnly));
+        qint64 chunks = 0;
+        awaitTaskWithin(http.download(server.url("/audio/1.mp3"), [&]() -> QIODevice& { return sink; },
+                                      [&](qint64, qint64) { ++chunks; }, {30s, &abort}),
+                        kBound);
+        QCOMPARE(sink.data(), m_mp3);
+        QVERIFY(chunks > 0);
+        abort.wake();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        abort.wake();
+        QCOMPARE(sink.data(), m_mp3);
+    }
+
+    // An answer of exactly the bound is read whole.
+    void answerAtTheBoundIsRead()
+    {
+        const qint64 limit = HttpRecitationRemote::kAnswerLimit;
+        QByteArray body = R"({"reciters":[{"id":7,"name":"A"}]})";
+        body.append(QByteArray(limit - body.size(), ' '));
+        TestHttpServer server;
+        HttpAnswer answer;
+        answer.body = body;
+        answer.length = HttpAnswer::Length::none;
+        server.on("/api/qf.php", answer);
+        HttpRecitationRemote remote(std::make_shared<HttpClient>(), server.url("/api/qf.php"));
+        QCOMPARE(awaitTaskWithin(remote.reciters(), kBound).size(), 1);
     }
 
     // An audio address must be https (or on the configured test base): a "file:"

@@ -31,7 +31,12 @@ QCoro::Task<json> HttpRecitationRemote::get(QUrlQuery query)
 {
     QUrl url = m_base;
     url.setQuery(query);
-    const QByteArray body = co_await m_http->get(url, m_timeout);
+    QByteArray body;
+    try {
+        body = co_await m_http->get(url, m_timeout, kAnswerLimit);
+    } catch (const HttpTooLargeError& e) {
+        throw RecitationFormatError(std::string("audio: ") + e.what());
+    }
     // decode() is lazy: only converting its result runs the decoder and sets its error.
     QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     [[maybe_unused]] const QString text = strict.decode(body);

@@ -30,6 +30,9 @@ public:
 class HttpRecitationRemote : public RecitationRemote {
 public:
     static constexpr std::chrono::seconds kTimeout{20};
+    // A reciter list or a chapter's timeline is a few tens of kB: a longer
+    // answer fails as malformed before it is held, decoded or parsed.
+    static constexpr qint64 kAnswerLimit = 1024 * 1024;
 
     HttpRecitationRemote(HttpClientPtr http, QUrl base = recitationProxy(),
                          std::chrono::milliseconds timeout = kTimeout);
@@ -40,7 +43,7 @@ public:
     // such as a "file:" address, would pass for a cached chapter.
     QCoro::Task<ChapterAudio> chapter(int reciter, int surah) override;
 
-    // The decoded answer: status 200, strict UTF-8, JSON, an object.
+    // The decoded answer: status 200, at most kAnswerLimit bytes, strict UTF-8, JSON, an object.
     QCoro::Task<nlohmann::json> get(QUrlQuery query);
 
 private:
