@@ -4,6 +4,7 @@
 #include "features/translations/application/translation_settings_controller.h"
 #include "features/translations/data/pack_download_error.h"
 #include "features/translations/data/pack_remote.h"
+#include "features/translations/domain/translation_pack.h"
 
 #include <QLoggingCategory>
 
@@ -19,12 +20,15 @@ public:
     Cancelled() : std::runtime_error("pack operations cancelled") {}
 };
 
-bool isChecksumFailure(const std::exception_ptr& error)
+// A file that failed its checksum, or one that inflates past any real pack's size.
+bool isDamaged(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const PackDownloadException& e) {
         return e.error() == PackDownloadError::checksum;
+    } catch (const PackTooLargeError&) {
+        return true;
     } catch (...) {
         return false;
     }
@@ -106,7 +110,7 @@ QCoro::Task<void> PackOpsController::install(PackInfo info)
     if (failure) {
         qCInfo(lcPackOps) << "pack" << key << "not installed:" << describeError(failure);
         // A cancelled operation leaves no trace; the reset rebuilds the scope anyway.
-        setOp(key, m_cancelled ? std::nullopt : std::optional<PackOp>(PackFailed{isChecksumFailure(failure)}));
+        setOp(key, m_cancelled ? std::nullopt : std::optional<PackOp>(PackFailed{isDamaged(failure)}));
     }
     finished(key);
 }

@@ -20,7 +20,7 @@ struct PackDownloading {
     double progress = 0;
     friend bool operator==(const PackDownloading&, const PackDownloading&) = default;
 };
-// The last attempt failed; `damaged` when the file failed its checksum.
+// The last attempt failed; `damaged` when the file failed its checksum or inflated past any real pack.
 struct PackFailed {
     bool damaged = false;
     friend bool operator==(const PackFailed&, const PackFailed&) = default;

@@ -100,6 +100,8 @@ QCoro::Task<QByteArray> HttpPackRemote::pack(PackInfo info, std::function<void(d
     if (!isAllowedPackUrl(url, m_options.manifestUrl))
         throw PackDownloadException(PackDownloadError::network,
                                     QStringLiteral("refused address ") + url.toString(QUrl::RemoveUserInfo));
+    if (info.bytes > kPackFileLimit)
+        throw PackDownloadException(PackDownloadError::checksum, QStringLiteral("larger than any pack"));
     const QString folder = m_options.packsFolder.isEmpty() ? QDir(standardFolders().cache).filePath(QStringLiteral("packs"))
                                                            : m_options.packsFolder;
     if (!QDir().mkpath(folder))

@@ -77,6 +77,10 @@ private:
 
 // The largest manifest read; a bigger answer fails as a network failure.
 inline constexpr qint64 kManifestLimit = 8 * 1024 * 1024;
+// The largest pack file fetched (a pack is about half a MB): the file is read
+// into memory whole, so a manifest entry announcing more fails as damaged
+// before any byte is fetched.
+inline constexpr qint64 kPackFileLimit = 32 * 1024 * 1024;
 
 inline const Provider<std::shared_ptr<PackRemote>> packRemoteProvider{
     "packRemoteProvider", [](Ref&) -> std::shared_ptr<PackRemote> {

@@ -10,27 +10,35 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace velu {
 
-QByteArray gunzip(const QByteArray& gzipped)
+QByteArray gunzip(const QByteArray& gzipped, qsizetype limit)
 {
     z_stream stream{};
     // 16 + MAX_WBITS: the gzip wrapper (header and CRC), standard window.
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
         throw PackFormatError("pack: gzip: cannot start");
     QByteArray out;
-    out.reserve(gzipped.size() * 4);
+    out.reserve(std::min(gzipped.size() * 4, limit + 1));
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gzipped.constData()));
     stream.avail_in = uInt(gzipped.size());
     int rc = Z_OK;
     constexpr qsizetype kStep = 1 << 20;
     while (rc != Z_STREAM_END) {
         const qsizetype used = out.size();
-        out.resize(used + kStep);
+        // Never more than one byte past the bound: enough to know it was passed.
+        const qsizetype step = std::min(kStep, limit + 1 - used);
+        out.resize(used + step);
         stream.next_out = reinterpret_cast<Bytef*>(out.data() + used);
-        stream.avail_out = uInt(kStep);
+        stream.avail_out = uInt(step);
         rc = inflate(&stream, Z_NO_FLUSH);
-        out.resize(used + (kStep - qsizetype(stream.avail_out)));
+        out.resize(used + (step - qsizetype(stream.avail_out)));
+        if (out.size() > limit) {
+            inflateEnd(&stream);
+            throw PackTooLargeError("pack: gzip: inflates past " + std::to_string(limit) + " bytes");
+        }
         if (rc == Z_STREAM_END)
             break;
         if (rc != Z_OK || (stream.avail_in == 0 && stream.avail_out != 0)) {

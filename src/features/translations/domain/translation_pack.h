@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/translations/domain/pack_manifest.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -32,8 +34,19 @@ TranslationPack decodePack(const QString& text);
 // then decodePack. Throws PackFormatError. Pure: runs on any thread.
 TranslationPack decodePackFile(const QByteArray& gzipped);
 
-// The gzip stream's content; throws PackFormatError on a damaged stream.
-QByteArray gunzip(const QByteArray& gzipped);
+// A pack's JSON is about half a MB: a stream that inflates past this is
+// damaged (or built to exhaust memory), whatever its size and digest.
+inline constexpr qsizetype kInflatedPackLimit = 64 * 1024 * 1024;
+
+// The stream inflated past `kInflatedPackLimit` (or the given bound).
+class PackTooLargeError : public PackFormatError {
+public:
+    using PackFormatError::PackFormatError;
+};
+
+// The gzip stream's content; throws PackFormatError on a damaged stream and
+// PackTooLargeError, having stopped, when it inflates past `limit` bytes.
+QByteArray gunzip(const QByteArray& gzipped, qsizetype limit = kInflatedPackLimit);
 // Strict UTF-8: a malformed sequence throws PackFormatError.
 QString decodeUtf8Strict(const QByteArray& bytes, const char* what);
 

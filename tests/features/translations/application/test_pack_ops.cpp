@@ -8,6 +8,7 @@
 #include "features/translations/application/translation_providers.h"
 #include "features/translations/application/translation_settings_controller.h"
 #include "features/translations/data/pack_remote.h"
+#include "features/translations/domain/translation_pack.h"
 #include "support/await_task.h"
 #include "support/pack_server.h"
 
@@ -268,6 +269,45 @@ private Q_SLOTS:
         serve(test::manifestJson({test::manifestEntry(kEn, QStringLiteral("1"), fixture, QStringLiteral("bad.gz"))}));
         awaitTask(controller().install(entry(kEn)));
         QCOMPARE(ops().value(kEn), PackOp(PackFailed{false}));
+    }
+
+    // A file whose size and digest match but that inflates past any real pack
+    // fails as damaged, with nothing installed; the normal pack then installs.
+    void inflationBombFailsAsDamaged()
+    {
+        const QByteArray bomb = test::gzipBytes(QByteArray(kInflatedPackLimit + 1, ' '));
+        const test::PackFixture fixture{
+            {}, bomb, QString::fromLatin1(QCryptographicHash::hash(bomb, QCryptographicHash::Sha256).toHex())};
+        m_server->setFile("/packs/translations/bomb.gz", bomb);
+        serve(test::manifestJson({test::manifestEntry(kEn, QStringLiteral("1"), fixture, QStringLiteral("bomb.gz"))}));
+        awaitTask(controller().install(entry(kEn)));
+        QCOMPARE(ops().value(kEn), PackOp(PackFailed{true}));
+        QCOMPARE(settings().packKey, std::nullopt);
+        QCOMPARE(valueOf(installedPacksProvider).value().size(), 0);
+
+        serve(standardManifest());
+        m_scope->invalidate(manifestProvider);
+        QTRY_COMPARE(entry(kEn).sha256, m_en.sha256);
+        awaitTask(controller().install(entry(kEn)));
+        QVERIFY(ops().isEmpty());
+        QCOMPARE(settings().packKey, std::optional<QString>(kEn));
+        QCOMPARE(valueOf(installedPacksProvider).value().size(), 1);
+    }
+
+    // An entry announcing a file larger than any pack fails as damaged before
+    // a byte of it is fetched.
+    void oversizedEntryFailsUnfetched()
+    {
+        QByteArray announced = test::manifestEntry(kEn, QStringLiteral("1"), m_en, QStringLiteral("en-1.gz"));
+        announced.replace("\"bytes\":" + QByteArray::number(m_en.gzipped.size()),
+                          "\"bytes\":" + QByteArray::number(kPackFileLimit + 1));
+        serve(test::manifestJson({announced}));
+        const PackInfo info = entry(kEn);
+        QCOMPARE(info.bytes, kPackFileLimit + 1);
+        awaitTask(controller().install(info));
+        QCOMPARE(ops().value(kEn), PackOp(PackFailed{true}));
+        QVERIFY(m_server->requestsFor("/packs/translations/en-1.gz").isEmpty());
+        QCOMPARE(valueOf(installedPacksProvider).value().size(), 0);
     }
 
     // A digest in capitals lists its pack and fails only that pack's download,

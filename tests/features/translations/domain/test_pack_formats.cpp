@@ -237,6 +237,25 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QVERIFY_THROWS_EXCEPTION(PackFormatError, decodePackFile(bytes));
     }
+
+    // Inflating stops one byte past the bound: a stream of exactly the bound
+    // inflates whole, one byte more fails as too large.
+    void inflatesUpToTheBound()
+    {
+        const QByteArray text(100'000, 'x');
+        const QByteArray gzipped = test::gzipBytes(text);
+        QCOMPARE(gunzip(gzipped, text.size()), text);
+        QVERIFY_THROWS_EXCEPTION(PackTooLargeError, gunzip(gzipped, text.size() - 1));
+        QVERIFY_THROWS_EXCEPTION(PackTooLargeError, gunzip(gzipped, 1000));
+    }
+
+    // A small file that inflates past any real pack fails before it is all inflated.
+    void inflationBomb()
+    {
+        const QByteArray gzipped = test::gzipBytes(QByteArray(kInflatedPackLimit + 1, ' '));
+        QVERIFY(gzipped.size() < 1024 * 1024);
+        QVERIFY_THROWS_EXCEPTION(PackTooLargeError, decodePackFile(gzipped));
+    }
 };
 
 QTEST_GUILESS_MAIN(PackFormatsTest)
