@@ -3,6 +3,7 @@
 #include "core/haptics/counter_settings.h"
 #include "core/prefs/preference_store.h"
 #include "core/prefs/stored_value.h"
+#include "core/text/outside_text.h"
 #include "features/audio/application/player_events.h"
 #include "features/audio/data/recitation_remote.h"
 #include "features/quran/application/quran_providers.h"
@@ -233,7 +234,7 @@ MediaRecord quranMedia(Scope& scope, int surah, int reciter)
         if (reciters.hasValue()) {
             for (const Reciter& r : reciters.value()) {
                 if (r.id == reciter) {
-                    media.artist = r.name;
+                    media.artist = outsideText(r.name);
                     break;
                 }
             }

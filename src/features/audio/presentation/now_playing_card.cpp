@@ -5,6 +5,7 @@
 #include "core/router/locations.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
+#include "core/text/outside_text.h"
 #include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/elided_line.h"
@@ -165,7 +166,7 @@ bool NowPlayingCard::showSingle()
     const bool named = surahs.hasValue() && surah >= 1 && surah <= surahs.value().size();
     m_title->setText(named ? surahName(this, surahs.value()[surah - 1]) : QString::number(surah));
     const auto* reciters = m_scope.contains(recitersProvider) ? &m_scope.read(recitersProvider) : nullptr;
-    m_subtitle->setText(joinParts({reciterName(reciters, state.reciterId),
+    m_subtitle->setText(joinParts({isolatedOutsideText(reciterName(reciters, state.reciterId)),
                                    state.ayah ? l10n.recitationAyah(digitsOf(this, *state.ayah)) : QString()},
                                   languageOf(this), SeparatorRoom::wide));
     showPlaying(state.status == RecitationStatus::playing);

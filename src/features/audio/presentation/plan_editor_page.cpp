@@ -7,6 +7,7 @@
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "core/shell/not_found_page.h"
+#include "core/text/outside_text.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/chip.h"
 #include "core/ui/elided_line.h"
@@ -190,7 +191,7 @@ void PlanEditorPage::refreshReciter()
     if (reciters.hasValue()) {
         for (const Reciter& r : reciters.value()) {
             if (r.id == m_reciter)
-                name = r.name;
+                name = outsideText(r.name);
         }
     }
     m_reciterName->setText(name);

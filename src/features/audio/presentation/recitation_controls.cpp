@@ -1,5 +1,6 @@
 #include "features/audio/presentation/recitation_controls.h"
 
+#include "core/text/outside_text.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/bottom_sheet.h"
@@ -331,7 +332,7 @@ private:
             delete item;
         }
         for (const Reciter& r : list) {
-            auto* row = new RadioRow(r.name, r.style, this);
+            auto* row = new RadioRow(outsideText(r.name), outsideText(r.style), this);
             row->setObjectName(QStringLiteral("reciter-") + QString::number(r.id));
             row->setChecked(r.id == m_current);
             const int id = r.id;

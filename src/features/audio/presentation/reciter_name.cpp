@@ -1,5 +1,7 @@
 #include "features/audio/presentation/reciter_name.h"
 
+#include "core/text/outside_text.h"
+
 namespace velu {
 
 QString reciterName(const AsyncValue<QList<Reciter>>* reciters, int id)
@@ -8,7 +10,7 @@ QString reciterName(const AsyncValue<QList<Reciter>>* reciters, int id)
         return {};
     for (const Reciter& r : reciters->value()) {
         if (r.id == id)
-            return r.name;
+            return outsideText(r.name);
     }
     return {};
 }

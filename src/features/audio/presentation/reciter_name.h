@@ -9,7 +9,8 @@
 namespace velu {
 
 // The name of reciter `id` in the reciter list, or empty while the list is
-// missing (null), loading or failed, or when it has no such reciter.
+// missing (null), loading or failed, or when it has no such reciter; as
+// outside text, fit for a label of its own (outsideText).
 QString reciterName(const AsyncValue<QList<Reciter>>* reciters, int id);
 
 }  // namespace velu

@@ -1,3 +1,4 @@
+#include "core/text/outside_text.h"
 #include "features/translations/data/translations_repository.h"
 
 #include <stdexcept>
@@ -62,7 +63,8 @@ QCoro::Task<QHash<int, TranslationEntry>> TranslationsRepository::ayat(QString p
     QHash<int, TranslationEntry> entries;
     entries.reserve(rows.size());
     for (const TranslationAyahRow& row : rows)
-        entries.insert(int(row.ayahId), TranslationEntry{row.footnotes, row.body});
+        // Every view of the rows reads them here: a row shows as a paragraph of its own.
+        entries.insert(int(row.ayahId), TranslationEntry{outsideText(row.footnotes), outsideText(row.body)});
     co_return entries;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/l10n/locale_controller.h"
 #include "core/text/digits.h"
+#include "core/text/outside_text.h"
 #include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/chip.h"
@@ -72,7 +73,8 @@ void PackTile::build()
     row->setSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = new ThemedLabel(m_info ? m_info->title : m_installed->title, TextStyle::bodyLarge, PaletteRole::ink, this);
+    m_title = new ThemedLabel(outsideText(m_info ? m_info->title : m_installed->title), TextStyle::bodyLarge,
+                              PaletteRole::ink, this);
     m_title->setWordWrap(true);
     m_title->setObjectName(QStringLiteral("pack-title-") + key());
     texts->addWidget(m_title);

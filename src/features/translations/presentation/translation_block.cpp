@@ -1,5 +1,6 @@
 #include "features/translations/presentation/translation_block.h"
 
+#include "core/text/outside_text.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/chip.h"
 #include "core/ui/readable_text.h"
@@ -82,7 +83,8 @@ BottomSheet* TranslationBlock::showNotes()
     notes->setObjectName(QStringLiteral("notes-text"));
     column->addWidget(notes);
     column->addSpacing(16);
-    auto* source = packText(l10n.translationSourceLine(m_pack.title, m_pack.version, translationSourceName()),
+    auto* source = packText(l10n.translationSourceLine(isolatedOutsideText(m_pack.title), m_pack.version,
+                                                       translationSourceName()),
                             TextStyle::bodySmall, PaletteRole::inkMuted, m_pack, content);
     source->setObjectName(QStringLiteral("notes-source"));
     column->addWidget(source);

@@ -2,6 +2,7 @@
 
 #include "core/l10n/locale_controller.h"
 #include "core/state/state.h"
+#include "core/text/outside_text.h"
 #include "core/ui/chip.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/icons.h"
@@ -135,7 +136,7 @@ void TranslationsPage::fill(QVBoxLayout* column)
         column->addWidget(modeChoice(scope, settings.mode, l10n, host));
         column->addSpacing(8);
         for (const InstalledPackRow& pack : installed) {
-            auto* radio = new RadioRow(pack.title, {}, host);
+            auto* radio = new RadioRow(outsideText(pack.title), {}, host);
             radio->setObjectName(QStringLiteral("pack-choice-") + pack.key);
             radio->setChecked(settings.packKey == pack.key);
             const QString key = pack.key;
@@ -239,7 +240,7 @@ void TranslationsPage::confirmDelete(const QString& key, const QString& title)
     auto ask = [](QPointer<TranslationsPage> self, Scope* scope, AliveToken alive, QString key, QString title,
                   QStringList buttons) -> QCoro::Task<void> {
         // The pack's title is the dialog's content; it has no title of its own.
-        const int answer = co_await ThemedDialog::ask(self, QString(), title, buttons);
+        const int answer = co_await ThemedDialog::ask(self, QString(), outsideText(title), buttons);
         if (answer != 1 || !self || !alive)
             co_return;
         // A failed deletion reaches the page's action, which says so.

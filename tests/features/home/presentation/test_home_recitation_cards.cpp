@@ -120,7 +120,9 @@ private Q_SLOTS:
         awaitTaskWithin(recitation().playSurah(18, 12), 20s);
         QTRY_VERIFY(VELU_FOUND(nowPlaying())->isVisible());
         QTRY_COMPARE(text("home-now-title"), QStringLiteral("Al-Kahf"));
-        QTRY_COMPARE(text("home-now-subtitle"), QStringLiteral("First Voice  ·  Ayah 12"));
+        // The reciter's name, from the service, isolated from the line's own text.
+        QTRY_COMPARE(text("home-now-subtitle"),
+                     QChar(0x2068) + QStringLiteral("First Voice") + QChar(0x2069) + QStringLiteral("  ·  Ayah 12"));
         auto* toggle = VELU_FIND(FilledIconButton, m_screen, "home-now-toggle");
         QTRY_COMPARE(toggle->toolTip(), QStringLiteral("Pause"));
         QCOMPARE(VELU_FIND(QAbstractButton, m_screen, "home-now-stop")->toolTip(), QStringLiteral("Stop"));

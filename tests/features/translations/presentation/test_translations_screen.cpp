@@ -20,6 +20,7 @@
 #include "support/mounted_app.h"
 #include "support/pack_server.h"
 #include "support/screen_fixture.h"
+#include "support/text_audit.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -366,8 +367,45 @@ private Q_SLOTS:
         QTRY_VERIFY(app.root->findChild<BottomSheet*>());
         auto* source = app.root->findChild<QLabel*>(QStringLiteral("notes-source"));
         QVERIFY(source);
-        QVERIFY(source->text().startsWith(QStringLiteral("Urdu T, version 4, ")));
+        // The title isolated from the line's own text around it.
+        QVERIFY(source->text().startsWith(QChar(0x2068) + QStringLiteral("Urdu T") + QChar(0x2069) +
+                                          QStringLiteral(", version 4, ")));
         QCOMPARE(VELU_FIND(QLabel, app.root, QStringLiteral("notes-text"))->text(), QStringLiteral("a note"));
+    }
+
+    // A title from the server with an unclosed override and control characters:
+    // the source line's own text stays in order after it (as painted), and
+    // no control reaches a label.
+    void outsideTitleKeepsOwnTextInOrder()
+    {
+        App app(QStringLiteral("en"), {}, QStringLiteral("/more"));
+        const QString title = QStringLiteral("Evil") + QChar(0x202E) + QStringLiteral(" title\x07\x01");
+        InstalledPackRow pack{QStringLiteral("en.t"), QStringLiteral("en"), QStringLiteral("ltr"), title, {},
+                              QStringLiteral("4"), QDateTime::currentDateTimeUtc()};
+        TranslationBlock block(pack, AyahRef{2, 255},
+                               TranslationEntry{QStringLiteral("a\x1b note"), QStringLiteral("text\x0c")}, app.page());
+        block.notesButton()->click();
+        QTRY_VERIFY(app.root->findChild<BottomSheet*>());
+        auto* source = VELU_FIND(QLabel, app.root, QStringLiteral("notes-source"));
+        for (const QLabel* label : app.root->findChildren<QLabel*>()) {
+            for (const QChar c : label->text())
+                QVERIFY2(c.unicode() >= 0x20 || c == u'\n' || c == u'\t', qPrintable(label->objectName()));
+        }
+        QTRY_VERIFY(source->isVisible() && source->width() > 0);
+        const QList<test::TextRun> runs = test::paintedRuns(source);
+        QVERIFY(!runs.isEmpty());
+        qreal titleRight = -1;
+        const test::TextRun* own = nullptr;
+        for (const test::TextRun& run : runs) {
+            if (run.text.contains(QStringLiteral("version")))
+                own = &run;
+            else if (run.text.contains(QStringLiteral("Evil")) || run.text.contains(QStringLiteral("title")))
+                titleRight = std::max(titleRight, run.box.right());
+        }
+        QVERIFY(own);
+        QVERIFY2(!own->text.contains(QStringLiteral("title")), qPrintable(own->text));
+        QVERIFY(titleRight > 0);
+        QVERIFY2(own->box.left() >= titleRight - 0.5, qPrintable(QStringLiteral("%1 < %2").arg(own->box.left()).arg(titleRight)));
     }
 
     // Screens for the eye: three languages, light and dark, online and offline.
