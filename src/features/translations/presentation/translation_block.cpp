@@ -52,7 +52,7 @@ TranslationBlock::TranslationBlock(const InstalledPackRow& pack, AyahRef ref, Tr
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    m_text = packText(m_entry.text, TextStyle::bodyLarge, PaletteRole::ink, m_pack, this);
+    m_text = packText(outsideText(m_entry.text), TextStyle::bodyLarge, PaletteRole::ink, m_pack, this);
     m_text->setObjectName(QStringLiteral("translation-text"));
     column->addWidget(m_text);
     if (!m_entry.footnotes.isEmpty()) {
@@ -79,7 +79,7 @@ BottomSheet* TranslationBlock::showNotes()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 8, 24, 24);
     column->setSpacing(0);
-    auto* notes = packText(m_entry.footnotes, TextStyle::bodyLarge, PaletteRole::ink, m_pack, content);
+    auto* notes = packText(outsideText(m_entry.footnotes), TextStyle::bodyLarge, PaletteRole::ink, m_pack, content);
     notes->setObjectName(QStringLiteral("notes-text"));
     column->addWidget(notes);
     column->addSpacing(16);
