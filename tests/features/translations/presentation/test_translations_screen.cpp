@@ -406,6 +406,7 @@ private Q_SLOTS:
         QVERIFY2(!own->text.contains(QStringLiteral("title")), qPrintable(own->text));
         QVERIFY(titleRight > 0);
         QVERIFY2(own->box.left() >= titleRight - 0.5, qPrintable(QStringLiteral("%1 < %2").arg(own->box.left()).arg(titleRight)));
+        screenshot(app, QStringLiteral("outside-title-en"));
     }
 
     // Screens for the eye: three languages, light and dark, online and offline.
