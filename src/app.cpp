@@ -176,13 +176,14 @@ void VeluApp::paintEvent(QPaintEvent* event)
     }
 }
 
-AppRestart* mountRoot(const PreferenceStorePtr& prefs, QWidget* parent)
+AppRestart* mountRoot(const PreferenceStorePtr& prefs, QWidget* parent, std::vector<Override> extra)
 {
     auto* root = new AppRestart(
-        [prefs](RestartCallback restart, QWidget* holder) -> QWidget* {
-            auto* host = new ScopeHost({sharedPreferencesProvider.overrideWithValue(prefs),
-                                        appRestartProvider.overrideWithValue(restart)},
-                                       holder);
+        [prefs, extra = std::move(extra)](RestartCallback restart, QWidget* holder) -> QWidget* {
+            std::vector<Override> overrides{sharedPreferencesProvider.overrideWithValue(prefs),
+                                            appRestartProvider.overrideWithValue(restart)};
+            overrides.insert(overrides.end(), extra.begin(), extra.end());
+            auto* host = new ScopeHost(std::move(overrides), holder);
             host->setContent(new VeluApp(host->scope(), host));
             return host;
         },

@@ -85,6 +85,7 @@ private:
 };
 
 // Everything `main` mounts: AppRestart around a scope with the two overrides around VeluApp.
-AppRestart* mountRoot(const PreferenceStorePtr& prefs, QWidget* parent = nullptr);
+// `extra` overrides follow those two in every scope (tests put their fakes there).
+AppRestart* mountRoot(const PreferenceStorePtr& prefs, QWidget* parent = nullptr, std::vector<Override> extra = {});
 
 }  // namespace velu

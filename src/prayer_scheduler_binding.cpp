@@ -119,13 +119,22 @@ void PrayerSchedulerBinding::startPresetsAndZikrReplan()
         }
         const AppLocale language =
             resolveLocale(m_scope.read(deviceLanguagesProvider), m_scope.read(localeControllerProvider));
-        auto run = [](QPointer<PrayerSchedulerBinding> self, std::shared_ptr<ZikrDefaults> defaults,
+        auto run = [](QPointer<PrayerSchedulerBinding> self, AliveToken scope, std::shared_ptr<ZikrDefaults> defaults,
                       AppLocale language) -> QCoro::Task<void> {
-            co_await defaults->ensure(language);
+            try {
+                co_await defaults->ensure(language);
+            } catch (...) {
+                // The scope went meanwhile (a restart, the window closed) and closed the
+                // database under the presets: they come with the next scope, nobody is told.
+                if (!scope.alive())
+                    co_return;
+                throw;
+            }
             if (self)
                 self->startZikrReplan();
         };
-        spawnBackground(run(this, m_scope.read(zikrDefaultsProvider), language), QStringLiteral("zikr presets"));
+        spawnBackground(run(this, m_scope.aliveToken(), m_scope.read(zikrDefaultsProvider), language),
+                        QStringLiteral("zikr presets"));
     });
 }
 

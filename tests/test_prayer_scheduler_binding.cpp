@@ -162,6 +162,7 @@ private:
     std::unique_ptr<Scope> m_scope;
     std::unique_ptr<QWidget> m_window;
     QStringList m_uncaught;
+    UncaughtErrorHandler m_programHandler;
 };
 
 void TestPrayerSchedulerBinding::init()
@@ -176,7 +177,7 @@ void TestPrayerSchedulerBinding::init()
     m_exactBuilds = std::make_shared<int>(0);
     m_presets = std::make_shared<Presets>(m_log);
     m_uncaught.clear();
-    setUncaughtErrorHandler([this](std::exception_ptr e, const QString& where) {
+    m_programHandler = setUncaughtErrorHandler([this](std::exception_ptr e, const QString& where) {
         m_uncaught << where + QStringLiteral(": ") + describeError(e);
     });
     m_scope = makeScope();
@@ -187,7 +188,7 @@ void TestPrayerSchedulerBinding::cleanup()
 {
     m_window.reset();
     m_scope.reset();
-    setUncaughtErrorHandler({});
+    setUncaughtErrorHandler(std::move(m_programHandler));
 }
 
 std::unique_ptr<Scope> TestPrayerSchedulerBinding::makeScope()

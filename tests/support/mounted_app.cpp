@@ -1,5 +1,6 @@
 #include "support/mounted_app.h"
 
+#include "core/notifications/notification_facility.h"
 #include "core/router/router.h"
 #include "support/event_loop.h"
 
@@ -13,7 +14,12 @@ MountedApp::MountedApp(const std::function<void(PreferenceStore&)>& seed)
     installRouterView();
     if (seed)
         seed(*prefs);
-    root.reset(mountRoot(prefs));
+    std::vector<Override> overrides;
+    if (!NotificationFacility::instance().isLoaded()) {
+        notifications = std::make_shared<FakeNotifications>();
+        overrides.push_back(appNotificationsProvider.overrideWithValue(AppNotificationsPtr(notifications)));
+    }
+    root.reset(mountRoot(prefs, nullptr, std::move(overrides)));
     root->resize(480, 860);
     root->show();
 }

@@ -3,6 +3,7 @@
 #include "app.h"
 #include "core/router/router_view.h"
 #include "features/prayer_times/domain/place.h"
+#include "support/fake_notifications.h"
 #include "support/screen_fixture.h"
 
 #include <QAbstractButton>
@@ -27,10 +28,13 @@ void writeSeed(PreferenceStore& prefs, const AppSeed& seed);
 
 // The whole application as main mounts it, on folders of its own: the root
 // with the router view, a preference store that `seed` fills first, shown at
-// 480 × 860. Uninstalls the router view when it goes.
+// 480 × 860. Its notifications go to the process's facility when the test has
+// loaded the native library, else to `notifications`, a recorder that permits
+// them (as the desktop does). Uninstalls the router view when it goes.
 struct MountedApp {
     ScreenFolders folders;
     PreferenceStorePtr prefs = folders.prefs;
+    std::shared_ptr<FakeNotifications> notifications;
     std::unique_ptr<AppRestart> root;
 
     explicit MountedApp(const std::function<void(PreferenceStore&)>& seed = {});

@@ -65,8 +65,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         test::setUpScreens(QLocale(QLocale::English), PaletteKind::beige);
+        m_programHandler = setUncaughtErrorHandler({});
+        setUncaughtErrorHandler(m_programHandler);
     }
-    void cleanup() { setUncaughtErrorHandler({}); }
+    // The cases put handlers of their own; the program's comes back after each.
+    void cleanup() { setUncaughtErrorHandler(m_programHandler); }
 
     // A top-bar action sits after the title, at the end edge in either direction.
     void topBarActionAtTheEndEdge_data()
@@ -219,6 +222,9 @@ private Q_SLOTS:
         else
             QVERIFY(items[0]->x() < items[1]->x());
     }
+
+private:
+    UncaughtErrorHandler m_programHandler;
 };
 
 QTEST_MAIN(PageKitTest)

@@ -17,6 +17,7 @@
 #include "features/quran/presentation/surah_index_page.h"
 #include "l10n/gen/app_localizations.h"
 #include "quran_screen_setup.h"
+#include "support/uncaught_errors.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +210,8 @@ private Q_SLOTS:
     // error view when the load then fails, as on a first start with a broken copy.
     void failureAfterLoadingShowsTheError()
     {
+        // Each error view reports the failure once, on purpose here.
+        test::UncaughtErrorLog reports;
         QTimer gate;
         gate.setSingleShot(true);
         test::ScreenScope env(QStringLiteral("/quran"),
@@ -234,6 +237,7 @@ private Q_SLOTS:
         QVERIFY(!child<QLineEdit>(surahs, "surah-filter")->isVisible());
         QCOMPARE(surahs->findChildren<QuranLoadError*>().size(), 1);
         QCOMPARE(juz->findChildren<QuranLoadError*>().size(), 1);
+        QCOMPARE(reports.count(QStringLiteral("while opening the bundled Quran DB")), 2);
     }
 
 private:

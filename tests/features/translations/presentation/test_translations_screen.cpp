@@ -71,7 +71,6 @@ class TranslationsScreenTest : public QObject {
     test::PackFixture m_en;
     test::PackFixture m_en2;
     test::PackFixture m_ur;
-    QStringList m_errors;
 
     QByteArray manifest(bool enV2 = false, bool withEn = true)
     {
@@ -115,13 +114,6 @@ private Q_SLOTS:
 
     void init()
     {
-        m_errors.clear();
-        // The screen's own failures (its refresh, its listeners) must not happen;
-        // the re-planners' (no session bus here) are not this test's concern.
-        setUncaughtErrorHandler([this](std::exception_ptr error, const QString& where) {
-            if (where.contains(QStringLiteral("translation")) || where.contains(QStringLiteral("pack")))
-                m_errors << where + QStringLiteral(": ") + describeError(error);
-        });
         ThemedDialog::setNextAnswer(std::nullopt);
         m_server = std::make_unique<PackServer>();
         m_server->setFile("/packs/translations/en-1.gz", m_en.gzipped);
@@ -134,8 +126,6 @@ private Q_SLOTS:
     {
         m_server.reset();
         qunsetenv("VELU_SERVICE_BASE");
-        setUncaughtErrorHandler({});
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
     }
 
     // Offline with nothing stored: the notice with "Try again"; no display
