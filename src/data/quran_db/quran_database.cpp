@@ -5,6 +5,12 @@
 #include "data/quran_db/quran_install.h"
 #include "data/quran_db/quran_schema.h"
 
+#include <QtConcurrent>
+
+#include <qcorofuture.h>
+
+#include <utility>
+
 namespace velu {
 namespace {
 
@@ -33,12 +39,73 @@ void settleQuranSchema(SqliteConnection& connection)
     }
 }
 
+constexpr qint64 kSurahs = 114;
+constexpr qint64 kAyat = 6236;
+
+// What the copy holds: its surahs and verses, counted through the smallest
+// index of each table, a few pages (a millisecond). Throws DatabaseError.
+std::pair<qint64, qint64> countText(SqliteConnection& connection)
+{
+    const QueryResult counts = connection.run(
+        QStringLiteral("SELECT (SELECT count(*) FROM surahs) AS surahs, (SELECT count(*) FROM ayat) AS ayat"));
+    return {counts.rows.value(0).read<qint64>(QStringLiteral("surahs")),
+            counts.rows.value(0).read<qint64>(QStringLiteral("ayat"))};
+}
+
+QString incompleteText(std::pair<qint64, qint64> counts)
+{
+    return QStringLiteral("The Quran copy holds %1 surahs and %2 verses instead of %3 and %4")
+        .arg(counts.first)
+        .arg(counts.second)
+        .arg(kSurahs)
+        .arg(kAyat);
+}
+
+bool wholeText(std::pair<qint64, qint64> counts)
+{
+    return counts.first == kSurahs && counts.second == kAyat;
+}
+
+// The opening refuses a text without all its surahs and verses.
+void checkWholeText(SqliteConnection& connection)
+{
+    const auto counts = countText(connection);
+    if (!wholeText(counts))
+        throw StateError(incompleteText(counts));
+}
+
+// Why the installed copy cannot serve, or nothing: it does not open, its
+// version is neither 0 nor 1, or it lacks part of the text. Read only, so a
+// sound copy is never written. A copy cut short fails at its first read, as
+// SQLite finds fewer pages than its header names.
+QString damageOf(const QString& path)
+{
+    try {
+        const auto connection = SqliteConnection::open(path, OpenMode::ReadOnly);
+        const int version = connection->userVersion();
+        if (version != 0 && version != QuranDatabase::schemaVersion)
+            return QStringLiteral("schema version %1").arg(version);
+        const auto counts = countText(*connection);
+        return wholeText(counts) ? QString() : incompleteText(counts);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+// Installs the copy, and installs it again from the asset when it cannot
+// serve (nothing else would ever replace it). The check runs on a pool
+// thread: the process's first SQLite call loads the library.
 QCoro::Task<QString> bundledQuranPath()
 {
     const QString support = standardFolders().applicationSupport;
     if (support.isEmpty())
         throw QuranInstallError("the application-support folder is not known");
-    co_return ensureQuranCopy(support + QStringLiteral("/quran"));
+    const QString path = ensureQuranCopy(support + QStringLiteral("/quran"));
+    auto check = [path] { return damageOf(path); };
+    const QString damage = co_await QtConcurrent::run(check);
+    if (!damage.isEmpty())
+        reinstallQuranCopy(path, damage);
+    co_return path;
 }
 
 }  // namespace
@@ -49,6 +116,7 @@ QuranDatabase::QuranDatabase(Database::Options connection)
         // The search scans every verse's search text with instr.
         useFastInstr(c);
         settleQuranSchema(c);
+        checkWholeText(c);
     };
     m_db = std::make_unique<Database>(std::move(connection));
 }

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <filesystem>
+#include <system_error>
+
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
@@ -55,6 +58,34 @@ void deleteEarlierCopies(const QDir& dir)
     }
 }
 
+// The asset's bytes, written to "<target>.tmp" and flushed to disk, then
+// renamed to the target, which is replaced in one step when it exists.
+void writeCopy(const QString& target)
+{
+    QFile asset(assetPath(kQuranAsset));
+    if (!asset.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot load the asset %1: %2").arg(asset.fileName(), asset.errorString()));
+    const QByteArray bytes = asset.readAll();
+    if (asset.error() != QFileDevice::NoError)
+        fail(QStringLiteral("cannot load the asset %1: %2").arg(asset.fileName(), asset.errorString()));
+
+    const QString temporary = target + QStringLiteral(".tmp");
+    QFile out(temporary);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(QStringLiteral("cannot write %1: %2").arg(temporary, out.errorString()));
+    if (out.write(bytes) != bytes.size() || !syncToDisk(out))
+        fail(QStringLiteral("cannot write %1: %2").arg(temporary, out.errorString()));
+    out.close();
+    // QFile::rename refuses an existing target; the standard rename replaces
+    // it atomically (rename(2), MoveFileEx with MOVEFILE_REPLACE_EXISTING).
+    std::error_code error;
+    std::filesystem::rename(QFileInfo(temporary).filesystemAbsoluteFilePath(),
+                            QFileInfo(target).filesystemAbsoluteFilePath(), error);
+    if (error)
+        fail(QStringLiteral("cannot rename %1 to %2: %3")
+                 .arg(temporary, target, QString::fromLocal8Bit(error.message())));
+}
+
 }  // namespace
 
 QString ensureQuranCopy(const QString& folder)
@@ -72,25 +103,17 @@ QString ensureQuranCopy(const QString& folder)
 
     if (QFileInfo::exists(target))
         return target;
-
-    QFile asset(assetPath(kQuranAsset));
-    if (!asset.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot load the asset %1: %2").arg(asset.fileName(), asset.errorString()));
-    const QByteArray bytes = asset.readAll();
-    if (asset.error() != QFileDevice::NoError)
-        fail(QStringLiteral("cannot load the asset %1: %2").arg(asset.fileName(), asset.errorString()));
-
-    const QString temporary = target + QStringLiteral(".tmp");
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(QStringLiteral("cannot write %1: %2").arg(temporary, out.errorString()));
-    if (out.write(bytes) != bytes.size() || !syncToDisk(out))
-        fail(QStringLiteral("cannot write %1: %2").arg(temporary, out.errorString()));
-    out.close();
-    if (!QFile::rename(temporary, target))
-        fail(QStringLiteral("cannot rename %1 to %2").arg(temporary, target));
+    writeCopy(target);
     qCInfo(lcQuranDb) << "installed the Quran text at" << target;
     return target;
+}
+
+void reinstallQuranCopy(const QString& target, const QString& damage)
+{
+    qCWarning(lcQuranDb).noquote() << "the installed Quran copy" << target << "cannot be used, installing it again:"
+                                   << damage;
+    writeCopy(target);
+    qCInfo(lcQuranDb) << "installed the Quran text again at" << target;
 }
 
 }  // namespace velu

@@ -27,4 +27,9 @@ public:
 // and does not block. Throws QuranInstallError.
 QString ensureQuranCopy(const QString& folder);
 
+// Puts a fresh copy of the asset at `target` in place of a copy that cannot be
+// opened or does not hold the whole text (`damage` says how, for the log), the
+// same way (a flushed temporary file renamed over it). Throws QuranInstallError.
+void reinstallQuranCopy(const QString& target, const QString& damage);
+
 }  // namespace velu

@@ -3,12 +3,15 @@
 #include "data/quran_db/quran_database.h"
 #include "data/quran_db/quran_install.h"
 #include "features/quran/data/quran_repository_provider.h"
+#include "support/blocked_file.h"
 #include "support/env.h"
 #include "support/run_task.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,17 +112,28 @@ private Q_SLOTS:
         QCOMPARE(QuranDatabase::ayatJuz(), QStringLiteral("CREATE INDEX ayat_juz ON ayat (juz)"));
     }
 
-    // A new, empty file at version 0 gets every table and index.
+    // A new, empty file at version 0 gets every table and index, and is then
+    // refused as a text without its surahs and verses.
     void emptyVersionZeroGetsTheSchema()
     {
         QFile::remove(m_asset);
         execSql(m_asset, QStringLiteral("PRAGMA user_version = 0"));
+        expectReinstall();
         auto db = std::make_unique<QuranDatabase>(openBundledQuran());
-        const auto tables = test::runTask(
-            db->connection().customSelect(QStringLiteral("SELECT type, name FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid")));
+        const QString failure = failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x")));
+        QVERIFY2(failure.contains(QStringLiteral("holds 0 surahs and 0 verses")), qPrintable(failure));
+        db->close();
+        sqlite3* copy = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(m_copy).constData(), &copy), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(copy, "SELECT name FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid", -1,
+                                    &statement, nullptr),
+                 SQLITE_OK);
         QStringList names;
-        for (const SqlRow& row : tables)
-            names.append(row.read<QString>(QStringLiteral("name")));
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            names.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
+        sqlite3_finalize(statement);
+        sqlite3_close(copy);
         QCOMPARE(names, (QStringList{"surahs", "ayat", "quran_meta", "ayat_surah_ayah", "ayat_page", "ayat_juz"}));
     }
 
@@ -128,15 +142,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("error");
-        QTest::newRow("version 2") << "PRAGMA user_version = 2" << "without an upgrade strategy";
-        QTest::newRow("version 0 with an index") << "PRAGMA user_version = 0" << "already exists";
+        QTest::addColumn<bool>("installedAgain");
+        QTest::newRow("version 2") << "PRAGMA user_version = 2" << "without an upgrade strategy" << true;
+        // Its rows are all there: only the opening finds the index in the way.
+        QTest::newRow("version 0 with an index") << "PRAGMA user_version = 0" << "already exists" << false;
     }
     void unsettledVersionsFailEveryQuery()
     {
         QFETCH(QString, sql);
         QFETCH(QString, error);
+        QFETCH(bool, installedAgain);
         execSql(m_asset, sql);
         const QByteArray before = digest(m_asset);
+        if (installedAgain)
+            expectReinstall();
         auto db = std::make_unique<QuranDatabase>(openBundledQuran());
         const QString first = failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x")));
         QVERIFY2(first.contains(error), qPrintable(first));
@@ -166,18 +185,64 @@ private Q_SLOTS:
         QVERIFY(failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x"))).contains(QStringLiteral("application-support")));
     }
 
-    // A damaged copy is opened as it is; its queries fail with SQLite's errors and nothing replaces it.
-    void damagedCopyIsLeftAlone()
+    // An installed copy that cannot be opened or lacks part of the text is
+    // installed again from the asset at its first opening.
+    void damagedCopyIsInstalledAgain_data()
     {
-        QVERIFY(QDir().mkpath(QFileInfo(m_copy).absolutePath()));
-        QFile f(m_copy);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(8192, 'x'));
-        f.close();
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("truncated") << "truncated";
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("other version") << "version";
+        QTest::newRow("a surah missing") << "rows";
+    }
+    void damagedCopyIsInstalledAgain()
+    {
+        QFETCH(QString, damage);
+        damageCopy(damage);
+        QVERIFY(digest(m_copy) != digest(m_asset));
+        expectReinstall();
         auto db = std::make_unique<QuranDatabase>(openBundledQuran());
-        QVERIFY(failureOf(db->connection().customSelect(QStringLiteral("SELECT count(*) AS n FROM ayat"))).contains(QStringLiteral("not a database")));
+        const auto rows = test::runTask(db->connection().customSelect(QStringLiteral("SELECT count(*) AS n FROM ayat")));
+        QCOMPARE(rows.first().read<qint64>(QStringLiteral("n")), 6236);
         db->close();
-        QCOMPARE(QFileInfo(m_copy).size(), 8192);
+        QCOMPARE(digest(m_copy), digest(m_asset));
+        QVERIFY(!QFile::exists(m_copy + QStringLiteral(".tmp")));
+    }
+
+    // A damaged asset gives a damaged copy again: the opening fails once the
+    // copy was installed again, and every later query fails the same way.
+    void damagedAssetFailsAfterOneInstall()
+    {
+        damageCopy(QStringLiteral("garbage"));
+        QFile asset(m_asset);
+        QVERIFY(asset.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        asset.write(QByteArray(4096, 'y'));
+        asset.close();
+        expectReinstall();
+        auto db = std::make_unique<QuranDatabase>(openBundledQuran());
+        const QString first = failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x")));
+        QVERIFY2(first.contains(QStringLiteral("not a database")), qPrintable(first));
+        QCOMPARE(failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x"))), first);
+        db->close();
+        QCOMPARE(digest(m_copy), digest(m_asset));
+    }
+
+    // A new copy that cannot be written leaves the damaged one as it was, never
+    // a partial one, and the failure names the write.
+    void failedReinstallKeepsTheCopy()
+    {
+        damageCopy(QStringLiteral("garbage"));
+        const QByteArray before = digest(m_copy);
+        test::BlockedFile temporary(m_copy + QStringLiteral(".tmp"));
+        QVERIFY(temporary.isBlocked());
+        expectReinstall();
+        auto db = std::make_unique<QuranDatabase>(openBundledQuran());
+        const QString first = failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x")));
+        QVERIFY2(first.contains(QStringLiteral("cannot write")), qPrintable(first));
+        QCOMPARE(failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x"))), first);
+        db->close();
+        QCOMPARE(digest(m_copy), before);
     }
 
     // A revelation name that is not a value fails the read of the surah list.
@@ -198,6 +263,36 @@ private Q_SLOTS:
     }
 
 private:
+    // The copy about to be opened is installed once more, which is said (maybe
+    // while the database is made: the check may be over before it is awaited).
+    static void expectReinstall()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("installed Quran copy .* cannot be used")));
+    }
+
+    // Installs the copy, then damages it as `how` says.
+    void damageCopy(const QString& how)
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(m_copy).absolutePath()));
+        QVERIFY(QFile::copy(m_asset, m_copy));
+        if (how == QLatin1String("version")) {
+            execSql(m_copy, QStringLiteral("PRAGMA user_version = 7"));
+            return;
+        }
+        if (how == QLatin1String("rows")) {
+            execSql(m_copy, QStringLiteral("DELETE FROM surahs WHERE number = 114"));
+            return;
+        }
+        QFile file(m_copy);
+        if (how == QLatin1String("truncated")) {
+            QVERIFY(file.resize(file.size() / 2));
+            return;
+        }
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (how == QLatin1String("garbage"))
+            file.write(QByteArray(8192, 'x'));
+    }
+
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_assets;
     QString m_asset;

@@ -1,7 +1,10 @@
-// Every Quran screen over an installed Quran copy that cannot be opened, in
-// the whole application: each shows the Quran load error view and no reading
-// controls; once the copy is good again and the database provider is built
-// again, the same screens show the Quran.
+// Every Quran screen over a Quran text that cannot be opened, in the whole
+// application: an installed copy that is damaged is installed again from the
+// asset, and the screens show the Quran; only when the asset is damaged too
+// does each show the Quran load error view and no reading controls, and once
+// the asset is good again and the database provider is built again, the same
+// screens show the Quran.
+#include "core/platform/assets.h"
 #include "core/platform/standard_folders.h"
 #include "core/router/router.h"
 #include "data/quran_db/quran_database.h"
@@ -14,15 +17,21 @@
 #include "features/quran/presentation/reader_page.h"
 #include "features/quran/presentation/search_page.h"
 #include "features/translations/presentation/translation_toggle.h"
+#include "app.h"
+#include "support/env.h"
 #include "support/mounted_app.h"
 #include "support/screen_fixture.h"
 #include "support/shots.h"
+#include "support/uncaught_errors.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velu;
@@ -35,15 +44,57 @@ QString copyPath()
     return standardFolders().applicationSupport + QStringLiteral("/quran/") + kQuranCopyName;
 }
 
-// A copy that is there but is no SQLite file: the install keeps it, the open fails.
-void writeDamagedCopy()
+QByteArray digest(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
+}
+
+// An installed copy damaged as `how` says: "empty" (0 bytes), "truncated"
+// (the first half of the asset) or "garbage" (no SQLite file).
+void writeDamagedCopy(const QString& how)
 {
     QDir().mkpath(standardFolders().applicationSupport + QStringLiteral("/quran"));
+    QByteArray bytes;
+    if (how == QLatin1String("truncated")) {
+        QFile asset(assetPath(kQuranAsset));
+        if (!asset.open(QIODevice::ReadOnly))
+            qFatal("cannot read the asset");
+        bytes = asset.readAll();
+        bytes.truncate(bytes.size() / 2);
+    } else if (how == QLatin1String("garbage")) {
+        bytes = QByteArray(4096, 'x');
+    }
     QFile file(copyPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(QByteArray(4096, 'x')) != 4096)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         qFatal("cannot write the damaged copy");
 }
 
+// The repository's assets with a damaged Quran text in place of the real one,
+// while it lives: the other asset folders are links to the repository's.
+class DamagedQuranAsset {
+public:
+    DamagedQuranAsset() : m_previous(assetRoot())
+    {
+        QDir root(m_dir.path());
+        root.mkpath(QStringLiteral("assets/db"));
+        for (const char* folder : {"fonts", "geo", "images"}) {
+            const QString name = QStringLiteral("assets/") + QString::fromLatin1(folder);
+            QFile::link(test::sourcePath(name), root.filePath(name));
+        }
+        QFile asset(root.filePath(kQuranAsset));
+        if (!asset.open(QIODevice::WriteOnly) || asset.write(QByteArray(4096, 'y')) != 4096)
+            qFatal("cannot write the damaged asset");
+        setAssetRoot(m_dir.path());
+    }
+    // The real asset again.
+    ~DamagedQuranAsset() { setAssetRoot(m_previous); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
 
 // The load error view shown on `page`, or null.
 QuranLoadError* shownError(const QWidget* page)
@@ -152,8 +203,47 @@ class QuranBrokenDatabaseTest : public QObject {
         QVERIFY(!shownError(app.page()));
     }
 
+    // The Surahs tab lists all 114 surahs, and no error view shows.
+    static void showsEverySurah(test::MountedApp& app)
+    {
+        app.go(QStringLiteral("/quran"));
+        QWidget* index = app.page();
+        QTRY_VERIFY(shows<QWidget>(index, QStringLiteral("surah-114")));
+        for (int number = 1; number <= 114; ++number)
+            QVERIFY2(index->findChild<QWidget*>(QStringLiteral("surah-%1").arg(number)), qPrintable(QString::number(number)));
+        QVERIFY(!shownError(index));
+    }
+
 private Q_SLOTS:
     void initTestCase() { test::setUpScreens(); }
+
+    // A damaged installed copy is installed again from the asset at its first
+    // opening: the Surahs tab shows every surah at once, and after a restart.
+    void damagedCopyIsInstalledAgain_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("truncated") << "truncated";
+        QTest::newRow("garbage") << "garbage";
+    }
+    void damagedCopyIsInstalledAgain()
+    {
+        QFETCH(QString, damage);
+        test::MountedApp app({.language = QStringLiteral("en"),
+                              .theme = QStringLiteral("light"),
+                              .more = [damage](PreferenceStore&) { writeDamagedCopy(damage); }});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("installed Quran copy .* cannot be used")));
+        VELU_CHECKED(showsEverySurah(app));
+        QCOMPARE(digest(copyPath()), digest(assetPath(kQuranAsset)));
+        if (damage == QLatin1String("empty"))
+            test::saveShot(app.root.get(), QStringLiteral("quran-tab-reinstalled-copy"));
+
+        const quint64 key = app.root->key();
+        app.scope().read(appRestartProvider)();
+        QTRY_VERIFY(app.root->key() == key + 1 && app.view());
+        VELU_CHECKED(showsEverySurah(app));
+        QCOMPARE(digest(copyPath()), digest(assetPath(kQuranAsset)));
+    }
 
     void screensShowTheErrorAndRecover_data()
     {
@@ -165,20 +255,27 @@ private Q_SLOTS:
     void screensShowTheErrorAndRecover()
     {
         QFETCH(QString, language);
+        // Each error view reports its error once, on purpose here.
+        test::UncaughtErrorLog reports;
+        auto asset = std::make_unique<DamagedQuranAsset>();
         test::MountedApp app({.language = language,
                               .theme = QStringLiteral("light"),
-                              .more = [](PreferenceStore&) { writeDamagedCopy(); }});
+                              .more = [](PreferenceStore&) { writeDamagedCopy(QStringLiteral("garbage")); }});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("installed Quran copy .* cannot be used")));
         // The Quran tab is what starts the load on a first start.
         app.go(QStringLiteral("/quran"));
         QTRY_VERIFY(shownError(app.page()));
         test::saveShot(app.root.get(), QStringLiteral("quran-tab-broken-database-") + language);
         checkBroken(app);
+        QVERIFY(reports.count(QStringLiteral("while opening the bundled Quran DB")) > 0);
 
-        // The reader open while the copy is mended and the database built again: it recovers in place.
+        // The reader open while the asset is mended and the database built again: the
+        // damaged copy is installed again and the reader recovers in place.
         app.go(QStringLiteral("/quran/2"));
         auto* reader = qobject_cast<ReaderPage*>(app.page());
         QTRY_VERIFY(shownError(reader));
-        QVERIFY(QFile::remove(copyPath()));
+        asset.reset();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("installed Quran copy .* cannot be used")));
         app.scope().invalidate(quranDatabaseProvider);
         QTRY_VERIFY(reader->list());
         QTRY_VERIFY(!shownError(reader));
@@ -190,6 +287,7 @@ private Q_SLOTS:
         checkRecovered(app);
         app.go(QStringLiteral("/quran"));
         QTRY_VERIFY(shows<QWidget>(app.page(), QStringLiteral("surah-1")));
+        QCOMPARE(digest(copyPath()), digest(assetPath(kQuranAsset)));
         test::saveShot(app.root.get(), QStringLiteral("quran-tab-recovered-") + language);
     }
 };
