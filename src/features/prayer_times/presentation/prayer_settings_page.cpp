@@ -121,18 +121,23 @@ QString formatOffset(const AppLocalizations& l10n, const QString& language, int 
 
 QCoro::Task<void> chooseAlertSound(Scope& scope, QString value)
 {
-    PrayerAlertsController& alerts = scope.notifier(prayerAlertsProvider);
+    Scope* s = &scope;
+    const AliveToken alive = s->aliveToken();
     if (value == QLatin1String("silent")) {
-        co_await alerts.setStyle(AlertStyle::silent);
+        co_await s->notifier(prayerAlertsProvider).setStyle(AlertStyle::silent);
         co_return;
     }
     if (value == QLatin1String("vibrate")) {
-        co_await alerts.setStyle(AlertStyle::vibrate);
+        co_await s->notifier(prayerAlertsProvider).setStyle(AlertStyle::vibrate);
         co_return;
     }
-    const AlertStyle before = scope.read(prayerAlertsProvider).style;
-    co_await alerts.setTone(value == QLatin1String("beep") ? AlertTone::beep : AlertTone::tune);
-    co_await alerts.setStyle(before == AlertStyle::sound ? AlertStyle::sound : AlertStyle::soundAndVibrate);
+    const AlertStyle before = s->read(prayerAlertsProvider).style;
+    co_await s->notifier(prayerAlertsProvider).setTone(value == QLatin1String("beep") ? AlertTone::beep : AlertTone::tune);
+    // The scope (and the controller with it) may have gone during the write.
+    if (!alive)
+        co_return;
+    co_await s->notifier(prayerAlertsProvider).setStyle(before == AlertStyle::sound ? AlertStyle::sound
+                                                                                     : AlertStyle::soundAndVibrate);
 }
 
 PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)

@@ -248,6 +248,21 @@ private Q_SLOTS:
         QTRY_COMPARE(m_scope->read(prayerAlertsProvider).style, AlertStyle::silent);
     }
 
+    // The screen and its scope go while the new tone is written: the choice ends
+    // with the tone written, and nothing reaches the controller that went with them.
+    void alertSoundOutlivesItsScope()
+    {
+        open("/prayer/settings", kLondon, "en");
+        QTest::mouseClick(child<QAbstractButton>(currentPage(), "sound-beep"), Qt::LeftButton);
+        QVERIFY(m_prefs->pendingWrites() > 0);
+        m_view.reset();
+        m_scope.reset();
+        QTRY_COMPARE(m_prefs->pendingWrites(), 0);
+        QVERIFY(test::drainEventLoop());
+        QCOMPARE(m_prefs->getString("prayer_alert_tone"), std::optional<QString>("beep"));
+        QCOMPARE(m_prefs->getString("prayer_alert_style"), std::nullopt);
+    }
+
     void arabicOffsets()
     {
         test::runTask(m_prefs->setString("prayer_settings", R"({"offsets":{"asr":-5}})"));
