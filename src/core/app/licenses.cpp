@@ -4,6 +4,10 @@
 
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -20,36 +24,52 @@ QList<LicenseCollector>& collectors()
 QString cachedAssetText(const QString& name)
 {
     static QHash<QString, QString> cache;
-    auto it = cache.constFind(name);
+    const QString path = assetPath(name);
+    auto it = cache.constFind(path);
     if (it != cache.cend())
         return *it;
-    QFile file(assetPath(name));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Unable to load asset: " + name.toStdString());
+    // A licence text is a few pages; anything far larger is not one.
+    constexpr qint64 kLargest = 1 << 20;
+    if (file.size() > kLargest)
+        throw std::runtime_error("Not a licence text: " + name.toStdString());
     const QString text = QString::fromUtf8(file.readAll());
-    cache.insert(name, text);
+    cache.insert(path, text);
     return text;
 }
 
-const char* const kGeographicLibLicense =
-    "Copyright (c) 2008-2022, Charles Karney\n"
-    "\n"
-    "MIT License\n"
-    "\n"
-    "Permission is hereby granted, free of charge, to any person obtaining a copy of this software and associated "
-    "documentation files (the \"Software\"), to deal in the Software without restriction, including without "
-    "limitation the rights to use, copy, modify, merge, publish, distribute, sublicense, and/or sell copies of the "
-    "Software, and to permit persons to whom the Software is furnished to do so, subject to the following "
-    "conditions:\n"
-    "\n"
-    "The above copyright notice and this permission notice shall be included in all copies or substantial portions "
-    "of the Software.\n"
-    "\n"
-    "THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED, INCLUDING BUT NOT LIMITED "
-    "TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL "
-    "THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF "
-    "CONTRACT, TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER "
-    "DEALINGS IN THE SOFTWARE.\n";
+const QString kIndex = QStringLiteral("assets/licenses/index.json");
+
+// Joins the lines of a paragraph of `block` where the text runs on: not before a
+// list item, a copyright or licence line or a rule, nor after a line that ends well
+// short of the others (a heading, the last line of a paragraph set close to the next).
+QStringList flowedLines(const QStringList& block)
+{
+    static const QRegularExpression listItem(
+        QStringLiteral(R"(^([-*•·]|\(?([0-9]{1,3}|[a-zA-Z]|[ivxIVX]{1,4})[.)])\s+\S)"));
+    static const QRegularExpression field(
+        QStringLiteral(R"(^(Copyright\s+(\([cC]\)|©|[0-9])|©|Licen[cs]e:\s))"));
+    static const QRegularExpression wordy(QStringLiteral(R"([\p{L}\p{N}])"));
+    qsizetype widest = 0;
+    for (const QString& line : block)
+        widest = std::max(widest, line.trimmed().size());
+    QStringList out;
+    bool open = false;  // the last line out may take the next one
+    for (const QString& raw : block) {
+        const QString line = raw.trimmed();
+        const bool rule = !line.contains(wordy);
+        const bool starts = rule || line.contains(listItem) || line.contains(field);
+        if (open && !starts)
+            out.last() += QLatin1Char(' ') + line;
+        else
+            out.append(line);
+        const bool shortLine = line.size() < 40 && line.size() * 10 < widest * 6;
+        open = !rule && !shortLine;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -88,22 +108,48 @@ void LicenseRegistry::reset()
     collectors().clear();
 }
 
+QString flowedLicenseText(const QString& text)
+{
+    QString plain = text;
+    plain.remove(QLatin1Char('\r'));
+    plain.replace(QLatin1Char('\f'), QLatin1Char('\n'));
+    QStringList paragraphs;
+    QStringList block;
+    const auto close = [&] {
+        if (!block.isEmpty())
+            paragraphs.append(flowedLines(block).join(QLatin1Char('\n')));
+        block.clear();
+    };
+    for (const QString& line : plain.split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty())
+            close();
+        else
+            block.append(line);
+    }
+    close();
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
 void registerVeluLicenses()
 {
+    // The list (tools/gather_licenses.py) names each entry's packages and the asset of
+    // its text; an entry whose text cannot be read ends the collection there.
     LicenseRegistry::addCollector([](const std::function<bool(const LicenseEntry&)>& sink) {
-        static const std::pair<const char*, const char*> fonts[] = {
-            {"Amiri Quran", "assets/fonts/AmiriQuran-OFL.txt"},
-            {"IBM Plex Sans Arabic", "assets/fonts/IBMPlexSansArabic-OFL.txt"},
-            {"Scheherazade New", "assets/fonts/ScheherazadeNew-OFL.txt"},
-            {"Noto Naskh Arabic", "assets/fonts/NotoNaskhArabic-OFL.txt"},
-            {"Lateef", "assets/fonts/Lateef-OFL.txt"},
-            {"Harmattan", "assets/fonts/Harmattan-OFL.txt"},
-        };
-        for (const auto& [package, asset] : fonts) {
-            if (!sink(LicenseEntry{{QString::fromUtf8(package)}, cachedAssetText(QString::fromUtf8(asset))}))
+        QJsonParseError error;
+        const QJsonDocument index = QJsonDocument::fromJson(cachedAssetText(kIndex).toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !index.object().value(QStringLiteral("entries")).isArray())
+            throw std::runtime_error("Unreadable licence list: " + kIndex.toStdString());
+        for (const QJsonValue& value : index.object().value(QStringLiteral("entries")).toArray()) {
+            const QJsonObject entry = value.toObject();
+            QStringList packages;
+            for (const QJsonValue& package : entry.value(QStringLiteral("packages")).toArray())
+                packages.append(package.toString());
+            const QString text = entry.value(QStringLiteral("text")).toString();
+            if (packages.isEmpty() || text.isEmpty())
+                throw std::runtime_error("Unreadable licence list: " + kIndex.toStdString());
+            if (!sink(LicenseEntry{packages, cachedAssetText(QStringLiteral("assets/") + text)}))
                 return;
         }
-        sink(LicenseEntry{{QStringLiteral("GeographicLib")}, QString::fromUtf8(kGeographicLibLicense)});
     });
 }
 

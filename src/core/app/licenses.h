@@ -26,7 +26,13 @@ public:
     static void reset();  // tests
 };
 
-// Adds the application's own collector: the six font licences and GeographicLib's.
+// Adds the application's own collector: the licences of the fonts and of the
+// libraries the program links, in the order of assets/licenses/index.json.
 void registerVeluLicenses();
+
+// A licence text as paragraphs that flow: the hard line breaks inside a paragraph
+// joined, paragraphs one blank line apart; list items, copyright lines, rules and
+// short lines (headings) keep a line of their own.
+QString flowedLicenseText(const QString& text);
 
 }  // namespace velu

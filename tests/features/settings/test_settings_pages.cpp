@@ -5,6 +5,7 @@
 #include "core/haptics/haptics.h"
 #include "core/l10n/locale_controller.h"
 #include "core/notifications/notification_facility.h"
+#include "core/platform/assets.h"
 #include "core/platform/link_opener.h"
 #include "core/platform/method_channel.h"
 #include "core/platform/standard_folders.h"
@@ -37,6 +38,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -250,9 +252,58 @@ private Q_SLOTS:
         auto* page = app.root->findChild<LicensePage*>("page-licenses");
         QVERIFY(page);
         QCOMPARE(page->entryCount(), int(LicenseRegistry::collectAll().size()));
-        QVERIFY(page->entryCount() >= 7);
+        QVERIFY(page->entryCount() >= 15);
+        QVERIFY(!page->failed());
+        QVERIFY(!page->findChild<QLabel*>("licenses-error"));
         page->close();
         QTRY_VERIFY(!app.root->findChild<LicensePage*>("page-licenses"));
+    }
+
+    // An install missing one licence text: the page opens with the entries
+    // before it and a line saying the rest could not be read, in the interface
+    // language; the program goes on.
+    void licencePageWithAMissingText_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("en") << "en" << "The remaining licences couldn't be read. Reinstalling the app restores them.";
+        QTest::newRow("ar") << "ar" << "تعذّرت قراءة بقية الرخص. إعادة تثبيت التطبيق تعيدها.";
+        QTest::newRow("ur") << "ur" << "باقی لائسنس پڑھے نہیں جا سکے۔ ایپ دوبارہ انسٹال کرنے سے یہ واپس آ جائیں گے۔";
+    }
+    void licencePageWithAMissingText()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, line);
+        // The install: every asset there but Qt's licence text.
+        QTemporaryDir root;
+        const QDir assets(QStringLiteral(VELU_SOURCE_DIR "/assets"));
+        for (const QString& folder : assets.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QDir().mkpath(root.filePath("assets/" + folder));
+            const QDir from(assets.filePath(folder));
+            for (const QString& name : from.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+                QVERIFY(QFile::link(from.filePath(name), root.filePath("assets/" + folder + "/" + name)));
+        }
+        QVERIFY(QFile::remove(root.filePath("assets/licenses/Qt.txt")));
+        setAssetRoot(root.path());
+        LicenseRegistry::reset();
+        registerVeluLicenses();
+        {
+            App app(QStringLiteral("/more"), lang);
+            VELU_FIND(ListRow, app, "more-licenses")->click();
+            auto* page = app.root->findChild<LicensePage*>("page-licenses");
+            QVERIFY(page);
+            QVERIFY(page->isVisible());
+            QVERIFY(page->failed());
+            // The fonts, Material Icons and GeographicLib come before Qt.
+            QCOMPARE(page->entryCount(), 8);
+            QVERIFY(VELU_FIND(InfoSection, page, "license-7")->isVisibleTo(page));
+            auto* error = VELU_FIND(QLabel, page, "licenses-error");
+            QCOMPARE(error->text(), line);
+            QVERIFY(error->isVisibleTo(page));
+            page->close();
+            QTRY_VERIFY(!app.root->findChild<LicensePage*>("page-licenses"));
+        }
+        setAssetRoot(QString());
     }
 
     void confirmNeedsTheTick()

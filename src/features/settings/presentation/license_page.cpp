@@ -9,6 +9,7 @@
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 
+#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -68,10 +69,25 @@ LicensePage::LicensePage(QWidget* host) : QWidget(host->window()), m_window(host
     column->addWidget(makeScrollList(this, QStringLiteral("licenses-list"), 16, &list), 1);
     QWidget* content = list->parentWidget();
     content->setLayoutDirection(Qt::LeftToRight);  // the licence texts are English
-    for (const LicenseEntry& entry : LicenseRegistry::collectAll()) {
-        auto* section = new InfoSection(entry.packages.join(QStringLiteral(", ")), entry.text, content);
-        section->setObjectName(QStringLiteral("license-%1").arg(m_entries++));
-        list->addWidget(section);
+    try {
+        LicenseRegistry::collect([&](const LicenseEntry& entry) {
+            auto* section = new InfoSection(entry.packages.join(QStringLiteral(", ")),
+                                            flowedLicenseText(entry.text), content);
+            section->setObjectName(QStringLiteral("license-%1").arg(m_entries++));
+            list->addWidget(section);
+            return true;
+        });
+    } catch (const std::exception& error) {
+        // A damaged install: what was read stays, and the page says the rest is missing.
+        qWarning().noquote() << "Licences read up to entry" << m_entries << ":" << error.what();
+        auto* line = new ThemedLabel(l10n.licensesUnreadable(), TextStyle::bodyMedium, PaletteRole::error, content);
+        line->setObjectName(QStringLiteral("licenses-error"));
+        line->setWordWrap(true);
+        // Written in the interface language, unlike the licence texts around it.
+        line->setLayoutDirection(host->layoutDirection());
+        line->setContentsMargins(0, 16, 0, 16);
+        list->addWidget(line);
+        m_failed = true;
     }
     list->addStretch(1);
 }

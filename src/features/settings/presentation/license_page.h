@@ -13,6 +13,8 @@ class LicensePage : public QWidget {
 public:
     static LicensePage* show(QWidget* host);
     int entryCount() const { return m_entries; }
+    // Whether a licence could not be read (the page then ends with an error line).
+    bool failed() const { return m_failed; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -24,6 +26,7 @@ private:
 
     QPointer<QWidget> m_window;
     int m_entries = 0;
+    bool m_failed = false;
 };
 
 }  // namespace velu

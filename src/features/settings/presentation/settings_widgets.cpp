@@ -23,6 +23,8 @@ InfoSection::InfoSection(const QString& heading, const QString& body, QWidget* p
     markHeading(head);
     auto* text = new ThemedLabel(body, TextStyle::bodyMedium, PaletteRole::ink, this);
     text->setObjectName(QStringLiteral("sectionBody"));
+    // Bodies are plain text: a licence's "<https://...>" is no markup.
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(head);
