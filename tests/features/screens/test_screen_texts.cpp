@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace velu;
@@ -216,6 +217,57 @@ private Q_SLOTS:
                 faults << QStringLiteral("/welcome: ") + fault;
         }
         faults.removeDuplicates();
+        for (const QString& fault : faults)
+            qWarning().noquote() << fault;
+        QCOMPARE(faults.size(), 0);
+    }
+
+    // At the narrowest window the information pages keep to it: every text
+    // whole and every control inside the window, the terms page's two links
+    // one above the other where they do not fit side by side.
+    void narrowPagesRead_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const char* lang : {"en", "ar", "ur"})
+            QTest::newRow(lang) << QString::fromLatin1(lang);
+    }
+    void narrowPagesRead()
+    {
+        QFETCH(QString, lang);
+        App app(lang, QStringLiteral("beige"), true);
+        app.setWidth(320);
+        QTRY_COMPARE(app.root->width(), 320);
+        QStringList faults;
+        const auto audit = [&](const QString& what, QWidget* page) {
+            for (const QString& fault : test::textFaults(app.root.get()))
+                faults << what + QStringLiteral(": ") + fault;
+            const QRect window = app.root->rect();
+            for (QWidget* widget : page->findChildren<QWidget*>()) {
+                if (!widget->isVisibleTo(app.root.get()) || qobject_cast<QScrollBar*>(widget))
+                    continue;
+                const QRect box(widget->mapTo(app.root.get(), QPoint(0, 0)), widget->size());
+                if (box.left() < window.left() || box.right() > window.right())
+                    faults << what + QStringLiteral(": %1 runs from %2 to %3").arg(widget->objectName()).arg(box.left()).arg(box.right());
+            }
+        };
+        QVERIFY(app.open({"/more/terms", "page-terms"}));
+        audit("/more/terms", app.page());
+        auto* privacy = VELU_FIND(QWidget, app, "terms-open-privacy");
+        auto* terms = VELU_FIND(QWidget, app, "terms-open-terms");
+        const int gap = terms->mapTo(app.root.get(), QPoint(0, 0)).y() - privacy->mapTo(app.root.get(), QPoint(0, privacy->height())).y();
+        if (privacy->y() != terms->y() && gap != 8)
+            faults << QStringLiteral("/more/terms: the links are %1 apart").arg(gap);
+        test::saveShot(app.root.get(), QStringLiteral("terms-320-") + lang);
+        QVERIFY(app.open({"/more", "page-more"}));
+        VELU_FIND(QAbstractButton, app, "more-licenses")->click();
+        QWidget* licences = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            licences = app.root->findChild<QWidget*>("page-licenses");
+            return licences && licences->isVisible();
+        }, 5000));
+        app.settle();
+        audit("licences", licences);
+        test::saveShot(app.root.get(), QStringLiteral("licenses-320-") + lang);
         for (const QString& fault : faults)
             qWarning().noquote() << fault;
         QCOMPARE(faults.size(), 0);

@@ -11,6 +11,7 @@
 #include "core/ui/themed_label.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
+#include "core/ui/wrap_row.h"
 #include "features/quran/application/quran_source_note.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
@@ -122,10 +123,10 @@ void TermsPage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
     column->addWidget(new InfoSection(l10n.termsPrivacyHeading(), l10n.termsPrivacyBody(), host));
     column->addWidget(new InfoSection(l10n.termsWebsiteHeading(), l10n.termsWebsiteBody(), host));
 
-    auto* links = new QWidget(host);
-    auto* row = new QHBoxLayout(links);
-    row->setContentsMargins(0, 8, 0, 8);
-    row->setSpacing(8);
+    // The two buttons side by side, one above the other where the width runs out.
+    auto* links = new WrapRow(8, host);
+    links->setObjectName(QStringLiteral("terms-links"));
+    links->setLineSpacing(8);
     Scope* s = &scope();
     const auto addLink = [&](const QString& key, const QString& label, QUrl url) {
         QPushButton* button = makeOutlinedButton(label, links);
@@ -133,12 +134,13 @@ void TermsPage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
         markLink(button);
         button->setIcon(iconOf(icons::openInNew, 18, paletteOf(this).primary));
         connect(button, &QPushButton::clicked, button, [s, url] { s->read(linkOpenerProvider)->open(url); });
-        row->addWidget(button);
+        links->addWidget(button);
     };
     addLink(QStringLiteral("terms-open-privacy"), l10n.termsOpenPrivacy(), privacyPolicyUrl());
     addLink(QStringLiteral("terms-open-terms"), l10n.termsOpenTerms(), termsUrl());
-    row->addStretch(1);
+    column->addSpacing(8);
     column->addWidget(links);
+    column->addSpacing(8);
 
     column->addWidget(new InfoSection(l10n.termsWarrantyHeading(), l10n.termsWarrantyBody(), host));
     column->addWidget(new InfoSection(l10n.termsChangesHeading(), l10n.termsChangesBody(), host));
