@@ -26,9 +26,8 @@ BookmarksPage::BookmarksPage(Scope& scope, QWidget* parent)
     : PageFrame([](const AppLocalizations& l10n) { return l10n.bookmarksTitle(); }, parent), m_scope(scope)
 {
     setObjectName(QStringLiteral("bookmarks-page"));
-    const auto update = [this](const auto&, const auto&) { rebuild(); };
-    scope.listen(bookmarksProvider, update, this);
-    scope.listen(surahsProvider, update, this);
+    scope.listen(bookmarksProvider, [this](const auto&, const auto&) { followBookmarks(); }, this);
+    scope.listen(surahsProvider, [this](const auto&, const auto&) { rebuild(); }, this);
     m_built = true;
     rebuild();
 }
@@ -42,10 +41,49 @@ void BookmarksPage::retranslate()
         rebuild();
 }
 
+void BookmarksPage::followBookmarks()
+{
+    // A removal drops its rows from the list in place, so the list stays where
+    // it was scrolled to; any other change builds the list again.
+    const AsyncValue<QList<Bookmark>>& bookmarks = m_scope.read(bookmarksProvider);
+    if (!m_list || !bookmarks.hasValue() || bookmarks.hasError() || bookmarks.value().isEmpty()) {
+        rebuild();
+        return;
+    }
+    const QList<Bookmark>& now = bookmarks.value();
+    qsizetype next = 0;
+    for (const Row& row : std::as_const(m_rows)) {
+        if (next < now.size() && now.at(next).ref == row.ref)
+            ++next;
+    }
+    if (next != now.size()) {
+        rebuild();
+        return;
+    }
+    next = 0;
+    for (qsizetype i = 0; i < m_rows.size();) {
+        if (next < now.size() && now.at(next).ref == m_rows.at(i).ref) {
+            ++next;
+            ++i;
+            continue;
+        }
+        // The divider above the row goes with it; the first row's goes to the one after it.
+        const Row gone = m_rows.takeAt(i);
+        delete gone.divider;
+        if (!gone.divider && i < m_rows.size()) {
+            delete m_rows[i].divider;
+            m_rows[i].divider = nullptr;
+        }
+        delete gone.row;
+    }
+}
+
 void BookmarksPage::rebuild()
 {
     delete m_content;
     m_content = nullptr;
+    m_list = nullptr;
+    m_rows.clear();
     const AsyncValue<QList<Bookmark>>& bookmarks = m_scope.read(bookmarksProvider);
     const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
     if (!bookmarks.hasValue() || !surahs.hasValue() || bookmarks.hasError() || surahs.hasError()) {
@@ -68,8 +106,11 @@ void BookmarksPage::rebuild()
     const QList<Bookmark>& list = bookmarks.value();
     for (qsizetype i = 0; i < list.size(); ++i) {
         const AyahRef ref = list.at(i).ref;
-        if (i > 0)
-            column->addWidget(makeDivider(inner));
+        QWidget* divider = nullptr;
+        if (i > 0) {
+            divider = makeDivider(inner);
+            column->addWidget(divider);
+        }
         QString name = QString::number(ref.surah);
         if (ref.surah >= 1 && ref.surah <= surahs.value().size())
             name = surahName(this, surahs.value().at(ref.surah - 1));
@@ -97,9 +138,11 @@ void BookmarksPage::rebuild()
                           WhileRunning::disabled);
         line->addWidget(remove);
         column->addWidget(row);
+        m_rows.append(Row{ref, divider, row});
     }
     column->addStretch(1);
     m_content = scroll;
+    m_list = scroll;
     bodyLayout()->addWidget(m_content);
 }
 

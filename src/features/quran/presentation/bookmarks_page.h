@@ -2,6 +2,10 @@
 
 #include "core/ui/page_frame.h"
 #include "core/state/state.h"
+#include "features/quran/domain/ayah_ref.h"
+
+#include <QList>
+#include <QPointer>
 
 class QScrollArea;
 
@@ -19,10 +23,21 @@ protected:
     void retranslate() override;
 
 private:
+    // One bookmark's row and the divider above it (none for the first).
+    struct Row {
+        AyahRef ref;
+        QWidget* divider = nullptr;
+        QWidget* row = nullptr;
+    };
+
     void rebuild();
+    // Follows a new bookmark list: rows removed in place, else a rebuild.
+    void followBookmarks();
 
     Scope& m_scope;
     QWidget* m_content = nullptr;
+    QPointer<QScrollArea> m_list;
+    QList<Row> m_rows;
     bool m_built = false;
 };
 

@@ -37,8 +37,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStackedLayout>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,6 +51,23 @@ namespace {
 // Material glyphs the reader names that the shared table lacks.
 
 enum SheetChoice { kPlay = 0, kBookmark = 1, kShare = 2 };
+
+// The reader menu's entries are rows 48 high, as touch targets; the style draws
+// them as it would at its own height.
+class MenuRowStyle : public QProxyStyle {
+public:
+    static constexpr int kRowHeight = 48;
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type == CT_MenuItem && item && item->menuItemType != QStyleOptionMenuItem::Separator)
+            result.setHeight(std::max(result.height(), kRowHeight));
+        return result;
+    }
+};
 
 }  // namespace
 
@@ -111,6 +130,9 @@ ReaderMenu::ReaderMenu(int surah, std::function<QString()> label, char16_t icon,
     : QAbstractButton(parent), m_surah(surah), m_label(std::move(label)), m_icon(icon),
       m_onSwitch(std::move(onSwitch)), m_menu(new QMenu(this))
 {
+    auto* rows = new MenuRowStyle;
+    rows->setParent(m_menu);
+    m_menu->setStyle(rows);
     setObjectName(QStringLiteral("reader-more"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);

@@ -160,6 +160,9 @@ SearchPage::SearchPage(Scope& scope, QWidget* parent)
     m_field->setObjectName(QStringLiteral("search-field"));
     m_field->setFrame(false);
     m_field->setLayoutDirection(Qt::RightToLeft);
+    // The field takes each text's own direction, so a Latin query and the hint of
+    // the English interface would stand at the left: the field reads from the right.
+    m_field->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
     m_field->setFont(textFont(TextStyle::bodyLarge));
     setTitleWidget(m_field);

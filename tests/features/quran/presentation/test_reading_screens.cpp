@@ -5,6 +5,7 @@
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/lazy_list_view.h"
+#include "core/ui/list_rows.h"
 #include "core/ui/segmented_buttons.h"
 #include "features/quran/application/quran_text_settings_controller.h"
 #include "features/quran/application/reading_progress.h"
@@ -27,6 +28,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -325,6 +329,110 @@ private Q_SLOTS:
         QTRY_VERIFY(app.root->findChild<QAbstractButton*>("bookmark-36-1"));
         VELU_FIND(QAbstractButton, app, "bookmark-36-1")->click();
         QTRY_COMPARE(app.location(), QStringLiteral("/quran/36/1"));
+    }
+
+    // With a long list scrolled far down, a removal drops its row in place:
+    // the rows above and the scroll position stay, and the row below moves up.
+    void bookmarkRemovalKeepsTheListWhereItWas()
+    {
+        App app("/quran/bookmarks");
+        app.root->resize(480, 700);
+        QTRY_VERIFY(app.root->findChild<EmptyState*>("bookmarks-empty"));
+        const auto repository = app.scope().read(bookmarksRepositoryProvider);
+        for (int ayah = 1; ayah <= 61; ++ayah)
+            awaitTask(repository->add({2, ayah}));
+        // Newest first: 2:61 at the top, 2:1 at the bottom.
+        const auto rows = [&] {
+            auto* shown = app.root->findChild<QScrollArea*>("bookmarks-list");
+            return shown ? shown->widget()->findChildren<ListRow*>().size() : 0;
+        };
+        QTRY_COMPARE(rows(), 61);
+        auto* list = VELU_FIND(QScrollArea, app, "bookmarks-list");
+        QWidget* kept = VELU_FIND(QWidget, app, "bookmark-2-11");
+        list->ensureWidgetVisible(VELU_FIND(QWidget, app, "bookmark-2-10"), 0, 200);
+        QApplication::processEvents();
+        const int scrolled = list->verticalScrollBar()->value();
+        QVERIFY(scrolled > 1000);
+        const QPoint keptAt = kept->mapTo(app.root.get(), QPoint(0, 0));
+        QAbstractButton* below = VELU_FIND(QAbstractButton, app, "bookmark-2-9");
+        const int belowAt = below->mapTo(app.root.get(), QPoint(0, 0)).y();
+
+        VELU_FIND(QAbstractButton, app, "bookmark-2-10-remove")->click();
+        QTRY_VERIFY(!app.root->findChild<QAbstractButton*>("bookmark-2-10"));
+        QApplication::processEvents();
+        QCOMPARE(app.root->findChild<QScrollArea*>("bookmarks-list"), list);
+        QCOMPARE(list->verticalScrollBar()->value(), scrolled);
+        QCOMPARE(kept->mapTo(app.root.get(), QPoint(0, 0)), keptAt);
+        QTRY_VERIFY(below->mapTo(app.root.get(), QPoint(0, 0)).y() < belowAt);
+        QCOMPARE(rows(), 60);
+        // One divider between two rows, none above the first or below the last.
+        awaitTask(repository->remove({2, 61}));
+        QTRY_COMPARE(rows(), 59);
+        const QWidget* content = list->widget();
+        int dividers = 0;
+        for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->property("veluRole") == QStringLiteral("divider"))
+                ++dividers;
+        }
+        QCOMPARE(dividers, 58);
+    }
+
+    // The search field lays its text out right to left in every interface
+    // language: its hint and a Latin query too stand at its right edge.
+    void searchFieldReadsRightToLeft_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const char* lang : {"en", "ar", "ur"})
+            QTest::newRow(lang) << QString::fromLatin1(lang);
+    }
+    void searchFieldReadsRightToLeft()
+    {
+        QFETCH(QString, lang);
+        App app("/quran/search", lang);
+        auto* field = VELU_FIND(QLineEdit, app, "search-field");
+        QTRY_VERIFY(field->isVisible());
+        const auto inkSpan = [&] {
+            // The columns the field paints in, less its frame.
+            const QImage picture = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRgb ground = picture.pixel(2, picture.height() / 2);
+            int left = picture.width(), right = -1;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (picture.pixel(x, y) != ground) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            return std::pair{left, right};
+        };
+        for (const QString text : {"", "mercy", "رحمة"}) {
+            field->setText(text);
+            QApplication::processEvents();
+            const auto [left, right] = inkSpan();
+            QVERIFY2(right > field->width() - 40 && left > field->width() / 4,
+                     qPrintable(QStringLiteral("\"%1\" painted from %2 to %3 in %4").arg(text).arg(left).arg(right).arg(field->width())));
+        }
+    }
+
+    // The reader's menu: each of its two entries 48 high.
+    void readerMenuRowsAre48High()
+    {
+        App app("/quran/2");
+        QTRY_VERIFY(app.root->findChild<ReaderMenu*>());
+        ReaderMenu* button = nullptr;
+        for (ReaderMenu* candidate : app.root->findChildren<ReaderMenu*>()) {
+            if (candidate->isVisible())
+                button = candidate;
+        }
+        QVERIFY(button);
+        button->click();
+        QTRY_VERIFY(button->menu()->isVisible());
+        const QList<QAction*> entries = button->menu()->actions();
+        QCOMPARE(entries.size(), 2);
+        for (QAction* entry : entries)
+            QCOMPARE(button->menu()->actionGeometry(entry).height(), 48);
+        button->menu()->hide();
     }
 
     // Pictures of the three screens in every language, light and dark: into
