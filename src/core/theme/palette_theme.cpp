@@ -110,6 +110,9 @@ QString styleSheetOf(const VeluPalette& p, const QList<TextStyleSpec>& t)
          QStringLiteral("background: %1;").arg(css(withAlpha(p.primary, 0.08))));
     rule("QPushButton[veluRole=\"outlined\"]:pressed, QPushButton[veluRole=\"text\"]:pressed",
          QStringLiteral("background: %1;").arg(css(withAlpha(p.primary, 0.14))));
+    // After the roles' own colours, which would otherwise win over the generic disabled rule.
+    rule("QPushButton[veluRole=\"outlined\"]:disabled, QPushButton[veluRole=\"text\"]:disabled",
+         QStringLiteral("color: %1; border-color: %2;").arg(css(withAlpha(p.ink, 0.38)), css(withAlpha(p.ink, 0.12))));
     rule("QPushButton[veluRole=\"filled\"]",
          QStringLiteral("background: %1; color: %2; border: none; border-radius: 24px; min-height: 48px;"
                         " padding: 0 24px; %3")

@@ -333,11 +333,28 @@ private Q_SLOTS:
         QCOMPARE(plans().state()[0].steps[0].repeat, 99);
     }
 
-    // A plan id that no saved plan has shows NotFoundPage.
-    void unknownPlanIdIsNotFound()
+    // A plan id that no saved plan has opens "Edit plan" with empty fields;
+    // saving stores a new plan under that id.
+    void unknownPlanIdOpensAnEmptyEditor()
     {
         open("/quran/plans/12345");
-        QVERIFY(qobject_cast<NotFoundPage*>(m_screen->page()));
+        PlanEditorPage* page = editor();
+        QVERIFY(page);
+        QCOMPARE(page->title(), QStringLiteral("Edit plan"));
+        auto* name = VELU_FIND(QLineEdit, m_screen, "plan-name");
+        QCOMPARE(name->text(), QString());
+        QVERIFY(page->steps().isEmpty());
+        QTest::keyClicks(name, "Evening");
+        QTest::mouseClick(m_screen->view->window()->findChild<QAbstractButton*>("preset-" + planPresets().first().key),
+                          Qt::LeftButton);
+        QTRY_COMPARE(page->steps().size(), 1);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-save"), Qt::LeftButton);
+        QTRY_COMPARE(m_screen->location(), QStringLiteral("/quran/plans"));
+        const QList<RecitationPlan> saved = plans().state();
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved[0].id, QStringLiteral("12345"));
+        QCOMPARE(saved[0].name, QStringLiteral("Evening"));
+        QCOMPARE(saved[0].steps, (QList<PlanStep>{planPresets().first().step}));
     }
 
     // The picker: find by number, the whole surah or chosen ayahs, the error,

@@ -6,7 +6,6 @@
 #include "core/router/route_args.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
-#include "core/shell/not_found_page.h"
 #include "core/text/outside_text.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/chip.h"
@@ -39,12 +38,8 @@ namespace velu {
 
 QWidget* PlanEditorPage::fromRoute(Scope& scope, const RouteArgs& args, QWidget* parent)
 {
-    const std::optional<QString> id = args.text(QStringLiteral("planId"));
-    if (!id)
-        return new PlanEditorPage(scope, std::nullopt, parent);
-    if (!scope.notifier(plansProvider).find(*id))
-        return new NotFoundPage(parent);
-    return new PlanEditorPage(scope, id, parent);
+    // An id no saved plan has opens an empty "Edit plan"; saving stores a plan under it.
+    return new PlanEditorPage(scope, args.text(QStringLiteral("planId")), parent);
 }
 
 PlanEditorPage::PlanEditorPage(Scope& scope, std::optional<QString> planId, QWidget* parent)

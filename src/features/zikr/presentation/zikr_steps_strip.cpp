@@ -134,22 +134,44 @@ void ZikrStepsStrip::follow(bool animate)
     QTimer::singleShot(0, this, [self, animate] {
         if (!self || self->m_followed < 0 || self->m_followed >= self->m_chips.size())
             return;
-        ZikrStepChip* chip = self->m_chips[self->m_followed];
+        // A strip not on screen has not laid out its chips: it follows once shown.
+        if (!self->isVisible()) {
+            self->m_followWhenShown = true;
+            return;
+        }
+        self->m_followWhenShown = false;
         QScrollBar* bar = self->m_scroll->horizontalScrollBar();
         const int from = bar->value();
-        const int margin = std::max(0, (self->m_scroll->viewport()->width() - chip->width()) / 2);
-        self->m_scroll->ensureWidgetVisible(chip, margin, 0);
-        const int to = bar->value();
-        const int duration = animate ? motionDuration(kFollowMs) : 0;
-        if (duration == 0 || from == to)
-            return;
-        bar->setValue(from);
+        const int to = self->middleOf(self->m_chips[self->m_followed]);
         self->m_animation->stop();
+        const int duration = animate ? motionDuration(kFollowMs) : 0;
+        if (duration == 0 || from == to) {
+            bar->setValue(to);
+            return;
+        }
         self->m_animation->setDuration(duration);
         self->m_animation->setStartValue(from);
         self->m_animation->setEndValue(to);
         self->m_animation->start();
     });
+}
+
+int ZikrStepsStrip::middleOf(const QWidget* chip) const
+{
+    // The bar's value counts from the reading start: from the right edge of the
+    // row in a right-to-left strip, where 0 shows the first chips at the right.
+    const QWidget* row = m_scroll->widget();
+    const int centre = chip->geometry().center().x();
+    const int fromStart = m_scroll->isRightToLeft() ? row->width() - centre : centre;
+    const QScrollBar* bar = m_scroll->horizontalScrollBar();
+    return std::clamp(fromStart - m_scroll->viewport()->width() / 2, bar->minimum(), bar->maximum());
+}
+
+void ZikrStepsStrip::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_followWhenShown)
+        follow(false);
 }
 
 }  // namespace velu

@@ -31,9 +31,15 @@ public:
     // Shows the session's steps and progress out of `total` counts.
     void showSession(const ZikrSession& session, int total);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    // After the next frame, brings the current chip to the middle of the strip.
+    // After the next frame, brings the current chip to the middle of the strip
+    // (at once when shown after a change made while hidden).
     void follow(bool animate);
+    // The scroll value that puts `chip` in the middle of the strip, within its ends.
+    int middleOf(const QWidget* chip) const;
 
     QList<ZikrItem> m_items;
     QScrollArea* m_scroll;
@@ -42,6 +48,7 @@ private:
     ThemedLabel* m_total;
     QPropertyAnimation* m_animation;
     int m_followed = -2;  // -2: not shown yet; -1: no current chip
+    bool m_followWhenShown = false;
 };
 
 }  // namespace velu

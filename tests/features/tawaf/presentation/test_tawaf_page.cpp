@@ -171,6 +171,38 @@ private Q_SLOTS:
         QCOMPARE(m_impacts->impacts.size(), 7);
     }
 
+    // At no rounds "Undo" and "Start over" are drawn in the disabled ink, text
+    // and icon; with a round counted, in the primary colour.
+    void disabledButtonsTakeTheDisabledInk()
+    {
+        open("en");
+        const VeluPalette palette = paletteOf(m_page.get());
+        const auto pixelsNear = [](QWidget* button, const QColor& colour) {
+            const QImage picture = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int count = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor c = QColor::fromRgb(picture.pixel(x, y));
+                    if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                            + std::abs(c.blue() - colour.blue()) < 24)
+                        ++count;
+                }
+            }
+            return count;
+        };
+        for (const char* key : {"tawafUndoButton", "tawafStartOverButton"}) {
+            auto* button = VELU_FIND(QPushButton, m_page, key);
+            QVERIFY(!button->isEnabled());
+            QVERIFY2(pixelsNear(button, palette.primary) == 0, key);
+        }
+        VELU_CHECKED(clickTap());
+        for (const char* key : {"tawafUndoButton", "tawafStartOverButton"}) {
+            auto* button = VELU_FIND(QPushButton, m_page, key);
+            QTRY_VERIFY(button->isEnabled());
+            QVERIFY2(pixelsNear(button, palette.primary) > 20, key);
+        }
+    }
+
     // Start over resets only on a yes, and the caller waits for it.
     void startOverAsksFirst_data()
     {

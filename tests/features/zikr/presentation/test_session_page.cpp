@@ -39,6 +39,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -101,7 +102,8 @@ class TestSessionPage : public QObject {
             m_scope->read(zikrRepositoryProvider)->save(Zikr{0, QStringLiteral("Morning"), items, schedule}));
     }
 
-    SessionPage* open(qint64 id, const QLocale& locale = QLocale(QLocale::English))
+    // Opens the screen in a window; `hidden` keeps it from showing, as on a tab not shown.
+    SessionPage* open(qint64 id, const QLocale& locale = QLocale(QLocale::English), bool hidden = false)
     {
         m_host = std::make_unique<QWidget>();
         m_host->setLocale(locale);
@@ -110,6 +112,8 @@ class TestSessionPage : public QObject {
         column->setContentsMargins(0, 0, 0, 0);
         m_page = new SessionPage(*m_scope, id, m_host.get());
         column->addWidget(m_page);
+        if (hidden)
+            m_page->hide();
         m_host->resize(480, 860);
         m_host->show();
         return m_page;
@@ -289,6 +293,51 @@ private Q_SLOTS:
         QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrItemLine"))->text(), QStringLiteral("Item 2 of 2"));
         QVERIFY(has(QStringLiteral("step-done-0")));
         QCOMPARE(VELU_FOUND(ring())->litBeads(), 2);
+    }
+
+    // The steps strip holds the current step in its middle, in each language's
+    // direction: at once when first shown at step 10 of 20, after a step is
+    // finished, and when the strip was built while its page was hidden.
+    void stepsStripFollowsTheCurrentStep_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<bool>("hidden");
+        for (const auto& [name, language] : {std::pair{"en", QLocale::English}, std::pair{"ar", QLocale::Arabic},
+                                             std::pair{"ur", QLocale::Urdu}}) {
+            QTest::addRow("%s", name) << QLocale(language) << false;
+            QTest::addRow("%s built hidden", name) << QLocale(language) << true;
+        }
+    }
+    void stepsStripFollowsTheCurrentStep()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(bool, hidden);
+        QList<ZikrItem> items;
+        for (int i = 1; i <= 20; ++i)
+            items.append(phrase(QStringLiteral("سبحان الله %1").arg(i), 1));
+        const qint64 id = save(items);
+        open(id, locale);
+        waitForSession();
+        tap(9);
+        QTRY_COMPARE(m_folders->prefs->pendingWrites(), 0);
+        close();
+        m_scope.reset();
+        makeScope();
+        // The page opens at step 10, shown or on a hidden tab.
+        open(id, locale, hidden);
+        waitForSession();
+        QVERIFY(test::drainEventLoop());
+        const auto offCentre = [&](int step) {
+            auto* scroll = VELU_FIND(QScrollArea, m_host, QStringLiteral("zikrStepsScroll"));
+            QWidget* chip = VELU_FIND(QWidget, m_host, QStringLiteral("step-%1").arg(step));
+            return chip->mapTo(scroll->viewport(), chip->rect().center()).x() - scroll->viewport()->width() / 2;
+        };
+        if (hidden)
+            m_page->show();
+        QTRY_VERIFY2(std::abs(offCentre(9)) <= 2, qPrintable(QString::number(offCentre(9))));
+        QVERIFY(m_page->isRightToLeft() == (locale.textDirection() == Qt::RightToLeft));
+        tap();
+        QTRY_VERIFY2(std::abs(offCentre(10)) <= 2, qPrintable(QString::number(offCentre(10))));
     }
 
     void quickTapsReachTheDisk_data()
