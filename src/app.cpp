@@ -135,7 +135,18 @@ void VeluApp::applyLanguage(const QString& locale)
     // Children inherit locale and direction; AppLocalizations::of reads the locale.
     setLocale(qlocale);
     setLayoutDirection(directionOf(locale));
-    QGuiApplication::setApplicationDisplayName(lookupAppLocalizations(locale).appTitle());
+    m_title = lookupAppLocalizations(locale).appTitle();
+    applyTitle();
+}
+
+void VeluApp::applyTitle()
+{
+    // The window system shows the title followed by the display name unless the
+    // title ends with it: both are the name in the interface language, so the
+    // window reads "Zelvaro" or "زلفارو" alone. The display name goes first: a
+    // title set again recomposes what the window system shows.
+    QGuiApplication::setApplicationDisplayName(m_title);
+    window()->setWindowTitle(m_title);
 }
 
 bool VeluApp::eventFilter(QObject* watched, QEvent* event)
@@ -147,6 +158,8 @@ bool VeluApp::eventFilter(QObject* watched, QEvent* event)
             lifecycle->notifyHidden();
             break;
         case QEvent::Show:
+            // The host's window, shown once the root is inside it.
+            applyTitle();
             lifecycle->notifyShown();
             break;
         case QEvent::WindowStateChange:

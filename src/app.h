@@ -79,8 +79,11 @@ protected:
 
 private:
     void applyLanguage(const QString& locale);
+    // The application's name in the interface language on its window.
+    void applyTitle();
 
     Scope& m_scope;
+    QString m_title;
     bool m_firstFramePosted = false;
 };
 

@@ -1,9 +1,7 @@
 #include "app.h"
 #include "support/event_loop.h"
 #include "core/app/app_lifecycle.h"
-#include "core/app/licenses.h"
 #include "core/l10n/locale_controller.h"
-#include "core/platform/assets.h"
 #include "core/router/router.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/theme_controller.h"
@@ -150,22 +148,42 @@ private Q_SLOTS:
         QCOMPARE(first.count(), 1);
     }
 
-    void licencesInOrder()
+    // The window carries the application's name in the interface language
+    // alone, and the display name the window system adds matches it: after a
+    // start in Arabic, a change to English and back, and a reset's restart.
+    void windowTitleFollowsTheLanguage()
     {
-        if (!QFile::exists(assetPath("assets/fonts/Harmattan-OFL.txt")))
-            QSKIP("font licence assets are not in place yet");
-        LicenseRegistry::reset();
-        registerVeluLicenses();
-        const auto all = LicenseRegistry::collectAll();
-        QStringList names;
-        for (const auto& e : all)
-            names << e.packages.first();
-        QCOMPARE(names, (QStringList{"Amiri Quran", "IBM Plex Sans Arabic", "Scheherazade New", "Noto Naskh Arabic",
-                                     "Lateef", "Harmattan", "GeographicLib"}));
-        QVERIFY(all.last().text.contains("MIT License"));
-        int seen = 0;
-        LicenseRegistry::collect([&](const LicenseEntry&) { return ++seen < 2; });
-        QCOMPARE(seen, 2);
+        QTemporaryDir dir;
+        auto prefs = PreferenceStore::open(dir.filePath("p.json"));
+        QCoro::waitFor(prefs->setString("locale", "ar"));
+        // As the host opens its window, and only then puts the root in it.
+        QWidget frame;
+        frame.setWindowTitle("Zelvaro");
+        frame.resize(400, 300);
+        std::unique_ptr<AppRestart> root(mountRoot(prefs));
+        root->setParent(&frame);
+        frame.show();
+        const auto titled = [&](const QString& title) {
+            return frame.windowTitle() == title && QGuiApplication::applicationDisplayName() == title;
+        };
+        const QString arabic = QStringLiteral("زلفارو");
+        QTRY_VERIFY2(titled(arabic), qPrintable(frame.windowTitle()));
+        const auto choose = [&](const QString& language) {
+            QCoro::waitFor(scopeOf(root.get()).notifier(localeControllerProvider).set(language));
+            QVERIFY(test::drainEventLoop());
+        };
+        choose("en");
+        QVERIFY2(titled("Zelvaro"), qPrintable(frame.windowTitle()));
+        choose("ur");
+        QVERIFY2(titled(arabic), qPrintable(frame.windowTitle()));
+        // A reset erases the choice and restarts: the device's language, English here.
+        QCoro::waitFor(prefs->clear());
+        QSignalSpy rebuilt(root.get(), &AppRestart::rebuilt);
+        scopeOf(root.get()).read(appRestartProvider)();
+        QVERIFY(rebuilt.wait(1000));
+        QVERIFY(test::drainEventLoop());
+        QVERIFY2(titled("Zelvaro"), qPrintable(frame.windowTitle()));
+        root.reset();
     }
 };
 

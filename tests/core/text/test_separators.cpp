@@ -1,7 +1,9 @@
 // The marks that join the parts of a line and the items of a list, per
 // script: beside Arabic-Indic digits a middle dot reads as their zero, so no
-// Arabic or Urdu text of the catalogue carries one.
+// Arabic or Urdu text of the catalogue carries one. Those texts also write
+// the program's name in Arabic script, as their interfaces do.
 #include "core/text/separators.h"
+#include "l10n/gen/app_localizations.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,38 @@
 #include <QTest>
 
 using namespace velu;
+
+namespace {
+
+// The names ("file:key.language") of the Arabic and Urdu texts of the catalogue
+// for which `matches` holds; a plural message counts as the text of all its forms.
+QStringList arabicScriptTextsWhere(const std::function<bool(const QString&)>& matches)
+{
+    const QDir tables(QStringLiteral(VELU_SOURCE_DIR "/src/l10n/messages"));
+    const QStringList files = tables.entryList({"*.json"}, QDir::Files);
+    if (files.isEmpty())
+        return {QStringLiteral("no message tables in ") + tables.path()};
+    QStringList found;
+    for (const QString& name : files) {
+        QFile file(tables.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return {QStringLiteral("unreadable: ") + name};
+        const QJsonObject messages = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto it = messages.begin(); it != messages.end(); ++it) {
+            const QJsonObject cells = it.value().toObject();
+            for (const char* language : {"ar", "ur"}) {
+                const QJsonValue cell = cells.value(QLatin1String(language));
+                const QString text = cell.isObject() ? QString::fromUtf8(QJsonDocument(cell.toObject()).toJson())
+                                                     : cell.toString();
+                if (matches(text))
+                    found << name + u':' + it.key() + u'.' + QLatin1String(language);
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
 
 class SeparatorsTest : public QObject {
     Q_OBJECT
@@ -50,27 +84,18 @@ private Q_SLOTS:
 
     void noCatalogueTextInArabicScriptCarriesAMiddleDot()
     {
-        const QDir tables(QStringLiteral(VELU_SOURCE_DIR "/src/l10n/messages"));
-        const QStringList files = tables.entryList({"*.json"}, QDir::Files);
-        QVERIFY(!files.isEmpty());
-        QStringList found;
-        for (const QString& name : files) {
-            QFile file(tables.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QJsonObject messages = QJsonDocument::fromJson(file.readAll()).object();
-            for (auto it = messages.begin(); it != messages.end(); ++it) {
-                const QJsonObject cells = it.value().toObject();
-                for (const char* language : {"ar", "ur"}) {
-                    // Plural messages hold their forms in an object.
-                    const QJsonValue cell = cells.value(QLatin1String(language));
-                    const QString text = cell.isObject() ? QString::fromUtf8(QJsonDocument(cell.toObject()).toJson())
-                                                         : cell.toString();
-                    if (text.contains(QChar(0x00B7)))
-                        found << name + u':' + it.key() + u'.' + QLatin1String(language);
-                }
-            }
-        }
-        QCOMPARE(found, QStringList());
+        QCOMPARE(arabicScriptTextsWhere([](const QString& text) { return text.contains(QChar(0x00B7)); }),
+                 QStringList());
+    }
+
+    void arabicScriptTextsNameTheProgramInArabicScript()
+    {
+        const QString latin = lookupAppLocalizations(QStringLiteral("en")).appTitle();
+        QCOMPARE(arabicScriptTextsWhere([&](const QString& text) { return text.contains(latin, Qt::CaseInsensitive); }),
+                 QStringList());
+        const AppLocalizations& urdu = lookupAppLocalizations(QStringLiteral("ur"));
+        QCOMPARE(urdu.appTitle(), QStringLiteral("زلفارو"));
+        QVERIFY(urdu.duaEditorClosing().contains(urdu.appTitle()));
     }
 };
 
