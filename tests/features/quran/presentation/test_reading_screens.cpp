@@ -349,7 +349,10 @@ private Q_SLOTS:
         QTRY_COMPARE(rows(), 61);
         auto* list = VELU_FIND(QScrollArea, app, "bookmarks-list");
         QWidget* kept = VELU_FIND(QWidget, app, "bookmark-2-11");
-        list->ensureWidgetVisible(VELU_FIND(QWidget, app, "bookmark-2-10"), 0, 200);
+        // Row 2:10 near the bottom of the view, once the list is laid out.
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 2000);
+        list->verticalScrollBar()->setValue(VELU_FIND(QWidget, app, "bookmark-2-10")->parentWidget()->y()
+                                            - list->viewport()->height() / 2);
         QApplication::processEvents();
         const int scrolled = list->verticalScrollBar()->value();
         QVERIFY(scrolled > 1000);

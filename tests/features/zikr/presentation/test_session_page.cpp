@@ -327,10 +327,11 @@ private Q_SLOTS:
         open(id, locale, hidden);
         waitForSession();
         QVERIFY(test::drainEventLoop());
+        auto* scroll = VELU_FIND(QScrollArea, m_host, QStringLiteral("zikrStepsScroll"));
         const auto offCentre = [&](int step) {
-            auto* scroll = VELU_FIND(QScrollArea, m_host, QStringLiteral("zikrStepsScroll"));
-            QWidget* chip = VELU_FIND(QWidget, m_host, QStringLiteral("step-%1").arg(step));
-            return chip->mapTo(scroll->viewport(), chip->rect().center()).x() - scroll->viewport()->width() / 2;
+            QWidget* chip = scroll->findChild<QWidget*>(QStringLiteral("step-%1").arg(step));
+            return chip ? chip->mapTo(scroll->viewport(), chip->rect().center()).x() - scroll->viewport()->width() / 2
+                        : 9999;
         };
         if (hidden)
             m_page->show();
