@@ -239,7 +239,7 @@ private Q_SLOTS:
         QTRY_COMPARE(app.root->width(), 320);
         QStringList faults;
         const auto audit = [&](const QString& what, QWidget* page) {
-            for (const QString& fault : test::textFaults(app.root.get()))
+            for (const QString& fault : test::textFaults(page))
                 faults << what + QStringLiteral(": ") + fault;
             const QRect window = app.root->rect();
             for (QWidget* widget : page->findChildren<QWidget*>()) {
