@@ -43,7 +43,7 @@ QString cachedAssetText(const QString& name)
 const QString kIndex = QStringLiteral("assets/licenses/index.json");
 
 // Joins the lines of a paragraph of `block` where the text runs on: not before a
-// list item, a copyright or licence line or a rule, nor after a line that ends well
+// list item or a copyright or licence line, nor after a rule or a line that ends well
 // short of the others (a heading, the last line of a paragraph set close to the next).
 QStringList flowedLines(const QStringList& block)
 {
@@ -60,13 +60,18 @@ QStringList flowedLines(const QStringList& block)
     for (const QString& raw : block) {
         const QString line = raw.trimmed();
         const bool rule = !line.contains(wordy);
-        const bool starts = rule || line.contains(listItem) || line.contains(field);
+        if (rule) {
+            // A rule of dashes is decoration that would not wrap in a narrow window.
+            open = false;
+            continue;
+        }
+        const bool starts = line.contains(listItem) || line.contains(field);
         if (open && !starts)
             out.last() += QLatin1Char(' ') + line;
         else
             out.append(line);
         const bool shortLine = line.size() < 40 && line.size() * 10 < widest * 6;
-        open = !rule && !shortLine;
+        open = !shortLine;
     }
     return out;
 }

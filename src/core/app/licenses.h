@@ -31,8 +31,8 @@ public:
 void registerVeluLicenses();
 
 // A licence text as paragraphs that flow: the hard line breaks inside a paragraph
-// joined, paragraphs one blank line apart; list items, copyright lines, rules and
-// short lines (headings) keep a line of their own.
+// joined, paragraphs one blank line apart; list items, copyright lines and short
+// lines (headings) keep a line of their own; rules of dashes are left out.
 QString flowedLicenseText(const QString& text);
 
 }  // namespace velu

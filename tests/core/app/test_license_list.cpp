@@ -188,9 +188,7 @@ private Q_SLOTS:
             << "-----------------------------------------------------------\r\n"
                "SIL OPEN FONT LICENSE Version 1.1 - 26 February 2007\r\n"
                "-----------------------------------------------------------\r\n"
-            << "-----------------------------------------------------------\n"
-               "SIL OPEN FONT LICENSE Version 1.1 - 26 February 2007\n"
-               "-----------------------------------------------------------";
+            << "SIL OPEN FONT LICENSE Version 1.1 - 26 February 2007";
         QTest::newRow("a line starting with a word of the text")
             << "This version of the GNU Lesser General Public License incorporates\n"
                "License, supplemented by the additional permissions listed below.\n"

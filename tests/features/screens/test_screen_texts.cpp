@@ -3,6 +3,7 @@
 // elided.
 // With VELU_SHOT_DIR set, `shots` also saves every screen in three languages,
 // light and dark, at both widths, for looking at.
+#include "core/app/licenses.h"
 #include "core/l10n/locale_controller.h"
 #include "core/router/router.h"
 #include "core/ui/bottom_sheet.h"
@@ -258,6 +259,8 @@ private Q_SLOTS:
         if (privacy->y() != terms->y() && gap != 8)
             faults << QStringLiteral("/more/terms: the links are %1 apart").arg(gap);
         test::saveShot(app.root.get(), QStringLiteral("terms-320-") + lang);
+        LicenseRegistry::reset();
+        registerVeluLicenses();
         QVERIFY(app.open({"/more", "page-more"}));
         VELU_FIND(QAbstractButton, app, "more-licenses")->click();
         QWidget* licences = nullptr;
