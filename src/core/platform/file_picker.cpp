@@ -2,8 +2,12 @@
 
 #include "core/platform/save_file_picker.h"
 
+#include "core/platform/standard_folders.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <qcorosignal.h>
@@ -36,8 +40,13 @@ QCoro::Task<std::optional<QString>> runDialog(QString nameFilter, QStringList mi
         dialog->setMimeTypeFilters(mimeTypes);
     else
         dialog->setNameFilter(nameFilter);
-    if (savePath)
-        dialog->selectFile(*savePath);
+    if (savePath) {
+        // The folder first: a path in a folder the dialog cannot show would
+        // stay whole in the name field, relative to nowhere.
+        const QFileInfo start(*savePath);
+        dialog->setDirectory(start.absolutePath());
+        dialog->selectFile(start.fileName());
+    }
     DialogAnswer answer;
     QObject::connect(dialog, &QDialog::finished, &answer, [dialog, &answer](int result) {
         const QStringList files = dialog->selectedFiles();
@@ -74,9 +83,21 @@ QCoro::Task<std::optional<QString>> DialogFilePicker::pickFile(QStringList exten
     co_return co_await runDialog(filter, mimeTypes);
 }
 
+QString suggestedSavePath(const QString& fileName)
+{
+    const QString pictures = standardFolders().pictures;
+    QString folder = QDir::homePath();
+    if (QDir::isAbsolutePath(pictures) && QDir().mkpath(pictures) && QFileInfo(pictures).isWritable())
+        folder = QDir::cleanPath(pictures);
+    return QDir(folder).filePath(fileName);
+}
+
 QCoro::Task<std::optional<QString>> DialogSaveFilePicker::pickSaveFile(QString suggestedPath, QStringList mimeTypes)
 {
-    co_return co_await runDialog(QString(), mimeTypes, suggestedPath);
+    const QFileInfo suggested(suggestedPath);
+    const bool usable = suggested.isAbsolute() && suggested.absoluteDir().exists();
+    const QString start = usable ? suggestedPath : suggestedSavePath(suggested.fileName());
+    co_return co_await runDialog(QString(), mimeTypes, start);
 }
 
 }  // namespace velu

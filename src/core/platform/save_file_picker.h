@@ -20,6 +20,12 @@ public:
     virtual QCoro::Task<std::optional<QString>> pickSaveFile(QString suggestedPath, QStringList mimeTypes) = 0;
 };
 
+// Where a save dialog starts for `fileName`: an absolute path in the person's
+// pictures folder, made when it is missing, else in the home folder.
+QString suggestedSavePath(const QString& fileName);
+
+// A Qt file dialog; a suggestion that is relative or in a folder that is not
+// there starts at suggestedSavePath of its name instead.
 class DialogSaveFilePicker : public SaveFilePicker {
 public:
     QCoro::Task<std::optional<QString>> pickSaveFile(QString suggestedPath, QStringList mimeTypes) override;

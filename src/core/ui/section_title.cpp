@@ -15,6 +15,8 @@ SectionTitle::SectionTitle(const QString& title, const QString& actionLabel, std
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("sectionTitle"));
+    // As tall as its text: a column with room to spare never stretches a heading.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 8);
     m_title = new ThemedLabel(title, TextStyle::titleMedium, PaletteRole::ink, this);

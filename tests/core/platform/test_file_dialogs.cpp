@@ -1,6 +1,7 @@
 #include "core/platform/assets.h"
 #include "core/platform/file_picker.h"
 #include "core/platform/save_file_picker.h"
+#include "core/platform/standard_folders.h"
 #include "data/pictures/zikr_image_store.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/presentation/dua_editor_page.h"
@@ -21,6 +22,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <optional>
@@ -178,6 +181,55 @@ private Q_SLOTS:
         QVERIFY(saved.height() >= 450);
         QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files), QStringList{fileName});
         test::saveShot(saved, QStringLiteral("saved-%1-%2").arg(QFileInfo(fileName).baseName(), language));
+    }
+
+    void savedOnAFreshAccount_data()
+    {
+        QTest::addColumn<bool>("blocked");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("no pictures folder") << false << "Pictures";
+        QTest::newRow("a file in its place") << true << "";
+    }
+
+    // On an account with no pictures folder (the home folder a fresh one),
+    // Share with the suggested name saves the poster: the dialog starts in
+    // the pictures folder, made for it, or in the home folder when none can be.
+    void savedOnAFreshAccount()
+    {
+        QFETCH(bool, blocked);
+        QFETCH(QString, folder);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const auto restore = qScopeGuard([&oldHome] { qputenv("HOME", oldHome); });
+        qputenv("HOME", home.path().toUtf8());
+        m_screen = std::make_unique<test::RoutedScreen>();
+        StandardFolders folders = standardFolders();
+        folders.pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QCOMPARE(folders.pictures, home.filePath(QStringLiteral("Pictures")));
+        setStandardFolders(folders);
+        if (blocked) {
+            QFile file(folders.pictures);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        m_screen->mount();
+        m_screen->show(QStringLiteral("/quran/2/255/share"), QStringLiteral("en"), {600, 900});
+        QTRY_VERIFY(m_screen->has<QPushButton>(QStringLiteral("poster-share")));
+        auto* share = VELU_FIND(QPushButton, m_screen, QStringLiteral("poster-share"));
+        QTRY_VERIFY(share->isEnabled());
+
+        share->click();
+        QFileDialog* dialog = VELU_FOUND(test::shownFileDialog());
+        const QString start = dialog->directory().absolutePath();
+        QVERIFY2(QDir::isAbsolutePath(start), qPrintable(start));
+        QCOMPARE(QDir(start).canonicalPath(), QDir(home.filePath(folder)).canonicalPath());
+        QVERIFY(QFileInfo(start).isDir());
+        const QString name = VELU_FIND(QLineEdit, dialog, QStringLiteral("fileNameEdit"))->text();
+        QCOMPARE(name, QStringLiteral("zelvaro-ayah-2-255.png"));
+        VELU_CHECKED(test::acceptFileDialog(name));
+        QTRY_VERIFY(share->isEnabled());
+        const QImage saved(QDir(start).filePath(name), "PNG");
+        QCOMPARE(saved.width(), 360);
+        test::saveShot(saved, QStringLiteral("saved-fresh-account-%1").arg(blocked ? "home" : "pictures"));
     }
 
     // "Add a picture" in the zikr editor adds the picture chosen; a cancelled

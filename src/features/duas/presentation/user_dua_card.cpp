@@ -10,6 +10,7 @@
 #include "core/ui/page_action.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/themed_label.h"
+#include "core/ui/wrapping_label.h"
 #include "core/ui/user_dua_style.h"
 #include "features/duas/data/dua_image_store.h"
 #include "features/duas/data/duas_repository.h"
@@ -385,9 +386,8 @@ UserDuaCard::UserDuaCard(Scope& scope, const UserDuaRow& row, bool favourite, QW
     column->addLayout(top);
 
     if (!row.title.isEmpty()) {
-        auto* title = new ThemedLabel(row.title, TextStyle::titleSmall, PaletteRole::ink, body);
+        auto* title = new WrappingLabel(row.title, TextStyle::titleSmall, PaletteRole::ink, body);
         title->setObjectName(QStringLiteral("udua-title-") + id);
-        title->setWordWrap(true);
         column->addWidget(title);
     }
     if (!row.arabic.isEmpty()) {
@@ -402,15 +402,13 @@ UserDuaCard::UserDuaCard(Scope& scope, const UserDuaRow& row, bool favourite, QW
         column->addWidget(shown);
     }
     if (!row.translation.isEmpty()) {
-        auto* translation = new ThemedLabel(row.translation, TextStyle::bodyMedium, PaletteRole::inkMuted, body);
+        auto* translation = new WrappingLabel(row.translation, TextStyle::bodyMedium, PaletteRole::inkMuted, body);
         translation->setObjectName(QStringLiteral("udua-translation-") + id);
-        translation->setWordWrap(true);
         column->addWidget(translation);
     }
     if (!row.note.isEmpty()) {
-        auto* note = new ThemedLabel(row.note, TextStyle::bodySmall, PaletteRole::inkMuted, body);
+        auto* note = new WrappingLabel(row.note, TextStyle::bodySmall, PaletteRole::inkMuted, body);
         note->setObjectName(QStringLiteral("udua-note-") + id);
-        note->setWordWrap(true);
         column->addWidget(note);
     }
     setTapAction([this] { m_scope.read(routerProvider)->go(location::duaEdit(m_row.id)); });

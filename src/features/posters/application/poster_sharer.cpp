@@ -2,12 +2,9 @@
 
 #include "core/platform/method_channel.h"
 #include "core/platform/save_file_picker.h"
-#include "core/platform/standard_folders.h"
 #include "core/state/errors.h"
 
 #include <QClipboard>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSaveFile>
@@ -68,7 +65,7 @@ QCoro::Task<PosterShareResult> SystemSharer::sharePng(QByteArray png, QString fi
         clipboard->setImage(image);
         result.copied = true;
     }
-    const QString suggested = QDir(standardFolders().pictures).filePath(name);
+    const QString suggested = suggestedSavePath(name);
     const QStringList types{QStringLiteral("image/png")};
     const std::optional<QString> path = co_await m_picker->pickSaveFile(suggested, types);
     if (path && !path->isEmpty()) {

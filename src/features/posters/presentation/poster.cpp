@@ -4,6 +4,8 @@
 #include "core/ui/star_geometry.h"
 #include "core/ui/star_mark.h"
 #include "core/ui/star_pattern.h"
+#include "core/ui/text_direction.h"
+#include "core/ui/wrap_anywhere.h"
 #include "features/posters/presentation/poster_scenes.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "l10n/gen/app_localizations.h"
@@ -14,8 +16,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QStyle>
+#include <QTextOption>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velu {
@@ -89,6 +94,40 @@ PosterLabel::PosterLabel(const QString& text, const QFont& font, const QColor& c
 }
 
 PosterLabel::~PosterLabel() = default;
+
+QSize PosterLabel::minimumSizeHint() const
+{
+    QSize hint = QLabel::minimumSizeHint();
+    if (wordWrap()) {
+        const QMargins margins = contentsMargins();
+        hint.setWidth(std::min(hint.width(), fontMetrics().averageCharWidth() * 8 + margins.left() + margins.right()));
+    }
+    return hint;
+}
+
+int PosterLabel::heightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    if (!wordWrap() || !overflowsAtWords(font(), text(), inner))
+        return QLabel::heightForWidth(width);
+    return heightWrappedAnywhere(font(), text(), inner, this) + margins.top() + margins.bottom();
+}
+
+void PosterLabel::paintEvent(QPaintEvent* event)
+{
+    const QRect box = contentsRect();
+    if (!wordWrap() || !overflowsAtWords(font(), text(), box.width())) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(paragraphDirection(text(), this));
+    p.drawText(QRectF(box), text(), option);
+}
 
 QString posterBrandName(const AppLocalizations& l10n)
 {

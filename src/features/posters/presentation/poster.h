@@ -131,6 +131,13 @@ class PosterLabel : public QLabel {
 public:
     PosterLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent = nullptr);
     ~PosterLabel() override;
+
+    // Wrapped, a word wider than the poster breaks inside it.
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // The product name on posters: "Zelvaro" in English, "زلفارو" otherwise.

@@ -45,6 +45,7 @@ SessionFrame::SessionFrame(Scope& scope, const Zikr& zikr, std::function<void()>
     setObjectName(QStringLiteral("zikrSessionFrame"));
     m_title = new ThemedLabel(zikr.name, TextStyle::titleLarge, PaletteRole::ink);
     m_title->setObjectName(QStringLiteral("zikrSessionTitle"));
+    m_title->setElideMode(Qt::ElideRight);
     setTitleWidget(m_title);
     for (const ZikrItem& item : zikr.items)
         m_total += item.repeat;

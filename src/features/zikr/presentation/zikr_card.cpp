@@ -14,6 +14,7 @@
 #include "core/ui/star_mark.h"
 #include "core/ui/themed_dialog.h"
 #include "core/ui/themed_label.h"
+#include "core/ui/wrapping_label.h"
 #include "features/zikr/application/zikr_changes.h"
 #include "features/zikr/application/zikr_today.h"
 #include "features/zikr/presentation/schedule_summary.h"
@@ -74,9 +75,8 @@ ZikrCard::ZikrCard(Scope& scope, const Zikr& zikr, QWidget* parent)
 
     m_texts = new QVBoxLayout;
     m_texts->setSpacing(2);
-    auto* name = new ThemedLabel(zikr.name, TextStyle::titleMedium, PaletteRole::ink, body);
+    auto* name = new WrappingLabel(zikr.name, TextStyle::titleMedium, PaletteRole::ink, body);
     name->setObjectName(QStringLiteral("zikrName"));
-    name->setWordWrap(true);
     m_texts->addWidget(name);
     const int items = int(zikr.items.size());
     const int counts = zikr.totalCount();

@@ -51,8 +51,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcZikrDialogs)
 
 namespace {
 
-constexpr int kMaxRepeat = 9999;
-
 // The frame of the editor: the page frame with its body open to the page.
 class EditorFrame : public PageFrame {
 public:
@@ -279,7 +277,8 @@ void ZikrEditorPage::render()
     layout->addWidget(toggle);
     layout->addSpacing(32);
     showSchedule();
-    column->addWidget(sections);
+    // At its own height: a short editor in a tall window leaves the room below.
+    column->addWidget(sections, 0, Qt::AlignTop);
 }
 
 void ZikrEditorPage::renderItems()
@@ -392,7 +391,7 @@ Zikr ZikrEditorPage::draft() const
     zikr.name = m_name->text().trimmed();
     for (const EditItem& item : m_items) {
         const std::int64_t repeat = parseLocalizedInt(item.repeat).value_or(1);
-        zikr.items.append(ZikrItem{item.source, int(std::clamp<std::int64_t>(repeat, 1, kMaxRepeat))});
+        zikr.items.append(ZikrItem{item.source, int(std::clamp<std::int64_t>(repeat, 1, kMaxZikrRepeat))});
     }
     if (m_scheduleOn)
         zikr.schedule = scheduleForm().schedule();

@@ -73,7 +73,7 @@ ZikrItemTile::ZikrItemTile(Scope& scope, const ZikrEditItem& item, int index, in
     auto* repeat = new QLineEdit(typed ? localizedDigits(*typed, language) : item.repeat, repeatBox);
     repeat->setObjectName(QStringLiteral("repeat-%1").arg(index));
     repeat->setAccessibleName(l10n.zikrEditorTimes());
-    repeat->setMaxLength(4);
+    repeat->setMaxLength(QString::number(kMaxZikrRepeat).size());
     repeat->setAlignment(Qt::AlignCenter);
     repeat->setInputMethodHints(Qt::ImhDigitsOnly);
     repeat->setStyleSheet(QStringLiteral("QLineEdit { padding: 6px 4px; border-radius: 12px; }"));

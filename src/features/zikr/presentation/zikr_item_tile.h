@@ -8,6 +8,9 @@ namespace velu {
 
 class Scope;
 
+// The most times an item is said; a larger count typed is held at it.
+inline constexpr int kMaxZikrRepeat = 9999;
+
 // One item of the zikr being edited: its source and its target as typed.
 struct ZikrEditItem {
     ZikrSource source;

@@ -497,6 +497,38 @@ private Q_SLOTS:
         QVERIFY2(verses >= 4.5, qPrintable(QString::number(verses)));
     }
 
+    void wideNight_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"en", "ar", "ur"})
+            QTest::newRow(language) << language;
+    }
+
+    // In a wide window the night mode colours the whole reader, its sides as
+    // well as the column of verses.
+    void wideNight()
+    {
+        QFETCH(QString, language);
+        App app(QStringLiteral("/quran/2"), language);
+        app.root->resize(1600, 1000);
+        QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("ayah-2-2"))
+                    && VELU_FIND(QWidget, app.root, QStringLiteral("ayah-2-2"))->isVisible());
+        awaitTask(app.scope().notifier(readingModeProvider).set(ReadingMode::night));
+        QTest::qWait(50);
+        QWidget* page = app.page();
+        QCOMPARE(page->width(), app.root->width());
+        const QImage shot = app.root->grab().toImage();
+        test::saveShot(shot, QStringLiteral("reader-night-wide-%1").arg(language));
+        const QColor night = readingPaletteOf(ReadingMode::night)->background;
+        const QRect area(page->mapTo(app.root.get(), QPoint(0, 0)), page->size());
+        const int band = 160;
+        const int top = area.top() + 80;
+        const int height = area.height() - 160;
+        QCOMPARE(dominantColour(shot.copy(QRect(area.left(), top, band, height))), night);
+        QCOMPARE(dominantColour(shot.copy(QRect(area.right() + 1 - band, top, band, height))), night);
+        QCOMPARE(dominantColour(shot.copy(area)), night);
+    }
+
     void backKeepsTheReadingPlace_data()
     {
         QTest::addColumn<QString>("from");

@@ -17,6 +17,7 @@
 #include "core/ui/segmented_buttons.h"
 #include "core/ui/snack_bar.h"
 #include "core/ui/themed_dialog.h"
+#include "core/ui/section_title.h"
 #include "core/ui/themed_label.h"
 #include "data/pictures/zikr_image_store.h"
 #include "features/duas/data/duas_repository.h"
@@ -235,6 +236,27 @@ private Q_SLOTS:
         field->clear();
         field->insert(typed);
         QCOMPARE(e.page->draft().items.at(0).repeat, saved);
+    }
+
+    void quickAddHeading_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("420") << 420;
+        QTest::newRow("1600") << 1600;
+    }
+
+    // The "Quick add" heading is as tall as its text, its chips right under
+    // it, however much room the window leaves below the editor.
+    void quickAddHeading()
+    {
+        QFETCH(int, width);
+        Editor e;
+        e.open(std::nullopt, QStringLiteral("en"), width);
+        auto* chips = VELU_FOUND(e.waitFor<QWidget>(QStringLiteral("quick-add")));
+        auto* heading = VELU_FOUND(chips->parentWidget()->findChild<SectionTitle*>());
+        QCOMPARE(heading->title(), QStringLiteral("Quick add"));
+        QCOMPARE(heading->height(), heading->sizeHint().height());
+        QCOMPARE(chips->y(), heading->geometry().bottom() + 1);
     }
 
     // The set chip appends the tasbih; rows move one place and the ends cannot move out.
