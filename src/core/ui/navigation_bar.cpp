@@ -399,6 +399,17 @@ void NavigationBarAndRail::paintEvent(QPaintEvent*)
     const VeluPalette palette = paletteOf(this);
     QPainter p(this);
     p.fillRect(rect(), palette.background);
+    // The sides of a wide window continue the surface at the content's edge
+    // (a reading mode's colours around the reader).
+    if (m_content && m_rail) {
+        const QWidget* edge = m_content->childAt(QPoint(0, m_content->height() / 2));
+        const VeluPalette beside = paletteOf(edge ? edge : m_content.data());
+        if (beside.background != palette.background) {
+            const QRect area = m_content->geometry();
+            p.fillRect(QRect(0, 0, area.left(), height()), beside.background);
+            p.fillRect(QRect(area.right() + 1, 0, width() - area.right() - 1, height()), beside.background);
+        }
+    }
     if (m_rail) {
         const int x = layoutDirection() == Qt::RightToLeft ? width() - NavigationRail::kWidth - 1
                                                            : NavigationRail::kWidth;

@@ -14,6 +14,7 @@
 #include "core/ui/search_field.h"
 #include "core/ui/star_mark.h"
 #include "core/ui/themed_label.h"
+#include "core/ui/wrap_row.h"
 #include "features/duas/application/duas_providers.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/presentation/quranic_dua_card.h"
@@ -130,21 +131,18 @@ DuasPage::DuasPage(Scope& scope, QWidget* parent)
     addSearchIcon(m_search, paletteOf(this).inkMuted);
     connect(m_search, &QLineEdit::textChanged, this, &DuasPage::setQuery);
     headerLayout->addWidget(m_search);
-    auto* chips = new QWidget(headerColumn);
+    // Wrapping onto a second line in a narrow window rather than widening the page.
+    auto* chips = new WrapRow(8, headerColumn);
     chips->setObjectName(QStringLiteral("duas-tabs"));
-    auto* chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(8);
     for (int i = 0; i < 4; ++i) {
         auto* chip = new Chip(QString(), chips);
         chip->setObjectName(QString::fromLatin1(kTabKeys[i]));
         chip->setCheckable(true);
         markSingleChoice(chip);
         connect(chip, &QPushButton::clicked, this, [this, i] { setTab(kTabs[i]); });
-        chipRow->addWidget(chip);
+        chips->addWidget(chip);
         m_tabChips[i] = chip;
     }
-    chipRow->addStretch(1);
     headerLayout->addWidget(chips);
     auto* header = new HeroHeader(headerColumn, inner);
     header->setObjectName(QStringLiteral("duas-header"));

@@ -4,7 +4,9 @@
 #include "features/quran/application/quran_text_settings_controller.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QVBoxLayout>
+
 
 namespace velu {
 namespace {
@@ -81,9 +83,28 @@ QuranTextScope* makeAppQuranTextScope(Scope& scope, QWidget* child, QWidget* par
     return textScope;
 }
 
+namespace {
+
+// Repaints the surface's window when the surface shows or hides, so a frame
+// that paints around the page in its colours follows it.
+class WindowRepaint : public QObject {
+public:
+    explicit WindowRepaint(QWidget* surface) : QObject(surface) { surface->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            static_cast<QWidget*>(watched)->window()->update();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
 ReadingSurface::ReadingSurface(Scope& scope, QWidget* child, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("readingSurface"));
+    new WindowRepaint(this);
     fill(this, child);
     scope.listen(readingModeProvider, [this](ReadingMode, ReadingMode next) { apply(next); }, this);
     apply(scope.read(readingModeProvider));
@@ -97,6 +118,7 @@ void ReadingSurface::apply(ReadingMode mode)
         applyPaletteSurface(this, *palette);
     else
         clearPaletteSurface(this);
+    window()->update();
 }
 
 }  // namespace velu

@@ -504,8 +504,8 @@ private Q_SLOTS:
             QTest::newRow(language) << language;
     }
 
-    // In a wide window the night mode colours the whole reader, its sides as
-    // well as the column of verses.
+    // In a wide window the night mode colours the whole reader: the sides
+    // beside the centred page as well as the page.
     void wideNight()
     {
         QFETCH(QString, language);
@@ -516,16 +516,17 @@ private Q_SLOTS:
         awaitTask(app.scope().notifier(readingModeProvider).set(ReadingMode::night));
         QTest::qWait(50);
         QWidget* page = app.page();
-        QCOMPARE(page->width(), app.root->width());
         const QImage shot = app.root->grab().toImage();
         test::saveShot(shot, QStringLiteral("reader-night-wide-%1").arg(language));
         const QColor night = readingPaletteOf(ReadingMode::night)->background;
+        // The page stands centred; beside it on both sides, the window's own.
         const QRect area(page->mapTo(app.root.get(), QPoint(0, 0)), page->size());
-        const int band = 160;
+        QVERIFY(area.width() < app.root->width() - 2 * 120 - 100);
+        const int band = 120;
         const int top = area.top() + 80;
         const int height = area.height() - 160;
-        QCOMPARE(dominantColour(shot.copy(QRect(area.left(), top, band, height))), night);
-        QCOMPARE(dominantColour(shot.copy(QRect(area.right() + 1 - band, top, band, height))), night);
+        QCOMPARE(dominantColour(shot.copy(QRect(area.left() - band, top, band, height))), night);
+        QCOMPARE(dominantColour(shot.copy(QRect(area.right() + 1, top, band, height))), night);
         QCOMPARE(dominantColour(shot.copy(area)), night);
     }
 
