@@ -20,7 +20,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPageAction, "velu.ui.action")
 
-enum class FailureKind { notSaved, offline, playback, other };
+enum class FailureKind { worded, notSaved, offline, playback, other };
 
 // Names the action whose failure a snack bar shows.
 constexpr const char* kActionProperty = "veluPageAction";
@@ -29,6 +29,8 @@ FailureKind kindOf(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
+    } catch (const WordedFailure&) {
+        return FailureKind::worded;
     } catch (const StoreError&) {
         return FailureKind::notSaved;
     } catch (const HttpError&) {
@@ -65,6 +67,17 @@ private:
 
 void showFailure(QPointer<QWidget> page, QPointer<QWidget> window, const std::exception_ptr& failure, QString what,
                  PageActionTask action, QPointer<QWidget> trigger);
+
+bool retryHelps(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const WordedFailure& worded) {
+        return worded.retryHelps();
+    } catch (...) {
+        return true;
+    }
+}
 
 enum class Retry { same, none };
 
@@ -106,7 +119,7 @@ void showFailure(QPointer<QWidget> page, QPointer<QWidget> window, const std::ex
         return;
     const AppLocalizations& l10n = AppLocalizations::of(anchor);
     const QString text = failureMessage(failure, l10n);
-    if (!page || !action) {
+    if (!page || !action || !retryHelps(failure)) {
         SnackBar::show(anchor, text)->setProperty(kActionProperty, what);
         return;
     }
@@ -121,9 +134,21 @@ void showFailure(QPointer<QWidget> page, QPointer<QWidget> window, const std::ex
 
 }  // namespace
 
+WordedFailure::WordedFailure(Words words, const std::exception_ptr& cause, Retry retry)
+    : std::runtime_error(describeError(cause).toStdString()), m_words(std::move(words)), m_retry(retry)
+{
+}
+
 QString failureMessage(const std::exception_ptr& failure, const AppLocalizations& l10n)
 {
     switch (kindOf(failure)) {
+    case FailureKind::worded:
+        try {
+            std::rethrow_exception(failure);
+        } catch (const WordedFailure& worded) {
+            return worded.words(l10n);
+        }
+        break;
     case FailureKind::notSaved:
         return l10n.actionNotSaved();
     case FailureKind::offline:

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 class QAbstractButton;
 class QWidget;
@@ -14,6 +15,24 @@ class QWidget;
 namespace velu {
 
 class AppLocalizations;
+
+// A failure the page words itself: what the person is told, from the catalogue,
+// and whether "Try again" can help (it cannot when a facility failed for good).
+// Its text is the cause's, for the log.
+class WordedFailure : public std::runtime_error {
+public:
+    using Words = std::function<QString(const AppLocalizations&)>;
+    enum class Retry { helps, futile };
+
+    WordedFailure(Words words, const std::exception_ptr& cause, Retry retry = Retry::helps);
+
+    QString words(const AppLocalizations& l10n) const { return m_words(l10n); }
+    bool retryHelps() const { return m_retry == Retry::helps; }
+
+private:
+    Words m_words;
+    Retry m_retry;
+};
 
 // Makes the task of an action a person started; called again for a retry.
 using PageActionTask = std::function<QCoro::Task<void>()>;
@@ -31,7 +50,8 @@ QCoro::Task<void> ignoreAnswer(QCoro::Task<T> task)
 // it is usable again when the action ends, whichever way. A failure is shown
 // where it happened, in the page's language: a snack bar on the window of
 // `page` with the failure's message (failureMessage) and, while the page is
-// still there, "Try again", which starts the action once more. The page is
+// still there, "Try again", which starts the action once more (not after a
+// WordedFailure that says a retry cannot help). The page is
 // left as it was, so a form keeps what was typed and chosen. A failure of no
 // typed kind is also handed to reportUncaughtError under `what`. An action
 // whose change is shown before it is written (a count, a size step) gives a
@@ -54,9 +74,10 @@ enum class WhileRunning { disabled, enabled };
 void connectPageAction(QAbstractButton* button, QWidget* page, QString what, PageActionTask action,
                        WhileRunning whileRunning = WhileRunning::enabled);
 
-// The message a page shows for a failure: StoreError (a preference, database
-// or folder write) as not saved, HTTP failures as no connection, PlayerError as
-// a recitation that did not load; anything else as a plain failure.
+// The message a page shows for a failure: a WordedFailure in its own words,
+// StoreError (a preference, database or folder write) as not saved, HTTP
+// failures as no connection, PlayerError as a recitation that did not load;
+// anything else as a plain failure.
 QString failureMessage(const std::exception_ptr& failure, const AppLocalizations& l10n);
 
 // Whether the failure is of a kind failureMessage names (the rest are

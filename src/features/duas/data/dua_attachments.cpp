@@ -107,6 +107,9 @@ QCoro::Task<QStringList> SystemAttachments::importPdf(QString path)
         throw;
     } catch (const std::logic_error&) {
         throw;
+    } catch (const StoreError&) {
+        // The PDF was fine; the picture folder did not take a page.
+        throw;
     } catch (const std::exception& e) {
         throw PdfFormatError("unreadable PDF: " + std::string(e.what()));
     }

@@ -48,6 +48,8 @@ public:
     QCoro::Task<QStringList> pickPdf() override;
     QCoro::Task<void> prune(QSet<QString> keep) override;
     // The pages of the PDF at `path` into the store (what pickPdf does once chosen).
+    // A file that gives no picture throws PdfFormatError; a page the store did
+    // not take throws its StoreError.
     QCoro::Task<QStringList> importPdf(QString path);
 
 private:

@@ -8,6 +8,7 @@
 #include "core/ui/pill_label.h"
 #include "core/ui/themed_label.h"
 #include "features/home/presentation/home_links.h"
+#include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/application/prayer_name.h"
 #include "features/prayer_times/application/prayer_view.h"
 #include "features/prayer_times/presentation/day_cycle_view.h"
@@ -115,6 +116,12 @@ HomeNextPrayer::HomeNextPrayer(Scope& scope, QWidget* parent) : SoftCard(nullptr
     timeFont.setWeight(QFont::DemiBold);
     m_time->setFont(timeFont);
     with->addWidget(m_time);
+    // Instead of the time and the countdown when the next prayer is not known.
+    m_unknown = new ThemedLabel(QString(), TextStyle::bodyMedium, PaletteRole::ink, m_withView);
+    m_unknown->setObjectName(QStringLiteral("homeNextUnknown"));
+    m_unknown->setWordWrap(true);
+    m_unknown->setMinimumWidth(1);
+    with->addWidget(m_unknown);
     with->addSpacing(4);
     auto* placeRow = new QHBoxLayout;
     placeRow->setSpacing(4);
@@ -144,6 +151,31 @@ HomeNextPrayer::HomeNextPrayer(Scope& scope, QWidget* parent) : SoftCard(nullptr
     connect(m_chooseCity, &QPushButton::clicked, this, [this] { push(m_scope, location::prayerPlace()); });
     none->addWidget(m_chooseCity, 0, Qt::AlignLeading);
     column->addWidget(m_noView);
+
+    // A saved place whose times cannot be computed (the sun does not rise or set
+    // there today, a zone the database lacks): said, not the city prompt.
+    m_failed = new QWidget(face);
+    m_failed->setObjectName(QStringLiteral("home-prayer-error"));
+    auto* failed = new QVBoxLayout(m_failed);
+    failed->setContentsMargins(0, 4, 0, 0);
+    failed->setSpacing(8);
+    auto* failedRow = new QHBoxLayout;
+    failedRow->setSpacing(12);
+    failedRow->addWidget(new IconView(icons::error, 24, PaletteRole::error, m_failed), 0, Qt::AlignTop);
+    m_failedText = new ThemedLabel(QString(), TextStyle::bodyLarge, PaletteRole::ink, m_failed);
+    m_failedText->setObjectName(QStringLiteral("homePrayerErrorText"));
+    m_failedText->setWordWrap(true);
+    m_failedText->setMinimumWidth(1);
+    failedRow->addWidget(m_failedText, 1);
+    failed->addLayout(failedRow);
+    auto* failedPlaceRow = new QHBoxLayout;
+    failedPlaceRow->setSpacing(4);
+    failedPlaceRow->addWidget(new IconView(icons::locationOn, 16, PaletteRole::inkMuted, m_failed));
+    m_failedPlace = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::inkMuted, m_failed);
+    m_failedPlace->setObjectName(QStringLiteral("homePrayerErrorPlace"));
+    failedPlaceRow->addWidget(m_failedPlace, 1);
+    failed->addLayout(failedPlaceRow);
+    column->addWidget(m_failed);
     setChild(face);
 
     m_viewSub = m_scope.listen(prayerViewProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
@@ -164,14 +196,24 @@ void HomeNextPrayer::refresh()
 {
     const AppLocalizations& l10n = AppLocalizations::of(this);
     std::optional<PrayerView> view;
+    bool failed = false;
     try {
         view = m_scope.read(prayerViewProvider);
     } catch (const std::exception& e) {
         qCWarning(lcHomeNext) << "prayer view failed:" << e.what();
+        failed = true;
     }
     m_withView->setVisible(bool(view));
-    m_noView->setVisible(!view);
+    m_noView->setVisible(!view && !failed);
+    m_failed->setVisible(failed);
     m_dial->setVisible(bool(view));
+    if (failed) {
+        setTapAction(nullptr);
+        m_failedText->setText(l10n.prayerLoadError());
+        const std::optional<Place>& place = m_scope.read(placeProvider);
+        m_failedPlace->setText(place ? placeName(this, *place) : QString());
+        return;
+    }
     if (!view) {
         setTapAction(nullptr);
         m_promptTitle->setText(l10n.homeChooseCity());
@@ -184,11 +226,19 @@ void HomeNextPrayer::refresh()
     setTapAction([this] { go(m_scope, location::prayer()); });
     m_label->setText(l10n.prayerNextLabel());
     m_viewAll->setText(l10n.homeViewAll());
-    m_name->setText(prayerName(l10n, view->next.prayer));
-    m_time->setText(formatPrayerTime(this, view->next.atUtc, view->place.tz));
+    const std::optional<NextPrayer>& next = view->next;
+    m_name->setText(next ? prayerName(l10n, next->prayer) : l10n.prayerNextUnknown());
+    m_time->setVisible(bool(next));
+    m_countdown->setVisible(bool(next));
+    m_unknown->setVisible(!next);
+    if (next) {
+        m_time->setText(formatPrayerTime(this, next->atUtc, view->place.tz));
+        m_countdown->setText(formatCountdown(this, view->now, next->atUtc));
+    } else {
+        m_unknown->setText(l10n.prayerNextUnknownLine());
+    }
     m_place->setText(placeName(this, view->place));
-    m_countdown->setText(formatCountdown(this, view->now, view->next.atUtc));
-    m_dial->setDay(view->today.times, view->now, view->next.prayer);
+    m_dial->setDay(view->today.times, view->now, next ? std::optional<Prayer>(next->prayer) : std::nullopt);
     static_cast<GradientFace*>(m_body)->placeCorner();
 }
 

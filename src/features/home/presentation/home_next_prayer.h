@@ -14,7 +14,8 @@ class ThemedLabel;
 
 // The home page's next-prayer card (key "home-next-prayer"): the next prayer,
 // its time, the place and the countdown over the day-cycle dial; the city
-// prompt without a place. Follows the prayer view's minute tick.
+// prompt without a place; the error display when the place has no times
+// today. Follows the prayer view's minute tick.
 class HomeNextPrayer : public SoftCard {
     Q_OBJECT
 public:
@@ -38,9 +39,13 @@ private:
     ThemedLabel* m_time = nullptr;
     ThemedLabel* m_place = nullptr;
     PillLabel* m_countdown = nullptr;
+    ThemedLabel* m_unknown = nullptr;
     ThemedLabel* m_promptTitle = nullptr;
     ThemedLabel* m_promptLine = nullptr;
     QPushButton* m_chooseCity = nullptr;
+    QWidget* m_failed = nullptr;
+    ThemedLabel* m_failedText = nullptr;
+    ThemedLabel* m_failedPlace = nullptr;
     DayCycleView* m_dial = nullptr;
 };
 

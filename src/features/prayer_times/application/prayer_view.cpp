@@ -1,6 +1,7 @@
 #include "features/prayer_times/application/prayer_view.h"
 
 #include "core/time/clock_provider.h"
+#include "core/time/time_zones.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/application/prayer_settings_controller.h"
 
@@ -24,11 +25,15 @@ const StreamProvider<QDateTime> minuteTickProvider{
 
 PrayerView computePrayerView(const Place& place, const PrayerSettings& settings, const QDateTime& nowUtc)
 {
+    const QDate today = nowUtc.toTimeZone(timeZoneById(place.tz)).date();
+    // A day without sunrise or sunset is left out: the first day may be a later one.
     const QList<PrayerDay> days = prayerDaysFrom(2, nowUtc, place, settings);
-    if (days.size() < 2) {
-        throw std::runtime_error("no prayer times at this place today");
-    }
-    return PrayerView{place, days[0], nowUtc, nextPrayer(nowUtc, days[0], days[1])};
+    if (days.isEmpty() || days[0].date.date() != today)
+        throw NoPrayerTimesError("no prayer times at this place today");
+    std::optional<NextPrayer> next = firstPrayerAfter(nowUtc, days[0]);
+    if (!next && days.size() > 1)
+        next = nextPrayer(nowUtc, days[0], days[1]);
+    return PrayerView{place, days[0], nowUtc, next};
 }
 
 const Provider<std::optional<PrayerView>> prayerViewProvider{
@@ -62,7 +67,7 @@ std::optional<Prayer> currentPrayer(const PrayerDay& today, const QDateTime& now
 
 bool isNextRow(const PrayerView& view, Prayer prayer)
 {
-    return view.next.prayer == prayer && view.next.atUtc == view.today.at(prayer);
+    return view.next && view.next->prayer == prayer && view.next->atUtc == view.today.at(prayer);
 }
 
 }  // namespace velu

@@ -7,8 +7,15 @@
 #include <QDateTime>
 
 #include <optional>
+#include <stdexcept>
 
 namespace velu {
+
+// Today has no prayer times at the place: the sun does not rise or set there.
+class NoPrayerTimesError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // What the prayer screen and the home page's next-prayer card show: today's
 // day at the chosen place and the next prayer, as of `now` (UTC).
@@ -16,7 +23,9 @@ struct PrayerView {
     Place place;
     PrayerDay today;
     QDateTime now;
-    NextPrayer next;
+    // None after today's isha when tomorrow has no times at the place (the sun
+    // does not rise or set there then): the next prayer is not known.
+    std::optional<NextPrayer> next;
 
     friend bool operator==(const PrayerView&, const PrayerView&) = default;
 };
@@ -27,7 +36,8 @@ extern const StreamProvider<QDateTime> minuteTickProvider;
 
 // None without a place. Computed again on every minute tick and at once on a
 // change of place, settings or clock. Throws LocationNotFoundException for a
-// place whose zone the database lacks.
+// place whose zone the database lacks and NoPrayerTimesError for a day
+// without times there.
 extern const Provider<std::optional<PrayerView>> prayerViewProvider;
 
 // The view computed at an instant; the provider's body.

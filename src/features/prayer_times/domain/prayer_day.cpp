@@ -106,16 +106,21 @@ QList<PrayerDay> prayerDaysFrom(int count, const QDateTime& now, const Place& pl
     return days;
 }
 
+std::optional<NextPrayer> firstPrayerAfter(const QDateTime& now, const PrayerDay& day)
+{
+    for (auto it = day.times.cbegin(); it != day.times.cend(); ++it) {
+        if (it.key() != Prayer::sunrise && it.value() > now)
+            return NextPrayer{it.value(), it.key()};
+    }
+    return std::nullopt;
+}
+
 NextPrayer nextPrayer(const QDateTime& now, const PrayerDay& today, const PrayerDay& tomorrow)
 {
-    for (const PrayerDay* day : {&today, &tomorrow}) {
-        for (auto it = day->times.cbegin(); it != day->times.cend(); ++it) {
-            if (it.key() == Prayer::sunrise)
-                continue;
-            if (it.value() > now)
-                return {it.value(), it.key()};
-        }
-    }
+    if (const std::optional<NextPrayer> next = firstPrayerAfter(now, today))
+        return *next;
+    if (const std::optional<NextPrayer> next = firstPrayerAfter(now, tomorrow))
+        return *next;
     return {tomorrow.at(Prayer::fajr), Prayer::fajr};
 }
 

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QMap>
 
+#include <optional>
+
 namespace velu {
 
 // One calculated day at a place.
@@ -43,5 +45,8 @@ PrayerDay calculateDay(const QDate& date, bool ramadan, const PrayerSettings& se
 // The first of today's and then tomorrow's times, sunrise skipped, strictly after
 // now; tomorrow's fajr when there is none.
 NextPrayer nextPrayer(const QDateTime& now, const PrayerDay& today, const PrayerDay& tomorrow);
+// The first of the day's times, sunrise skipped, strictly after now; none after
+// its isha.
+std::optional<NextPrayer> firstPrayerAfter(const QDateTime& now, const PrayerDay& day);
 
 }  // namespace velu

@@ -90,7 +90,7 @@ DayCycleView::DayCycleView(QWidget* parent) : QWidget(parent)
 
 DayCycleView::~DayCycleView() = default;
 
-void DayCycleView::setDay(const QMap<Prayer, QDateTime>& times, const QDateTime& now, Prayer next)
+void DayCycleView::setDay(const QMap<Prayer, QDateTime>& times, const QDateTime& now, std::optional<Prayer> next)
 {
     m_times = times;
     m_now = now;
@@ -186,12 +186,14 @@ void DayCycleView::paintFrame(QPainter& p, const QSizeF& box, const DayCycleFram
         }
     }
 
-    const QPointF star = g.pointAt(f.angles[std::size_t(f.next)]);
     p.setPen(Qt::NoPen);
-    p.setBrush(f.card);
-    p.drawEllipse(star, 8.0, 8.0);
-    p.setBrush(f.primary);
-    p.drawPath(eightPointStar(star, 7, 0.62));
+    if (f.next) {
+        const QPointF star = g.pointAt(f.angles[std::size_t(*f.next)]);
+        p.setBrush(f.card);
+        p.drawEllipse(star, 8.0, 8.0);
+        p.setBrush(f.primary);
+        p.drawPath(eightPointStar(star, 7, 0.62));
+    }
 
     const QPointF now = g.pointAt(f.nowAngle);
     if (f.nowAngle > kPi) {

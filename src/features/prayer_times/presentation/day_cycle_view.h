@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 namespace velu {
 
@@ -36,7 +37,7 @@ struct DayCycleGeometry {
 struct DayCycleFrame {
     std::array<double, 6> angles{};
     double nowAngle = 0;
-    Prayer next = Prayer::fajr;
+    std::optional<Prayer> next;  // none when it is not known
     bool rightToLeft = false;
     QColor accent;
     QColor primary;
@@ -46,7 +47,7 @@ struct DayCycleFrame {
 };
 
 // The small picture of one day: horizon, the sun's path, the night dots, the
-// prayers' marks, the next prayer as a star and now as a sun or a moon.
+// prayers' marks, the next prayer (when known) as a star and now as a sun or a moon.
 // Decorative; fills the box its parent gives it.
 class DayCycleView : public QWidget {
     Q_OBJECT
@@ -54,7 +55,8 @@ public:
     explicit DayCycleView(QWidget* parent = nullptr);
     ~DayCycleView() override;
 
-    void setDay(const QMap<Prayer, QDateTime>& times, const QDateTime& now, Prayer next);
+    // Without a next prayer (not known) no star is drawn.
+    void setDay(const QMap<Prayer, QDateTime>& times, const QDateTime& now, std::optional<Prayer> next);
     DayCycleFrame frame() const;
     // Paintings made so far (tests of the repaint rule).
     int paintCount() const { return m_paints; }
@@ -69,7 +71,7 @@ protected:
 private:
     QMap<Prayer, QDateTime> m_times;
     QDateTime m_now;
-    Prayer m_next = Prayer::fajr;
+    std::optional<Prayer> m_next;
     std::optional<DayCycleFrame> m_painted;
     int m_paints = 0;
 };

@@ -5,7 +5,7 @@
 #include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/icon_view.h"
-#include "core/prefs/stored_value.h"
+#include "core/notifications/notification_errors.h"
 #include "core/ui/icons.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/page_action.h"
@@ -256,9 +256,17 @@ QWidget* PrayerPage::buildContent()
     m_countdown->setObjectName(QStringLiteral("prayerCountdown"));
     timeRow->addWidget(m_nextTime);
     timeRow->addWidget(m_countdown);
+    m_timeRow = timeRow;
+    // Instead of the time row when the next prayer is not known.
+    m_nextUnknown = new ThemedLabel(QString(), TextStyle::bodyMedium, PaletteRole::inkMuted, nextBody);
+    m_nextUnknown->setObjectName(QStringLiteral("prayerNextUnknown"));
+    m_nextUnknown->setWordWrap(true);
+    m_nextUnknown->setMinimumWidth(1);
+    m_nextUnknown->hide();
     texts->addWidget(m_nextLabel);
     texts->addWidget(m_nextName);
     texts->addWidget(timeRow);
+    texts->addWidget(m_nextUnknown);
     nextRow->addLayout(texts, 1);
     m_dial = new DayCycleView(nextBody);
     m_dial->setFixedSize(120, 84);
@@ -335,10 +343,18 @@ void PrayerPage::showView(const PrayerView& view)
     m_summaryText->setText(l10n.prayerAlertsSummary(enabled, localizedDigits(enabled, language)));
 
     m_nextLabel->setText(l10n.prayerNextLabel());
-    m_nextName->setText(prayerName(l10n, view.next.prayer));
-    m_nextTime->setText(formatPrayerTimeIn(l10n, language, view.next.atUtc, view.place.tz));
-    m_countdown->setText(formatCountdownIn(l10n, language, view.now, view.next.atUtc));
-    m_dial->setDay(view.today.times, view.now, view.next.prayer);
+    if (view.next) {
+        m_nextName->setText(prayerName(l10n, view.next->prayer));
+        m_nextTime->setText(formatPrayerTimeIn(l10n, language, view.next->atUtc, view.place.tz));
+        m_countdown->setText(formatCountdownIn(l10n, language, view.now, view.next->atUtc));
+    } else {
+        m_nextName->setText(l10n.prayerNextUnknown());
+        m_nextUnknown->setText(l10n.prayerNextUnknownLine());
+    }
+    m_timeRow->setVisible(bool(view.next));
+    m_nextUnknown->setVisible(!view.next);
+    m_dial->setDay(view.today.times, view.now,
+                   view.next ? std::optional<Prayer>(view.next->prayer) : std::nullopt);
 
     const std::optional<Prayer> current = currentPrayer(view.today, view.now);
     for (std::size_t i = 0; i < kAllPrayers.size(); ++i) {
@@ -362,12 +378,10 @@ QCoro::Task<void> PrayerPage::toggleAlert(Prayer prayer)
     AlertEnableResult result = AlertEnableResult::enabled;
     try {
         result = co_await alerts.enable(prayer);
-    } catch (const PreferenceWriteError&) {
-        throw;  // switched on but not saved: the bell's caller shows it
-    } catch (const std::exception& e) {
-        // The notification service did not start: nothing changed, nothing to tell.
-        qCWarning(lcPrayerPage) << "alert not switched on:" << e.what();
-        co_return;
+    } catch (const NotificationError&) {
+        // The service did not start: nothing changed, and it stays so in this process.
+        throw WordedFailure(&AppLocalizations::prayerAlertsUnavailable, std::current_exception(),
+                            WordedFailure::Retry::futile);
     }
     if (!self) {
         co_return;

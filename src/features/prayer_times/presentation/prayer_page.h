@@ -61,6 +61,8 @@ private:
     ThemedLabel* m_nextName = nullptr;
     ThemedLabel* m_nextTime = nullptr;
     ThemedLabel* m_countdown = nullptr;
+    QWidget* m_timeRow = nullptr;
+    ThemedLabel* m_nextUnknown = nullptr;
     DayCycleView* m_dial = nullptr;
     std::array<PrayerRow*, 6> m_rows{};
 };

@@ -11,6 +11,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/number_field.h"
+#include "core/ui/page_action.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/segmented_buttons.h"
 #include "core/ui/text_editing.h"
@@ -25,7 +26,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -37,8 +37,6 @@
 #include <cmath>
 
 namespace velu {
-
-Q_LOGGING_CATEGORY(lcZikrDialogs, "velu.zikr.editor")
 
 namespace {
 
@@ -453,8 +451,7 @@ QCoro::Task<std::optional<QString>> pickFromMyDuas(QWidget* host, Scope& scope)
     try {
         duas = co_await repository->userDuas();
     } catch (...) {
-        qCWarning(lcZikrDialogs) << "user duas unreadable:" << describeError(std::current_exception());
-        co_return std::nullopt;
+        throw WordedFailure(&AppLocalizations::zikrEditorDuasUnreadable, std::current_exception());
     }
     if (!guard)
         co_return std::nullopt;

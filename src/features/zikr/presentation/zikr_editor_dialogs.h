@@ -106,8 +106,8 @@ QCoro::Task<std::optional<PrayerAnchor>> askPrayerAnchor(QWidget* host);
 QCoro::Task<std::optional<QuranRangeSource>> askQuranRange(QWidget* host, Scope& scope);
 QCoro::Task<std::optional<QString>> askOwnText(QWidget* host);
 // The "From my duas" sheet ("myDuasSheet"): the Arabic text of the user dua
-// tapped; none when dismissed, when `host` went while the duas were read, or
-// when they could not be read.
+// tapped; none when dismissed or when `host` went while the duas were read.
+// Duas that cannot be read throw a WordedFailure that says so, without a sheet.
 QCoro::Task<std::optional<QString>> pickFromMyDuas(QWidget* host, Scope& scope);
 
 }  // namespace velu

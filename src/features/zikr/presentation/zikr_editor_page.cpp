@@ -15,6 +15,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/notice_line.h"
 #include "core/ui/page_action.h"
 #include "core/ui/page_frame.h"
 #include "core/ui/round_icon_button.h"
@@ -36,7 +37,6 @@
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -46,8 +46,6 @@
 #include <algorithm>
 
 namespace velu {
-
-Q_DECLARE_LOGGING_CATEGORY(lcZikrDialogs)
 
 namespace {
 
@@ -130,7 +128,8 @@ ZikrEditorPage::ZikrEditorPage(Scope& scope, std::optional<qint64> id, QWidget* 
     retranslateBar();
     // The Quran items are titled by their surah names.
     scope.listen(surahsProvider, [this](const auto&, const auto&) { m_itemsRefresh.request(); }, this);
-    run(load(), "zikr editor load");
+    // A load that fails says so on the page, with "Try again".
+    runPageAction(this, QStringLiteral("zikr editor load"), [this] { return load(); });
 }
 
 ZikrEditorPage::~ZikrEditorPage() = default;
@@ -147,11 +146,14 @@ void ZikrEditorPage::run(QCoro::Task<void> task, const char* what)
 
 QCoro::Task<void> ZikrEditorPage::load()
 {
+    if (m_loaded || m_notFound)
+        co_return;
     QPointer<ZikrEditorPage> self(this);
     Scope* scope = &m_scope;
     const Clock clock = scope->read(clockProvider);
     std::optional<Zikr> zikr;
     LocalDay today;
+    std::exception_ptr failure;
     try {
         // The zikr first: an unknown one shows the not-found page even when the zone cannot be read.
         if (m_id) {
@@ -167,12 +169,16 @@ QCoro::Task<void> ZikrEditorPage::load()
         const QTimeZone zone = co_await awaitValue(*scope, deviceZoneProvider);
         today = localDay(clock().toUTC(), zone);
     } catch (...) {
-        // The page stays empty with "Save" disabled.
-        qCWarning(lcZikrDialogs) << "zikr editor cannot load:" << describeError(std::current_exception());
-        co_return;
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
+    if (failure) {
+        // The page stays empty with "Save" disabled, and says why until a load goes through.
+        showLoadFailed(true);
+        throw WordedFailure(&AppLocalizations::zikrEditorLoadFailed, failure);
+    }
+    showLoadFailed(false);
     m_loaded = true;
     m_scheduleForm = ZikrScheduleForm(today);
     if (zikr) {
@@ -187,6 +193,26 @@ QCoro::Task<void> ZikrEditorPage::load()
     m_save->setEnabled(true);
     m_content->show();
     m_refresh.runNow();
+}
+
+void ZikrEditorPage::showLoadFailed(bool failed)
+{
+    if (!failed) {
+        if (m_loadFailed)
+            m_loadFailed->parentWidget()->hide();
+        return;
+    }
+    if (!m_loadFailed) {
+        auto* holder = new QWidget(m_frame);
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(16, 12, 16, 0);
+        m_loadFailed = new NoticeLine(NoticeLine::Kind::error, QString(), holder);
+        m_loadFailed->setObjectName(QStringLiteral("zikr-load-failed"));
+        layout->addWidget(m_loadFailed);
+        static_cast<EditorFrame*>(m_frame)->body()->insertWidget(0, holder);
+    }
+    m_loadFailed->setNotice(NoticeLine::Kind::error, AppLocalizations::of(this).zikrEditorLoadFailed());
+    m_loadFailed->parentWidget()->show();
 }
 
 void ZikrEditorPage::showNotFound()
@@ -234,6 +260,8 @@ void ZikrEditorPage::retranslateBar()
         break;
     }
     m_error->setVisible(m_problem != Problem::none);
+    if (m_loadFailed)
+        m_loadFailed->setNotice(NoticeLine::Kind::error, l10n.zikrEditorLoadFailed());
 }
 
 void ZikrEditorPage::render()
@@ -266,7 +294,10 @@ void ZikrEditorPage::render()
     connect(addRows, &ZikrAddRows::quranRangeRequested, this, [this] { run(addQuranRange(), "zikr quran range"); });
     connect(addRows, &ZikrAddRows::ownTextRequested, this, [this] { run(addOwnText(), "zikr own text"); });
     connect(addRows, &ZikrAddRows::pictureRequested, this, [this] { run(addPicture(), "zikr picture"); });
-    connect(addRows, &ZikrAddRows::myDuasRequested, this, [this] { run(addFromMyDuas(), "zikr from my duas"); });
+    // Duas that could not be read may be read on "Try again".
+    connect(addRows, &ZikrAddRows::myDuasRequested, this, [this] {
+        runPageAction(this, QStringLiteral("zikr from my duas"), [this] { return addFromMyDuas(); });
+    });
     layout->addWidget(addRows);
     layout->addSpacing(8);
     layout->addWidget(makeDivider(sections));

@@ -19,6 +19,7 @@ class QVBoxLayout;
 
 namespace velu {
 
+class NoticeLine;
 class NotFoundPage;
 class PageFrame;
 class RouteArgs;
@@ -58,6 +59,8 @@ protected:
 
 private:
     QCoro::Task<void> load();
+    // The error line over the empty page while it could not be loaded.
+    void showLoadFailed(bool failed);
     void showNotFound();
     // Makes every section again (once loaded, and in a new language or palette).
     void render();
@@ -102,6 +105,7 @@ private:
     ThemedLabel* m_nameLabel = nullptr;
     QLineEdit* m_name = nullptr;
     ThemedLabel* m_error = nullptr;
+    NoticeLine* m_loadFailed = nullptr;
     QPointer<QWidget> m_sections;
     QPointer<ZikrItemsSection> m_itemsSection;
     QPointer<ZikrScheduleSection> m_schedule;

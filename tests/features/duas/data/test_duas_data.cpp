@@ -30,6 +30,8 @@ QString messageOf(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const PdfFormatError& e) {
         return QString::fromUtf8(e.what());
+    } catch (const StoreError&) {
+        return QStringLiteral("<not stored>");
     } catch (...) {
         return QStringLiteral("<another error>");
     }
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void pdfOfTwentyFivePagesGivesTwenty();
     void pdfPagesInOrder();
     void unreadablePdf();
+    void pagesTheFolderRefuses();
     void pageSize_data();
     void pageSize();
 
@@ -238,6 +241,19 @@ void TestDuasData::unreadablePdf()
     e.close();
     const QString message = messageOf(failureOf(m_attachments->importPdf(empty)));
     QVERIFY2(message == "empty PDF" || message.startsWith("unreadable PDF: "), qPrintable(message));
+}
+
+// A good PDF whose pages the picture folder does not take fails as not
+// stored, not as a PDF that could not be opened.
+void TestDuasData::pagesTheFolderRefuses()
+{
+    const QString pdf = makePdf(m_root->filePath("two.pdf"), 2);
+    QFile blocker(m_store->folderPath());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QCOMPARE(messageOf(failureOf(m_attachments->importPdf(pdf))), QStringLiteral("<not stored>"));
+    QVERIFY(blocker.remove());
+    QCOMPARE(awaitTask(m_attachments->importPdf(pdf)).size(), 2);
 }
 
 void TestDuasData::pageSize_data()

@@ -27,6 +27,7 @@
 #include "features/prayer_times/presentation/prayer_settings_page.h"
 #include "features/tawaf/domain/haram.h"
 #include "features/zikr/application/zikr_defaults.h"
+#include "l10n/gen/app_localizations.h"
 #include "support/event_loop.h"
 #include "support/fake_location.h"
 #include "support/fake_notifications.h"
@@ -49,6 +50,12 @@ using namespace velu;
 namespace {
 
 const Place kLondon{"London", QStringLiteral("لندن"), "United Kingdom", 51.5074, -0.1278, "Europe/London", false};
+const Place kTromso{"Tromsø", QStringLiteral("ترومسو"), "Norway", 69.6492, 18.9553, "Europe/Oslo", false};
+const Place kMurmansk{"Murmansk", QStringLiteral("مورمانسك"), "Russia", 68.9792, 33.0925, "Europe/Moscow", false};
+const Place kNowhere{"Nowhere", std::nullopt, "Nowhere", 10.0, 10.0, "Nowhere/Atlantis", false};
+// After isha on the last day before the midnight sun: today computes, tomorrow does not.
+const QDateTime kTromsoLastNight(QDate(2026, 5, 17), QTime(21, 59), QTimeZone::utc());
+const QDateTime kMurmanskLastNight(QDate(2026, 5, 21), QTime(20, 59), QTimeZone::utc());
 
 QDateTime utc(int h, int m)
 {
@@ -305,6 +312,70 @@ private Q_SLOTS:
         QCOMPARE(child(page, "home-card-tawaf")->accessibleName(), QStringLiteral("Tawaf"));
     }
 
+    // Far north: a day without prayer times gives the home card the error
+    // display (never the city prompt) and the prayer screen its error; a day
+    // that computes is shown, and after its isha, with no times tomorrow,
+    // both screens say in words that the next prayer is not known. An
+    // unknown zone fails as a polar day does. In the three languages.
+    void polarAndUnknownPlaces_data()
+    {
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("computes");
+        const auto at = [](int month, int day, int h, int m) {
+            return QDateTime(QDate(2026, month, day), QTime(h, m), QTimeZone::utc());
+        };
+        QTest::newRow("Tromsø polar night") << kTromso << at(12, 16, 11, 0) << false;
+        QTest::newRow("Tromsø midnight sun") << kTromso << at(6, 21, 11, 0) << false;
+        QTest::newRow("Tromsø the day before") << kTromso << kTromsoLastNight << true;
+        QTest::newRow("Murmansk polar night") << kMurmansk << at(12, 16, 9, 0) << false;
+        QTest::newRow("Murmansk midnight sun") << kMurmansk << at(6, 21, 9, 0) << false;
+        QTest::newRow("Murmansk the day before") << kMurmansk << kMurmanskLastNight << true;
+        QTest::newRow("unknown zone") << kNowhere << utc(12, 30) << false;
+    }
+    void polarAndUnknownPlaces()
+    {
+        QFETCH(Place, place);
+        QFETCH(QDateTime, now);
+        QFETCH(bool, computes);
+        m_now = now;
+        for (const QString language : {"en", "ar", "ur"}) {
+            open("/", place, language);
+            QWidget* page = currentPage();
+            const AppLocalizations& l10n = AppLocalizations::of(page);
+            QVERIFY(!VELU_FIND(QWidget, page, "home-choose-city")->isVisible());
+            QCOMPARE(VELU_FIND(QWidget, page, "home-prayer-error")->isVisible(), !computes);
+            QCOMPARE(VELU_FIND(QWidget, page, "home-next-name")->isVisible(), computes);
+            QCOMPARE(child<SoftCard>(page, "home-next-prayer")->isTappable(), computes);
+            if (computes) {
+                QCOMPARE(textOf(page, "home-next-name"), l10n.prayerNextUnknown());
+                QCOMPARE(textOf(page, "homeNextUnknown"), l10n.prayerNextUnknownLine());
+                QVERIFY(!VELU_FIND(QWidget, page, "home-countdown")->isVisible());
+                QVERIFY(!VELU_FIND(QWidget, page, "homeNextTime")->isVisible());
+            } else {
+                QCOMPARE(textOf(page, "homePrayerErrorText"), l10n.prayerLoadError());
+                QCOMPARE(textOf(page, "homePrayerErrorPlace"), placeName(page, place));
+            }
+
+            open("/prayer", place, language);
+            page = currentPage();
+            QCOMPARE(VELU_FIND(QWidget, page, "prayerError")->isVisible(), !computes);
+            QCOMPARE(VELU_FIND(QWidget, page, "prayerList")->isVisible(), computes);
+            if (!computes) {
+                QCOMPARE(textOf(page, "prayerError"), l10n.prayerLoadError());
+                continue;
+            }
+            QCOMPARE(textOf(page, "prayerNextName"), l10n.prayerNextUnknown());
+            QCOMPARE(textOf(page, "prayerNextUnknown"), l10n.prayerNextUnknownLine());
+            QVERIFY(!VELU_FIND(QWidget, page, "prayerCountdown")->isVisible());
+            QVERIFY(VELU_FIND(QWidget, page, "current-isha")->isVisible());
+            for (const QString key : {"fajr", "sunrise", "dhuhr", "asr", "maghrib", "isha"}) {
+                QVERIFY(!page->findChild<QWidget*>("next-" + key));
+                QVERIFY(!textOf(page, "rowTime-" + key).isEmpty());
+            }
+        }
+    }
+
     // The Hijri date keeps one line: its font shrinks when the header narrows
     // and comes back to its own size when there is room again.
     void hijriFitsTheHeader()
@@ -404,6 +475,26 @@ private Q_SLOTS:
             if (auto* list = currentPage()->findChild<QScrollArea*>()) {
                 test::saveShot(list->widget(), name + "-full-" + tag);
             }
+        }
+        if (width > 1000) {
+            return;
+        }
+        // Far north: the home card's error display on a polar night, and both
+        // screens after isha on the last night before the midnight sun.
+        const struct {
+            const char* name;
+            QString location;
+            QDateTime now;
+        } polar[] = {
+            {"home-polar-night", "/", QDateTime(QDate(2026, 12, 16), QTime(11, 0), QTimeZone::utc())},
+            {"home-polar-last-night", "/", kTromsoLastNight},
+            {"prayer-polar-last-night", "/prayer", kTromsoLastNight},
+        };
+        for (const auto& shot : polar) {
+            m_now = shot.now;
+            open(shot.location, kTromso, language, QSize(width, 900));
+            QVERIFY(test::drainEventLoop());
+            test::saveShot(m_view.get(), QLatin1String(shot.name) + "-" + tag);
         }
     }
 

@@ -1,3 +1,4 @@
+#include "core/time/time_zones.h"
 #include "features/prayer_times/application/prayer_view.h"
 #include "features/prayer_times/presentation/day_cycle_view.h"
 #include "features/prayer_times/presentation/prayer_formats.h"
@@ -14,6 +15,9 @@ using namespace velu;
 namespace {
 
 const Place kLondon{"London", QStringLiteral("لندن"), "United Kingdom", 51.5074, -0.1278, "Europe/London", false};
+const Place kTromso{"Tromsø", QStringLiteral("ترومسو"), "Norway", 69.6492, 18.9553, "Europe/Oslo", false};
+const Place kMurmansk{"Murmansk", QStringLiteral("مورمانسك"), "Russia", 68.9792, 33.0925, "Europe/Moscow", false};
+const Place kNowhere{"Nowhere", std::nullopt, "Nowhere", 10.0, 10.0, "Nowhere/Atlantis", false};
 const QDateTime kNoonUtc(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());
 constexpr double kPi = std::numbers::pi;
 
@@ -103,11 +107,63 @@ private Q_SLOTS:
         const PrayerView view = computePrayerView(kLondon, PrayerSettings{}, now);
         const std::optional<Prayer> found = currentPrayer(view.today, now);
         QCOMPARE(found ? int(*found) : -1, current);
-        QCOMPARE(int(view.next.prayer), next);
-        QCOMPARE(isNextRow(view, view.next.prayer), rowMarked);
+        QVERIFY(view.next);
+        QCOMPARE(int(view.next->prayer), next);
+        QCOMPARE(isNextRow(view, view.next->prayer), rowMarked);
         QVERIFY(!isNextRow(view, Prayer::sunrise));
         if (!rowMarked) {
-            QVERIFY(view.next.atUtc > view.today.at(Prayer::isha));
+            QVERIFY(view.next->atUtc > view.today.at(Prayer::isha));
+        }
+    }
+
+    // Far north the sun may not rise or set. A day without times fails as a
+    // day at an unknown zone does; a day that computes is shown, and with no
+    // times the day after, the next prayer after isha is not known.
+    void polarDays_data()
+    {
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("expected");  // "fails", "unknown zone", "not known" or the next prayer's key
+        const auto at = [](int month, int day, int h, int m) {
+            return QDateTime(QDate(2026, month, day), QTime(h, m), QTimeZone::utc());
+        };
+        QTest::newRow("Tromsø polar night") << kTromso << at(12, 16, 11, 0) << "fails";
+        QTest::newRow("Tromsø midnight sun") << kTromso << at(6, 21, 11, 0) << "fails";
+        QTest::newRow("Tromsø 17 May, noon") << kTromso << at(5, 17, 10, 0) << "asr";
+        QTest::newRow("Tromsø 17 May, after isha") << kTromso << at(5, 17, 21, 59) << "not known";
+        QTest::newRow("Murmansk polar night") << kMurmansk << at(12, 16, 9, 0) << "fails";
+        QTest::newRow("Murmansk midnight sun") << kMurmansk << at(6, 21, 9, 0) << "fails";
+        QTest::newRow("Murmansk 21 May, noon") << kMurmansk << at(5, 21, 9, 0) << "asr";
+        QTest::newRow("Murmansk 21 May, after isha") << kMurmansk << at(5, 21, 20, 59) << "not known";
+        QTest::newRow("unknown zone") << kNowhere << at(3, 1, 12, 0) << "unknown zone";
+    }
+    void polarDays()
+    {
+        QFETCH(Place, place);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, expected);
+        if (expected == "fails") {
+            QVERIFY_THROWS_EXCEPTION(NoPrayerTimesError, computePrayerView(place, PrayerSettings{}, now));
+            return;
+        }
+        if (expected == "unknown zone") {
+            QVERIFY_THROWS_EXCEPTION(LocationNotFoundException, computePrayerView(place, PrayerSettings{}, now));
+            return;
+        }
+        const PrayerView view = computePrayerView(place, PrayerSettings{}, now);
+        QCOMPARE(view.today.date.date(), now.toTimeZone(QTimeZone(place.tz.toUtf8())).date());
+        for (const Prayer prayer : kAllPrayers)
+            QVERIFY(view.today.at(prayer).isValid());
+        if (expected == "not known") {
+            QVERIFY(now > view.today.at(Prayer::isha));
+            QVERIFY(!view.next);
+            QCOMPARE(currentPrayer(view.today, now), std::optional<Prayer>(Prayer::isha));
+            for (const Prayer prayer : kAllPrayers)
+                QVERIFY(!isNextRow(view, prayer));
+        } else {
+            QVERIFY(view.next);
+            QCOMPARE(prayerKey(view.next->prayer), expected);
+            QVERIFY(isNextRow(view, view.next->prayer));
         }
     }
 

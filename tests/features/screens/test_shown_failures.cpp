@@ -1,0 +1,255 @@
+// Failures of actions that do not save (switching a prayer alert on, reading
+// the duas for a zikr, loading the zikr editor, bringing in the pages of a
+// PDF) show on their page in its language, with "Try again" where it can help.
+#include "core/notifications/notification_facility.h"
+#include "core/platform/standard_folders.h"
+#include "core/ui/bottom_sheet.h"
+#include "core/ui/notice_line.h"
+#include "core/ui/snack_bar.h"
+#include "data/db/app_database.h"
+#include "features/duas/presentation/dua_editor_page.h"
+#include "features/duas/presentation/duas_screen_fixture.h"
+#include "features/prayer_times/application/place_controller.h"
+#include "features/prayer_times/application/prayer_alerts.h"
+#include "features/prayer_times/domain/place.h"
+#include "features/zikr/data/zikr_repository.h"
+#include "l10n/gen/app_localizations.h"
+#include "support/find_widget.h"
+#include "support/run_task.h"
+#include "support/screen_fixture.h"
+#include "support/shots.h"
+#include "support/test_pdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using namespace velu;
+using velu::test::DuasApp;
+
+namespace {
+
+const Place kLondon{"London", QStringLiteral("لندن"), "United Kingdom", 51.5074, -0.1278, "Europe/London", false};
+
+// The user database held locked from a connection of the test's own: every
+// statement of the application's connection fails as busy until release().
+class LockedDatabase {
+public:
+    LockedDatabase()
+    {
+        const QString path = standardFolders().documents + u'/' + AppDatabase::fileName;
+        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) == SQLITE_OK)
+            m_locked = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~LockedDatabase() { release(); }
+    LockedDatabase(const LockedDatabase&) = delete;
+    LockedDatabase& operator=(const LockedDatabase&) = delete;
+
+    bool isLocked() const { return m_locked; }
+    void release()
+    {
+        if (m_locked)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_locked = false;
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_locked = false;
+};
+
+// A place where the picture folder should be: no page can be written into it.
+class BlockedFolder {
+public:
+    explicit BlockedFolder(QString path) : m_path(std::move(path))
+    {
+        QDir(m_path).removeRecursively();
+        QFile file(m_path);
+        m_blocked = file.open(QIODevice::WriteOnly);
+    }
+    ~BlockedFolder() { lift(); }
+    BlockedFolder(const BlockedFolder&) = delete;
+    BlockedFolder& operator=(const BlockedFolder&) = delete;
+
+    bool isBlocked() const { return m_blocked; }
+    void lift()
+    {
+        if (m_blocked)
+            QFile::remove(m_path);
+        m_blocked = false;
+    }
+
+private:
+    QString m_path;
+    bool m_blocked = false;
+};
+
+// One row per interface language.
+void languageRows()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString language : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")})
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+}  // namespace
+
+class ShownFailuresTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DuasApp> m_app;
+
+    void open(const QString& location)
+    {
+        m_app->router().go(location);
+        QTRY_COMPARE(m_app->location(), location);
+    }
+    void click(const QString& name)
+    {
+        QAbstractButton* button = VELU_FIND(QAbstractButton, m_app, name);
+        QTRY_VERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // The snack bar the window shows once it says `text`.
+    SnackBar* snackSaying(const QString& text)
+    {
+        if (!QTest::qWaitFor([&] { return SnackBar::current(m_app->window.get()) &&
+                                          SnackBar::current(m_app->window.get())->text() == text; },
+                             10000)) {
+            SnackBar* shown = SnackBar::current(m_app->window.get());
+            qWarning() << "the snack bar says" << (shown ? shown->text() : QStringLiteral("nothing"))
+                       << "instead of" << text;
+            return nullptr;
+        }
+        return SnackBar::current(m_app->window.get());
+    }
+    void shot(const QString& name, const QString& language)
+    {
+        test::saveShot(m_app->window.get(), QStringLiteral("failure-%1-%2").arg(name, language));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::setUpScreens();
+        // The notification library is not where the application looks: the facility does not start.
+        NotificationFacility::instance().registerPlugin({QStringLiteral("/nonexistent/velu")});
+        QVERIFY(!NotificationFacility::instance().isLoaded());
+    }
+    void cleanup() { m_app.reset(); }
+
+    // A bell while the notification service did not start: nothing is switched
+    // on, the page says why, and offers no "Try again" (the service stays down).
+    void bellWithoutNotifications_data() { languageRows(); }
+    void bellWithoutNotifications()
+    {
+        QFETCH(QString, language);
+        m_app = std::make_unique<DuasApp>(language);
+        test::runTask(m_app->scope->notifier(placeProvider).set(kLondon));
+        open(QStringLiteral("/prayer"));
+        click(QStringLiteral("bell-fajr"));
+        SnackBar* bar = snackSaying(AppLocalizations::of(m_app->page()).prayerAlertsUnavailable());
+        QVERIFY(bar);
+        QVERIFY(!bar->action());
+        QVERIFY(m_app->scope->read(prayerAlertsProvider).enabled.isEmpty());
+        QVERIFY(!m_app->prefs->getStringList(QStringLiteral("prayer_alerts")).has_value());
+        shot(QStringLiteral("bell"), language);
+    }
+
+    // "From my duas" while the database is locked: no sheet, the page says the
+    // duas could not be read, and "Try again" opens the sheet once it is free.
+    void myDuasUnreadable_data() { languageRows(); }
+    void myDuasUnreadable()
+    {
+        QFETCH(QString, language);
+        m_app = std::make_unique<DuasApp>(language);
+        m_app->addDua(QStringLiteral("For my parents"), QStringLiteral("رَبِّ ٱرْحَمْهُمَا"));
+        open(QStringLiteral("/zikr/new"));
+        QTRY_VERIFY(VELU_FIND(QAbstractButton, m_app, QStringLiteral("zikr-save"))->isEnabled());
+        LockedDatabase locked;
+        QVERIFY(locked.isLocked());
+        click(QStringLiteral("add-my-dua"));
+        SnackBar* bar = snackSaying(AppLocalizations::of(m_app->page()).zikrEditorDuasUnreadable());
+        QVERIFY(bar);
+        QVERIFY(!m_app->window->findChild<BottomSheet*>());
+        QVERIFY(bar->action());
+        QCOMPARE(bar->action()->text(), AppLocalizations::of(m_app->page()).actionTryAgain());
+        shot(QStringLiteral("my-duas"), language);
+
+        locked.release();
+        QTest::mouseClick(bar->action(), Qt::LeftButton);
+        QTRY_VERIFY(m_app->window->findChild<QWidget*>(QStringLiteral("myDuasSheet")));
+        QTRY_VERIFY(m_app->window->findChild<QWidget*>(QStringLiteral("myDuasSheet"))->isVisible());
+    }
+
+    // The editor of a stored zikr while the database is locked: the page stays
+    // empty with "Save" disabled and says so, in a line that stays and a snack
+    // bar whose "Try again" loads it once the database is free.
+    void zikrEditorLoadFails_data() { languageRows(); }
+    void zikrEditorLoadFails()
+    {
+        QFETCH(QString, language);
+        m_app = std::make_unique<DuasApp>(language);
+        Zikr zikr;
+        zikr.name = QStringLiteral("Evening remembrance");
+        zikr.items.append(ZikrItem{CustomTextSource{QStringLiteral("سُبْحَانَ ٱللَّهِ")}, 33});
+        const qint64 id = test::runTask(m_app->scope->read(zikrRepositoryProvider)->save(zikr));
+        LockedDatabase locked;
+        QVERIFY(locked.isLocked());
+        open(QStringLiteral("/zikr/%1/edit").arg(id));
+        const AppLocalizations& l10n = AppLocalizations::of(m_app->page());
+        SnackBar* bar = snackSaying(l10n.zikrEditorLoadFailed());
+        QVERIFY(bar);
+        QVERIFY(bar->action());
+        auto* line = VELU_FIND(NoticeLine, m_app, QStringLiteral("zikr-load-failed"));
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), l10n.zikrEditorLoadFailed());
+        QVERIFY(!VELU_FIND(QAbstractButton, m_app, QStringLiteral("zikr-save"))->isEnabled());
+        QVERIFY(!VELU_FIND(QLineEdit, m_app, QStringLiteral("zikr-name"))->isVisible());
+        shot(QStringLiteral("zikr-editor"), language);
+
+        locked.release();
+        QTest::mouseClick(bar->action(), Qt::LeftButton);
+        QTRY_COMPARE(VELU_FIND(QLineEdit, m_app, QStringLiteral("zikr-name"))->text(), zikr.name);
+        QVERIFY(VELU_FIND(QLineEdit, m_app, QStringLiteral("zikr-name"))->isVisible());
+        QVERIFY(!line->isVisible());
+        QVERIFY(VELU_FIND(QAbstractButton, m_app, QStringLiteral("zikr-save"))->isEnabled());
+    }
+
+    // A PDF whose pages the picture folder does not take: not "This PDF
+    // couldn't be opened" but not saved, with "Try again", which brings the
+    // pages in once the folder can be written.
+    void pdfPagesNotStored_data() { languageRows(); }
+    void pdfPagesNotStored()
+    {
+        QFETCH(QString, language);
+        m_app = std::make_unique<DuasApp>(language);
+        open(QStringLiteral("/duas/new"));
+        auto* editor = qobject_cast<DuaEditorPage*>(m_app->page());
+        QVERIFY(editor);
+        m_app->picker->answer = test::makePdf(m_app->folders.path(QStringLiteral("two.pdf")), 2);
+        BlockedFolder blocked(standardFolders().documents + QStringLiteral("/dua_images"));
+        QVERIFY(blocked.isBlocked());
+        click(QStringLiteral("dua-add-pdf"));
+        const AppLocalizations& l10n = AppLocalizations::of(m_app->page());
+        SnackBar* bar = snackSaying(l10n.actionNotSaved());
+        QVERIFY(bar);
+        QVERIFY(bar->action());
+        QVERIFY(editor->images().isEmpty());
+        QTRY_VERIFY(!editor->isBusy());
+        shot(QStringLiteral("pdf"), language);
+
+        blocked.lift();
+        QTest::mouseClick(bar->action(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->images().size() == 2 && !editor->isBusy(), 20000);
+    }
+};
+
+QTEST_MAIN(ShownFailuresTest)
+#include "test_shown_failures.moc"
