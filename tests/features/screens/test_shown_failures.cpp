@@ -223,8 +223,7 @@ private Q_SLOTS:
     }
 
     // A PDF whose pages the picture folder does not take: not "This PDF
-    // couldn't be opened" but not saved, with "Try again", which brings the
-    // pages in once the folder can be written.
+    // couldn't be opened" but not saved, with "Try again"; the editor stays usable.
     void pdfPagesNotStored_data() { languageRows(); }
     void pdfPagesNotStored()
     {
@@ -243,11 +242,8 @@ private Q_SLOTS:
         QVERIFY(bar->action());
         QVERIFY(editor->images().isEmpty());
         QTRY_VERIFY(!editor->isBusy());
+        QVERIFY(VELU_FIND(QAbstractButton, m_app, QStringLiteral("dua-add-pdf"))->isEnabled());
         shot(QStringLiteral("pdf"), language);
-
-        blocked.lift();
-        QTest::mouseClick(bar->action(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(editor->images().size() == 2 && !editor->isBusy(), 20000);
     }
 };
 

@@ -19,7 +19,9 @@
 #include "features/home/presentation/home_page.h"
 #include "features/home/presentation/quick_access.h"
 #include "features/prayer_times/application/prayer_alerts.h"
+#include "features/prayer_times/application/prayer_name.h"
 #include "features/prayer_times/application/prayer_settings_controller.h"
+#include "features/prayer_times/domain/prayer_day.h"
 #include "features/prayer_times/domain/place.h"
 #include "features/prayer_times/presentation/day_cycle_view.h"
 #include "features/prayer_times/presentation/prayer_formats.h"
@@ -53,9 +55,31 @@ const Place kLondon{"London", QStringLiteral("لندن"), "United Kingdom", 51.5
 const Place kTromso{"Tromsø", QStringLiteral("ترومسو"), "Norway", 69.6492, 18.9553, "Europe/Oslo", false};
 const Place kMurmansk{"Murmansk", QStringLiteral("مورمانسك"), "Russia", 68.9792, 33.0925, "Europe/Moscow", false};
 const Place kNowhere{"Nowhere", std::nullopt, "Nowhere", 10.0, 10.0, "Nowhere/Atlantis", false};
-// After isha on the last day before the midnight sun: today computes, tomorrow does not.
-const QDateTime kTromsoLastNight(QDate(2026, 5, 17), QTime(21, 59), QTimeZone::utc());
-const QDateTime kMurmanskLastNight(QDate(2026, 5, 21), QTime(20, 59), QTimeZone::utc());
+// The last day at the place with times before one without, from `from` on.
+QDate lastDayWithTimes(const Place& place, QDate from)
+{
+    for (QDate day = from; day < from.addDays(90); day = day.addDays(1)) {
+        if (prayerDaysFrom(2, QDateTime(day, QTime(10, 0), QTimeZone::utc()), place, {}).size() == 1)
+            return day;
+    }
+    return {};
+}
+
+// A minute after isha on the last day before the polar night: today computes, tomorrow does not.
+QDateTime eveningBeforePolarNight(const Place& place)
+{
+    const QDate day = lastDayWithTimes(place, QDate(2026, 11, 1));
+    return prayerDaysFrom(1, QDateTime(day, QTime(10, 0), QTimeZone::utc()), place, {})
+        .value(0)
+        .at(Prayer::isha)
+        .addSecs(60);
+}
+
+// Before dhuhr on the last day before the midnight sun (17 May in Tromsø).
+QDateTime morningBeforeMidnightSun(const Place& place)
+{
+    return QDateTime(lastDayWithTimes(place, QDate(2026, 5, 1)), QTime(8, 0), QTimeZone::utc());
+}
 
 QDateTime utc(int h, int m)
 {
@@ -322,22 +346,26 @@ private Q_SLOTS:
         QTest::addColumn<Place>("place");
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<bool>("computes");
+        QTest::addColumn<bool>("nextKnown");
         const auto at = [](int month, int day, int h, int m) {
             return QDateTime(QDate(2026, month, day), QTime(h, m), QTimeZone::utc());
         };
-        QTest::newRow("Tromsø polar night") << kTromso << at(12, 16, 11, 0) << false;
-        QTest::newRow("Tromsø midnight sun") << kTromso << at(6, 21, 11, 0) << false;
-        QTest::newRow("Tromsø the day before") << kTromso << kTromsoLastNight << true;
-        QTest::newRow("Murmansk polar night") << kMurmansk << at(12, 16, 9, 0) << false;
-        QTest::newRow("Murmansk midnight sun") << kMurmansk << at(6, 21, 9, 0) << false;
-        QTest::newRow("Murmansk the day before") << kMurmansk << kMurmanskLastNight << true;
-        QTest::newRow("unknown zone") << kNowhere << utc(12, 30) << false;
+        QTest::newRow("Tromsø polar night") << kTromso << at(12, 16, 11, 0) << false << false;
+        QTest::newRow("Tromsø midnight sun") << kTromso << at(6, 21, 11, 0) << false << false;
+        QTest::newRow("Tromsø the day before the midnight sun") << kTromso << morningBeforeMidnightSun(kTromso) << true << true;
+        QTest::newRow("Tromsø the evening before the polar night") << kTromso << eveningBeforePolarNight(kTromso) << true << false;
+        QTest::newRow("Murmansk polar night") << kMurmansk << at(12, 16, 9, 0) << false << false;
+        QTest::newRow("Murmansk midnight sun") << kMurmansk << at(6, 21, 9, 0) << false << false;
+        QTest::newRow("Murmansk the day before the midnight sun") << kMurmansk << morningBeforeMidnightSun(kMurmansk) << true << true;
+        QTest::newRow("Murmansk the evening before the polar night") << kMurmansk << eveningBeforePolarNight(kMurmansk) << true << false;
+        QTest::newRow("unknown zone") << kNowhere << utc(12, 30) << false << false;
     }
     void polarAndUnknownPlaces()
     {
         QFETCH(Place, place);
         QFETCH(QDateTime, now);
         QFETCH(bool, computes);
+        QFETCH(bool, nextKnown);
         m_now = now;
         for (const QString language : {"en", "ar", "ur"}) {
             open("/", place, language);
@@ -347,7 +375,9 @@ private Q_SLOTS:
             QCOMPARE(VELU_FIND(QWidget, page, "home-prayer-error")->isVisible(), !computes);
             QCOMPARE(VELU_FIND(QWidget, page, "home-next-name")->isVisible(), computes);
             QCOMPARE(child<SoftCard>(page, "home-next-prayer")->isTappable(), computes);
-            if (computes) {
+            if (computes && nextKnown) {
+                QCOMPARE(textOf(page, "home-next-name"), prayerName(l10n, Prayer::dhuhr));
+            } else if (computes) {
                 QCOMPARE(textOf(page, "home-next-name"), l10n.prayerNextUnknown());
                 QCOMPARE(textOf(page, "homeNextUnknown"), l10n.prayerNextUnknownLine());
                 QVERIFY(!VELU_FIND(QWidget, page, "home-countdown")->isVisible());
@@ -363,6 +393,12 @@ private Q_SLOTS:
             QCOMPARE(VELU_FIND(QWidget, page, "prayerList")->isVisible(), computes);
             if (!computes) {
                 QCOMPARE(textOf(page, "prayerError"), l10n.prayerLoadError());
+                continue;
+            }
+            if (nextKnown) {
+                QCOMPARE(textOf(page, "prayerNextName"), prayerName(l10n, Prayer::dhuhr));
+                QVERIFY(page->findChild<QWidget*>("next-dhuhr"));
+                QVERIFY(!VELU_FIND(QWidget, page, "prayerNextUnknown")->isVisible());
                 continue;
             }
             QCOMPARE(textOf(page, "prayerNextName"), l10n.prayerNextUnknown());
@@ -480,15 +516,15 @@ private Q_SLOTS:
             return;
         }
         // Far north: the home card's error display on a polar night, and both
-        // screens after isha on the last night before the midnight sun.
+        // screens a minute after isha on the last evening before the polar night.
         const struct {
             const char* name;
             QString location;
             QDateTime now;
         } polar[] = {
             {"home-polar-night", "/", QDateTime(QDate(2026, 12, 16), QTime(11, 0), QTimeZone::utc())},
-            {"home-polar-last-night", "/", kTromsoLastNight},
-            {"prayer-polar-last-night", "/prayer", kTromsoLastNight},
+            {"home-polar-last-evening", "/", eveningBeforePolarNight(kTromso)},
+            {"prayer-polar-last-evening", "/prayer", eveningBeforePolarNight(kTromso)},
         };
         for (const auto& shot : polar) {
             m_now = shot.now;

@@ -21,6 +21,33 @@ const Place kNowhere{"Nowhere", std::nullopt, "Nowhere", 10.0, 10.0, "Nowhere/At
 const QDateTime kNoonUtc(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());
 constexpr double kPi = std::numbers::pi;
 
+// The last day at the place with times before one without, from `from` on.
+QDate lastDayWithTimes(const Place& place, QDate from)
+{
+    for (QDate day = from; day < from.addDays(90); day = day.addDays(1)) {
+        const QDateTime noon(day, QTime(10, 0), QTimeZone::utc());
+        if (prayerDaysFrom(2, noon, place, {}).size() == 1)
+            return day;
+    }
+    return {};
+}
+
+// A minute after isha on the last day before the polar night.
+QDateTime eveningBeforePolarNight(const Place& place)
+{
+    const QDate day = lastDayWithTimes(place, QDate(2026, 11, 1));
+    return prayerDaysFrom(1, QDateTime(day, QTime(10, 0), QTimeZone::utc()), place, {})
+        .value(0)
+        .at(Prayer::isha)
+        .addSecs(60);
+}
+
+// Before dhuhr on the last day before the midnight sun.
+QDateTime morningBeforeMidnightSun(const Place& place)
+{
+    return QDateTime(lastDayWithTimes(place, QDate(2026, 5, 1)), QTime(8, 0), QTimeZone::utc());
+}
+
 QDateTime utc(int h, int m)
 {
     return QDateTime(QDate(2026, 3, 1), QTime(h, m), QTimeZone::utc());
@@ -129,12 +156,12 @@ private Q_SLOTS:
         };
         QTest::newRow("Tromsø polar night") << kTromso << at(12, 16, 11, 0) << "fails";
         QTest::newRow("Tromsø midnight sun") << kTromso << at(6, 21, 11, 0) << "fails";
-        QTest::newRow("Tromsø 17 May, noon") << kTromso << at(5, 17, 10, 0) << "asr";
-        QTest::newRow("Tromsø 17 May, after isha") << kTromso << at(5, 17, 21, 59) << "not known";
+        QTest::newRow("Tromsø 17 May, morning") << kTromso << at(5, 17, 10, 0) << "dhuhr";
+        QTest::newRow("Tromsø before the polar night, evening") << kTromso << eveningBeforePolarNight(kTromso) << "not known";
         QTest::newRow("Murmansk polar night") << kMurmansk << at(12, 16, 9, 0) << "fails";
         QTest::newRow("Murmansk midnight sun") << kMurmansk << at(6, 21, 9, 0) << "fails";
-        QTest::newRow("Murmansk 21 May, noon") << kMurmansk << at(5, 21, 9, 0) << "asr";
-        QTest::newRow("Murmansk 21 May, after isha") << kMurmansk << at(5, 21, 20, 59) << "not known";
+        QTest::newRow("Murmansk before the midnight sun, morning") << kMurmansk << morningBeforeMidnightSun(kMurmansk) << "dhuhr";
+        QTest::newRow("Murmansk before the polar night, evening") << kMurmansk << eveningBeforePolarNight(kMurmansk) << "not known";
         QTest::newRow("unknown zone") << kNowhere << at(3, 1, 12, 0) << "unknown zone";
     }
     void polarDays()
