@@ -3,7 +3,9 @@
 #include "app_layers.h"
 
 #include "core/app/app_lifecycle.h"
+#include "core/l10n/interface_language.h"
 #include "core/l10n/locale_controller.h"
+#include "core/l10n/toolkit_language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
 #include "core/ui/keyboard_focus.h"
@@ -39,6 +41,12 @@ void fill(QWidget* host, QWidget* content)
 
 AppRestart::AppRestart(Builder builder, QWidget* parent) : QWidget(parent), m_builder(std::move(builder))
 {
+    // Once the root has gone, the process reads as it did before it (a test
+    // mounts several in turn).
+    connect(this, &QObject::destroyed, [before = interfaceLanguage()] {
+        setInterfaceLanguage(before);
+        useToolkitLanguage(before);
+    });
     build();
 }
 
@@ -131,9 +139,12 @@ VeluApp::~VeluApp()
 
 void VeluApp::applyLanguage(const QString& locale)
 {
-    const QLocale qlocale = qlocaleOf(locale);
-    // Children inherit locale and direction; AppLocalizations::of reads the locale.
-    setLocale(qlocale);
+    // What is built outside the tree (before it joins, or a window of its own)
+    // reads the process's interface language; children inherit the locale and
+    // direction set here. Qt's own texts and windows follow.
+    setInterfaceLanguage(locale);
+    useToolkitLanguage(locale);
+    setLocale(qlocaleOf(locale));
     setLayoutDirection(directionOf(locale));
     m_title = lookupAppLocalizations(locale).appTitle();
     applyTitle();

@@ -1,13 +1,14 @@
 #include "l10n/gen/app_localizations.h"
 
-#include <QWidget>
+#include "core/l10n/interface_language.h"
 
 namespace velu {
 
-// The root view sets the resolved locale on its widget; children inherit it.
+// The interface language at that point of the tree, never the system's: a
+// widget built before it joins the window reads the one the program resolved.
 const AppLocalizations& AppLocalizations::of(const QWidget* widget)
 {
-    return lookupAppLocalizations(widget ? widget->locale() : QLocale());
+    return lookupAppLocalizations(interfaceLanguageOf(widget));
 }
 
 }  // namespace velu

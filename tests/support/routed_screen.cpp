@@ -1,5 +1,6 @@
 #include "support/routed_screen.h"
 
+#include "core/l10n/interface_language.h"
 #include "core/l10n/locale_controller.h"
 #include "core/platform/standard_folders.h"
 #include "core/router/router.h"
@@ -10,6 +11,9 @@
 #include <QTest>
 
 namespace velu::test {
+
+// The interface language setUpScreens chose (screen_fixture.cpp).
+QString screensLanguage();
 
 void RoutedScreen::mount(std::vector<Override> overrides)
 {
@@ -26,6 +30,7 @@ RoutedScreen::~RoutedScreen()
 {
     view.reset();
     scope.reset();
+    setInterfaceLanguage(screensLanguage());
     applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
 }
 
@@ -46,6 +51,8 @@ void RoutedScreen::show(const QString& location, const QString& language, QSize 
 
 void RoutedScreen::setLanguage(const QString& language)
 {
+    // As the root view does: what is built outside the view reads it too.
+    setInterfaceLanguage(language);
     view->setLocale(qlocaleOf(language));
     view->setLayoutDirection(directionOf(language));
 }

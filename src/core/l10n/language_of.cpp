@@ -1,5 +1,6 @@
 #include "core/l10n/language_of.h"
 
+#include "core/l10n/interface_language.h"
 #include "core/text/digits.h"
 
 #include <QLocale>
@@ -9,7 +10,14 @@ namespace velu {
 
 QString languageOf(const QWidget* widget)
 {
-    const QString code = QLocale::languageToCode(widget->locale().language());
+    // The locale set nearest up the tree (the root view's, or a Quran text's
+    // Arabic), never the system's that a widget has until it joins a tree.
+    const QWidget* at = widget;
+    while (at && !at->testAttribute(Qt::WA_SetLocale))
+        at = at->parentWidget();
+    if (!at)
+        return interfaceLanguage();
+    const QString code = QLocale::languageToCode(at->locale().language());
     // Old ISO 639 codes some systems still report.
     if (code == QLatin1String("iw")) {
         return QStringLiteral("he");
@@ -22,7 +30,7 @@ QString languageOf(const QWidget* widget)
 
 QString digitsOf(const QWidget* widget, std::int64_t n)
 {
-    return localizedDigits(n, languageOf(widget));
+    return localizedDigits(n, interfaceLanguageOf(widget));
 }
 
 QString ownLanguageName(const QString& code)

@@ -1,5 +1,7 @@
 #include "core/platform/file_picker.h"
 
+#include "core/l10n/interface_language.h"
+#include "core/l10n/locale_controller.h"
 #include "core/platform/save_file_picker.h"
 
 #include "core/platform/standard_folders.h"
@@ -34,6 +36,11 @@ QCoro::Task<std::optional<QString>> runDialog(QString nameFilter, QStringList mi
                                               std::optional<QString> savePath = std::nullopt)
 {
     auto* dialog = new QFileDialog(QApplication::activeWindow());
+    // A window of its own: it reads the interface language, not the system's
+    // (Qt's texts come from its catalogue for it).
+    const QString language = interfaceLanguage();
+    dialog->setLocale(qlocaleOf(language));
+    dialog->setLayoutDirection(directionOf(language));
     dialog->setFileMode(savePath ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setAcceptMode(savePath ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (!mimeTypes.isEmpty())

@@ -1,4 +1,5 @@
 #include "core/text/digits.h"
+#include "core/text/typed_digits.h"
 
 #include <cmath>
 #include <limits>
@@ -59,6 +60,18 @@ QString localizeAsciiDigits(const QString& text, const QString& language)
     for (QChar& c : out) {
         if (c.unicode() >= u'0' && c.unicode() <= u'9')
             c = QChar(char16_t(zero + (c.unicode() - u'0')));
+    }
+    return out;
+}
+
+QString toLanguageDigits(const QString& text, const QString& language)
+{
+    const char16_t zero = zeroOf(language);
+    QString out = text;
+    for (QChar& c : out) {
+        const int d = digitValue(c.unicode());
+        if (d >= 0)
+            c = QChar(char16_t(zero + d));
     }
     return out;
 }

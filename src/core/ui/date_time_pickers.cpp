@@ -3,6 +3,7 @@
 #include "core/l10n/date_names.h"
 #include "core/l10n/language_of.h"
 #include "core/text/digits.h"
+#include "core/text/typed_digits.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
@@ -220,6 +221,8 @@ int DigitSpinBox::valueFromText(const QString& text) const
 
 QValidator::State DigitSpinBox::validate(QString& input, int&) const
 {
+    // Shown in the interface's digits whichever were typed.
+    input = toLanguageDigits(input, m_language);
     if (input.trimmed().isEmpty())
         return QValidator::Intermediate;
     const std::optional<std::int64_t> value = parseLocalizedInt(input);

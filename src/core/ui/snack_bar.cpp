@@ -17,6 +17,8 @@ namespace velu {
 
 namespace {
 const QString kName = QStringLiteral("snackBar");
+// How long a bar with an action stays (one without it stays kShownMs).
+constexpr int kShownWithActionMs = 10000;
 }  // namespace
 
 SnackBar* SnackBar::current(QWidget* anchor)
@@ -77,7 +79,16 @@ SnackBar::SnackBar(QWidget* window, const QString& text, const QString& action, 
     }
     window->installEventFilter(this);
     place();
-    QTimer::singleShot(kShownMs, this, [this] { dismiss(); });
+    // A person needs time to reach an action; none goes while it is being reached.
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("snackBarHideTimer"));
+    timer->setSingleShot(true);
+    timer->setInterval(m_action ? kShownWithActionMs : kShownMs);
+    connect(timer, &QTimer::timeout, this, &SnackBar::dismiss);
+    timer->start();
+    installEventFilter(this);
+    if (m_action)
+        m_action->installEventFilter(this);
 }
 
 void SnackBar::dismiss()
@@ -104,6 +115,18 @@ bool SnackBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         place();
+    }
+    const QEvent::Type type = event->type();
+    if ((watched == this && (type == QEvent::Enter || type == QEvent::Leave))
+        || (watched == m_action && (type == QEvent::FocusIn || type == QEvent::FocusOut))) {
+        // Held while the pointer or the focus is on it; counted afresh once both have left.
+        auto* timer = findChild<QTimer*>(QStringLiteral("snackBarHideTimer"), Qt::FindDirectChildrenOnly);
+        const bool inUse = (watched == this ? type == QEvent::Enter : underMouse())
+                           || (m_action && (watched == m_action ? type == QEvent::FocusIn : m_action->hasFocus()));
+        if (inUse)
+            timer->stop();
+        else if (!timer->isActive())
+            timer->start();
     }
     return QFrame::eventFilter(watched, event);
 }

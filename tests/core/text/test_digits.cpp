@@ -1,5 +1,6 @@
 #include "core/text/digits.h"
 #include "core/text/normalize_arabic.h"
+#include "core/text/typed_digits.h"
 
 #include <QTest>
 
@@ -14,6 +15,16 @@ private Q_SLOTS:
         QCOMPARE(localizedDigits(-42, "en"), QStringLiteral("-42"));
         QCOMPARE(localizedDigits(-42, "ur"), QString::fromUtf16(u"-\u06F4\u06F2"));
         QCOMPARE(arabicIndicDigits(7), QString::fromUtf16(u"\u0667"));
+    }
+
+    // Whatever set was typed, every digit comes out in the language's; the rest stays.
+    void anyDigitsToTheLanguages()
+    {
+        const QString mixed = QString::fromUtf16(u"1\u06622 x\u06F3");
+        QCOMPARE(toLanguageDigits(mixed, "ar"), QString::fromUtf16(u"\u0661\u0662\u0662 x\u0663"));
+        QCOMPARE(toLanguageDigits(mixed, "ur"), QString::fromUtf16(u"\u06F1\u06F2\u06F2 x\u06F3"));
+        QCOMPARE(toLanguageDigits(mixed, "en"), QStringLiteral("122 x3"));
+        QCOMPARE(toLanguageDigits(QString(), "ar"), QString());
     }
 
     void parseLocalizedInt_data()

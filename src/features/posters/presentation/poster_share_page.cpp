@@ -346,18 +346,8 @@ void PosterSharePage::setOptions(const PosterOptions& options)
 void PosterSharePage::rebuildPoster()
 {
     // The poster is made outside the page's tree (the preview's scene holds
-    // it): while it is built, the interface's locale is the default, so what
-    // it reads of the language then is the page's.
-    const QLocale before;
-    QLocale::setDefault(locale());
-    Poster* next = nullptr;
-    try {
-        next = m_config.builder ? m_config.builder(m_options) : nullptr;
-    } catch (...) {
-        QLocale::setDefault(before);
-        throw;
-    }
-    QLocale::setDefault(before);
+    // it): it reads the interface language while it is built.
+    Poster* next = m_config.builder ? m_config.builder(m_options) : nullptr;
     if (m_proxy) {
         m_scene->removeItem(m_proxy);
         delete m_proxy;  // and the poster it holds

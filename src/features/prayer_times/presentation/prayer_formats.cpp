@@ -3,7 +3,9 @@
 #include "core/text/digits.h"
 #include "features/prayer_times/application/prayer_time_format.h"
 #include "features/prayer_times/domain/hijri.h"
+#include "core/l10n/interface_language.h"
 #include "core/l10n/language_of.h"
+#include "core/l10n/locale_controller.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QWidget>
@@ -79,9 +81,8 @@ QString formatHijri(const QWidget* widget, const QDateTime& date)
 QString formatFullDate(const QWidget* widget, const QDate& date)
 {
     // Qt's Urdu format writes ASCII digits; every number shown takes the interface digits.
-    const QLocale locale = widget->locale();
-    return localizeAsciiDigits(locale.toString(date, QLocale::LongFormat),
-                               QLocale::languageToCode(locale.language()));
+    const QString language = interfaceLanguageOf(widget);
+    return localizeAsciiDigits(qlocaleOf(language).toString(date, QLocale::LongFormat), language);
 }
 
 }  // namespace velu

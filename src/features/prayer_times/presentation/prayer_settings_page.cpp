@@ -16,6 +16,7 @@
 #include "core/ui/round_icon_button.h"
 #include "core/ui/page_action.h"
 #include "core/l10n/language_of.h"
+#include "core/l10n/locale_controller.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QComboBox>
@@ -115,6 +116,13 @@ PrayerSettings steppedOffset(const PrayerSettings& settings, Prayer prayer, int 
 
 QString formatOffset(const AppLocalizations& l10n, const QString& language, int minutes)
 {
+    if (directionOf(language) == Qt::RightToLeft) {
+        // The signed number as the digits are written everywhere, and kept one
+        // left-to-right run, so the sign stays before its digits and the unit
+        // after a space, as "٠ د" reads; unisolated, the sign went to the far end.
+        const QString number = (minutes > 0 ? QStringLiteral("+") : QString()) + localizedDigits(minutes, language);
+        return QChar(0x2066) + number + QChar(0x2069) + l10n.offsetMinutesUnit();
+    }
     const QString sign = minutes > 0 ? QStringLiteral("+") : minutes < 0 ? QStringLiteral("\u2212") : QString();
     return sign + localizedDigits(std::abs(minutes), language) + l10n.offsetMinutesUnit();
 }

@@ -5,6 +5,7 @@
 #include "core/text/digits.h"
 #include "core/theme/fonts.h"
 #include "core/ui/icons.h"
+#include "core/ui/number_field.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/themed_label.h"
 #include "data/pictures/zikr_image_store.h"
@@ -76,6 +77,7 @@ ZikrItemTile::ZikrItemTile(Scope& scope, const ZikrEditItem& item, int index, in
     repeat->setMaxLength(QString::number(kMaxZikrRepeat).size());
     repeat->setAlignment(Qt::AlignCenter);
     repeat->setInputMethodHints(Qt::ImhDigitsOnly);
+    useInterfaceDigits(repeat);
     repeat->setStyleSheet(QStringLiteral("QLineEdit { padding: 6px 4px; border-radius: 12px; }"));
     // The "×" prefix sits inside the field, before the number in reading order.
     const bool rtl = parent->layoutDirection() == Qt::RightToLeft;

@@ -294,11 +294,32 @@ private Q_SLOTS:
         QCOMPARE(m_prefs->getString("prayer_alert_style"), std::nullopt);
     }
 
-    void arabicOffsets()
+    void rightToLeftOffsets_data()
     {
-        test::runTask(m_prefs->setString("prayer_settings", R"({"offsets":{"asr":-5}})"));
-        open("/prayer/settings", kLondon, "ar");
-        QCOMPARE(textOf(currentPage(), "offset-value-asr"), QString::fromUtf16(u"\u2212٥ د"));
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("earlier");  // asr at -5
+        QTest::addColumn<QString>("later");    // isha at +30
+        QTest::addColumn<QString>("none");     // fajr at 0
+        QTest::addRow("ar") << "ar" << QString::fromUtf16(u"\u2066-٥\u2069 د")
+                            << QString::fromUtf16(u"\u2066+٣٠\u2069 د") << QString::fromUtf16(u"\u2066٠\u2069 د");
+        QTest::addRow("ur") << "ur" << QString::fromUtf16(u"\u2066-۵\u2069 منٹ")
+                            << QString::fromUtf16(u"\u2066+۳۰\u2069 منٹ") << QString::fromUtf16(u"\u2066۰\u2069 منٹ");
+    }
+
+    // The signed number reads as the interface writes numbers (its sign just
+    // before its digits, one run), then the unit after a space.
+    void rightToLeftOffsets()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, earlier);
+        QFETCH(QString, later);
+        QFETCH(QString, none);
+        test::runTask(m_prefs->setString("prayer_settings", R"({"offsets":{"asr":-5,"isha":30}})"));
+        open("/prayer/settings", kLondon, language);
+        QCOMPARE(textOf(currentPage(), "offset-value-asr"), earlier);
+        QCOMPARE(textOf(currentPage(), "offset-value-isha"), later);
+        QCOMPARE(textOf(currentPage(), "offset-value-fajr"), none);
+        test::saveShot(currentPage(), QStringLiteral("prayer-offsets-") + language);
     }
 
     void homeWithPlace()

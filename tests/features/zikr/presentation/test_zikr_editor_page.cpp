@@ -474,6 +474,43 @@ private Q_SLOTS:
         QCOMPARE(e.page->draft().schedule->prayerReminders.size(), 2);
     }
 
+    void rangeInInterfaceDigits_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("one");
+        QTest::addColumn<QString>("surah");  // "112" as shown
+        QTest::addColumn<QString>("four");
+        QTest::addRow("ar") << "ar" << QString::fromUtf16(u"١") << QString::fromUtf16(u"١١٢") << QString::fromUtf16(u"٤");
+        QTest::addRow("ur") << "ur" << QString::fromUtf16(u"۱") << QString::fromUtf16(u"۱۱۲") << QString::fromUtf16(u"۴");
+    }
+
+    // Prefilled and typed in Latin digits, the range dialog's fields show the
+    // interface's, and the range still reads.
+    void rangeInInterfaceDigits()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, one);
+        QFETCH(QString, surah);
+        QFETCH(QString, four);
+        Editor e;
+        e.open(std::nullopt, language);
+        VELU_CHECKED(e.click(QStringLiteral("add-quran")));
+        auto* dialog = VELU_FOUND(e.waitFor<QuranRangeDialog>(QStringLiteral("quranRangeDialog")));
+        QCOMPARE(VELU_FIND(QLineEdit, e, QStringLiteral("q-from"))->text(), one);
+        auto* surahField = VELU_FIND(QLineEdit, e, QStringLiteral("q-surah"));
+        surahField->setFocus();
+        QTest::keyClicks(surahField, QStringLiteral("112"));
+        QCOMPARE(surahField->text(), surah);
+        auto* to = VELU_FIND(QLineEdit, e, QStringLiteral("q-to"));
+        to->setFocus();
+        QTest::keyClicks(to, QStringLiteral("4"));
+        QCOMPARE(to->text(), four);
+        QTRY_VERIFY(dialog->range().has_value());
+        QCOMPARE(dialog->range()->from, (AyahRef{112, 1}));
+        QCOMPARE(dialog->range()->to, (AyahRef{112, 4}));
+        VELU_CHECKED(e.click(QStringLiteral("q-cancel")));
+    }
+
     void quranRange_data()
     {
         QTest::addColumn<QString>("surah");

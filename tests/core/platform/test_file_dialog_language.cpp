@@ -1,0 +1,112 @@
+// The file dialog in the interface language: Qt's own texts from Qt's
+// catalogue for it (none ships for Urdu, which gets Qt's English), laid out
+// in the interface's direction, and again after a change of language.
+#include "core/l10n/locale_controller.h"
+#include "core/platform/file_picker.h"
+#include "core/state/state.h"
+#include "support/file_dialog.h"
+#include "support/mounted_app.h"
+#include "support/run_task.h"
+#include "support/shots.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace velu;
+
+namespace {
+
+bool hasArabicLetters(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
+}
+
+// Opens an image picker's dialog, as a page does, and hands it back shown.
+QFileDialog* openPicker(DialogFilePicker& picker)
+{
+    spawn(
+        [](DialogFilePicker& p) -> QCoro::Task<void> { co_await p.pickImage(); }(picker),
+        QStringLiteral("picker"));
+    return test::shownFileDialog();
+}
+
+}  // namespace
+
+class FileDialogLanguageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::setUpScreens();
+        test::useWidgetFileDialogs();
+    }
+
+    void cleanup() { QTRY_VERIFY(!test::fileDialogExists()); }
+
+    void dialogSpeaksTheInterface_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("translated");
+        QTest::addRow("ar") << "ar" << true;
+        QTest::addRow("ur") << "ur" << false;  // Qt ships no Urdu catalogue
+        QTest::addRow("en") << "en" << false;
+    }
+
+    void dialogSpeaksTheInterface()
+    {
+        QFETCH(QString, lang);
+        QFETCH(bool, translated);
+        test::MountedApp app({.language = lang});
+        QVERIFY(app.open(QStringLiteral("/more"), QStringLiteral("page-more")));
+        QApplication::setActiveWindow(app.root.get());
+        DialogFilePicker picker;
+        QFileDialog* dialog = VELU_FOUND(openPicker(picker));
+
+        const QString lookIn = VELU_FIND(QLabel, dialog, QStringLiteral("lookInLabel"))->text();
+        QCOMPARE(lookIn, QCoreApplication::translate("QFileDialog", "Look in:"));
+        auto* buttons = VELU_FIND(QDialogButtonBox, dialog, QStringLiteral("buttonBox"));
+        const QString cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+        QCOMPARE(hasArabicLetters(lookIn), translated);
+        QCOMPARE(hasArabicLetters(cancel), translated);
+        if (!translated)
+            QCOMPARE(lookIn, QStringLiteral("Look in:"));
+
+        const bool rtl = lang != QLatin1String("en");
+        QCOMPARE(dialog->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        QCOMPARE(dialog->locale().language(), qlocaleOf(lang).language());
+        // The label stands at the start edge of its row: right of its field in Arabic and Urdu.
+        auto* label = VELU_FIND(QLabel, dialog, QStringLiteral("lookInLabel"));
+        auto* combo = VELU_FIND(QComboBox, dialog, QStringLiteral("lookInCombo"));
+        const int labelX = label->mapTo(dialog, QPoint(0, 0)).x();
+        const int comboX = combo->mapTo(dialog, QPoint(0, 0)).x();
+        QVERIFY2(rtl ? labelX > comboX : labelX < comboX, qPrintable(QStringLiteral("%1 %2").arg(labelX).arg(comboX)));
+        test::saveShot(dialog, QStringLiteral("file-dialog-") + lang);
+        VELU_CHECKED(test::cancelFileDialog());
+    }
+
+    // A change of language reloads Qt's texts and turns the dialog's direction.
+    void dialogFollowsALanguageChange()
+    {
+        test::MountedApp app({.language = QStringLiteral("ar")});
+        QVERIFY(app.open(QStringLiteral("/more"), QStringLiteral("page-more")));
+        QApplication::setActiveWindow(app.root.get());
+        DialogFilePicker picker;
+        QFileDialog* dialog = VELU_FOUND(openPicker(picker));
+        QVERIFY(hasArabicLetters(VELU_FIND(QLabel, dialog, QStringLiteral("lookInLabel"))->text()));
+        VELU_CHECKED(test::cancelFileDialog());
+
+        test::runTask(app.scope().notifier(localeControllerProvider).set(QStringLiteral("en")));
+        QApplication::processEvents();
+        dialog = VELU_FOUND(openPicker(picker));
+        QCOMPARE(VELU_FIND(QLabel, dialog, QStringLiteral("lookInLabel"))->text(), QStringLiteral("Look in:"));
+        QCOMPARE(dialog->layoutDirection(), Qt::LeftToRight);
+        VELU_CHECKED(test::cancelFileDialog());
+    }
+};
+
+QTEST_MAIN(FileDialogLanguageTest)
+#include "test_file_dialog_language.moc"
