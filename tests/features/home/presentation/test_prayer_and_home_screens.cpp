@@ -316,9 +316,10 @@ private Q_SLOTS:
         QFETCH(QString, none);
         test::runTask(m_prefs->setString("prayer_settings", R"({"offsets":{"asr":-5,"isha":30}})"));
         open("/prayer/settings", kLondon, language);
-        QCOMPARE(textOf(currentPage(), "offset-value-asr"), earlier);
-        QCOMPARE(textOf(currentPage(), "offset-value-isha"), later);
-        QCOMPARE(textOf(currentPage(), "offset-value-fajr"), none);
+        // Read whole: the isolate is what keeps the sign with its digits.
+        QCOMPARE(child<QLabel>(currentPage(), "offset-value-asr")->text(), earlier);
+        QCOMPARE(child<QLabel>(currentPage(), "offset-value-isha")->text(), later);
+        QCOMPARE(child<QLabel>(currentPage(), "offset-value-fajr")->text(), none);
         test::saveShot(currentPage(), QStringLiteral("prayer-offsets-") + language);
     }
 
