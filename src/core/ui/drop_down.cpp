@@ -2,6 +2,7 @@
 
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/icons.h"
 #include "core/ui/modal_overlay.h"
 #include "core/ui/scroll_list.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QFontMetricsF>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -26,14 +28,19 @@ constexpr int kSide = 16;
 constexpr int kArrow = 24;
 constexpr qreal kRadius = 16;
 
-// One item of the open list: its text at the start edge, the current one on
-// the `highlight` fill in `primary`.
+// One item of the open list, an option of a single choice (the current one
+// checked): its text at the start edge, the current one on the `highlight`
+// fill in `primary`.
 class DropDownItem : public QAbstractButton {
 public:
-    DropDownItem(const QString& text, bool current, QWidget* parent) : QAbstractButton(parent), m_current(current)
+    DropDownItem(const QString& text, bool current, QWidget* parent) : QAbstractButton(parent)
     {
         setText(text);
         setAccessibleName(text);
+        setCheckable(true);
+        setAutoExclusive(true);
+        setChecked(current);
+        markSingleChoice(this);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         setFocusPolicy(Qt::StrongFocus);
@@ -51,21 +58,19 @@ protected:
     {
         const VeluPalette palette = paletteOf(this);
         QPainter p(this);
-        if (m_current)
+        const bool current = isChecked();
+        if (current)
             p.fillRect(rect(), palette.highlight);
         else if (isDown())
             p.fillRect(rect(), withAlpha(palette.primary, 0.12));
         else if (underMouse() || hasFocus())
             p.fillRect(rect(), withAlpha(palette.highlight, 0.7));
         p.setFont(textFont(TextStyle::bodyLarge));
-        p.setPen(m_current ? palette.primary : palette.ink);
+        p.setPen(current ? palette.primary : palette.ink);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF box = QRectF(rect()).adjusted(kSide, 0, -kSide, 0);
         drawParagraph(p, box, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text(), this);
     }
-
-private:
-    bool m_current;
 };
 
 // The open list: an overlay without a scrim whose panel (a card with the
@@ -82,6 +87,8 @@ public:
         // The panel's card shows through the items.
         QVBoxLayout* column = nullptr;
         m_scroll = makeScrollList(panel(), QString(), QMargins(), &column, ScrollBackground::seeThrough);
+        // The items are the stops; the list scrolls to the one with the focus.
+        m_scroll->setFocusPolicy(Qt::NoFocus);
         QWidget* items = m_scroll->widget();
         for (int i = 0; i < field->count(); ++i) {
             auto* item = new DropDownItem(field->itemText(i), i == field->currentIndex(), items);
@@ -129,10 +136,13 @@ private:
     void choose(int index)
     {
         QPointer<DropDown> field = m_field;
+        // The field holds the choice before the focus returns to it, so it is
+        // read out with its new value.
+        if (field)
+            field->setCurrentIndex(index);
         finish(index);
         if (!field)
             return;
-        field->setCurrentIndex(index);
         Q_EMIT field->activated(index);
         Q_EMIT field->textActivated(field->itemText(index));
     }
@@ -190,6 +200,24 @@ void DropDown::hidePopup()
 QWidget* DropDown::openList() const
 {
     return m_list;
+}
+
+void DropDown::keyPressEvent(QKeyEvent* event)
+{
+    // The arrows open the list instead of choosing the next item at once:
+    // a choice is made there, by Space or Return.
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        showPopup();
+        return;
+    }
+    // Home, End and the page keys choose nothing here either: the page scrolls.
+    if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End || event->key() == Qt::Key_PageUp ||
+        event->key() == Qt::Key_PageDown) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 void DropDown::paintEvent(QPaintEvent*)

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace velu {
 namespace {
 
@@ -87,6 +89,54 @@ bool focusFirstControl(QWidget* root, Qt::FocusReason reason)
         return false;
     stops.first()->setFocus(reason);
     return true;
+}
+
+void keepFocusInView(const QWidget* viewport, const QWidget* content, ShownEnd end)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!viewport || !content || !focus || (focus != content && !content->isAncestorOf(focus)))
+        return;
+    const QRect view = viewport->rect();
+    const auto shownAt = [viewport](const QWidget* w) { return QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()); };
+    const QRect at = shownAt(focus);
+    if (focus->isVisible() && (view.contains(at) || (at.height() > view.height() && at.intersects(view))))
+        return;
+    QList<QWidget*> stops = tabStops(content);
+    if (end == ShownEnd::last)
+        std::reverse(stops.begin(), stops.end());
+    QWidget* partly = nullptr;
+    for (QWidget* stop : stops) {
+        const QRect r = shownAt(stop);
+        if (view.contains(r)) {
+            stop->setFocus(end == ShownEnd::first ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+        if (!partly && r.intersects(view))
+            partly = stop;
+    }
+    if (partly)
+        partly->setFocus(end == ShownEnd::first ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void handFocusOver(QWidget* old, QWidget* replacement)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!old || !replacement || !focus || (focus != old && !old->isAncestorOf(focus)))
+        return;
+    replacement->show();
+    QWidget* same = nullptr;
+    if (!focus->objectName().isEmpty()) {
+        for (QWidget* w : replacement->findChildren<QWidget*>(focus->objectName())) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(replacement)) {
+                same = w;
+                break;
+            }
+        }
+    }
+    if (same)
+        same->setFocus(Qt::OtherFocusReason);
+    else
+        focusFirstControl(replacement);
 }
 
 void focusBodyWhenBare(QAbstractScrollArea* body, const QWidget* content)

@@ -17,6 +17,21 @@ QList<QWidget*> tabStops(const QWidget* root);
 // is one). False when there is none.
 bool focusFirstControl(QWidget* root, Qt::FocusReason reason = Qt::OtherFocusReason);
 
+// Which end of what a view shows takes the focus.
+enum class ShownEnd { first, last };
+
+// When a key or the wheel scrolled the focused widget inside `content` out of
+// `viewport`, moves the focus to the first or the last Tab stop of `content`
+// wholly shown there (else partly shown), so the next Tab goes on from what
+// the person sees instead of jumping back. A focused widget taller than the
+// view keeps the focus while part of it shows.
+void keepFocusInView(const QWidget* viewport, const QWidget* content, ShownEnd end);
+
+// Before `old` makes way for `replacement` (a part built again), moves a focus
+// held inside `old` to the widget of the same object name inside
+// `replacement`, else to its first Tab stop; `replacement` is shown first.
+void handFocusOver(QWidget* old, QWidget* replacement);
+
 // A scrolling body is a Tab stop of its own only when what it holds has none:
 // then it is read from there, with the arrow and page keys.
 void focusBodyWhenBare(QAbstractScrollArea* body, const QWidget* content);

@@ -1,5 +1,6 @@
 #include "core/ui/lazy_list_view.h"
 
+#include "core/ui/keyboard_focus.h"
 #include "core/ui/motion.h"
 
 #include <QApplication>
@@ -256,7 +257,9 @@ void LazyListView::placeWidgets()
             continue;
         const auto placed = m_placed.find(it.key());
         if (placed == m_placed.end()) {
-            if (w->isVisible())
+            if (m_keptItem && (w == m_keptItem || w->isAncestorOf(m_keptItem)))
+                w->move(0, -w->height() - viewport()->height());
+            else if (w->isVisible())
                 w->hide();
             continue;
         }
@@ -459,7 +462,7 @@ void LazyListView::wheelEvent(QWheelEvent* event)
         return;
     }
     stopAnimation();
-    scrollBy(dy);
+    scrollKeepingFocus([this, dy] { scrollBy(dy); }, dy > 0 ? ShownEnd::first : ShownEnd::last);
     restartScrollEnd();
     event->accept();
 }
@@ -474,18 +477,39 @@ void LazyListView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageDown: dy = page; break;
     case Qt::Key_PageUp: dy = -page; break;
     case Qt::Key_Home:
-        scrollToItem(0);
+        scrollKeepingFocus([this] { scrollToItem(0); }, ShownEnd::first);
         restartScrollEnd();
         return;
     case Qt::Key_End:
-        scrollToEnd();
+        scrollKeepingFocus([this] { scrollToEnd(); }, ShownEnd::last);
         restartScrollEnd();
         return;
     default: QAbstractScrollArea::keyPressEvent(event); return;
     }
     stopAnimation();
-    scrollBy(dy);
+    // Reading on from the top of what shows, or back from its bottom.
+    scrollKeepingFocus([this, dy] { scrollBy(dy); }, dy > 0 ? ShownEnd::first : ShownEnd::last);
     restartScrollEnd();
+}
+
+void LazyListView::scrollKeepingFocus(const std::function<void()>& scroll, ShownEnd end)
+{
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (!focus || !viewport()->isAncestorOf(focus)) {
+        scroll();
+        return;
+    }
+    // The focused item stays built and shown (out of the view) until the
+    // focus has moved on: hidden, it would pass the focus to the next widget
+    // of the chain, whose item the view would then scroll back to.
+    m_keptItem = focus;
+    scroll();
+    m_keptItem = nullptr;
+    keepFocusInView(viewport(), viewport(), end);
+    // No item in the view takes the focus: the list holds it.
+    if (focus && QApplication::focusWidget() == focus && focus->visibleRegion().isEmpty())
+        setFocus(Qt::OtherFocusReason);
+    placeWidgets();
 }
 
 bool LazyListView::eventFilter(QObject* watched, QEvent* event)

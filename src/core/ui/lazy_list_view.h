@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/keyboard_focus.h"
+
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QPointer>
@@ -111,6 +113,9 @@ private:
     void onBarValue(int value);
     void restartScrollEnd();
     void stopAnimation();
+    // Runs a scroll by key or wheel; a focused item it takes out of the view
+    // passes the focus to the first or last item shown.
+    void scrollKeepingFocus(const std::function<void()>& scroll, ShownEnd end);
     qreal estimatedHeight(int index);
     qreal averageHeight();
 
@@ -129,6 +134,7 @@ private:
     int m_barValue = 0;
     QTimer m_scrollEnd;
     QPointer<QVariantAnimation> m_animation;
+    QPointer<QWidget> m_keptItem;  // the focus, while a scroll runs
 };
 
 }  // namespace velu

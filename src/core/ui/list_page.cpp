@@ -1,5 +1,6 @@
 #include "core/ui/list_page.h"
 
+#include "core/ui/keyboard_focus.h"
 #include "core/ui/scroll_list.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -26,17 +27,20 @@ void ListPage::rebuild()
     // keeps the place the first one is still to restore.
     const int kept = m_keptScroll.value_or(m_list ? m_list->verticalScrollBar()->value() : 0);
     m_keptScroll.reset();
-    if (m_list) {
-        // The old list may be the sender of what led here: it goes later.
-        m_list->hide();
-        m_list->setObjectName(QString());
-        m_list->deleteLater();
-    }
+    QPointer<QScrollArea> old = m_list;
     QVBoxLayout* column = nullptr;
     m_list = makeScrollList(this, m_listKey, 16, &column);
     fill(column, AppLocalizations::of(this));
     column->addStretch(1);
     bodyLayout()->addWidget(m_list, 1);
+    if (old) {
+        // The row that had the focus (the one that changed the language) has it again.
+        handFocusOver(old, m_list);
+        // The old list may be the sender of what led here: it goes later.
+        old->hide();
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
     if (kept > 0)
         keepScroll(kept);
 }

@@ -7,11 +7,15 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace velu {
 
@@ -46,6 +50,16 @@ private:
 };
 
 namespace {
+
+// Scrolls every scrolling area around `widget` so it shows (setFocus alone scrolls nothing).
+void focusShown(QWidget* widget, Qt::FocusReason reason)
+{
+    widget->setFocus(reason);
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            area->ensureWidgetVisible(widget, 0, 0);
+    }
+}
 
 QList<QPointer<ModalOverlay>>& openOverlays()
 {
@@ -91,10 +105,57 @@ protected:
             QCoreApplication::sendEvent(top, &escape);
             return true;
         }
+        if (type == QEvent::KeyPress && moveAmongOptions(top, widget, *key))
+            return true;
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // In a single choice the arrows, Home and End move the focus between its
+    // options and choose nothing (Qt's radio buttons check the one they move
+    // to, which would apply it and close the sheet): Space or Return chooses.
+    static bool moveAmongOptions(ModalOverlay* top, QWidget* widget, const QKeyEvent& key)
+    {
+        auto* option = qobject_cast<QAbstractButton*>(widget);
+        if (!option || !option->isCheckable() || key.modifiers() != Qt::NoModifier)
+            return false;
+        const bool rtl = option->layoutDirection() == Qt::RightToLeft;
+        int step = 0;
+        switch (key.key()) {
+        case Qt::Key_Down: step = 1; break;
+        case Qt::Key_Up: step = -1; break;
+        case Qt::Key_Right: step = rtl ? -1 : 1; break;
+        case Qt::Key_Left: step = rtl ? 1 : -1; break;
+        case Qt::Key_Home: step = -2; break;
+        case Qt::Key_End: step = 2; break;
+        default: return false;
+        }
+        QList<QAbstractButton*> choice;
+        if (QButtonGroup* group = option->group(); group && group->exclusive()) {
+            choice = group->buttons();
+        } else if (option->autoExclusive() && option->parentWidget()) {
+            for (auto* sibling : option->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+                if (sibling->autoExclusive())
+                    choice << sibling;
+            }
+        } else {
+            return false;
+        }
+        // In the order Tab takes them.
+        QList<QAbstractButton*> options;
+        for (QWidget* stop : tabStops(top->panel())) {
+            if (auto* button = qobject_cast<QAbstractButton*>(stop); button && choice.contains(button))
+                options << button;
+        }
+        const int at = int(options.indexOf(option));
+        if (at < 0)
+            return false;
+        const int to = step == -2 ? 0 : step == 2 ? int(options.size()) - 1 : std::clamp(at + step, 0, int(options.size()) - 1);
+        if (to != at)
+            focusShown(options[to], to < at ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+    }
+
     void refocus(QWidget* old, QWidget* now)
     {
         if (!now || m_busy)
@@ -207,6 +268,7 @@ void ModalOverlay::open()
     m_previousFocus.clear();
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
         m_previousFocus << w;
+    m_openerName = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     if (parentWidget())
         setGeometry(parentWidget()->rect());
     openOverlays() << this;
@@ -249,12 +311,21 @@ void ModalOverlay::placeCentred(qreal progress, int maxWidth)
 
 void ModalOverlay::restoreFocus()
 {
-    // What opened it, else the nearest of its holders still shown (a page
-    // that replaced the opener's gives its first control).
+    // What opened it, else the nearest of its holders still shown: the
+    // opener's replacement there (a part built again while it was open), else
+    // its first control (a page that replaced the opener's).
     for (int i = 0; i < m_previousFocus.size(); ++i) {
         QWidget* w = m_previousFocus[i];
         if (!w || !w->isVisible() || !w->isEnabled() || w == this || isAncestorOf(w))
             continue;
+        if (i > 0 && !m_openerName.isEmpty()) {
+            for (QWidget* same : w->findChildren<QWidget*>(m_openerName)) {
+                if (same->isVisible() && same->isEnabled() && (same->focusPolicy() & Qt::TabFocus)) {
+                    same->setFocus(Qt::OtherFocusReason);
+                    return;
+                }
+            }
+        }
         if (i == 0 || !focusFirstControl(w))
             w->setFocus(Qt::OtherFocusReason);
         return;
@@ -295,7 +366,7 @@ bool ModalOverlay::focusNextPrevChild(bool next)
     }
     const int count = int(stops.size());
     const int to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
-    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    focusShown(stops[to], next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

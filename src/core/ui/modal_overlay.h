@@ -77,6 +77,7 @@ private:
     // What had the focus, then its ancestors: the focus goes back to the first
     // of them still shown.
     QList<QPointer<QWidget>> m_previousFocus;
+    QString m_openerName;  // to find the opener's replacement by
     QPointer<QWidget> m_initialFocus;
     QPointer<QVariantAnimation> m_animation;
     qreal m_progress = 0;

@@ -44,25 +44,42 @@ FailureKind kindOf(const std::exception_ptr& failure)
     }
 }
 
-// Disables the control while the action runs and gives it back as it found it.
+// Marks a control whose action runs, so no second start (a tap, Space,
+// Return, a screen reader's press) begins it again.
+constexpr const char* kHeldProperty = "veluActionRunning";
+
+// Holds the control while the action runs and gives it back as it found it.
+// One holding the focus stays enabled (a disabled one would pass the focus
+// on, to the next card or the window's root) and is held by its mark alone;
+// any other is disabled besides.
 class TriggerHold {
 public:
-    explicit TriggerHold(QWidget* trigger) : m_trigger(trigger), m_held(trigger && trigger->isEnabled())
+    explicit TriggerHold(QWidget* trigger)
     {
-        if (m_held)
+        if (!trigger || !trigger->isEnabled())
+            return;
+        m_trigger = trigger;
+        m_trigger->setProperty(kHeldProperty, true);
+        m_disabled = !trigger->hasFocus();
+        if (m_disabled)
             m_trigger->setEnabled(false);
     }
     ~TriggerHold()
     {
-        if (m_held && m_trigger)
+        if (!m_trigger)
+            return;
+        m_trigger->setProperty(kHeldProperty, QVariant());
+        if (m_disabled)
             m_trigger->setEnabled(true);
     }
     TriggerHold(const TriggerHold&) = delete;
     TriggerHold& operator=(const TriggerHold&) = delete;
 
+    static bool isHeld(const QWidget* trigger) { return trigger && trigger->property(kHeldProperty).toBool(); }
+
 private:
     QPointer<QWidget> m_trigger;
-    bool m_held;
+    bool m_disabled = false;
 };
 
 void showFailure(QPointer<QWidget> page, QPointer<QWidget> window, const std::exception_ptr& failure, QString what,
@@ -84,6 +101,9 @@ enum class Retry { same, none };
 QCoro::Task<void> runAction(QPointer<QWidget> page, QPointer<QWidget> window, QString what, PageActionTask action,
                             QPointer<QWidget> trigger, Retry retry = Retry::same, PageActionTask retryAction = {})
 {
+    // Started again while it runs: the running one answers.
+    if (TriggerHold::isHeld(trigger))
+        co_return;
     std::exception_ptr failure;
     {
         TriggerHold hold(trigger);
@@ -170,6 +190,11 @@ void runPageAction(QWidget* page, QString what, PageActionTask action, QWidget* 
 {
     QPointer<QWidget> window = page ? page->window() : nullptr;
     spawn(runAction(page, window, what, std::move(action), trigger, Retry::same, std::move(retry)), what);
+}
+
+bool isActionRunning(const QWidget* trigger)
+{
+    return TriggerHold::isHeld(trigger);
 }
 
 void runPageAction(QWidget* page, QString what, QCoro::Task<void> task)

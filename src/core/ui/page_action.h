@@ -46,8 +46,10 @@ QCoro::Task<void> ignoreAnswer(QCoro::Task<T> task)
 
 // Starts an action a person started on a page (a save, a delete, a switch, a
 // setting) without waiting for it. While it runs, `trigger` (the control that
-// started it, when given) is disabled, so a second tap cannot start it twice;
-// it is usable again when the action ends, whichever way. A failure is shown
+// started it, when given) is held, so a second tap cannot start it twice:
+// disabled, or, while it has the focus, kept enabled so the focus stays on it
+// and refusing a second start; it is usable again when the action ends,
+// whichever way. A failure is shown
 // where it happened, in the page's language: a snack bar on the window of
 // `page` with the failure's message (failureMessage) and, while the page is
 // still there, "Try again", which starts the action once more (not after a
@@ -61,6 +63,9 @@ QCoro::Task<void> ignoreAnswer(QCoro::Task<T> task)
 // goes through spawn with a name that says "background".
 void runPageAction(QWidget* page, QString what, PageActionTask action, QWidget* trigger = nullptr,
                    PageActionTask retry = {});
+// Whether an action that `trigger` started still runs (and holds it).
+bool isActionRunning(const QWidget* trigger);
+
 // A one-off action (opening a picker, a sheet): its failure shows the same way,
 // without "Try again", since the control that started it is still there.
 void runPageAction(QWidget* page, QString what, QCoro::Task<void> task);

@@ -1,5 +1,7 @@
 #include "core/ui/scroll_list.h"
 
+#include "core/ui/keyboard_focus.h"
+
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -9,25 +11,49 @@ namespace velu {
 namespace {
 
 // Home and End jump to the ends of the list (the scroll area itself only
-// steps and pages), for the area and any child that leaves the key unused.
-class EndKeys : public QObject {
+// steps and pages), for the area and any child that leaves the key unused;
+// after them and Page Up and Down a focus scrolled out of the view moves to
+// a row it shows.
+class ListKeys : public QObject {
 public:
-    explicit EndKeys(QScrollArea* area) : QObject(area), m_area(area) { area->installEventFilter(this); }
+    explicit ListKeys(QScrollArea* area) : QObject(area), m_area(area) { area->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_area && event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            QScrollBar* bar = m_area->verticalScrollBar();
-            if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End)) {
-                bar->setValue(key->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+            if (key->modifiers() == Qt::NoModifier && scroll(key->key()))
                 return true;
-            }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    bool scroll(int key)
+    {
+        QScrollBar* bar = m_area->verticalScrollBar();
+        switch (key) {
+        case Qt::Key_Home:
+            bar->setValue(bar->minimum());
+            break;
+        case Qt::Key_End:
+            bar->setValue(bar->maximum());
+            break;
+        case Qt::Key_PageUp:
+            bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+            break;
+        case Qt::Key_PageDown:
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            break;
+        default:
+            return false;
+        }
+        // Reading on from the top after Home and Page Down, back from the bottom after End and Page Up.
+        const bool first = key == Qt::Key_Home || key == Qt::Key_PageDown;
+        keepFocusInView(m_area->viewport(), m_area->widget(), first ? ShownEnd::first : ShownEnd::last);
+        return true;
+    }
+
     QScrollArea* m_area;
 };
 
@@ -43,7 +69,7 @@ QScrollArea* makeScrollArea(QWidget* parent, const QString& key, QWidget* conten
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
-    new EndKeys(scroll);
+    new ListKeys(scroll);
     // After setWidget, which turns the content's fill on.
     if (background == ScrollBackground::seeThrough)
         content->setAutoFillBackground(false);

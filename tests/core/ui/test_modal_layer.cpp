@@ -8,6 +8,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/content_dialog.h"
 #include "core/ui/date_time_pickers.h"
+#include "core/ui/drop_down.h"
 #include "core/ui/focus_ring.h"
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/list_rows.h"
@@ -129,6 +130,24 @@ QWidget* notesContent()
     return content;
 }
 
+// Notes what the field shows each time the focus comes to it.
+class FocusInProbe : public QObject {
+public:
+    explicit FocusInProbe(QComboBox* field) : m_field(field) { field->installEventFilter(this); }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            seen << m_field->currentText();
+        return false;
+    }
+
+private:
+    QComboBox* m_field;
+};
+
 }  // namespace
 
 class ModalLayerTest : public QObject {
@@ -220,6 +239,106 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(back.keys, 0);
         QVERIFY(overlay.isNull());
+    }
+
+    // In a single choice the arrows, Home and End move the focus between the
+    // options and choose nothing (Left and Right as the text reads); Space
+    // chooses, once.
+    void singleChoiceWaitsForSpace_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const char* lang : {"en", "ar", "ur"})
+            QTest::addRow("%s", lang) << QString::fromLatin1(lang);
+    }
+    void singleChoiceWaitsForSpace()
+    {
+        QFETCH(QString, lang);
+        Backdrop back{QLocale(lang)};
+        QVERIFY(QTest::qWaitForWindowActive(&back.window));
+        back.opener->setFocus(Qt::TabFocusReason);
+        QWidget* content = controls(4, "choice-");
+        const QList<RadioRow*> rows = content->findChildren<RadioRow*>();
+        QCOMPARE(rows.size(), 4);
+        rows[1]->setChecked(true);
+        int clicks = 0;
+        for (RadioRow* row : rows)
+            connect(row, &QAbstractButton::clicked, &back, [&clicks] { ++clicks; });
+        QPointer<BottomSheet> sheet = BottomSheet::show(back.opener, content, "Choice");
+        QCOMPARE(QApplication::focusWidget(), rows[1]);
+        const bool rtl = back.window.layoutDirection() == Qt::RightToLeft;
+        const Qt::Key forward = rtl ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key backward = rtl ? Qt::Key_Right : Qt::Key_Left;
+        const struct {
+            Qt::Key key;
+            int focus;
+        } steps[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_Down, 3}, {Qt::Key_Up, 2}, {Qt::Key_Home, 0},
+                     {Qt::Key_Up, 0},   {Qt::Key_End, 3},  {backward, 2},     {forward, 3}};
+        for (const auto& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key);
+            QCOMPARE(QApplication::focusWidget(), rows[step.focus]);
+            QVERIFY(rows[1]->isChecked());
+            QCOMPARE(clicks, 0);
+            QVERIFY(sheet && sheet->isVisible());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(rows[3]->isChecked());
+        QCOMPARE(clicks, 1);
+        sheet->close(-1);
+        QTRY_VERIFY(sheet.isNull());
+    }
+
+    // The drop-down's list is a single choice: its items are radio buttons
+    // with their state and its only Tab stops, it opens on the current one,
+    // the arrows, Home and End move without choosing, Return chooses, and the
+    // field holds its new value when the focus comes back to it. The arrows on
+    // the closed field open the list.
+    void dropDownWaitsForReturn()
+    {
+        Backdrop back(QLocale(QLocale::English));
+        auto* field = new DropDown(&back.window);
+        field->setObjectName(QStringLiteral("method"));
+        field->setAccessibleName(QStringLiteral("Method"));
+        for (int i = 0; i < 5; ++i)
+            field->addItem(QStringLiteral("Method %1").arg(i));
+        field->setCurrentIndex(1);
+        back.window.layout()->addWidget(field);
+        QVERIFY(QTest::qWaitForWindowActive(&back.window));
+        field->setFocus(Qt::TabFocusReason);
+        QSignalSpy activated(field, &QComboBox::activated);
+        FocusInProbe probe(field);
+        QTest::keyClick(field, Qt::Key_Down);
+        QCOMPARE(field->currentIndex(), 1);
+        auto* list = qobject_cast<ModalOverlay*>(field->openList());
+        QVERIFY(list);
+        const QList<QWidget*> stops = tabStops(list->panel());
+        QCOMPARE(stops.size(), 5);
+        for (int i = 0; i < stops.size(); ++i) {
+            QAccessibleInterface* item = QAccessible::queryAccessibleInterface(stops[i]);
+            QCOMPARE(item->role(), QAccessible::RadioButton);
+            QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Method %1").arg(i));
+            QVERIFY(item->state().checkable);
+            QCOMPARE(bool(item->state().checked), i == 1);
+        }
+        QCOMPARE(QApplication::focusWidget(), stops[1]);
+        const struct {
+            Qt::Key key;
+            int focus;
+        } steps[] = {{Qt::Key_Down, 2}, {Qt::Key_End, 4}, {Qt::Key_Down, 4}, {Qt::Key_Home, 0}, {Qt::Key_Up, 0},
+                     {Qt::Key_Down, 1}, {Qt::Key_Down, 2}};
+        for (const auto& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key);
+            QCOMPARE(QApplication::focusWidget(), stops[step.focus]);
+            QCOMPARE(field->currentIndex(), 1);
+            QCOMPARE(activated.count(), 0);
+        }
+        probe.seen.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!field->openList());
+        QCOMPARE(field->currentIndex(), 2);
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(probe.seen, QStringList{QStringLiteral("Method 2")});
+        QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Value), QStringLiteral("Method 2"));
     }
 
     // An overlay opened over another takes the input; closing it hands it back.

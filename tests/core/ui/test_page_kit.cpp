@@ -6,6 +6,7 @@
 #include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/coalesced_refresh.h"
+#include "core/ui/keyboard_focus.h"
 #include "core/ui/page_action.h"
 #include "core/ui/page_frame.h"
 #include "core/ui/round_icon_button.h"
@@ -14,9 +15,11 @@
 #include "core/ui/wrap_row.h"
 #include "l10n/gen/app_localizations.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <qcorotimer.h>
 
@@ -47,6 +50,16 @@ QCoro::Task<void> writeUnless(const bool* failing, int* runs)
     ++*runs;
     if (*failing)
         throw PreferenceWriteError(QStringLiteral("theme"));
+}
+
+// Runs until `released`, counting its starts and setting `done` at the end.
+QCoro::Task<void> holdUntil(const bool* released, int* runs, bool* done)
+{
+    ++*runs;
+    *done = false;
+    while (!*released)
+        co_await QCoro::sleepFor(2ms);
+    *done = true;
 }
 
 // A 60 × 20 item of a row.
@@ -176,7 +189,8 @@ private Q_SLOTS:
         connectPageAction(button, page, QStringLiteral("sample save"), [&] { return writeUnless(&failing, &runs); },
                           WhileRunning::disabled);
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(!button->isEnabled());
+        // Held: a second tap while it runs starts nothing.
+        QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY(SnackBar::current(&window));
         QVERIFY(button->isEnabled());
         QCOMPARE(runs, 1);
@@ -189,6 +203,60 @@ private Q_SLOTS:
         QTRY_VERIFY(button->isEnabled());
         test::drainEventLoop();
         QVERIFY(!SnackBar::current(&window));
+    }
+
+    // A button whose action runs keeps the keyboard focus (disabled, it would
+    // pass it on to the next control): it stays enabled, and neither Space,
+    // Return nor a click starts the action again until it ends. A button
+    // without the focus is disabled while it runs.
+    void heldTriggerKeepsTheFocus()
+    {
+        installKeyboardRules();
+        QWidget window;
+        window.resize(480, 600);
+        auto* page = new QWidget(&window);
+        auto* column = new QVBoxLayout(page);
+        auto* button = new QPushButton(QStringLiteral("Save"), page);
+        auto* next = new QPushButton(QStringLiteral("Next"), page);
+        column->addWidget(button);
+        column->addWidget(next);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        bool released = false;
+        bool done = false;
+        int runs = 0;
+        connectPageAction(button, page, QStringLiteral("sample save"), [&] { return holdUntil(&released, &runs, &done); },
+                          WhileRunning::disabled);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(runs, 1);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QVERIFY(button->isEnabled());
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Space);
+        QTest::mouseClick(button, Qt::LeftButton);
+        button->click();
+        test::drainEventLoop(4);
+        QCOMPARE(runs, 1);
+        QCOMPARE(QApplication::focusWidget(), button);
+        released = true;
+        QTRY_VERIFY(done);
+        test::drainEventLoop(2);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(runs, 2);
+        QTRY_VERIFY(done);
+
+        // Started without the focus (by a screen reader's press, say): disabled.
+        released = false;
+        next->setFocus(Qt::TabFocusReason);
+        button->click();
+        QCOMPARE(runs, 3);
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), next);
+        released = true;
+        QTRY_VERIFY(button->isEnabled());
     }
 
     // The wrap row puts what does not fit on the next line, in reading order.

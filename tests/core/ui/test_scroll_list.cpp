@@ -1,12 +1,18 @@
-// The kit's scrolling list: named and padded as asked, and under its rows
-// either the window's colour or what lies behind the list.
+// The kit's scrolling lists: named and padded as asked, under their rows
+// either the window's colour or what lies behind the list; Home, End and the
+// page keys leave the focus on a row they show.
 #include "core/theme/palette_theme.h"
+#include "core/ui/lazy_list_view.h"
 #include "core/ui/scroll_list.h"
+#include "support/list_keys.h"
 #include "support/screen_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -27,6 +33,15 @@ private:
 };
 
 const QColor kCard(200, 40, 90);
+
+// A row of a test list: a focusable button 40 high.
+QPushButton* makeRow(int i, QWidget* parent)
+{
+    auto* row = new QPushButton(QStringLiteral("Row %1").arg(i), parent);
+    row->setObjectName(QStringLiteral("row-%1").arg(i));
+    row->setFixedHeight(40);
+    return row;
+}
 
 }  // namespace
 
@@ -89,6 +104,50 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&surface));
         const QColor under = surface.grab().toImage().pixelColor(150, 150);
         QCOMPARE(under, showsSurface ? kCard : paletteOf(&surface).background);
+    }
+
+    // In a list of the kit, Home, End and the page keys on a focused row move
+    // the list and the focus to a row it shows: the first after Home and Page
+    // Down, the last after End and Page Up, so the next Tab goes on from there.
+    void pageKeysKeepTheFocusShown()
+    {
+        QWidget window;
+        window.resize(300, 400);
+        auto* outer = new QVBoxLayout(&window);
+        outer->setContentsMargins(0, 0, 0, 0);
+        QVBoxLayout* column = nullptr;
+        QScrollArea* list = makeScrollList(&window, QStringLiteral("list"), 0, &column);
+        outer->addWidget(list);
+        for (int i = 0; i < 60; ++i)
+            column->addWidget(makeRow(i, list->widget()));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->widget()->findChild<QWidget*>(QStringLiteral("row-0"))->setFocus(Qt::TabFocusReason);
+        const QStringList faults =
+            test::listKeyFaults(list->viewport(), list->widget(), [list] { return qreal(list->verticalScrollBar()->value()); });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The same in the lazily built list, whose rows out of the view are hidden:
+    // the focus moves to a shown row and the view does not jump back to the old one.
+    void lazyListKeepsTheFocusShown()
+    {
+        QWidget window;
+        window.resize(300, 400);
+        auto* outer = new QVBoxLayout(&window);
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto* list = new LazyListView(&window);
+        outer->addWidget(list);
+        list->setItems(200, [](int i, QWidget* parent) { return makeRow(i, parent); });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(list->itemWidget(0));
+        list->itemWidget(0)->setFocus(Qt::TabFocusReason);
+        const QStringList faults =
+            test::listKeyFaults(list->viewport(), list->viewport(), [list] { return list->estimatedPosition(); });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 

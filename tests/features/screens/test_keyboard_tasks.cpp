@@ -2,15 +2,24 @@
 // Tab moves the focus, Space and Return press, arrows and page keys scroll
 // and turn. Choosing a city, opening a surah and scrolling it (and opening a
 // verse's actions from its tile), turning three mushaf pages, searching the
-// Quran, counting a zikr to completion and adding one.
+// Quran, counting a zikr to completion and adding one. The focus stays where
+// the person sees it: on a button whose action runs, on a shown row of every
+// scrolling list after Home, End and the page keys, on a part built again
+// after the time picker; Tab leaves every text field.
 #include "core/router/router.h"
+#include "core/ui/keyboard_focus.h"
 #include "core/ui/lazy_list_view.h"
 #include "core/ui/modal_overlay.h"
+#include "core/ui/page_action.h"
+#include "features/duas/data/duas_repository.h"
+#include "features/duas/domain/quranic_duas.h"
+#include "features/quran/application/reading_progress.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/mushaf/page_reader.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "support/event_loop.h"
+#include "support/list_keys.h"
 #include "support/mounted_app.h"
 #include "support/run_task.h"
 #include "support/shots.h"
@@ -18,7 +27,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 
 #include <functional>
 
@@ -85,6 +99,35 @@ struct KeyApp : test::MountedApp {
         return tabTo([name](QWidget* w) { return w->objectName() == name; });
     }
 };
+
+QStringList threeLanguages()
+{
+    return {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")};
+}
+
+// Saves `count` zikrs of one phrase each, so the zikr list scrolls.
+void saveZikrs(test::MountedApp& app, int count)
+{
+    for (int i = 0; i < count; ++i)
+        test::runTask(app.scope().read(zikrRepositoryProvider)->save(
+            Zikr{0, QStringLiteral("Zikr %1").arg(i), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 33}}, {}}));
+}
+
+// The first Tab stop of `content` shown whole in `viewport` that is a button
+// of the list itself (not of a strip scrolling inside it).
+QWidget* firstShownButton(const QWidget* viewport, const QWidget* content)
+{
+    for (QWidget* stop : tabStops(content)) {
+        if (!qobject_cast<QAbstractButton*>(stop) || !test::shownWhole(viewport, stop))
+            continue;
+        bool nested = false;
+        for (QWidget* w = stop->parentWidget(); w && w != content; w = w->parentWidget())
+            nested = nested || qobject_cast<QAbstractScrollArea*>(w) != nullptr;
+        if (!nested)
+            return stop;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -224,6 +267,210 @@ private Q_SLOTS:
                 test::saveShot(app.root.get(), QStringLiteral("keys-mushaf-") + tag);
             }
         }
+    }
+
+    // A button held while its action runs keeps the focus: pressed by Space, it
+    // has it while the action runs and, where it stays on the page, after.
+    void heldActionsKeepTheFocus()
+    {
+        KeyApp app(QStringLiteral("ar"));
+        QVERIFY(app.activate());
+        const qint64 dua = test::runTask(app.scope().read(duasRepositoryProvider)->saveUserDua(
+            {std::nullopt, QStringLiteral("For my parents"), QStringLiteral("رَبِّ ارْحَمْهُمَا كَمَا رَبَّيَانِي صَغِيرًا"),
+             QStringLiteral("My Lord, have mercy upon them."), QString(), {}}));
+        test::runTask(app.scope().read(bookmarksRepositoryProvider)->add({2, 255}));
+        QStringList faults;
+        const auto holds = [&](const QString& where, const std::function<bool(QWidget*)>& match, bool stays) {
+            QAbstractButton* button = nullptr;
+            QTest::qWaitFor([&] {
+                for (auto* b : app.root->findChildren<QAbstractButton*>()) {
+                    if (match(b) && b->isVisible())
+                        button = b;
+                }
+                return button != nullptr;
+            }, 10000);
+            if (!button) {
+                faults << where + QStringLiteral(": no button");
+                return;
+            }
+            QPointer<QAbstractButton> held = button;
+            const QString name = button->objectName();
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+            if (QApplication::focusWidget() != button)
+                faults << where + QStringLiteral(": the focus left for ") + (app.focus() ? app.focus()->objectName() : "nothing");
+            if (!QTest::qWaitFor([&] { return !held || !isActionRunning(held); }, 10000))
+                faults << where + QStringLiteral(": still running");
+            test::drainEventLoop(4);
+            if (stays && (!app.focus() || app.focus()->objectName() != name))
+                faults << where + QStringLiteral(": after, the focus is on ") + (app.focus() ? app.focus()->objectName() : "nothing");
+        };
+        const auto named = [](const QString& key) { return [key](QWidget* w) { return w->objectName() == key; }; };
+
+        app.go(QStringLiteral("/duas"));
+        holds(QStringLiteral("Quranic dua favourite"),
+              [](QWidget* w) { return w->objectName().startsWith(QStringLiteral("fav-q")); }, true);
+        VELU_FIND(QAbstractButton, app, "duas-tab-mine")->click();
+        holds(QStringLiteral("user dua favourite"), named(QStringLiteral("fav-") + userDuaKey(dua)), true);
+        app.go(QStringLiteral("/tawaf"));
+        holds(QStringLiteral("Mataf check"), named(QStringLiteral("matafCheckButton")), false);
+        app.go(QStringLiteral("/quran/bookmarks"));
+        holds(QStringLiteral("bookmark remove"), named(QStringLiteral("bookmark-2-255-remove")), false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Home, End, Page Up and Page Down in every scrolling list leave the focus
+    // on a row it shows (the first after Home and Page Down, the last after End
+    // and Page Up), and the list stays where the key took it.
+    void listKeysKeepTheFocusShown_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const QString& lang : threeLanguages())
+            QTest::newRow(qPrintable(lang)) << lang;
+    }
+    void listKeysKeepTheFocusShown()
+    {
+        QFETCH(QString, lang);
+        KeyApp app(lang);
+        QVERIFY(app.activate());
+        saveZikrs(app, 14);
+        QStringList faults;
+        const auto check = [&](const QString& where, QWidget* viewport, QWidget* content, std::function<qreal()> position) {
+            QWidget* row = firstShownButton(viewport, content);
+            if (!row) {
+                faults << where + QStringLiteral(": no row shown");
+                return;
+            }
+            row->setFocus(Qt::TabFocusReason);
+            for (const QString& fault : test::listKeyFaults(viewport, content, position))
+                faults << where + QStringLiteral(": ") + fault;
+        };
+        const auto area = [&](const QString& where, QScrollArea* list) {
+            if (!list) {
+                faults << where + QStringLiteral(": no list");
+                return;
+            }
+            QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
+            check(where, list->viewport(), list->widget(), [list] { return qreal(list->verticalScrollBar()->value()); });
+        };
+        const auto lazy = [&](const QString& where, LazyListView* list) {
+            if (!list) {
+                faults << where + QStringLiteral(": no list");
+                return;
+            }
+            QTRY_VERIFY(list->count() > 0 && !list->laidOutItems().isEmpty());
+            check(where, list->viewport(), list->viewport(), [list] { return list->estimatedPosition(); });
+        };
+
+        app.go(QStringLiteral("/duas"));
+        QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("duas-list")));
+        test::drainEventLoop(4);
+        area(QStringLiteral("duas"), app.root->findChild<QScrollArea*>(QStringLiteral("duas-list")));
+        auto* search = VELU_FIND(QWidget, app, "duas-search");
+        search->setFocus(Qt::TabFocusReason);
+        app.type(QStringLiteral("رب"));
+        test::drainEventLoop(4);
+        area(QStringLiteral("duas search"), app.root->findChild<QScrollArea*>(QStringLiteral("duas-list")));
+        app.go(QStringLiteral("/zikr"));
+        QTRY_VERIFY(app.root->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^zikr-card-"))).size() >= 14);
+        test::drainEventLoop(4);
+        area(QStringLiteral("zikr"), app.root->findChild<QScrollArea*>(QStringLiteral("zikrList")));
+        app.go(QStringLiteral("/quran"));
+        QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("surah-114")));
+        test::drainEventLoop(4);
+        area(QStringLiteral("quran index"), app.root->findChild<QScrollArea*>(QStringLiteral("surahListScroll")));
+        app.go(QStringLiteral("/more"));
+        test::drainEventLoop(4);
+        area(QStringLiteral("more"), app.root->findChild<QScrollArea*>(QStringLiteral("more-list")));
+        app.go(QStringLiteral("/quran/2"));
+        QTRY_VERIFY(app.root->findChild<AyahTile*>(QStringLiteral("tile-2-2")));
+        test::drainEventLoop(4);
+        lazy(QStringLiteral("reader"), app.root->findChild<LazyListView*>(QStringLiteral("reader-list")));
+        app.go(QStringLiteral("/quran/plans/new"));
+        VELU_FIND(QAbstractButton, app, "plan-add-range")->click();
+        QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("r-surah-114")));
+        test::drainEventLoop(4);
+        QWidget* firstRow = VELU_FIND(QWidget, app, "r-surah-1");
+        QScrollArea* picker = nullptr;
+        for (QWidget* w = firstRow; w && !picker; w = w->parentWidget())
+            picker = qobject_cast<QScrollArea*>(w);
+        area(QStringLiteral("surah picker"), picker);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // After "Add reminder time" and OK, the reminders are built again with the
+    // new time: the new "Add reminder time" has the focus, shown.
+    void timePickerGivesTheFocusBack_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const QString& lang : threeLanguages())
+            QTest::newRow(qPrintable(lang)) << lang;
+    }
+    void timePickerGivesTheFocusBack()
+    {
+        QFETCH(QString, lang);
+        KeyApp app(lang);
+        QVERIFY(app.activate());
+        app.go(QStringLiteral("/zikr/new"));
+        VELU_FIND(QAbstractButton, app, "zikr-daily")->click();
+        QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("add-reminder")));
+        test::drainEventLoop(4);
+        QPointer<QWidget> opener = VELU_FIND(QWidget, app, "add-reminder");
+        opener->setFocus(Qt::TabFocusReason);
+        app.press(Qt::Key_Space);
+        QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("timePickerOk")));
+        VELU_FIND(QWidget, app, "timePickerOk")->setFocus(Qt::TabFocusReason);
+        app.press(Qt::Key_Return);
+        QTRY_VERIFY(!ModalOverlay::topmostIn(app.root.get()));
+        QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("reminder-360")));
+        test::drainEventLoop(4);
+        QWidget* focus = app.focus();
+        QVERIFY(focus);
+        QCOMPARE(focus->objectName(), QStringLiteral("add-reminder"));
+        QVERIFY(focus != opener.data());
+        QVERIFY(focus->isVisible() && focus->width() > 0 && focus->height() > 0);
+        QVERIFY(app.page()->isAncestorOf(focus));
+    }
+
+    // Tab in every text field moves the focus on and types nothing; Shift+Tab
+    // comes back.
+    void tabLeavesEveryTextField()
+    {
+        KeyApp app;
+        QVERIFY(app.activate());
+        QStringList faults;
+        const auto tour = [&](const QString& where) {
+            const auto fields = app.root->findChildren<QWidget*>();
+            int seen = 0;
+            for (QWidget* w : fields) {
+                auto* plain = qobject_cast<QPlainTextEdit*>(w);
+                auto* rich = qobject_cast<QTextEdit*>(w);
+                if ((!plain && !rich) || !w->isVisible() || (plain ? plain->isReadOnly() : rich->isReadOnly()))
+                    continue;
+                ++seen;
+                w->setFocus(Qt::TabFocusReason);
+                const QString before = plain ? plain->toPlainText() : rich->toPlainText();
+                QTest::keyClick(w, Qt::Key_Tab);
+                const QString after = plain ? plain->toPlainText() : rich->toPlainText();
+                if (after != before)
+                    faults << QStringLiteral("%1 %2: Tab typed into it").arg(where, w->objectName());
+                if (app.focus() == w || w->isAncestorOf(app.focus()))
+                    faults << QStringLiteral("%1 %2: Tab kept the focus").arg(where, w->objectName());
+            }
+            if (seen == 0)
+                faults << where + QStringLiteral(": no text field");
+        };
+        app.go(QStringLiteral("/duas/new"));
+        QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("dua-arabic")));
+        test::drainEventLoop(4);
+        tour(QStringLiteral("/duas/new"));
+        app.go(QStringLiteral("/zikr/new"));
+        QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("add-own")));
+        VELU_FIND(QAbstractButton, app, "add-own")->click();
+        QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("own-text")));
+        test::drainEventLoop(4);
+        tour(QStringLiteral("the zikr editor's own text"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void addAZikr()

@@ -6,6 +6,9 @@
 // the new page's first control. With VELU_SHOT_DIR set, a long notes sheet in
 // the three languages is saved.
 #include "core/l10n/language_of.h"
+#include "core/l10n/locale_controller.h"
+#include "core/theme/theme_controller.h"
+#include "features/prayer_times/application/prayer_settings_controller.h"
 #include "core/router/router.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/date_time_pickers.h"
@@ -24,9 +27,12 @@
 #include "support/modal_audit.h"
 #include "support/mounted_app.h"
 #include "support/screen_tour.h"
+#include "support/run_task.h"
 #include "support/shots.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -108,7 +114,8 @@ private Q_SLOTS:
         } rows[] = {{"more-theme", app.l10n().moreTheme()},
                     {"more-language", app.l10n().moreLanguage()},
                     {"more-quran-text", app.l10n().quranTextTitle()},
-                    {"more-reset", app.l10n().resetTitle()}};
+                    {"more-reset", app.l10n().resetTitle()},
+                    {"more-licenses", app.l10n().licensesTitle()}};
         for (const auto& row : rows) {
             QAbstractButton* opener = VELU_FIND(QAbstractButton, app, row.key);
             opener->setFocus(Qt::TabFocusReason);
@@ -214,6 +221,123 @@ private Q_SLOTS:
             QTest::keyClick(chosen, Qt::Key_Escape);
             QTRY_VERIFY(!ModalOverlay::topmostIn(app.root.get()));
             QTRY_COMPARE(QApplication::focusWidget(), opener);
+        }
+    }
+
+    // The licence page over the More page: what it covers takes neither the
+    // focus nor a key (a hidden row does not act), and its Back gives the
+    // focus back to the row that opened it.
+    void pageOverPageCoversWhatIsBeneath()
+    {
+        App app("ar");
+        QVERIFY(app.open("/more", "page-more"));
+        QAbstractButton* opener = VELU_FIND(QAbstractButton, app, "more-licenses");
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Return);
+        ModalOverlay* page = app.overlay();
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), QStringLiteral("page-licenses"));
+        auto* back = VELU_FIND(QAbstractButton, page, "backButton");
+        QCOMPARE(QApplication::focusWidget(), back);
+        // Tab never reaches a row or the navigation beneath.
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(page->isAncestorOf(QApplication::focusWidget()), qPrintable(QApplication::focusWidget()->objectName()));
+        }
+        // Return sent to a covered row does nothing.
+        QAbstractButton* language = VELU_FIND(QAbstractButton, app, "more-language");
+        QTest::keyClick(language, Qt::Key_Return);
+        test::drainEventLoop(4);
+        QCOMPARE(ModalOverlay::topmostIn(app.root.get()), page);
+        back->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(back, Qt::Key_Space);
+        QTRY_VERIFY(!app.root->findChild<QWidget*>("page-licenses"));
+        QCOMPARE(QApplication::focusWidget(), opener);
+    }
+
+    // In every single-choice sheet and drop-down list the arrows, Home and End
+    // move between the options and change nothing; Space or Return chooses
+    // and closes, and the focus is then on what opened it (the More page's
+    // row built again in the new language).
+    void choicesWaitForSpaceOrReturn_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("ar") << QStringLiteral("ar");
+        QTest::newRow("ur") << QStringLiteral("ur");
+    }
+    void choicesWaitForSpaceOrReturn()
+    {
+        QFETCH(QString, lang);
+        App app(lang);
+        const Qt::Key moves[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left, Qt::Key_End, Qt::Key_Home};
+        // Presses every move in the open overlay, checking nothing changed;
+        // then goes to an option other than the chosen one.
+        const auto browse = [&](const std::function<bool()>& unchanged) -> QWidget* {
+            ModalOverlay* overlay = app.overlay();
+            if (!overlay)
+                return nullptr;
+            QWidget* start = QApplication::focusWidget();
+            for (Qt::Key key : moves) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                test::drainEventLoop(2);
+                if (ModalOverlay::topmostIn(app.root.get()) != overlay || !unchanged() ||
+                    !overlay->isAncestorOf(QApplication::focusWidget()))
+                    return nullptr;
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+            if (QApplication::focusWidget() == start)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+            return unchanged() && QApplication::focusWidget() != start ? QApplication::focusWidget() : nullptr;
+        };
+
+        QVERIFY(app.open("/more", "page-more"));
+        const std::optional<AppLocale> language = app.scope().read(localeControllerProvider);
+        QAbstractButton* row = VELU_FIND(QAbstractButton, app, "more-language");
+        row->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(row, Qt::Key_Return);
+        QWidget* other = browse([&] { return app.scope().read(localeControllerProvider) == language; });
+        QVERIFY(other);
+        const QString chosen = other->objectName();
+        QTest::keyClick(other, Qt::Key_Space);
+        QTRY_VERIFY(!ModalOverlay::topmostIn(app.root.get()));
+        QTRY_VERIFY(app.scope().read(localeControllerProvider) != language);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "more-language" &&
+                    QApplication::focusWidget()->isVisible());
+        // Back to the test's language for the rest.
+        test::runTask(app.scope().notifier(localeControllerProvider).set(lang));
+        QTRY_VERIFY(app.scope().read(localeControllerProvider) == std::optional<AppLocale>(lang));
+        QVERIFY(app.open("/more", "page-more"));
+        test::drainEventLoop(4);
+
+        const ThemeChoice theme = app.scope().read(themeChoiceProvider);
+        row = VELU_FIND(QAbstractButton, app, "more-theme");
+        row->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(row, Qt::Key_Return);
+        other = browse([&] { return app.scope().read(themeChoiceProvider) == theme; });
+        QVERIFY(other);
+        QTest::keyClick(other, Qt::Key_Return);
+        QTRY_VERIFY(!ModalOverlay::topmostIn(app.root.get()));
+        QTRY_VERIFY(app.scope().read(themeChoiceProvider) != theme);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(row));
+
+        QVERIFY(app.open("/prayer/settings", "page-prayer-settings"));
+        for (const QString key : {"method", "high-lat"}) {
+            auto* field = VELU_FIND(QComboBox, app, key);
+            const int current = field->currentIndex();
+            const PrayerSettings settings = app.scope().read(prayerSettingsProvider);
+            field->setFocus(Qt::TabFocusReason);
+            // The arrows on the closed field open the list and choose nothing.
+            QTest::keyClick(field, Qt::Key_Down);
+            QCOMPARE(field->currentIndex(), current);
+            other = browse([&] { return field->currentIndex() == current && app.scope().read(prayerSettingsProvider) == settings; });
+            QVERIFY2(other, qPrintable(key));
+            QTest::keyClick(other, Qt::Key_Return);
+            QTRY_VERIFY(!ModalOverlay::topmostIn(app.root.get()));
+            QVERIFY(field->currentIndex() != current);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+            QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Value), field->currentText());
+            QTRY_VERIFY(!(app.scope().read(prayerSettingsProvider) == settings));
         }
     }
 

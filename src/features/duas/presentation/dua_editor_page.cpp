@@ -187,7 +187,6 @@ DuaEditorPage::DuaEditorPage(Scope& scope, std::optional<qint64> id, QWidget* pa
     m_arabic->setObjectName(QStringLiteral("dua-arabic"));
     m_arabic->setLayoutDirection(Qt::RightToLeft);
     m_arabic->setLocale(QLocale(QLocale::Arabic));
-    m_arabic->setTabChangesFocus(false);
     QTextOption option = m_arabic->document()->defaultTextOption();
     option.setTextDirection(Qt::RightToLeft);
     option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);

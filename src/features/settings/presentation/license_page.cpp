@@ -12,7 +12,6 @@
 #include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
@@ -23,30 +22,21 @@ namespace velu {
 LicensePage* LicensePage::show(QWidget* host)
 {
     auto* page = new LicensePage(host);
-    // The page lives on the window, above the view that carries the language.
-    page->setLayoutDirection(host->layoutDirection());
-    page->QWidget::show();
-    page->raise();
-    page->setFocus();
+    page->open();
     return page;
 }
 
-LicensePage::LicensePage(QWidget* host) : QWidget(host->window()), m_window(host->window())
+LicensePage::LicensePage(QWidget* host) : ModalOverlay(host, "page")
 {
-    QWidget* window = m_window;
     setObjectName(QStringLiteral("page-licenses"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFocusPolicy(Qt::StrongFocus);
-    setGeometry(window->rect());
-    window->installEventFilter(this);
-    setLocale(host->locale());
-    setLayoutDirection(host->layoutDirection());
+    QWidget* window = host->window();
     const AppLocalizations& l10n = AppLocalizations::of(host);
 
-    auto* column = new QVBoxLayout(this);
+    setTitle(l10n.licensesTitle());
+    auto* column = new QVBoxLayout(panel());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new QWidget(this);
+    auto* bar = new QWidget(panel());
     bar->setMinimumHeight(56);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 16, 4);
@@ -57,7 +47,7 @@ LicensePage::LicensePage(QWidget* host) : QWidget(host->window()), m_window(host
     // Back points to the reading start: right in Arabic and Urdu.
     back->setIcon(iconOf(mirroredGlyph(icons::arrowBack, host->layoutDirection()), 24, paletteOf(window).ink));
     back->setIconSize(QSize(24, 24));
-    connect(back, &QToolButton::clicked, this, &QWidget::close);
+    connect(back, &QToolButton::clicked, this, [this] { finish(-1); });
     row->addWidget(back);
     auto* title = new ThemedLabel(l10n.licensesTitle(), TextStyle::titleLarge, PaletteRole::ink, bar);
     title->setObjectName(QStringLiteral("titleLabel"));
@@ -66,7 +56,7 @@ LicensePage::LicensePage(QWidget* host) : QWidget(host->window()), m_window(host
     column->addWidget(bar);
 
     QVBoxLayout* list = nullptr;
-    column->addWidget(makeScrollList(this, QStringLiteral("licenses-list"), 16, &list), 1);
+    column->addWidget(makeScrollList(panel(), QStringLiteral("licenses-list"), 16, &list), 1);
     QWidget* content = list->parentWidget();
     content->setLayoutDirection(Qt::LeftToRight);  // the licence texts are English
     try {
@@ -92,20 +82,9 @@ LicensePage::LicensePage(QWidget* host) : QWidget(host->window()), m_window(host
     list->addStretch(1);
 }
 
-bool LicensePage::eventFilter(QObject* watched, QEvent* event)
+void LicensePage::placePanel(qreal)
 {
-    if (watched == m_window && event->type() == QEvent::Resize)
-        setGeometry(m_window->rect());
-    return QWidget::eventFilter(watched, event);
-}
-
-void LicensePage::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    panel()->setGeometry(rect());
 }
 
 void LicensePage::paintEvent(QPaintEvent*)

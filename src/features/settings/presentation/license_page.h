@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "core/ui/modal_overlay.h"
 
 namespace velu {
 
 // The licence page: every licence the registry collects (the toolkit's and
-// those registered at start-up), titled with the application's name. Covers
-// the whole window until its back button or Escape closes it.
-class LicensePage : public QWidget {
+// those registered at start-up), titled with the application's name. A page
+// over the page that opened it, in the modal layer: it covers the whole
+// window, what lies beneath takes neither focus nor keys, and its back button
+// or Escape closes it, giving the focus back to what opened it.
+class LicensePage : public ModalOverlay {
     Q_OBJECT
 public:
     static LicensePage* show(QWidget* host);
@@ -17,14 +18,12 @@ public:
     bool failed() const { return m_failed; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void placePanel(qreal progress) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     explicit LicensePage(QWidget* host);
 
-    QPointer<QWidget> m_window;
     int m_entries = 0;
     bool m_failed = false;
 };

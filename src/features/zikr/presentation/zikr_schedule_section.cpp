@@ -8,6 +8,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/date_time_pickers.h"
 #include "core/ui/icons.h"
+#include "core/ui/keyboard_focus.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/page_action.h"
 #include "core/ui/section_title.h"
@@ -245,6 +246,8 @@ void ZikrScheduleSection::showReminders()
     } else {
         // The old chips go after this turn: one of them may be the caller.
         delete m_column->replaceWidget(m_reminders, reminders);
+        // A focus on an old chip (the time or prayer just added) goes to its new self.
+        handFocusOver(m_reminders, reminders);
         m_reminders->hide();
         m_reminders->deleteLater();
         // Made last, the new chips would come last in the tab order.

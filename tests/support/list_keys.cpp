@@ -1,0 +1,58 @@
+#include "support/list_keys.h"
+
+#include "core/ui/keyboard_focus.h"
+#include "support/event_loop.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QTest>
+#include <QWidget>
+
+namespace velu::test {
+
+bool shownWhole(const QWidget* viewport, const QWidget* w)
+{
+    return w && w->isVisible() && viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
+}
+
+QStringList listKeyFaults(const QWidget* viewport, const QWidget* content, const std::function<qreal()>& position)
+{
+    QStringList faults;
+    const struct {
+        Qt::Key key;
+        bool first;
+    } steps[] = {{Qt::Key_End, false}, {Qt::Key_PageUp, false}, {Qt::Key_PageUp, false},
+                 {Qt::Key_Home, true}, {Qt::Key_PageDown, true}, {Qt::Key_PageDown, true}};
+    const auto nameOf = [](const QWidget* w) {
+        return w ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                 : QStringLiteral("nothing");
+    };
+    for (const auto& step : steps) {
+        const QString key = QKeySequence(step.key).toString();
+        const qreal before = position();
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyClick(at ? at : const_cast<QWidget*>(content), step.key);
+        drainEventLoop(2);
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !content->isAncestorOf(focus)) {
+            faults << QStringLiteral("%1 from %2: the focus went to %3").arg(key, nameOf(at), nameOf(focus));
+            return faults;
+        }
+        if (!shownWhole(viewport, focus))
+            faults << QStringLiteral("%1: the focus is on %2, not shown").arg(key, nameOf(focus));
+        QList<QWidget*> shown = tabStops(content);
+        shown.removeIf([viewport](QWidget* w) { return !shownWhole(viewport, w); });
+        QWidget* wanted = shown.isEmpty() ? nullptr : step.first ? shown.first() : shown.last();
+        if (focus != wanted)
+            faults << QStringLiteral("%1: the focus is on %2, not on %3").arg(key, nameOf(focus), nameOf(wanted));
+        const qreal after = position();
+        if (after == before)
+            faults << QStringLiteral("%1 from %2 did not move the list").arg(key, nameOf(at));
+        drainEventLoop(4);
+        if (position() != after)
+            faults << QStringLiteral("%1: the list moved on to %2 from %3").arg(key).arg(position()).arg(after);
+    }
+    return faults;
+}
+
+}  // namespace velu::test
