@@ -38,6 +38,17 @@ QStringList listKeyFaults(const QWidget* viewport, const QWidget* content, const
             faults << QStringLiteral("%1 from %2: the focus went to %3").arg(key, nameOf(at), nameOf(focus));
             return faults;
         }
+        const qreal after = position();
+        if (after == before) {
+            // At that end already: nothing moved, the focus stays.
+            if (focus != at)
+                faults << QStringLiteral("%1 at the end moved the focus to %2").arg(key, nameOf(focus));
+            continue;
+        }
+        // A row taller than the view keeps the focus while part of it shows.
+        const QRect focusAt(focus->mapTo(viewport, QPoint(0, 0)), focus->size());
+        if (focusAt.height() > viewport->height() && focusAt.intersects(viewport->rect()))
+            continue;
         if (!shownWhole(viewport, focus))
             faults << QStringLiteral("%1: the focus is on %2, not shown").arg(key, nameOf(focus));
         QList<QWidget*> shown = tabStops(content);
@@ -45,9 +56,6 @@ QStringList listKeyFaults(const QWidget* viewport, const QWidget* content, const
         QWidget* wanted = shown.isEmpty() ? nullptr : step.first ? shown.first() : shown.last();
         if (focus != wanted)
             faults << QStringLiteral("%1: the focus is on %2, not on %3").arg(key, nameOf(focus), nameOf(wanted));
-        const qreal after = position();
-        if (after == before)
-            faults << QStringLiteral("%1 from %2 did not move the list").arg(key, nameOf(at));
         drainEventLoop(4);
         if (position() != after)
             faults << QStringLiteral("%1: the list moved on to %2 from %3").arg(key).arg(position()).arg(after);

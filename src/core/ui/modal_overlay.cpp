@@ -141,10 +141,14 @@ private:
         } else {
             return false;
         }
-        // In the order Tab takes them.
+        // In the focus chain's order (Qt lets only the checked option of an
+        // exclusive choice take Tab, so they are not all Tab stops).
         QList<QAbstractButton*> options;
-        for (QWidget* stop : tabStops(top->panel())) {
-            if (auto* button = qobject_cast<QAbstractButton*>(stop); button && choice.contains(button))
+        QWidget* panel = top->panel();
+        for (QWidget* w = panel->nextInFocusChain(); w && w != panel; w = w->nextInFocusChain()) {
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            if (button && choice.contains(button) && button->isEnabled() && button->isVisibleTo(panel) &&
+                panel->isAncestorOf(button))
                 options << button;
         }
         const int at = int(options.indexOf(option));

@@ -16,6 +16,7 @@
 #include "core/ui/themed_dialog.h"
 #include "core/ui/themed_label.h"
 #include "core/ui/icons.h"
+#include "support/find_widget.h"
 #include "support/modal_audit.h"
 #include "support/screen_fixture.h"
 #include "support/shots.h"
@@ -288,7 +289,7 @@ private Q_SLOTS:
     }
 
     // The drop-down's list is a single choice: its items are radio buttons
-    // with their state and its only Tab stops, it opens on the current one,
+    // with their state, the current one its only Tab stop, it opens on it,
     // the arrows, Home and End move without choosing, Return chooses, and the
     // field holds its new value when the focus comes back to it. The arrows on
     // the closed field open the list.
@@ -310,8 +311,11 @@ private Q_SLOTS:
         QCOMPARE(field->currentIndex(), 1);
         auto* list = qobject_cast<ModalOverlay*>(field->openList());
         QVERIFY(list);
-        const QList<QWidget*> stops = tabStops(list->panel());
-        QCOMPARE(stops.size(), 5);
+        // The items, in order: only the current one takes Tab, as in any single choice.
+        QList<QWidget*> stops;
+        for (int i = 0; i < 5; ++i)
+            stops << VELU_FIND(QWidget, list, QStringLiteral("method-item-%1").arg(i));
+        QCOMPARE(tabStops(list->panel()), QList<QWidget*>{stops[1]});
         for (int i = 0; i < stops.size(); ++i) {
             QAccessibleInterface* item = QAccessible::queryAccessibleInterface(stops[i]);
             QCOMPARE(item->role(), QAccessible::RadioButton);

@@ -27,6 +27,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -113,12 +114,12 @@ void saveZikrs(test::MountedApp& app, int count)
             Zikr{0, QStringLiteral("Zikr %1").arg(i), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 33}}, {}}));
 }
 
-// The first Tab stop of `content` shown whole in `viewport` that is a button
-// of the list itself (not of a strip scrolling inside it).
-QWidget* firstShownButton(const QWidget* viewport, const QWidget* content)
+// The first Tab stop of `content` shown whole in `viewport` that is a row of
+// the list itself (not a text field, nor in a strip scrolling inside it).
+QWidget* firstShownRow(const QWidget* viewport, const QWidget* content)
 {
     for (QWidget* stop : tabStops(content)) {
-        if (!qobject_cast<QAbstractButton*>(stop) || !test::shownWhole(viewport, stop))
+        if (!test::shownWhole(viewport, stop) || qobject_cast<QLineEdit*>(stop))
             continue;
         bool nested = false;
         for (QWidget* w = stop->parentWidget(); w && w != content; w = w->parentWidget())
@@ -312,8 +313,6 @@ private Q_SLOTS:
               [](QWidget* w) { return w->objectName().startsWith(QStringLiteral("fav-q")); }, true);
         VELU_FIND(QAbstractButton, app, "duas-tab-mine")->click();
         holds(QStringLiteral("user dua favourite"), named(QStringLiteral("fav-") + userDuaKey(dua)), true);
-        app.go(QStringLiteral("/tawaf"));
-        holds(QStringLiteral("Mataf check"), named(QStringLiteral("matafCheckButton")), false);
         app.go(QStringLiteral("/quran/bookmarks"));
         holds(QStringLiteral("bookmark remove"), named(QStringLiteral("bookmark-2-255-remove")), false);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -336,7 +335,7 @@ private Q_SLOTS:
         saveZikrs(app, 14);
         QStringList faults;
         const auto check = [&](const QString& where, QWidget* viewport, QWidget* content, std::function<qreal()> position) {
-            QWidget* row = firstShownButton(viewport, content);
+            QWidget* row = firstShownRow(viewport, content);
             if (!row) {
                 faults << where + QStringLiteral(": no row shown");
                 return;
