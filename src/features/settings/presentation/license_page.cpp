@@ -10,7 +10,6 @@
 #include "l10n/gen/app_localizations.h"
 
 #include <QDebug>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
