@@ -1,11 +1,14 @@
 #include "support/access_audit.h"
 
+#include "core/ui/keyboard_focus.h"
 #include "core/ui/section_title.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QButtonGroup>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QWidget>
 
 #include <algorithm>
@@ -73,6 +76,22 @@ QString describe(QObject* object)
                                                       : QStringLiteral("no object"));
 }
 
+// The titles of pages, sheets, dialogs and sections, by object name (or its
+// start, before a key).
+bool isTitle(const QString& objectName)
+{
+    static const QStringList names = {
+        QStringLiteral("titleLabel"),      QStringLiteral("reader-title"),     QStringLiteral("zikrListTitle"),
+        QStringLiteral("zikrSessionTitle"), QStringLiteral("asrTitle"),        QStringLiteral("adjustTitle"),
+        QStringLiteral("alertTitle"),      QStringLiteral("plan-steps-title"), QStringLiteral("plan-quick-title"),
+        QStringLiteral("quran-text-title"), QStringLiteral("r-title"),         QStringLiteral("dialogTitle"),
+        QStringLiteral("reciterSheetTitle"),
+    };
+    static const QStringList prefixes = {QStringLiteral("welcome-title-"), QStringLiteral("adhkar-title-")};
+    return names.contains(objectName)
+           || std::any_of(prefixes.begin(), prefixes.end(), [&](const QString& p) { return objectName.startsWith(p); });
+}
+
 void walk(QAccessibleInterface* face, QList<QAccessibleInterface*>& out, QSet<QAccessibleInterface*>& seen, int depth)
 {
     if (!face || !face->isValid() || seen.contains(face) || depth > 200)
@@ -114,6 +133,27 @@ QStringList accessFaults(QWidget* root, const QString& language, const QStringLi
         else if (language != QLatin1String("en") && latinOnly(name) && !latinNames.contains(name))
             faults << describe(face->object()) + QStringLiteral(": not in the interface language \"%1\"").arg(name);
     }
+    // Whatever Tab stops at says what it is and what it is called.
+    for (QWidget* stop : tabStops(root)) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stop);
+        QString name = face ? face->text(QAccessible::Name) : QString();
+        name.removeIf(isMark);
+        const QAccessible::Role role = face ? face->role() : QAccessible::NoRole;
+        if (!sayable(name) || role == QAccessible::Client || role == QAccessible::NoRole)
+            faults << describe(stop) + QStringLiteral(": Tab stop without a name and a role (role %1, \"%2\")")
+                                           .arg(int(role))
+                                           .arg(name.trimmed());
+    }
+    // A radio button is read with the name of its group: its parent's, or
+    // what it is labelled by.
+    for (QAccessibleInterface* face : tree) {
+        if (face->role() != QAccessible::RadioButton)
+            continue;
+        QAccessibleInterface* group = face->parent();
+        if (!face->relations(QAccessible::Labelled).isEmpty() || (group && sayable(group->text(QAccessible::Name))))
+            continue;
+        faults << describe(face->object()) + QStringLiteral(": radio button in a group without a name");
+    }
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
         if (!widget->isVisibleTo(root) || !widget->isEnabled() || widget->isWindow()
@@ -146,13 +186,69 @@ QStringList accessFaults(QWidget* root, const QString& language, const QStringLi
         if (!heading)
             faults << describe(title) + QStringLiteral(": section title read as no heading");
     }
-    for (QLabel* title : root->findChildren<QLabel*>(QStringLiteral("titleLabel"))) {
+    for (QWidget* title : root->findChildren<QWidget*>()) {
+        if (!isTitle(title->objectName()) || !title->isVisibleTo(root))
+            continue;
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(title);
-        if (title->isVisibleTo(root) && (!face || face->role() != QAccessible::Heading))
-            faults << describe(title) + QStringLiteral(": page title read as no heading");
+        if (!face || face->role() != QAccessible::Heading || !sayable(face->text(QAccessible::Name)))
+            faults << describe(title) + QStringLiteral(": title read as no heading");
+    }
+    // A menu's entries are read as it opens: in the interface language too.
+    if (language != QLatin1String("en")) {
+        for (QMenu* menu : root->findChildren<QMenu*>()) {
+            for (QAction* action : menu->actions()) {
+                QString text = action->text();
+                text.remove(u'&');
+                if (!action->isSeparator() && latinOnly(text) && !latinNames.contains(text))
+                    faults << describe(menu) + QStringLiteral(": menu entry not in the interface language \"%1\"").arg(text);
+            }
+        }
     }
     faults.removeDuplicates();
     return faults;
+}
+
+namespace {
+
+QList<HeardEvents::Heard>& heardEvents()
+{
+    static QList<HeardEvents::Heard> all;
+    return all;
+}
+
+void hear(QAccessibleEvent* event)
+{
+    QObject* source = event->object();
+    QAccessibleInterface* face = event->accessibleInterface();
+    heardEvents().append({event->type(), source ? source->objectName() : QString(),
+                          face ? face->text(QAccessible::Name) : QString()});
+}
+
+}  // namespace
+
+HeardEvents::HeardEvents()
+{
+    heardEvents().clear();
+    // Events reach a handler only while accessibility is on, as with a reader running.
+    QAccessible::setActive(true);
+    m_before = QAccessible::installUpdateHandler(hear);
+}
+
+HeardEvents::~HeardEvents()
+{
+    QAccessible::installUpdateHandler(m_before);
+}
+
+const QList<HeardEvents::Heard>& HeardEvents::events() const
+{
+    return heardEvents();
+}
+
+bool HeardEvents::alerted(const QString& objectName) const
+{
+    return std::any_of(heardEvents().begin(), heardEvents().end(), [&](const Heard& h) {
+        return h.type == QAccessible::Alert && h.object == objectName && !h.name.isEmpty();
+    });
 }
 
 }  // namespace velu::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QSet>
 #include <QStringList>
 
@@ -18,15 +19,44 @@ QList<QAccessibleInterface*> accessibleTree(QWidget* root);
 // - "unnamed": an interactive element (button, check box, radio button, link,
 //   field, list item, …) with no name, or named by a sign alone ("␣", an icon
 //   glyph);
-// - "not in the interface language": a name of Latin letters only in the
-//   Arabic or Urdu interface (but for the names in `latinNames`);
+// - "not in the interface language": a name (or a menu's entry) of Latin
+//   letters only in the Arabic or Urdu interface (but for the names in
+//   `latinNames`);
 // - "not in the tree": a visible, enabled widget that Tab reaches but no walk
 //   of the tree finds;
 // - "single choice read as …": an option of a single choice (a button of an
 //   exclusive group, or one whose object name starts with one of
 //   `choicePrefixes`) that is not a radio button with its checked state;
-// - "section title read as …": a section title that is not a heading.
+// - "Tab stop without a name and a role": a widget Tab stops at that a reader
+//   would call by nothing, or by a panel's role;
+// - "radio button in a group without a name": an option whose parent has no
+//   name and that is labelled by nothing;
+// - "section title read as …", "title read as no heading": a section title,
+//   or the title of a page, sheet, dialog or section, that is not a heading.
 QStringList accessFaults(QWidget* root, const QString& language, const QStringList& choicePrefixes = {},
                          const QStringList& latinNames = {});
+
+// The accessibility events screen readers are told of while it lives (one
+// at a time): each one's kind, its source's object name and name then.
+class HeardEvents {
+public:
+    struct Heard {
+        QAccessible::Event type;
+        QString object;
+        QString name;
+    };
+
+    HeardEvents();
+    ~HeardEvents();
+    HeardEvents(const HeardEvents&) = delete;
+    HeardEvents& operator=(const HeardEvents&) = delete;
+
+    const QList<Heard>& events() const;
+    // Whether an alert with a name came from the object of this name.
+    bool alerted(const QString& objectName) const;
+
+private:
+    QAccessible::UpdateHandler m_before = nullptr;
+};
 
 }  // namespace velu::test

@@ -8,6 +8,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace velu {
 
 RouterView::RouterView(std::shared_ptr<Router> router, Scope& scope, const PageBuilders& builders, QWidget* parent)
@@ -38,9 +40,33 @@ QWidget* RouterView::currentPage() const
 
 void RouterView::noteFocus()
 {
-    const QWidget* focus = window()->focusWidget();
+    QWidget* focus = window()->focusWidget();
     m_focusOnPage = !focus || !focus->isVisible() || !(focus->focusPolicy() & Qt::TabFocus) ||
                     Navigator::of(focus) != nullptr;
+    std::erase_if(m_openers, [](const Opener& o) { return !o.page; });
+    if (m_shownPage && focus && m_shownPage->isAncestorOf(focus) && focus->isVisible()) {
+        std::erase_if(m_openers, [this](const Opener& o) { return o.page == m_shownPage; });
+        m_openers.push_back({m_shownPage, focus, focus->objectName()});
+    }
+}
+
+QWidget* RouterView::openerOf(QWidget* page) const
+{
+    const auto it = std::find_if(m_openers.begin(), m_openers.end(), [page](const Opener& o) { return o.page == page; });
+    if (it == m_openers.end())
+        return nullptr;
+    const auto usable = [page](QWidget* w) {
+        return w && page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    if (usable(it->control))
+        return it->control;
+    if (it->key.isEmpty())
+        return nullptr;
+    for (QWidget* w : page->findChildren<QWidget*>(it->key)) {
+        if (usable(w))
+            return w;
+    }
+    return nullptr;
 }
 
 void RouterView::follow()
@@ -55,10 +81,14 @@ void RouterView::follow()
         return;
     // Once the page is shown and laid out; a page that put the focus where it
     // wants it (a search field) and an overlay open meanwhile keep it.
-    QTimer::singleShot(0, page, [page] {
+    QTimer::singleShot(0, page, [this, page] {
         // The window's focus child: the window may not be active yet.
-        if (page->isVisible() && !page->isAncestorOf(page->window()->focusWidget()) &&
-            !ModalOverlay::topmostIn(page->window()))
+        if (!page->isVisible() || page->isAncestorOf(page->window()->focusWidget()) ||
+            ModalOverlay::topmostIn(page->window()))
+            return;
+        if (QWidget* opener = openerOf(page))
+            opener->setFocus(Qt::OtherFocusReason);
+        else
             focusFirstControl(page);
     });
 }

@@ -3,10 +3,13 @@
 #include "core/router/navigator.h"
 #include "core/router/router.h"
 #include "core/shell/navigation_items.h"
+#include "core/ui/keyboard_focus.h"
+#include "core/ui/modal_overlay.h"
 #include "core/ui/navigation_bar.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -27,7 +30,37 @@ HomeShell::HomeShell(Router& router, Scope& scope, const PageBuilders& builders,
     m_frame->setContent(m_branches);
     connect(m_frame, &NavigationBarAndRail::tabSelected, this, &HomeShell::select);
     connect(&m_router, &Router::changed, this, &HomeShell::follow);
+    for (const QKeySequence keys : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &HomeShell::switchFocusRegion);
+    }
     follow();
+}
+
+void HomeShell::switchFocusRegion()
+{
+    // A sheet or dialog keeps the keys to itself.
+    if (ModalOverlay::topmostIn(window()))
+        return;
+    NavigationControl* navigation = m_frame->showsRail() ? static_cast<NavigationControl*>(m_frame->rail())
+                                                          : static_cast<NavigationControl*>(m_frame->bar());
+    const Navigator* navigator = navigatorOf(currentIndex());
+    QWidget* page = navigator ? navigator->topPage() : nullptr;
+    QWidget* focus = window()->focusWidget();
+    if (navigation && !(focus && navigation->isAncestorOf(focus))) {
+        if (page && focus && page->isAncestorOf(focus))
+            m_pageFocus = focus;
+        if (NavigationDestination* current = navigation->destination(navigation->currentIndex()))
+            current->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    if (!page)
+        return;
+    if (m_pageFocus && page->isAncestorOf(m_pageFocus) && m_pageFocus->isVisible() && m_pageFocus->isEnabled())
+        m_pageFocus->setFocus(Qt::ShortcutFocusReason);
+    else
+        focusFirstControl(page, Qt::ShortcutFocusReason);
 }
 
 HomeShell::~HomeShell() = default;

@@ -2,6 +2,7 @@
 
 #include "core/router/route_pages.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -19,6 +20,8 @@ class Scope;
 // The tab frame: the current branch's navigator inside the navigation bar
 // (narrow windows) or rail (wide ones). A branch's navigator is created when
 // the branch is first shown and kept (with its pages) while other tabs are shown.
+// F6 (and Shift+F6) moves the focus between the navigation and the page, back
+// to where it was on the page.
 class HomeShell : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +39,7 @@ protected:
 
 private:
     void follow();
+    void switchFocusRegion();
 
     Router& m_router;
     Scope& m_scope;
@@ -43,6 +47,7 @@ private:
     QStackedWidget* m_branches = nullptr;
     std::vector<Navigator*> m_navigators;
     NavigationBarAndRail* m_frame = nullptr;
+    QPointer<QWidget> m_pageFocus;
 };
 
 }  // namespace velu

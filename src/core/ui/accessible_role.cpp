@@ -97,4 +97,17 @@ void markLink(QAbstractButton* button)
     setRole(button, QAccessible::Link);
 }
 
+void markListItem(QWidget* item)
+{
+    setRole(item, QAccessible::ListItem);
+}
+
+void announceAlert(QWidget* widget)
+{
+    if (!widget || !widget->isVisible())
+        return;
+    QAccessibleEvent alert(widget, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
 }  // namespace velu

@@ -13,5 +13,12 @@ void markSingleChoice(QAbstractButton* button);
 void markHeading(QWidget* label);
 // A button that opens a web page or mail, read as a link.
 void markLink(QAbstractButton* button);
+// A focusable item of a list that is no button (a reminder time), read as a
+// list item named by its accessible name.
+void markListItem(QWidget* item);
+// Tells screen readers that `widget` now shows a message to be said at once,
+// wherever the focus is (a result that came in, a failure): an alert
+// event from it, named by its text.
+void announceAlert(QWidget* widget);
 
 }  // namespace velu

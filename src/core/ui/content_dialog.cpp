@@ -1,5 +1,6 @@
 #include "core/ui/content_dialog.h"
 
+#include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/scroll_list.h"
@@ -64,6 +65,7 @@ ContentDialog::ContentDialog(QWidget* host, const QString& title, QWidget* conte
     column->setSpacing(0);
     auto* titleLabel = new ThemedLabel(title, TextStyle::headlineSmall, PaletteRole::ink, panel());
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
+    markHeading(titleLabel);
     titleLabel->setWordWrap(true);
     if (title.isEmpty()) {
         titleLabel->hide();

@@ -2,9 +2,12 @@
 
 #include "core/ui/focus_ring.h"
 #include "core/ui/modal_overlay.h"
+#include "core/ui/page_frame.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -58,6 +61,41 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+constexpr char kReadBody[] = "veluReadBody";
+
+// A scrolling body read with the arrow and page keys is called by what it
+// lies in: its sheet or dialog, else its page (unless it has a name of its own).
+class BodyAccessible final : public QAccessibleWidget {
+public:
+    explicit BodyAccessible(QWidget* body) : QAccessibleWidget(body, QAccessible::Client) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(t);
+        for (QWidget* up = widget()->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* overlay = qobject_cast<ModalOverlay*>(up))
+                return overlay->title();
+            if (auto* frame = qobject_cast<PageFrame*>(up))
+                return frame->title().isEmpty() ? frame->accessibleName() : frame->title();
+        }
+        // Else by the first heading it holds (a welcome page's title).
+        for (QWidget* inner : widget()->findChildren<QWidget*>()) {
+            QAccessibleInterface* face = inner->isVisibleTo(widget()) ? QAccessible::queryAccessibleInterface(inner) : nullptr;
+            if (face && face->role() == QAccessible::Heading && !face->text(QAccessible::Name).isEmpty())
+                return face->text(QAccessible::Name);
+        }
+        return widget()->window()->windowTitle();
+    }
+};
+
+QAccessibleInterface* bodyFactory(const QString&, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && widget->property(kReadBody).toBool())
+        return new BodyAccessible(widget);
+    return nullptr;
+}
 
 }  // namespace
 
@@ -141,6 +179,18 @@ void handFocusOver(QWidget* old, QWidget* replacement)
 
 void focusBodyWhenBare(QAbstractScrollArea* body, const QWidget* content)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(bodyFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    if (!body->property(kReadBody).toBool()) {
+        body->setProperty(kReadBody, true);
+        // An interface made before stays cached under the area's own class.
+        QAccessibleInterface* made = QAccessible::queryAccessibleInterface(body);
+        if (made && !dynamic_cast<BodyAccessible*>(made))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
     body->setFocusPolicy(tabStops(content).isEmpty() ? Qt::StrongFocus : Qt::NoFocus);
 }
 

@@ -33,7 +33,8 @@ void keepFocusInView(const QWidget* viewport, const QWidget* content, ShownEnd e
 void handFocusOver(QWidget* old, QWidget* replacement);
 
 // A scrolling body is a Tab stop of its own only when what it holds has none:
-// then it is read from there, with the arrow and page keys.
+// then it is read from there, with the arrow and page keys, and is called by
+// its sheet's, dialog's or page's title (unless it has a name of its own).
 void focusBodyWhenBare(QAbstractScrollArea* body, const QWidget* content);
 
 // Process-wide keyboard rules, installed once on the application: Return and

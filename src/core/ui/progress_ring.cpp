@@ -2,6 +2,7 @@
 
 #include "core/theme/palette_theme.h"
 #include "core/ui/motion.h"
+#include "l10n/gen/app_localizations.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -12,7 +13,7 @@ ProgressRing::ProgressRing(int size, QWidget* parent)
     : QWidget(parent), m_size(size), m_box(size), m_timer(new QTimer(this))
 {
     setFixedSize(size, size);
-    setAccessibleName(QStringLiteral("progress"));
+    setAccessibleName(AppLocalizations::of(this).kitProgress());
     m_timer->setInterval(16);
     connect(m_timer, &QTimer::timeout, this, [this] {
         m_phase = (m_phase + 6) % 360;
@@ -22,6 +23,13 @@ ProgressRing::ProgressRing(int size, QWidget* parent)
 }
 
 ProgressRing::~ProgressRing() = default;
+
+void ProgressRing::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        setAccessibleName(AppLocalizations::of(this).kitProgress());
+    QWidget::changeEvent(event);
+}
 
 void ProgressRing::setValue(std::optional<double> fraction)
 {

@@ -2,10 +2,17 @@
 
 #include "core/ui/keyboard_focus.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace velu {
 namespace {
@@ -13,13 +20,26 @@ namespace {
 // Home and End jump to the ends of the list (the scroll area itself only
 // steps and pages), for the area and any child that leaves the key unused;
 // after them and Page Up and Down a focus scrolled out of the view moves to
-// a row it shows.
+// a row it shows. The area is a Tab stop only while its content has none.
 class ListKeys : public QObject {
 public:
-    explicit ListKeys(QScrollArea* area) : QObject(area), m_area(area) { area->installEventFilter(this); }
+    explicit ListKeys(QScrollArea* area) : QObject(area), m_area(area)
+    {
+        area->installEventFilter(this);
+        area->setFocusPolicy(Qt::NoFocus);
+    }
+
+    void watchContent(QWidget* content)
+    {
+        if (content)
+            content->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if ((watched == m_area && event->type() == QEvent::Show) ||
+            (watched == m_area->widget() && event->type() == QEvent::LayoutRequest))
+            requestBodyFocus();
         if (watched == m_area && event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->modifiers() == Qt::NoModifier && scroll(key->key()))
@@ -54,7 +74,19 @@ private:
         return true;
     }
 
+    void requestBodyFocus()
+    {
+        if (std::exchange(m_bodyFocusDue, true))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            m_bodyFocusDue = false;
+            if (m_area->widget() && m_area->isVisible())
+                focusBodyWhenBare(m_area, m_area->widget());
+        });
+    }
+
     QScrollArea* m_area;
+    bool m_bodyFocusDue = false;
 };
 
 }  // namespace
@@ -69,7 +101,7 @@ QScrollArea* makeScrollArea(QWidget* parent, const QString& key, QWidget* conten
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
-    new ListKeys(scroll);
+    (new ListKeys(scroll))->watchContent(content);
     // After setWidget, which turns the content's fill on.
     if (background == ScrollBackground::seeThrough)
         content->setAutoFillBackground(false);
@@ -95,6 +127,39 @@ QScrollArea* makeScrollList(QWidget* parent, const QString& key, const QMargins&
     layout->setSpacing(0);
     *column = layout;
     return scroll;
+}
+
+void revealFocusInStrip(QScrollArea* strip, int margin)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, strip, [strip, margin](QWidget*, QWidget* now) {
+        if (!now || !strip->widget() || !strip->widget()->isAncestorOf(now))
+            return;
+        // After the area's own scroll on Tab, which it does once the focus has moved.
+        QTimer::singleShot(0, strip, [strip, margin, target = QPointer<QWidget>(now)] {
+            if (!target || !strip->widget() || !strip->widget()->isAncestorOf(target))
+                return;
+            QWidget* viewport = strip->viewport();
+            // How far the target stands out past an edge: below 0 past the left, above 0 past the right.
+            const auto overshoot = [&] {
+                const int x = target->mapTo(viewport, QPoint(0, 0)).x();
+                const int room = std::min(margin, std::max(0, (viewport->width() - target->width()) / 2));
+                if (x < room)
+                    return x - room;
+                if (x + target->width() > viewport->width() - room)
+                    return x + target->width() - (viewport->width() - room);
+                return 0;
+            };
+            const int need = overshoot();
+            if (need == 0)
+                return;
+            QScrollBar* bar = strip->horizontalScrollBar();
+            const int before = bar->value();
+            bar->setValue(before + need);
+            // Right to left the bar's values run the other way.
+            if (std::abs(overshoot()) > std::abs(need))
+                bar->setValue(before - need);
+        });
+    });
 }
 
 }  // namespace velu

@@ -31,4 +31,9 @@ QScrollArea* makeScrollList(QWidget* parent, const QString& key, int padding, QV
 QScrollArea* makeScrollList(QWidget* parent, const QString& key, const QMargins& margins, QVBoxLayout** column,
                             ScrollBackground background = ScrollBackground::window);
 
+// A sideways strip (chips in a row) brings the control that takes the focus
+// inside it fully into view, `margin` from the edges, in either direction
+// of the interface (Qt's own scroll on Tab goes the mirror way right to left).
+void revealFocusInStrip(QScrollArea* strip, int margin = 16);
+
 }  // namespace velu

@@ -2,6 +2,7 @@
 
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
+#include "core/ui/accessible_role.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -42,6 +43,7 @@ SnackBar* SnackBar::show(QWidget* anchor, const QString& text, const QString& ac
     bar->setLocale(anchor->locale());
     bar->QWidget::show();
     bar->raise();
+    announceAlert(bar);
     return bar;
 }
 

@@ -1,5 +1,7 @@
 #include "core/ui/soft_card.h"
 
+#include "core/l10n/language_of.h"
+#include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/motion.h"
 #include "core/ui/readable_text.h"
@@ -31,20 +33,26 @@ public:
     {
     }
     SoftCard* card() const { return static_cast<SoftCard*>(widget()); }
-    // The focusable widgets inside the card, outermost only.
+    // The focusable widgets inside the card, outermost only, then its
+    // painted texts (a dua in Arabic), readable as text in their own language.
     QList<QWidget*> controls() const
     {
         QList<QWidget*> found;
+        QList<QWidget*> texts;
         for (QWidget* w : card()->findChildren<QWidget*>()) {
-            if (!(w->focusPolicy() & Qt::TabFocus) || w->isWindow())
+            if (w->isWindow())
                 continue;
             bool nested = false;
             for (QWidget* up = w->parentWidget(); up && up != card(); up = up->parentWidget())
                 nested = nested || (up->focusPolicy() & Qt::TabFocus);
-            if (!nested)
+            if (nested)
+                continue;
+            if (w->focusPolicy() & Qt::TabFocus)
                 found << w;
+            else if (dynamic_cast<const ReadableText*>(w))
+                texts << w;
         }
-        return found;
+        return found + texts;
     }
     QAccessible::Role role() const override
     {
@@ -66,7 +74,7 @@ public:
             if (!shown.isEmpty())
                 parts << shown;
         }
-        return parts.join(QStringLiteral(", "));
+        return parts.join(listSeparator(languageOf(card())));
     }
     // A tappable card's texts are merged into its name; the controls inside
     // it (a "View all" button) stay reachable as its only children.

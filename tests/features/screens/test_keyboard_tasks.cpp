@@ -225,6 +225,67 @@ private Q_SLOTS:
         QTRY_VERIFY(app.location().startsWith(QStringLiteral("/quran/")));
         QVERIFY(app.location() != QStringLiteral("/quran/search"));
         QVERIFY2(result.startsWith(QStringLiteral("result-")), qPrintable(result));
+        // The reader opens on the verse found, not on its Back button.
+        const QStringList parts = app.location().split(u'/', Qt::SkipEmptyParts);
+        QCOMPARE(parts.size(), 3);
+        const QString verse = QStringLiteral("tile-%1-%2").arg(parts[1], parts[2]);
+        QTRY_VERIFY2(app.focus() && app.focus()->objectName() == verse,
+                     qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
+    }
+
+    // Back (pressed from the keyboard) gives the focus to what opened the
+    // page, in the tab's own list and in a list of cards.
+    void backFocusesTheOpener_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("ready");
+        QTest::newRow("more row") << "/more" << "more-about" << "page-about";
+        QTest::newRow("surah") << "/quran" << "surah-36" << "reader-text";
+        QTest::newRow("zikr edit") << "/zikr" << "zikr-edit-%1" << "zikr-name";
+    }
+
+    void backFocusesTheOpener()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, opener);
+        QFETCH(QString, ready);
+        KeyApp app;
+        QVERIFY(app.activate());
+        const qint64 id = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
+            Zikr{0, QStringLiteral("Evening"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
+        opener = opener.arg(id);
+        app.go(from);
+        QVERIFY(app.tabTo(opener));
+        app.press(Qt::Key_Space);
+        QTRY_VERIFY(app.location() != from);
+        QTRY_VERIFY(app.root->findChild<QWidget*>(ready) != nullptr);
+        test::drainEventLoop(4);
+        QVERIFY(app.tabTo(QStringLiteral("backButton")));
+        app.press(Qt::Key_Space);
+        QTRY_COMPARE(app.location(), from);
+        QTRY_VERIFY2(app.focus() && app.focus()->objectName() == opener,
+                     qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
+    }
+
+    // F6 goes from the page to the navigation's current tab and back to
+    // where the focus was on the page.
+    void f6ReachesTheNavigation()
+    {
+        KeyApp app;
+        QVERIFY(app.activate());
+        const qint64 id = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
+            Zikr{0, QStringLiteral("Evening"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
+        app.go(QStringLiteral("/zikr"));
+        const QString share = QStringLiteral("zikr-share-%1").arg(id);
+        QVERIFY(app.tabTo(share));
+        app.press(Qt::Key_F6);
+        QVERIFY(app.focus());
+        QCOMPARE(app.focus()->objectName(), QStringLiteral("nav-zikr"));
+        QVERIFY(QAccessible::queryAccessibleInterface(app.focus())->state().selected);
+        app.press(Qt::Key_F6, Qt::ShiftModifier);
+        QVERIFY(app.focus());
+        QCOMPARE(app.focus()->objectName(), share);
     }
 
     // Space on the tap area counts; its name carries the count as it goes.

@@ -4,8 +4,10 @@
 // language, every widget Tab reaches is in the tree, single choices are radio
 // buttons, section titles headings; the Quran and dua texts are read as text
 // in Arabic, a translation in its pack's language.
+#include "core/l10n/locale_controller.h"
 #include "core/router/router.h"
 #include "core/ui/modal_overlay.h"
+#include "core/ui/snack_bar.h"
 #include "features/prayer_times/domain/place.h"
 #include "features/quran/domain/quran_text_settings.h"
 #include "features/quran/presentation/ayah_list.h"
@@ -22,6 +24,8 @@
 #include <QButtonGroup>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace velu;
 
@@ -195,6 +199,70 @@ private Q_SLOTS:
         QCOMPARE(faults.size(), 0);
     }
 
+    // A change of language while a screen shows renames everything on it: no
+    // name (nor menu entry) stays English in Arabic or Urdu.
+    void namesFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const char* lang : {"ar", "ur"})
+            QTest::addRow("%s", lang) << QString::fromLatin1(lang);
+    }
+
+    void namesFollowTheLanguage()
+    {
+        QFETCH(QString, lang);
+        QStringList faults;
+        App app(QStringLiteral("en"));
+        app.root->resize(600, 900);
+        const qint64 id = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
+            Zikr{0, QStringLiteral("أذكار الصباح"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
+        const QStringList latin = latinNames();
+        for (const Screen& screen : screens()) {
+            Screen at = screen;
+            at.location.replace(QStringLiteral("%1"), QString::number(id));
+            QVERIFY2(app.open(at), qPrintable(at.location));
+            test::runTask(app.scope().notifier(localeControllerProvider).set(lang));
+            test::drainEventLoop(4);
+            for (const QString& fault : test::accessFaults(app.root.get(), lang, kChoicePrefixes, latin))
+                if (fault.contains(QStringLiteral("not in the interface language")))
+                    faults << at.location + QStringLiteral(": ") + fault;
+            test::runTask(app.scope().notifier(localeControllerProvider).set(QStringLiteral("en")));
+            test::drainEventLoop(4);
+        }
+        for (const QString& fault : faults)
+            qWarning().noquote() << fault;
+        QCOMPARE(faults.size(), 0);
+    }
+
+    // What changes while the focus stays is said: the welcome page Next
+    // went to, a stepper's new value, a message that came in.
+    void changesAreSaid()
+    {
+        {
+            App app(QStringLiteral("ar"), false);
+            QVERIFY(QTest::qWaitFor([&] { return app.has("page-welcome"); }, 5000));
+            test::drainEventLoop(4);
+            test::HeardEvents heard;
+            VELU_FIND(QAbstractButton, app, "welcome-next")->click();
+            test::drainEventLoop(4);
+            QVERIFY(heard.alerted(QStringLiteral("welcome-title-1")));
+        }
+        {
+            App app(QStringLiteral("ar"));
+            QVERIFY(app.open({"/prayer/settings", "page-prayer-settings"}));
+            auto* later = VELU_FIND(QAbstractButton, app, "offset-plus-fajr");
+            const QString before = QAccessible::queryAccessibleInterface(later)->text(QAccessible::Name);
+            later->click();
+            later->click();
+            QTRY_VERIFY(QAccessible::queryAccessibleInterface(later)->text(QAccessible::Name) != before);
+            QVERIFY2(QAccessible::queryAccessibleInterface(later)->text(QAccessible::Name).endsWith(QStringLiteral("+٢ د")),
+                     qPrintable(QAccessible::queryAccessibleInterface(later)->text(QAccessible::Name)));
+            test::HeardEvents heard;
+            SnackBar::show(later, QStringLiteral("تعذّر الحفظ"));
+            QVERIFY(heard.alerted(QStringLiteral("snackBar")));
+        }
+    }
+
     // What opens a web page or mail is a link; what titles a section, a heading.
     void linksAndHeadings()
     {
@@ -225,7 +293,8 @@ private Q_SLOTS:
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(tile);
         QCOMPARE(face->role(), QAccessible::ListItem);
         QVERIFY(face->text(QAccessible::Name).startsWith(tile->text()));
-        QVERIFY(face->text(QAccessible::Name).endsWith(QStringLiteral("۝٢")));
+        // The verse number in the interface's words and digits.
+        QVERIFY2(face->text(QAccessible::Name).endsWith(QStringLiteral(", Ayah 2")), qPrintable(face->text(QAccessible::Name)));
         QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
         const QList<QAccessibleInterface*> tree = test::accessibleTree(app.root.get());
         QVERIFY(tree.contains(face));

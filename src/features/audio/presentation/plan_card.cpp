@@ -74,18 +74,19 @@ void OfflineButton::setPlan(const RecitationPlan& plan)
 void OfflineButton::refresh()
 {
     const AppLocalizations& l10n = AppLocalizations::of(this);
+    // Each state keeps its name while another shows, in the language in force.
+    m_saved->setToolTip(l10n.plansSavedOffline());
+    m_saved->setAccessibleName(m_saved->toolTip());
+    m_download->setToolTip(l10n.plansSaveOffline());
+    m_download->setAccessibleName(m_download->toolTip());
     const auto progress = m_downloads.constFind(m_plan.id);
     if (progress != m_downloads.constEnd()) {
         // At exactly 0 nothing is known yet: it spins.
         m_ring->setValue(*progress > 0 ? std::optional<double>(*progress) : std::nullopt);
         m_stack->setCurrentWidget(m_ring);
     } else if (m_offline) {
-        m_saved->setToolTip(l10n.plansSavedOffline());
-        m_saved->setAccessibleName(m_saved->toolTip());
         m_stack->setCurrentWidget(m_saved);
     } else {
-        m_download->setToolTip(l10n.plansSaveOffline());
-        m_download->setAccessibleName(m_download->toolTip());
         m_download->setEnabled(!m_plan.steps.isEmpty());
         m_stack->setCurrentWidget(m_download);
     }
@@ -183,7 +184,10 @@ void PlanCard::refresh()
     m_play->setEnabled(!m_plan.steps.isEmpty());
     m_play->setToolTip(l10n.plansPlay(m_plan.name));
     m_play->setAccessibleName(m_play->toolTip());
-    setAccessibleName(m_plan.name);
+    // The whole card as it reads: its name, reciter and steps.
+    QStringList read{m_plan.name, reciter, m_steps->text()};
+    read.removeAll(QString());
+    setAccessibleName(read.join(listSeparator(languageOf(this))));
 }
 
 void PlanCard::changeEvent(QEvent* event)

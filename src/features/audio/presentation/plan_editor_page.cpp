@@ -1,5 +1,6 @@
 #include "features/audio/presentation/plan_editor_page.h"
 
+#include "core/ui/accessible_role.h"
 #include "core/l10n/language_of.h"
 #include "core/prefs/preference_store.h"
 #include "core/router/locations.h"
@@ -116,6 +117,8 @@ PlanEditorPage::PlanEditorPage(Scope& scope, std::optional<QString> planId, QWid
     column->addSpacing(12);
 
     m_stepsTitle = new ThemedLabel(QString(), TextStyle::titleMedium, PaletteRole::ink, body);
+    m_stepsTitle->setObjectName(QStringLiteral("plan-steps-title"));
+    markHeading(m_stepsTitle);
     column->addWidget(m_stepsTitle);
     m_noSteps = new ThemedLabel(QString(), TextStyle::bodyMedium, PaletteRole::inkMuted, body);
     m_noSteps->setObjectName(QStringLiteral("plan-no-steps"));
@@ -131,6 +134,8 @@ PlanEditorPage::PlanEditorPage(Scope& scope, std::optional<QString> planId, QWid
     column->addWidget(m_addRange, 0, Qt::AlignLeading);
     column->addSpacing(12);
     m_quickTitle = new ThemedLabel(QString(), TextStyle::titleMedium, PaletteRole::ink, body);
+    m_quickTitle->setObjectName(QStringLiteral("plan-quick-title"));
+    markHeading(m_quickTitle);
     column->addWidget(m_quickTitle);
     m_presets = new WrapRow(8, body);
     m_presets->setObjectName(QStringLiteral("plan-presets"));
@@ -283,6 +288,11 @@ void PlanEditorPage::rebuildSteps()
         card->setObjectName(key);
         card->setPadding(QMargins(16, 4, 4, 4));
         m_stepRows->addWidget(card);
+        // Reached where it shows: before "Add range" and the quick-add chips, made before it.
+        for (QWidget* control : card->findChildren<QWidget*>()) {
+            if ((control->focusPolicy() & Qt::TabFocus) && m_addRange->previousInFocusChain() != control)
+                QWidget::setTabOrder(m_addRange->previousInFocusChain(), control);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "features/audio/presentation/recitation_controls.h"
 
 #include "core/text/outside_text.h"
+#include "core/ui/accessible_role.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/bottom_sheet.h"
@@ -293,6 +294,7 @@ public:
         QWidget* body = this;
         m_title = new ThemedLabel(QString(), TextStyle::titleLarge, PaletteRole::ink, body);
         m_title->setObjectName(QStringLiteral("reciterSheetTitle"));
+        markHeading(m_title);
         m_column->addWidget(m_title);
         m_column->addSpacing(8);
         m_rows = new QVBoxLayout;

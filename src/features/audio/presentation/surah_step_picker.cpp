@@ -1,5 +1,6 @@
 #include "features/audio/presentation/surah_step_picker.h"
 
+#include "core/ui/accessible_role.h"
 #include "core/l10n/language_of.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/chip.h"
@@ -148,6 +149,7 @@ SurahStepPicker::SurahStepPicker(QWidget* host, Scope& scope) : ModalOverlay(hos
     bar->addWidget(back);
     m_title = new ThemedLabel(QString(), TextStyle::titleLarge, PaletteRole::ink, page);
     m_title->setObjectName(QStringLiteral("r-title"));
+    markHeading(m_title);
     bar->addWidget(m_title, 1);
     column->addLayout(bar);
 
@@ -263,6 +265,7 @@ void SurahStepPicker::retranslate()
     m_title->setText(m_chosen ? surahName(this, *m_chosen) : l10n.stepPickerTitle());
     setTitle(m_title->text());
     m_search->setPlaceholderText(l10n.stepPickerSearch());
+    m_search->setAccessibleName(l10n.stepPickerSearch());
     m_noMatch->setText(l10n.stepPickerNoMatch());
     m_whole->setText(l10n.stepPickerWhole());
     m_whole->setAccessibleName(m_whole->text());

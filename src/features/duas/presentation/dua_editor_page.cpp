@@ -215,6 +215,8 @@ DuaEditorPage::DuaEditorPage(Scope& scope, std::optional<qint64> id, QWidget* pa
     m_pictureHint->setWordWrap(true);
     pictureColumn->addWidget(m_pictureHint);
     auto* stripScroll = new QScrollArea(pictures);
+    // What it holds takes the focus; the area only scrolls it.
+    stripScroll->setFocusPolicy(Qt::NoFocus);
     stripScroll->setObjectName(QStringLiteral("dua-image-strip"));
     stripScroll->setFrameShape(QFrame::NoFrame);
     stripScroll->setWidgetResizable(true);

@@ -191,6 +191,7 @@ void DuasPage::retranslate()
     placeButton();
     if (m_topics) {
         m_topicChips.first()->setText(l10n.duasAllTopics());
+        m_topicChips.first()->parentWidget()->setAccessibleName(l10n.duasTopics());
         for (int i = 1; i < m_topicChips.size(); ++i)
             m_topicChips[i]->setText(duaTopicName(l10n, kDuaTopics[i - 1]));
     }
@@ -403,16 +404,20 @@ QWidget* DuasPage::topicRow()
     if (!m_topics) {
         auto* scroll = new QScrollArea(m_content->parentWidget());
         scroll->setObjectName(QStringLiteral("duas-topics"));
+        // The chips take the focus; the strip only scrolls them.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         auto* row = new QWidget(scroll);
+        row->setObjectName(QStringLiteral("duas-topic-chips"));
         scroll->setWidget(row);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 4);
         layout->setSpacing(8);
         const AppLocalizations& l10n = AppLocalizations::of(this);
+        row->setAccessibleName(l10n.duasTopics());
         auto* all = new Chip(l10n.duasAllTopics(), row);
         all->setObjectName(QStringLiteral("topic-all"));
         all->setCheckable(true);
@@ -433,6 +438,7 @@ QWidget* DuasPage::topicRow()
         }
         layout->addStretch(1);
         scroll->setFixedHeight(row->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
+        revealFocusInStrip(scroll);
         m_topics = scroll;
     }
     m_topicChips.first()->setChecked(!m_topic);
@@ -534,6 +540,7 @@ void DuasPage::fillContent()
                     if (!title) {
                         title = new ThemedLabel(QString(), TextStyle::titleSmall, PaletteRole::ink, content);
                         title->setObjectName(QStringLiteral("adhkar-title-") + key);
+                        markHeading(title);
                         title->setContentsMargins(4, 4, 4, 8);
                     }
                     static_cast<ThemedLabel*>(title)->setText(adhkarTitle(l10n, passage));

@@ -30,6 +30,8 @@ HomePage::HomePage(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(sco
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
+    // What it holds takes the focus; the area only scrolls it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setObjectName(QStringLiteral("homeList"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -70,6 +72,8 @@ HomePage::HomePage(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(sco
         m_verseTitle->setObjectName(QStringLiteral("homeVerseTitle"));
         column->addWidget(m_verseTitle);
         column->addWidget(dua);
+        // Read before the card it titles, which was made first.
+        m_verseTitle->stackUnder(dua);
     }
     column->addStretch(1);
 

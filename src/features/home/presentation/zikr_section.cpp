@@ -7,6 +7,7 @@
 #include "core/ui/coalesced_refresh.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/section_title.h"
 #include "core/ui/soft_card.h"
 #include "core/ui/themed_label.h"
@@ -16,6 +17,7 @@
 #include "features/zikr/presentation/tasbih_ring.h"
 #include "l10n/gen/app_localizations.h"
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -162,6 +164,14 @@ void ZikrSection::refresh()
                       : new SectionTitle(l10n.homeYourZikr(), m_list);
         m_title->setObjectName(QStringLiteral("homeZikrTitle"));
         m_column->insertWidget(0, m_title);
+        // Read and reached before the card it titles, though made again after it.
+        if (m_card->parentWidget() == m_title->parentWidget()) {
+            m_title->stackUnder(m_card);
+            for (QAbstractButton* action : m_title->findChildren<QAbstractButton*>()) {
+                if (m_card->previousInFocusChain() != action)
+                    QWidget::setTabOrder(m_card->previousInFocusChain(), action);
+            }
+        }
         m_titleHasAction = any;
         m_titleLanguage = l10n.localeName();
     }
@@ -188,6 +198,8 @@ void ZikrSection::refresh()
         if (any) {
             auto* scroll = new QScrollArea(m_list);
             scroll->setObjectName(QStringLiteral("homeZikrChips"));
+            // The chips take the focus; the strip only scrolls them.
+            scroll->setFocusPolicy(Qt::NoFocus);
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             scroll->setWidgetResizable(true);
@@ -200,6 +212,7 @@ void ZikrSection::refresh()
             }
             row->addStretch(1);
             scroll->setWidget(strip);
+            revealFocusInStrip(scroll);
             scroll->setFixedHeight(QFontMetrics(textFont(TextStyle::labelLarge)).height() * 44 / 20 + 32);
             m_chips = scroll;
             m_chips->setContentsMargins(0, 8, 0, 0);

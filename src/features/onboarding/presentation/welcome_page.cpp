@@ -262,6 +262,7 @@ QWidget* WelcomePage::buildPage(int page)
     column->addSpacing(24);
     auto* title = new ThemedLabel(QString(), TextStyle::headlineMedium, PaletteRole::ink, content);
     title->setObjectName(QStringLiteral("welcome-title-%1").arg(page));
+    markHeading(title);
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignCenter);
     m_titles.append(title);
@@ -376,6 +377,8 @@ void WelcomePage::showPage(int index, bool animate)
     m_dots->setCurrent(index);
     const AppLocalizations& l10n = AppLocalizations::of(this);
     m_next->setText(m_index == kPages - 1 ? l10n.welcomeStart() : l10n.welcomeNext());
+    // The focus stays on Next: the new page is said by its title.
+    announceAlert(m_titles.value(index));
     const int ms = motionDuration(kPageMs);
     if (!animate || ms == 0)
         return;

@@ -7,6 +7,7 @@
 #include "core/ui/icons.h"
 #include "core/ui/motion.h"
 #include "core/ui/page_action.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/segmented_buttons.h"
 #include "core/ui/snack_bar.h"
 #include "core/ui/wrap_row.h"
@@ -231,6 +232,8 @@ void PosterSharePage::build()
 
     auto* swatchScroll = new QScrollArea(strip);
     swatchScroll->setObjectName(QStringLiteral("poster-styles"));
+    // The swatches take the focus; the strip only scrolls them.
+    swatchScroll->setFocusPolicy(Qt::NoFocus);
     swatchScroll->setFrameShape(QFrame::NoFrame);
     swatchScroll->setWidgetResizable(true);
     swatchScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -252,6 +255,7 @@ void PosterSharePage::build()
     swatches->addStretch(1);
     swatchScroll->setWidget(swatchRow);
     swatchScroll->setFixedHeight(swatchRow->sizeHint().height());
+    revealFocusInStrip(swatchScroll);
     column->addWidget(swatchScroll);
     column->addSpacing(8);
 
@@ -302,6 +306,9 @@ void PosterSharePage::retranslate()
         return;
     const AppLocalizations& l10n = AppLocalizations::of(this);
     m_aspect->setLabels({l10n.posterAspectPortrait(), l10n.posterAspectSquare(), l10n.posterAspectStory()});
+    m_aspect->setAccessibleName(l10n.posterShape());
+    if (!m_swatches.isEmpty())
+        m_swatches.first()->parentWidget()->setAccessibleName(l10n.posterStyles());
     const QStringList names{QStringLiteral("portrait"), QStringLiteral("square"), QStringLiteral("story")};
     for (int i = 0; i < m_aspect->count(); ++i)
         m_aspect->segment(i)->setObjectName(QStringLiteral("poster-aspect-") + names.value(i));

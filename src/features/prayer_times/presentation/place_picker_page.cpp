@@ -1,9 +1,11 @@
 #include "features/prayer_times/presentation/place_picker_page.h"
 
+#include "core/l10n/language_of.h"
 #include "core/location/location_service.h"
 #include "core/router/locations.h"
 #include "core/router/router_provider.h"
 #include "core/state/state.h"
+#include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
 #include "core/ui/scroll_list.h"
@@ -42,7 +44,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         setFocusPolicy(Qt::StrongFocus);
-        setAccessibleName(title + QStringLiteral(", ") + subtitle);
+        setAccessibleName(title + listSeparator(languageOf(parent)) + subtitle);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 8, 16, 8);
         column->setSpacing(2);

@@ -1,7 +1,9 @@
 #include "features/prayer_times/presentation/prayer_settings_page.h"
 
+#include "core/ui/accessible_role.h"
 #include "core/ui/drop_down.h"
 #include "core/text/digits.h"
+#include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/chip.h"
 #include "core/ui/list_rows.h"
@@ -100,6 +102,7 @@ ThemedLabel* heading(QWidget* parent, const QString& name)
     auto* label = new ThemedLabel(QString(), TextStyle::titleSmall, PaletteRole::primary, parent);
     label->setObjectName(name);
     label->setContentsMargins(0, 16, 0, 4);
+    markHeading(label);
     return label;
 }
 
@@ -179,6 +182,8 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
     column->addWidget(m_asrTitle);
     // Radio rows are exclusive among siblings: each group has its own parent.
     auto* asrGroup = new QWidget(inner);
+    // The options are read as the group their title names.
+    m_asrTitle->setBuddy(asrGroup);
     auto* asrColumn = new QVBoxLayout(asrGroup);
     asrColumn->setContentsMargins(0, 0, 0, 0);
     asrColumn->setSpacing(0);
@@ -243,6 +248,7 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
     m_alertTitle = heading(inner, QStringLiteral("alertTitle"));
     column->addWidget(m_alertTitle);
     auto* soundGroup = new QWidget(inner);
+    m_alertTitle->setBuddy(soundGroup);
     auto* soundColumn = new QVBoxLayout(soundGroup);
     soundColumn->setContentsMargins(0, 0, 0, 0);
     soundColumn->setSpacing(0);
@@ -350,9 +356,7 @@ void PrayerSettingsPage::retranslate()
         const std::size_t i = std::size_t(prayer);
         m_offsetNames[i]->setText(prayerName(l10n, prayer));
         m_minus[i]->setToolTip(l10n.offsetEarlier());
-        m_minus[i]->setAccessibleName(l10n.offsetEarlier() + u' ' + prayerName(l10n, prayer));
         m_plus[i]->setToolTip(l10n.offsetLater());
-        m_plus[i]->setAccessibleName(l10n.offsetLater() + u' ' + prayerName(l10n, prayer));
     }
     m_exactTitle->setText(l10n.onTimeAlertsTitle());
     m_exactAllow->setText(l10n.onTimeAlertsAllow());
@@ -379,9 +383,14 @@ void PrayerSettingsPage::refresh()
         m_highLat->setCurrentIndex(int(settings.highLat));
     }
     (settings.madhab == AsrMadhab::shafi ? m_shafi : m_hanafi)->setChecked(true);
+    const QString separator = listSeparator(language);
     for (const Prayer prayer : kAllPrayers) {
-        m_offsetValues[std::size_t(prayer)]->setText(
-            formatOffset(l10n, language, settings.offsetOf(prayer)));
+        const std::size_t i = std::size_t(prayer);
+        const QString value = formatOffset(l10n, language, settings.offsetOf(prayer));
+        m_offsetValues[i]->setText(value);
+        // Each stepper says the value it leaves, so a press is heard.
+        m_minus[i]->setAccessibleName(l10n.offsetEarlier() + u' ' + prayerName(l10n, prayer) + separator + value);
+        m_plus[i]->setAccessibleName(l10n.offsetLater() + u' ' + prayerName(l10n, prayer) + separator + value);
     }
 
     const PrayerAlertsState alerts = m_scope.read(prayerAlertsProvider);

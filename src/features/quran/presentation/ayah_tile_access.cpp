@@ -1,6 +1,7 @@
 #include "features/quran/presentation/ayah_tile_access.h"
 
-#include "features/quran/domain/ayah_marker.h"
+#include "core/l10n/language_of.h"
+#include "core/text/separators.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/translations/presentation/translation_block.h"
 #include "l10n/gen/app_localizations.h"
@@ -19,10 +20,13 @@ public:
     QString text(QAccessible::Text t) const override
     {
         const TranslationBlock* block = tile()->translationBlock();
+        const QString separator = listSeparator(languageOf(tile()));
         if (t == QAccessible::Name) {
-            if (tile()->showsArabic())
-                return tile()->text() + u' ' + ayahMarker(tile()->ref().ayah);
-            return block ? block->entry().text : QString();
+            // The verse's number in the interface's words and digits, not the
+            // verse-end sign (read as a symbol, in Arabic digits).
+            const QString number = AppLocalizations::of(tile()).recitationAyah(digitsOf(tile(), tile()->ref().ayah));
+            const QString text = tile()->showsArabic() ? tile()->text() : block ? block->entry().text : QString();
+            return text.isEmpty() ? number : text + separator + number;
         }
         if (t == QAccessible::Description) {
             QStringList parts;
@@ -32,7 +36,7 @@ public:
                 parts << block->entry().text;
             if (tile()->isBookmarked())
                 parts << AppLocalizations::of(tile()).readerBookmarked();
-            return parts.join(QStringLiteral(", "));
+            return parts.join(separator);
         }
         return QAccessibleWidget::text(t);
     }

@@ -179,9 +179,13 @@ public:
 
         auto* headerRow = new QWidget(this);
         auto* header = new QHBoxLayout(headerRow);
-        header->setContentsMargins(0, 0, 0, 8);
+        // Room for the focus ring round the buttons at the body's edges (the
+        // filled "Done" would hide a ring drawn inside its edge).
+        header->setContentsMargins(4, 4, 4, 8);
         header->setSpacing(4);
         auto* title = new ThemedLabel(l10n.quranTextTitle(), TextStyle::titleMedium, PaletteRole::ink, this);
+        title->setObjectName(QStringLiteral("quran-text-title"));
+        markHeading(title);
         // In a narrow window the title takes a second line rather than widening the sheet.
         title->setWordWrap(true);
         header->addWidget(title, 1);
@@ -349,8 +353,11 @@ private:
         auto* block = new QVBoxLayout;
         block->setContentsMargins(16, 8, 16, 8);
         block->setSpacing(8);
-        block->addWidget(new ThemedLabel(title, TextStyle::titleSmall, PaletteRole::ink, parent));
+        auto* heading = new ThemedLabel(title, TextStyle::titleSmall, PaletteRole::ink, parent);
+        block->addWidget(heading);
         auto* segments = new SegmentedButtons(labels, parent);
+        // The options are read as the group their title names.
+        heading->setBuddy(segments);
         segments->setShowsCheckMark(false);
         for (int i = 0; i < names.size(); ++i)
             segments->segment(i)->setObjectName(keyPrefix + names.at(i));

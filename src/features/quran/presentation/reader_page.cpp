@@ -12,9 +12,11 @@
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/modal_overlay.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/presentation/recitation_controls.h"
 #include "features/quran/application/language_of.h"
@@ -41,6 +43,7 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,6 +85,8 @@ ReaderTitle::ReaderTitle(const QString& text, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("reader-title"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setAccessibleName(text);
+    markHeading(this);
 }
 
 ReaderTitle::~ReaderTitle() = default;
@@ -148,6 +153,13 @@ ReaderMenu::ReaderMenu(int surah, std::function<QString()> label, char16_t icon,
 }
 
 ReaderMenu::~ReaderMenu() = default;
+
+void ReaderMenu::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        refreshEntries();
+    QAbstractButton::changeEvent(event);
+}
 
 QPoint ReaderMenu::menuPosition() const
 {
@@ -323,6 +335,8 @@ void ReaderPage::buildList(const QList<Ayah>& all)
         else
             savePosition(ref);
     });
+    if (m_ayah && !keepPlace)
+        focusOpenedVerse(50);
     connect(m_list, &AyahList::tileTapped, this, &ReaderPage::openActions);
     connect(m_list, &AyahList::tileLongPressed, this, &ReaderPage::toggleBookmark);
     m_scaffold->body()->addWidget(m_list, 1);
@@ -348,6 +362,22 @@ void ReaderPage::buildList(const QList<Ayah>& all)
                 m_list->setRecitedAyah(next.recitedAyah(m_surah));
         },
         m_list);
+}
+
+void ReaderPage::focusOpenedVerse(int tries)
+{
+    QTimer::singleShot(tries == 50 ? 0 : 20, m_list, [this, tries] {
+        // Not when the person has gone on elsewhere (the navigation, a sheet).
+        const QWidget* focus = window()->focusWidget();
+        if ((focus && focus->isVisible() && !isAncestorOf(focus)) || ModalOverlay::topmostIn(window()))
+            return;
+        if (AyahTile* tile = m_list->tile(*m_ayah); tile && tile->isVisible()) {
+            tile->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (tries > 0)
+            focusOpenedVerse(tries - 1);
+    });
 }
 
 void ReaderPage::followTranslation()

@@ -79,6 +79,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int m_surah;
@@ -123,6 +124,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The verse the page was opened at takes the focus once its tile is built.
+    void focusOpenedVerse(int tries);
     void refresh();
     // The listen, translation, text and menu buttons, once the verses are there.
     void buildToolbar();

@@ -156,6 +156,8 @@ SurahChips::SurahChips(QString kind, QWidget* parent) : QWidget(parent), m_kind(
     m_title = new ThemedLabel(QString(), TextStyle::labelLarge, PaletteRole::inkMuted, this);
     column->addWidget(m_title);
     m_scroll = new QScrollArea(this);
+    // What it holds takes the focus; the area only scrolls it.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

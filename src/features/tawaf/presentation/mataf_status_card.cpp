@@ -6,6 +6,7 @@
 #include "core/state/state.h"
 #include "core/text/digits.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/decorative.h"
 #include "core/ui/icon_view.h"
@@ -251,6 +252,8 @@ QCoro::Task<void> MatafStatusCard::check()
     m_result = result;
     m_checking = false;
     refresh();
+    // The answer comes while the focus stays on the button: it is said at once.
+    announceAlert(m_message);
 }
 
 QColor MatafStatusCard::statusColour() const

@@ -1,6 +1,7 @@
 #include "features/zikr/presentation/input_chip.h"
 
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
@@ -19,6 +20,7 @@ InputChip::InputChip(char16_t glyph, const QString& label, const QString& key, c
     setObjectName(key);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(label);
+    markListItem(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 2, 4, 2);
     row->setSpacing(6);

@@ -1,5 +1,6 @@
 #include "features/zikr/presentation/session_frame.h"
 
+#include "core/ui/accessible_role.h"
 #include "core/l10n/language_of.h"
 #include "core/router/locations.h"
 #include "core/router/router_provider.h"
@@ -46,6 +47,7 @@ SessionFrame::SessionFrame(Scope& scope, const Zikr& zikr, std::function<void()>
     m_title = new ThemedLabel(zikr.name, TextStyle::titleLarge, PaletteRole::ink);
     m_title->setObjectName(QStringLiteral("zikrSessionTitle"));
     m_title->setElideMode(Qt::ElideRight);
+    markHeading(m_title);
     setTitleWidget(m_title);
     for (const ZikrItem& item : zikr.items)
         m_total += item.repeat;
@@ -56,6 +58,8 @@ SessionFrame::SessionFrame(Scope& scope, const Zikr& zikr, std::function<void()>
     body->addWidget(m_steps);
 
     m_itemScroll = new QScrollArea(this);
+    // What it holds takes the focus; the area only scrolls it.
+    m_itemScroll->setFocusPolicy(Qt::NoFocus);
     m_itemScroll->setObjectName(QStringLiteral("zikr-item"));
     m_itemScroll->setFrameShape(QFrame::NoFrame);
     m_itemScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -64,6 +68,8 @@ SessionFrame::SessionFrame(Scope& scope, const Zikr& zikr, std::function<void()>
     body->addWidget(m_itemScroll, 2);
 
     auto* timeScroll = new QScrollArea(this);
+    // What it holds takes the focus; the area only scrolls it.
+    timeScroll->setFocusPolicy(Qt::NoFocus);
     timeScroll->setObjectName(QStringLiteral("zikrTimeRow"));
     timeScroll->setFrameShape(QFrame::NoFrame);
     timeScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -107,8 +107,8 @@ ZikrCard::ZikrCard(Scope& scope, const Zikr& zikr, QWidget* parent)
     actions->setSpacing(0);
     auto* edit = new RoundIconButton(icons::edit, PaletteRole::inkMuted, body);
     edit->setObjectName(QStringLiteral("zikr-edit-%1").arg(id));
-    edit->setToolTip(l10n.zikrListEdit());
-    edit->setAccessibleName(l10n.zikrListEdit());
+    edit->setToolTip(l10n.zikrListEdit(zikr.name));
+    edit->setAccessibleName(l10n.zikrListEdit(zikr.name));
     auto* share = new RoundIconButton(icons::share, PaletteRole::inkMuted, body);
     share->setObjectName(QStringLiteral("zikr-share-%1").arg(id));
     share->setToolTip(l10n.zikrListShare(zikr.name));

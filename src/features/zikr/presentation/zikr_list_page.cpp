@@ -1,5 +1,6 @@
 #include "features/zikr/presentation/zikr_list_page.h"
 
+#include "core/ui/accessible_role.h"
 #include "core/l10n/language_of.h"
 #include "core/router/locations.h"
 #include "core/router/router_provider.h"
@@ -46,6 +47,7 @@ ZikrListPage::ZikrListPage(Scope& scope, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     m_title = new ThemedLabel(QString(), TextStyle::titleLarge, PaletteRole::ink);
     m_title->setObjectName(QStringLiteral("zikrListTitle"));
+    markHeading(m_title);
     setTitleWidget(m_title);
     // Room at the bottom for the floating button over the last card.
     m_scroll = makeScrollList(this, QStringLiteral("zikrList"), QMargins(0, 0, 0, 96), &m_column);

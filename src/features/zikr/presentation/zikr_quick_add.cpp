@@ -43,6 +43,8 @@ ZikrQuickAdd::ZikrQuickAdd(QWidget* parent) : QWidget(parent)
     column->setSpacing(0);
     column->addWidget(new SectionTitle(l10n.zikrEditorQuickAdd(), this));
     auto* scroll = new QScrollArea(this);
+    // What it holds takes the focus; the area only scrolls it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setObjectName(QStringLiteral("quick-add"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

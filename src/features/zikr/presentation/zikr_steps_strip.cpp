@@ -67,6 +67,8 @@ ZikrStepsStrip::ZikrStepsStrip(const QList<ZikrItem>& items, QWidget* parent) : 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     m_scroll = new QScrollArea(this);
+    // What it holds takes the focus; the area only scrolls it.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setObjectName(QStringLiteral("zikrStepsScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -327,7 +327,8 @@ private Q_SLOTS:
         QTRY_VERIFY(m_page->cardOf(id));
         auto* edit = VELU_FIND(QAbstractButton, m_host, QStringLiteral("zikr-edit-%1").arg(id));
         auto* share = VELU_FIND(QAbstractButton, m_host, QStringLiteral("zikr-share-%1").arg(id));
-        QCOMPARE(edit->toolTip(), QStringLiteral("Edit zikr"));
+        QCOMPARE(edit->toolTip(), QStringLiteral("Edit Morning"));
+        QCOMPARE(edit->accessibleName(), QStringLiteral("Edit Morning"));
         QCOMPARE(share->toolTip(), QStringLiteral("Share Morning"));
         QTest::mouseClick(edit, Qt::LeftButton);
         QTRY_COMPARE(location(), QStringLiteral("/zikr/%1/edit").arg(id));
