@@ -230,6 +230,7 @@ HeardEvents::HeardEvents()
 {
     heardEvents().clear();
     // Events reach a handler only while accessibility is on, as with a reader running.
+    m_wasActive = QAccessible::isActive();
     QAccessible::setActive(true);
     m_before = QAccessible::installUpdateHandler(hear);
 }
@@ -237,6 +238,7 @@ HeardEvents::HeardEvents()
 HeardEvents::~HeardEvents()
 {
     QAccessible::installUpdateHandler(m_before);
+    QAccessible::setActive(m_wasActive);
 }
 
 const QList<HeardEvents::Heard>& HeardEvents::events() const

@@ -57,6 +57,7 @@ public:
 
 private:
     QAccessible::UpdateHandler m_before = nullptr;
+    bool m_wasActive = false;
 };
 
 }  // namespace velu::test

@@ -254,7 +254,7 @@ private Q_SLOTS:
         QVERIFY(app.activate());
         const qint64 id = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
             Zikr{0, QStringLiteral("Evening"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
-        opener = opener.arg(id);
+        opener.replace(QStringLiteral("%1"), QString::number(id));
         app.go(from);
         QVERIFY(app.tabTo(opener));
         app.press(Qt::Key_Space);

@@ -251,12 +251,12 @@ private Q_SLOTS:
             App app(QStringLiteral("ar"));
             QVERIFY(app.open({"/prayer/settings", "page-prayer-settings"}));
             auto* later = VELU_FIND(QAbstractButton, app, "offset-plus-fajr");
-            const QString before = QAccessible::queryAccessibleInterface(later)->text(QAccessible::Name);
-            later->click();
-            later->click();
-            QTRY_VERIFY(QAccessible::queryAccessibleInterface(later)->text(QAccessible::Name) != before);
-            QVERIFY2(QAccessible::queryAccessibleInterface(later)->text(QAccessible::Name).endsWith(QStringLiteral("+٢ د")),
-                     qPrintable(QAccessible::queryAccessibleInterface(later)->text(QAccessible::Name)));
+            const auto name = [later] { return QAccessible::queryAccessibleInterface(later)->text(QAccessible::Name); };
+            for (const QString value : {"+١ د", "+٢ د"}) {
+                QTRY_VERIFY(later->isEnabled());
+                later->click();
+                QTRY_VERIFY2(name().endsWith(value), qPrintable(name()));
+            }
             test::HeardEvents heard;
             SnackBar::show(later, QStringLiteral("تعذّر الحفظ"));
             QVERIFY(heard.alerted(QStringLiteral("snackBar")));
