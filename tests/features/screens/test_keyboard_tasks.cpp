@@ -225,12 +225,6 @@ private Q_SLOTS:
         QTRY_VERIFY(app.location().startsWith(QStringLiteral("/quran/")));
         QVERIFY(app.location() != QStringLiteral("/quran/search"));
         QVERIFY2(result.startsWith(QStringLiteral("result-")), qPrintable(result));
-        // The reader opens on the verse found, not on its Back button.
-        const QStringList parts = app.location().split(u'/', Qt::SkipEmptyParts);
-        QCOMPARE(parts.size(), 3);
-        const QString verse = QStringLiteral("tile-%1-%2").arg(parts[1], parts[2]);
-        QTRY_VERIFY2(app.focus() && app.focus()->objectName() == verse,
-                     qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
     }
 
     // Back (pressed from the keyboard) gives the focus to what opened the

@@ -16,7 +16,6 @@
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
-#include "core/ui/modal_overlay.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/presentation/recitation_controls.h"
 #include "features/quran/application/language_of.h"
@@ -335,8 +334,6 @@ void ReaderPage::buildList(const QList<Ayah>& all)
         else
             savePosition(ref);
     });
-    if (m_ayah && !keepPlace)
-        focusOpenedVerse(50);
     connect(m_list, &AyahList::tileTapped, this, &ReaderPage::openActions);
     connect(m_list, &AyahList::tileLongPressed, this, &ReaderPage::toggleBookmark);
     m_scaffold->body()->addWidget(m_list, 1);
@@ -362,22 +359,6 @@ void ReaderPage::buildList(const QList<Ayah>& all)
                 m_list->setRecitedAyah(next.recitedAyah(m_surah));
         },
         m_list);
-}
-
-void ReaderPage::focusOpenedVerse(int tries)
-{
-    QTimer::singleShot(tries == 50 ? 0 : 20, m_list, [this, tries] {
-        // Not when the person has gone on elsewhere (the navigation, a sheet).
-        const QWidget* focus = window()->focusWidget();
-        if ((focus && focus->isVisible() && !isAncestorOf(focus)) || ModalOverlay::topmostIn(window()))
-            return;
-        if (AyahTile* tile = m_list->tile(*m_ayah); tile && tile->isVisible()) {
-            tile->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        if (tries > 0)
-            focusOpenedVerse(tries - 1);
-    });
 }
 
 void ReaderPage::followTranslation()

@@ -124,8 +124,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The verse the page was opened at takes the focus once its tile is built.
-    void focusOpenedVerse(int tries);
     void refresh();
     // The listen, translation, text and menu buttons, once the verses are there.
     void buildToolbar();
