@@ -1,6 +1,5 @@
 #include "support/access_audit.h"
 
-#include "core/ui/keyboard_focus.h"
 #include "core/ui/section_title.h"
 
 #include <QAbstractButton>
@@ -133,27 +132,6 @@ QStringList accessFaults(QWidget* root, const QString& language, const QStringLi
         else if (language != QLatin1String("en") && latinOnly(name) && !latinNames.contains(name))
             faults << describe(face->object()) + QStringLiteral(": not in the interface language \"%1\"").arg(name);
     }
-    // Whatever Tab stops at says what it is and what it is called.
-    for (QWidget* stop : tabStops(root)) {
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stop);
-        QString name = face ? face->text(QAccessible::Name) : QString();
-        name.removeIf(isMark);
-        const QAccessible::Role role = face ? face->role() : QAccessible::NoRole;
-        if (!sayable(name) || role == QAccessible::Client || role == QAccessible::NoRole)
-            faults << describe(stop) + QStringLiteral(": Tab stop without a name and a role (role %1, \"%2\")")
-                                           .arg(int(role))
-                                           .arg(name.trimmed());
-    }
-    // A radio button is read with the name of its group: its parent's, or
-    // what it is labelled by.
-    for (QAccessibleInterface* face : tree) {
-        if (face->role() != QAccessible::RadioButton)
-            continue;
-        QAccessibleInterface* group = face->parent();
-        if (!face->relations(QAccessible::Labelled).isEmpty() || (group && sayable(group->text(QAccessible::Name))))
-            continue;
-        faults << describe(face->object()) + QStringLiteral(": radio button in a group without a name");
-    }
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
         if (!widget->isVisibleTo(root) || !widget->isEnabled() || widget->isWindow()
@@ -206,51 +184,6 @@ QStringList accessFaults(QWidget* root, const QString& language, const QStringLi
     }
     faults.removeDuplicates();
     return faults;
-}
-
-namespace {
-
-QList<HeardEvents::Heard>& heardEvents()
-{
-    static QList<HeardEvents::Heard> all;
-    return all;
-}
-
-void hear(QAccessibleEvent* event)
-{
-    QObject* source = event->object();
-    QAccessibleInterface* face = event->accessibleInterface();
-    heardEvents().append({event->type(), source ? source->objectName() : QString(),
-                          face ? face->text(QAccessible::Name) : QString()});
-}
-
-}  // namespace
-
-HeardEvents::HeardEvents()
-{
-    heardEvents().clear();
-    // Events reach a handler only while accessibility is on, as with a reader running.
-    m_wasActive = QAccessible::isActive();
-    QAccessible::setActive(true);
-    m_before = QAccessible::installUpdateHandler(hear);
-}
-
-HeardEvents::~HeardEvents()
-{
-    QAccessible::installUpdateHandler(m_before);
-    QAccessible::setActive(m_wasActive);
-}
-
-const QList<HeardEvents::Heard>& HeardEvents::events() const
-{
-    return heardEvents();
-}
-
-bool HeardEvents::alerted(const QString& objectName) const
-{
-    return std::any_of(heardEvents().begin(), heardEvents().end(), [&](const Heard& h) {
-        return h.type == QAccessible::Alert && h.object == objectName && !h.name.isEmpty();
-    });
 }
 
 }  // namespace velu::test

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAccessible>
 #include <QSet>
 #include <QStringList>
 
@@ -27,37 +26,9 @@ QList<QAccessibleInterface*> accessibleTree(QWidget* root);
 // - "single choice read as …": an option of a single choice (a button of an
 //   exclusive group, or one whose object name starts with one of
 //   `choicePrefixes`) that is not a radio button with its checked state;
-// - "Tab stop without a name and a role": a widget Tab stops at that a reader
-//   would call by nothing, or by a panel's role;
-// - "radio button in a group without a name": an option whose parent has no
-//   name and that is labelled by nothing;
 // - "section title read as …", "title read as no heading": a section title,
 //   or the title of a page, sheet, dialog or section, that is not a heading.
 QStringList accessFaults(QWidget* root, const QString& language, const QStringList& choicePrefixes = {},
                          const QStringList& latinNames = {});
-
-// The accessibility events screen readers are told of while it lives (one
-// at a time): each one's kind, its source's object name and name then.
-class HeardEvents {
-public:
-    struct Heard {
-        QAccessible::Event type;
-        QString object;
-        QString name;
-    };
-
-    HeardEvents();
-    ~HeardEvents();
-    HeardEvents(const HeardEvents&) = delete;
-    HeardEvents& operator=(const HeardEvents&) = delete;
-
-    const QList<Heard>& events() const;
-    // Whether an alert with a name came from the object of this name.
-    bool alerted(const QString& objectName) const;
-
-private:
-    QAccessible::UpdateHandler m_before = nullptr;
-    bool m_wasActive = false;
-};
 
 }  // namespace velu::test

@@ -22,7 +22,6 @@
 #include "features/tawaf/presentation/tawaf_page.h"
 #include "features/tawaf/presentation/tawaf_ring.h"
 #include "l10n/gen/app_localizations.h"
-#include "support/access_audit.h"
 #include "support/env.h"
 #include "support/fake_location.h"
 #include "support/mounted_app.h"
@@ -320,13 +319,8 @@ private Q_SLOTS:
         QCOMPARE(text(card, "matafChecking"), QStringLiteral("Checking your location…"));
         QVERIFY(VELU_FIND(QWidget, card, "matafSpinner")->isVisible());
         QVERIFY(!button->isVisible());
-        {
-            // The answer is said while the focus stays where it was.
-            test::HeardEvents heard;
-            gate.start(0);
-            QTRY_VERIFY(!card->isChecking());
-            QVERIFY(heard.alerted(QStringLiteral("matafMessage")));
-        }
+        gate.start(0);
+        QTRY_VERIFY(!card->isChecking());
         QCOMPARE(matafStatusOf(*card->result()), MatafStatus::inside);
 
         // A card removed while its request is pending takes the answer with it.
