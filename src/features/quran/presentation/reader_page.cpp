@@ -42,7 +42,6 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
