@@ -19,9 +19,8 @@ struct AudioSessionSettings {
 };
 
 // Initialises the background media session once per process. This desktop has
-// no system media session to join, so it records the settings and is ready.
+// no system media session to hand the settings to, so it is ready at once.
 void initBackgroundAudio(const AudioSessionSettings& settings = {});
 bool backgroundAudioReady();
-const AudioSessionSettings& backgroundAudioSettings();
 
 }  // namespace velu

@@ -70,14 +70,6 @@ bool registerFamilies(const QList<BundledFamily>& families)
 
 }  // namespace
 
-QStringList appFontFamilies()
-{
-    QStringList names{kInterfaceFontFamily};
-    for (const BundledFamily& family : readingFamilies())
-        names << family.name;
-    return names;
-}
-
 bool registerInterfaceFonts()
 {
     static const bool loaded = registerFamilies(interfaceFamilies());

@@ -19,9 +19,6 @@ inline const QString kHarmattanFamily = QStringLiteral("Harmattan");
 inline const QString kIconsRoundFamily = QStringLiteral("MaterialIconsRound");
 inline const QString kIconsOutlinedFamily = QStringLiteral("MaterialIconsOutlined");
 
-// The six text family names above, interface font first.
-QStringList appFontFamilies();
-
 // Loads every bundled font file from "assets/fonts" and registers each family
 // under its application name. Process-wide and idempotent: later calls do
 // nothing. Needs a QGuiApplication. Returns false when a file could not be

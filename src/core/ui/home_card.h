@@ -13,10 +13,4 @@ namespace velu {
 // so the home page needs no feature's widgets to lay out its slots.
 using HomeCardBuilder = std::function<QWidget*(Scope& scope, QWidget* parent)>;
 
-// The builder of a slot whose card is not there yet: it shows nothing.
-inline HomeCardBuilder noHomeCard()
-{
-    return [](Scope&, QWidget*) -> QWidget* { return nullptr; };
-}
-
 }  // namespace velu

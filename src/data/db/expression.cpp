@@ -23,16 +23,6 @@ Expr operator-(const Expr& a, const Expr& b) { return binary(a, "-", b); }
 
 Expr operator!(const Expr& a) { return Expr{QStringLiteral("NOT (") + a.sql + QLatin1Char(')'), a.args}; }
 
-Expr allOf(const QList<Expr>& terms)
-{
-    if (terms.isEmpty())
-        return Expr::raw(QStringLiteral("1"));
-    Expr e = terms.first();
-    for (qsizetype i = 1; i < terms.size(); ++i)
-        e = e && terms.at(i);
-    return e;
-}
-
 QString quoteIdentifier(const QString& name)
 {
     QString escaped = name;
@@ -45,7 +35,6 @@ QString ColumnBase::name() const { return m_info->name; }
 Expr ColumnBase::expr() const { return Expr::raw(quoteIdentifier(m_table) + QLatin1Char('.') + quoteIdentifier(m_info->name)); }
 
 Expr ColumnBase::isNull() const { return Expr::raw(expr().sql + QStringLiteral(" IS NULL")); }
-Expr ColumnBase::isNotNull() const { return Expr::raw(expr().sql + QStringLiteral(" IS NOT NULL")); }
 
 Expr ColumnBase::compare(const char* op, SqlValue v) const
 {

@@ -26,8 +26,6 @@ Expr operator||(const Expr& a, const Expr& b);
 Expr operator!(const Expr& a);
 Expr operator+(const Expr& a, const Expr& b);
 Expr operator-(const Expr& a, const Expr& b);
-// All of the expressions joined by AND (true when empty).
-Expr allOf(const QList<Expr>& terms);
 
 struct OrderingTerm {
     Expr expr;
@@ -51,7 +49,6 @@ public:
     operator Expr() const { return expr(); }
 
     Expr isNull() const;
-    Expr isNotNull() const;
     OrderingTerm asc() const { return {expr(), false}; }
     OrderingTerm desc() const { return {expr(), true}; }
 

@@ -4,18 +4,6 @@
 
 namespace velu {
 
-QString describeSqlValue(const SqlValue& v)
-{
-    struct Visitor {
-        QString operator()(std::monostate) const { return QStringLiteral("NULL"); }
-        QString operator()(qint64 i) const { return QString::number(i); }
-        QString operator()(double d) const { return QString::number(d); }
-        QString operator()(const QString& s) const { return QLatin1Char('\'') + s + QLatin1Char('\''); }
-        QString operator()(const QByteArray& b) const { return QStringLiteral("<blob of %1 bytes>").arg(b.size()); }
-    };
-    return std::visit(Visitor{}, v);
-}
-
 qint64 encodeDateTime(const QDateTime& instant)
 {
     // C++ division truncates toward zero: the remainder is dropped, also before 1970.

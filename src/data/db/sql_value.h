@@ -24,8 +24,6 @@ enum class Nullability { NotNull, Nullable };
 using SqlValue = std::variant<std::monostate, qint64, double, QString, QByteArray>;
 
 inline bool isSqlNull(const SqlValue& v) { return std::holds_alternative<std::monostate>(v); }
-// A short text for messages: NULL, the number, or the text in single quotes.
-QString describeSqlValue(const SqlValue& v);
 
 // Date-time encoding: the instant's milliseconds since the epoch divided by
 // 1000, the remainder dropped (so it depends only on the instant, not on the

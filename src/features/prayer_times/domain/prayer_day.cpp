@@ -70,12 +70,6 @@ PrayerDay computeDay(const QDate& solarDate, const QDate& label, bool ramadan, c
 
 }  // namespace
 
-PrayerDay calculateDay(const QDate& date, bool ramadan, const PrayerSettings& settings, double latitude,
-                       double longitude)
-{
-    return computeDay(date, date, ramadan, settings, latitude, longitude);
-}
-
 QList<PrayerDay> prayerDaysFrom(int count, const QDateTime& now, const Place& place, const PrayerSettings& settings)
 {
     const QTimeZone zone = timeZoneById(place.tz);

@@ -37,11 +37,6 @@ struct NextPrayer {
 // there, in order. Throws LocationNotFoundException for a zone the database lacks.
 QList<PrayerDay> prayerDaysFrom(int count, const QDateTime& now, const Place& place, const PrayerSettings& settings);
 
-// One day computed on the astronomical date itself. Throws std::invalid_argument
-// ("value should not be infinite or NaN") for a day without sunrise or sunset.
-PrayerDay calculateDay(const QDate& date, bool ramadan, const PrayerSettings& settings, double latitude,
-                       double longitude);
-
 // The first of today's and then tomorrow's times, sunrise skipped, strictly after
 // now; tomorrow's fajr when there is none.
 NextPrayer nextPrayer(const QDateTime& now, const PrayerDay& today, const PrayerDay& tomorrow);

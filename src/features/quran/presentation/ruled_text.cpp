@@ -127,14 +127,6 @@ int RuledTextLayout::lineCount() const
     return m_layout->lineCount();
 }
 
-double RuledTextLayout::naturalWidth() const
-{
-    double widest = 0;
-    for (int i = 0; i < m_layout->lineCount(); ++i)
-        widest = qMax(widest, double(m_layout->lineAt(i).naturalTextWidth()));
-    return widest;
-}
-
 QList<QRectF> RuledTextLayout::rangeRects(int from, int length) const
 {
     QList<QRectF> boxes;

@@ -32,8 +32,6 @@ public:
     double height() const { return m_height; }
     int lineCount() const;
     QList<double> ruleOffsets() const { return m_rules; }
-    // The widest line's natural width.
-    double naturalWidth() const;
 
     // The text at `origin`, in the span's colour with its runs' colours and
     // highlights.

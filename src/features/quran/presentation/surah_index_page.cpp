@@ -116,11 +116,6 @@ SurahIndexPage::SurahIndexPage(Scope& scope, QWidget* parent)
 
 SurahIndexPage::~SurahIndexPage() = default;
 
-int SurahIndexPage::currentTab() const
-{
-    return m_stack->currentIndex();
-}
-
 void SurahIndexPage::setCurrentTab(int tab)
 {
     tab = std::clamp(tab, 0, 3);

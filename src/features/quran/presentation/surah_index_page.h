@@ -27,7 +27,6 @@ public:
     explicit SurahIndexPage(Scope& scope, QWidget* parent = nullptr);
     ~SurahIndexPage() override;
 
-    int currentTab() const;
     void setCurrentTab(int tab);
     SurahList* surahList() const { return m_surahList; }
 
