@@ -1,12 +1,10 @@
 #include "core/platform/channel_bridge.h"
 
+#include "core/json/json.h"
 #include "core/platform/method_channel.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFuture>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPromise>
 
 namespace velu {
@@ -60,19 +58,13 @@ QCoro::Task<QVariant> callNative(QString channel, VeluAppMethodHandler handler, 
 
 QByteArray encodeChannelValue(const QVariant& value)
 {
-    // A one-element array carries scalars too; its brackets are then cut off.
-    const QByteArray wrapped =
-        QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
+    return json::dump(json::fromVariant(value));
 }
 
-QVariant decodeChannelValue(const QByteArray& json)
+QVariant decodeChannelValue(const QByteArray& text)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson('[' + json + ']', &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)
-        return {};
-    return document.array().first().toVariant();
+    const std::optional<nlohmann::json> value = json::parse(text);
+    return value ? json::toVariant(*value) : QVariant();
 }
 
 }  // namespace velu

@@ -23,6 +23,6 @@ namespace velu {
 
 // JSON text of one value (any JSON value, not only objects and arrays), and back.
 QByteArray encodeChannelValue(const QVariant& value);
-QVariant decodeChannelValue(const QByteArray& json);
+QVariant decodeChannelValue(const QByteArray& text);
 
 }  // namespace velu

@@ -1,5 +1,6 @@
 #include "core/prefs/preference_store.h"
 
+#include "core/json/json.h"
 #include "core/platform/standard_folders.h"
 
 #include <QCoreApplication>
@@ -8,9 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPromise>
 #include <QSaveFile>
 #include <QThreadPool>
@@ -54,38 +52,42 @@ bool writeAtomically(const QString& path, const QByteArray& bytes)
     return file.commit();
 }
 
-QJsonValue toJson(const QVariant& v)
+nlohmann::json toJson(const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool();
     case QMetaType::LongLong:
-        return QJsonValue(v.toLongLong());
-    case QMetaType::QStringList:
-        return QJsonArray::fromStringList(v.toStringList());
+        return v.toLongLong();
+    case QMetaType::QStringList: {
+        nlohmann::json list = nlohmann::json::array();
+        for (const QString& item : v.toStringList())
+            list.push_back(json::utf8(item));
+        return list;
+    }
     default:
-        return v.toString();
+        return json::utf8(v.toString());
     }
 }
 
-std::optional<QVariant> fromJson(const QJsonValue& v)
+std::optional<QVariant> fromJson(const nlohmann::json& v)
 {
-    if (v.isBool())
-        return QVariant(v.toBool());
-    if (v.isString())
-        return QVariant(v.toString());
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        if (d != static_cast<double>(static_cast<qint64>(d)))
+    if (v.is_boolean())
+        return QVariant(v.get<bool>());
+    if (v.is_string())
+        return QVariant(json::text(v.get<std::string>()));
+    if (v.is_number()) {
+        const std::optional<qint64> whole = json::integerOf(v);
+        if (!whole)
             return std::nullopt;
-        return QVariant(static_cast<qint64>(d));
+        return QVariant(*whole);
     }
-    if (v.isArray()) {
+    if (v.is_array()) {
         QStringList list;
-        for (const QJsonValue& item : v.toArray()) {
-            if (!item.isString())
+        for (const nlohmann::json& item : v) {
+            if (!item.is_string())
                 return std::nullopt;
-            list << item.toString();
+            list << json::text(item.get<std::string>());
         }
         return QVariant(list);
     }
@@ -94,10 +96,11 @@ std::optional<QVariant> fromJson(const QJsonValue& v)
 
 QByteArray serialise(const QHash<QString, QVariant>& values)
 {
-    QJsonObject object;
+    // Keys in sorted order, as a person reading the file expects.
+    nlohmann::json object = nlohmann::json::object();
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        object.insert(it.key(), toJson(it.value()));
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+        object[json::utf8(it.key())] = toJson(it.value());
+    return json::dump(object, 4);
 }
 
 // The writes of one group of changes: every change made before its snapshot
@@ -242,9 +245,8 @@ std::shared_ptr<PreferenceStore> PreferenceStore::open(const QString& filePath)
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+    const std::optional<nlohmann::json> doc = json::parse(bytes);
+    if (!doc || !doc->is_object()) {
         file.close();
         const QString backup =
             filePath + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
@@ -253,10 +255,9 @@ std::shared_ptr<PreferenceStore> PreferenceStore::open(const QString& filePath)
         qWarning().noquote() << "Preferences could not be read; moved aside to" << backup;
         return store;
     }
-    const QJsonObject object = doc.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
+    for (auto it = doc->begin(); it != doc->end(); ++it) {
         if (auto v = fromJson(it.value()))
-            store->m_state->values.insert(it.key(), *v);
+            store->m_state->values.insert(json::text(it.key()), *v);
     }
     return store;
 }

@@ -1,5 +1,6 @@
 #include "data/db/table.h"
 
+#include "core/json/json.h"
 #include "data/db/database_errors.h"
 
 #include <QRegularExpression>
@@ -109,10 +110,10 @@ QString formatFieldValue(const QDateTime& v)
     return v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + (v.timeSpec() == Qt::UTC ? QStringLiteral("Z") : QString());
 }
 
-QJsonValue fieldToJson(qint64 v) { return QJsonValue(v); }
-QJsonValue fieldToJson(const QString& v) { return QJsonValue(v); }
-QJsonValue fieldToJson(bool v) { return QJsonValue(v); }
-QJsonValue fieldToJson(const QDateTime& v) { return QJsonValue(v.toMSecsSinceEpoch()); }
+nlohmann::json fieldToJson(qint64 v) { return v; }
+nlohmann::json fieldToJson(const QString& v) { return json::utf8(v); }
+nlohmann::json fieldToJson(bool v) { return v; }
+nlohmann::json fieldToJson(const QDateTime& v) { return v.toMSecsSinceEpoch(); }
 
 void throwRefused(const QString& companionText, const QStringList& problems)
 {

@@ -22,8 +22,7 @@
 
 #include "data/db/expression.h"
 
-#include <QJsonObject>
-#include <QJsonValue>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <type_traits>
@@ -130,14 +129,14 @@ QString formatFieldValue(const ColumnValue<T>& v)
                          : QStringLiteral("absent");
 }
 
-QJsonValue fieldToJson(qint64 v);
-QJsonValue fieldToJson(const QString& v);
-QJsonValue fieldToJson(bool v);
-QJsonValue fieldToJson(const QDateTime& v);  // milliseconds since the epoch
+nlohmann::json fieldToJson(qint64 v);
+nlohmann::json fieldToJson(const QString& v);
+nlohmann::json fieldToJson(bool v);
+nlohmann::json fieldToJson(const QDateTime& v);  // milliseconds since the epoch
 template <class T>
-QJsonValue fieldToJson(const std::optional<T>& v)
+nlohmann::json fieldToJson(const std::optional<T>& v)
 {
-    return v ? fieldToJson(*v) : QJsonValue(QJsonValue::Null);
+    return v ? fieldToJson(*v) : nlohmann::json(nullptr);
 }
 
 template <class T>
@@ -172,10 +171,10 @@ QString recordToString(const Record& r)
 }
 
 template <class Row>
-QJsonObject rowToJson(const Row& r)
+nlohmann::json rowToJson(const Row& r)
 {
-    QJsonObject o;
-    Row::forEachField(r, [&](const char* field, const char*, const auto& v) { o.insert(QLatin1String(field), fieldToJson(v)); });
+    nlohmann::json o = nlohmann::json::object();
+    Row::forEachField(r, [&](const char* field, const char*, const auto& v) { o[field] = fieldToJson(v); });
     return o;
 }
 
@@ -316,7 +315,7 @@ size_t qHash(const TableObject& table, size_t seed = 0);
         }                                                                                                \
         bool operator==(const RowClass&) const = default;                                                \
         QString toString() const { return ::velu::recordToString(*this); }                               \
-        QJsonObject toJson() const { return ::velu::rowToJson(*this); }                                  \
+        nlohmann::json toJson() const { return ::velu::rowToJson(*this); }                               \
         QList<::velu::ColumnAssignment> toColumns(bool nullToAbsent = false) const                       \
         {                                                                                                \
             return ::velu::rowToColumns(*this, nullToAbsent);                                            \

@@ -113,6 +113,10 @@ private Q_SLOTS:
         QTest::newRow("text") << QVariant(QStringLiteral("Zelvaro ü")) << QByteArray("\"Zelvaro ü\"");
         QTest::newRow("bool") << QVariant(true) << QByteArray("true");
         QTest::newRow("list") << QVariant(QVariantList{1, QStringLiteral("x")}) << QByteArray("[1,\"x\"]");
+        QTest::newRow("map") << QVariant(QVariantMap{{QStringLiteral("b"), QVariantList{true}}, {QStringLiteral("a"), 1.5}})
+                             << QByteArray("{\"a\":1.5,\"b\":[true]}");
+        QTest::newRow("big integer") << QVariant(qlonglong(9007199254740993LL)) << QByteArray("9007199254740993");
+        QTest::newRow("escapes") << QVariant(QStringLiteral("a\"b\n")) << QByteArray("\"a\\\"b\\n\"");
     }
 
     void valuesRoundTrip()

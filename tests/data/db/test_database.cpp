@@ -137,8 +137,8 @@ private Q_SLOTS:
         QCOMPARE(qHash(row), qHash(other));
         other.body = QStringLiteral("x");
         QVERIFY(!(row == other));
-        QCOMPARE(row.toJson().value("savedAt").toInteger(), 1700000000000LL);
-        QVERIFY(row.toJson().value("body").isNull());
+        QCOMPARE(row.toJson().at("savedAt").get<qint64>(), 1700000000000LL);
+        QVERIFY(row.toJson().at("body").is_null());
         QCOMPARE(row.toColumns().size(), 6);
         QCOMPARE(row.toColumns(true).size(), 5);
 

@@ -1,23 +1,21 @@
 #include "features/duas/data/duas_repository.h"
 
+#include "core/json/json.h"
 #include "data/db/watch_stream.h"
 #include "features/duas/domain/quranic_duas.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace velu {
 
 QStringList duaImages(const UserDuaRow& row)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(row.images.toUtf8(), &error);
+    const std::optional<nlohmann::json> doc = json::parse(row.images);
     QStringList out;
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
+    if (!doc || !doc->is_array())
         return out;
-    for (const QJsonValue& v : doc.array()) {
-        if (v.isString())
-            out << v.toString();
+    for (const nlohmann::json& v : *doc) {
+        if (v.is_string())
+            out << json::text(v.get<std::string>());
     }
     return out;
 }
@@ -48,7 +46,7 @@ QCoro::Task<qint64> DuasRepository::saveUserDua(UserDuaDraft draft) const
     values.arabic = arabic;
     values.translation = draft.translation.trimmed();
     values.note = draft.note.trimmed();
-    values.images = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(draft.images)).toJson(QJsonDocument::Compact));
+    values.images = QString::fromUtf8(json::dump(json::fromVariant(draft.images)));
     const AppDatabasePtr db = m_db;
     if (!draft.id) {
         values.createdAt = QDateTime::currentDateTimeUtc();

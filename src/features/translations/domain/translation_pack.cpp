@@ -1,10 +1,8 @@
 #include "features/translations/domain/translation_pack.h"
 
+#include "core/json/json.h"
 #include "features/translations/domain/pack_manifest.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
@@ -86,31 +84,28 @@ void requireUtf8(const QByteArray& bytes, const char* what)
     }
 }
 
-TranslationPack decodePackJson(const QByteArray& json)
+TranslationPack decodePackJson(const QByteArray& bytes)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const std::optional<nlohmann::json> document = json::parse(bytes);
+    if (!document || !document->is_object())
         throw PackFormatError("pack: not an object");
-    const QJsonObject object = document.object();
-    const QJsonValue key = object.value(QLatin1String("key"));
-    const QJsonValue version = object.value(QLatin1String("version"));
-    const QJsonValue rows = object.value(QLatin1String("rows"));
-    if (!key.isString() || !version.isString() || !rows.isArray())
+    const auto key = document->find("key");
+    const auto version = document->find("version");
+    const auto rows = document->find("rows");
+    if (key == document->end() || version == document->end() || rows == document->end() || !key->is_string()
+        || !version->is_string() || !rows->is_array())
         throw PackFormatError("pack: missing key, version or rows");
-    const QJsonArray list = rows.toArray();
-    if (list.size() != TranslationPack::kRows)
-        throw PackFormatError("pack: " + std::to_string(list.size()) + " rows, expected 6236");
-    TranslationPack pack{key.toString(), version.toString(), {}};
+    if (rows->size() != std::size_t(TranslationPack::kRows))
+        throw PackFormatError("pack: " + std::to_string(rows->size()) + " rows, expected 6236");
+    TranslationPack pack{json::text(key->get<std::string>()), json::text(version->get<std::string>()), {}};
     pack.rows.reserve(TranslationPack::kRows);
     for (int n = 1; n <= TranslationPack::kRows; ++n) {
-        const QJsonValue element = list.at(n - 1);
-        const QJsonArray row = element.toArray();
-        const bool ok = element.isArray() && row.size() == 3 && row.at(0).isDouble() && row.at(0).toDouble() == n &&
-                        row.at(1).isString() && row.at(2).isString();
+        const nlohmann::json& row = (*rows)[std::size_t(n - 1)];
+        const bool ok = row.is_array() && row.size() == 3 && json::integerOf(row[0]) == n && row[1].is_string()
+                        && row[2].is_string();
         if (!ok)
             throw PackFormatError("pack: bad row " + std::to_string(n));
-        pack.rows.append(PackRow{n, row.at(1).toString(), row.at(2).toString()});
+        pack.rows.append(PackRow{n, json::text(row[1].get<std::string>()), json::text(row[2].get<std::string>())});
     }
     return pack;
 }

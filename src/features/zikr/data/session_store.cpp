@@ -1,9 +1,9 @@
 #include "features/zikr/data/session_store.h"
 
 #include "core/haptics/counter_settings.h"
+#include "core/json/json.h"
 #include "core/prefs/stored_value.h"
 
-#include <QJsonDocument>
 
 namespace velu {
 
@@ -12,11 +12,10 @@ std::optional<ZikrSession> SessionStore::load(qint64 zikrId) const
     const std::optional<QString> text = m_prefs->getString(keyOf(zikrId));
     if (!text)
         return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    const std::optional<nlohmann::json> doc = json::parse(*text);
+    if (!doc || !doc->is_object())
         return std::nullopt;
-    return ZikrSession::fromJson(doc.object());
+    return ZikrSession::fromJson(*doc);
 }
 
 QCoro::Task<void> SessionStore::save(ZikrSession session) const

@@ -1,8 +1,7 @@
 #include "features/zikr/domain/zikr_session.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonValue>
+#include "core/json/json.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -149,94 +148,66 @@ bool ZikrSession::isConsistent() const
     return count < std::max(repeats[itemIndex], 1);
 }
 
-QJsonObject ZikrSession::toJson() const
+nlohmann::ordered_json ZikrSession::toJson() const
 {
-    QJsonArray targets;
+    nlohmann::ordered_json o;
+    o["zikrId"] = zikrId;
+    o["signature"] = json::utf8(signature);
+    o["repeats"] = nlohmann::ordered_json::array();
     for (int r : repeats)
-        targets.append(r);
-    // QJsonObject keeps its keys sorted; the stored text's order is written by SessionStore.
-    QJsonObject o;
-    o.insert(QStringLiteral("zikrId"), zikrId);
-    o.insert(QStringLiteral("signature"), signature);
-    o.insert(QStringLiteral("repeats"), targets);
-    o.insert(QStringLiteral("itemIndex"), itemIndex);
-    o.insert(QStringLiteral("count"), count);
-    o.insert(QStringLiteral("startedAt"), formatUtcInstant(startedAt));
-    o.insert(QStringLiteral("activeMs"), activeMs);
-    o.insert(QStringLiteral("resumedAt"), resumedAt ? QJsonValue(formatUtcInstant(*resumedAt)) : QJsonValue());
+        o["repeats"].push_back(r);
+    o["itemIndex"] = itemIndex;
+    o["count"] = count;
+    o["startedAt"] = json::utf8(formatUtcInstant(startedAt));
+    o["activeMs"] = activeMs;
+    o["resumedAt"] = resumedAt ? nlohmann::ordered_json(json::utf8(formatUtcInstant(*resumedAt))) : nullptr;
     return o;
 }
 
 QByteArray ZikrSession::toJsonText() const
 {
-    static const char* const order[] = {"zikrId",    "signature", "repeats",  "itemIndex",
-                                        "count",     "startedAt", "activeMs", "resumedAt"};
-    const QJsonObject o = toJson();
-    QByteArray text = "{";
-    for (const char* key : order) {
-        if (text.size() > 1)
-            text += ',';
-        // One value at a time through an array, so escaping stays the library's.
-        const QByteArray pair = QJsonDocument(QJsonArray{QLatin1String(key), o.value(QLatin1String(key))})
-                                    .toJson(QJsonDocument::Compact);
-        const qsizetype comma = pair.indexOf("\",", 1);
-        text += pair.mid(1, comma) + ':' + pair.mid(comma + 2, pair.size() - comma - 3);
-    }
-    return text + '}';
+    return json::dump(toJson());
 }
 
-namespace {
-
-// A JSON number that is a whole number (JSON has one number type).
-std::optional<qint64> integerOf(const QJsonValue& v)
-{
-    if (!v.isDouble())
-        return std::nullopt;
-    const double d = v.toDouble();
-    if (d != std::floor(d) || std::abs(d) > 9.0e15)
-        return std::nullopt;
-    return qint64(d);
-}
-
-}  // namespace
-
-std::optional<ZikrSession> ZikrSession::fromJson(const QJsonObject& o)
+std::optional<ZikrSession> ZikrSession::fromJson(const nlohmann::json& o)
 {
     static const char* const keys[] = {"zikrId",    "signature", "repeats",  "itemIndex",
                                        "count",     "startedAt", "activeMs", "resumedAt"};
+    if (!o.is_object())
+        return std::nullopt;
     for (const char* key : keys) {
-        if (!o.contains(QLatin1String(key)))
+        if (!o.contains(key))
             return std::nullopt;
     }
-    const auto zikrId = integerOf(o.value(u"zikrId"));
-    const auto itemIndex = integerOf(o.value(u"itemIndex"));
-    const auto count = integerOf(o.value(u"count"));
-    const auto activeMs = integerOf(o.value(u"activeMs"));
-    const QJsonValue signature = o.value(u"signature");
-    const QJsonValue startedAt = o.value(u"startedAt");
-    const QJsonValue repeats = o.value(u"repeats");
-    const QJsonValue resumedAt = o.value(u"resumedAt");
-    if (!zikrId || !itemIndex || !count || !activeMs || !signature.isString() || !startedAt.isString() ||
-        !repeats.isArray() || !(resumedAt.isString() || resumedAt.isNull()))
+    const auto zikrId = json::integerOf(o["zikrId"]);
+    const auto itemIndex = json::integerOf(o["itemIndex"]);
+    const auto count = json::integerOf(o["count"]);
+    const auto activeMs = json::integerOf(o["activeMs"]);
+    const nlohmann::json& signature = o["signature"];
+    const nlohmann::json& startedAt = o["startedAt"];
+    const nlohmann::json& repeats = o["repeats"];
+    const nlohmann::json& resumedAt = o["resumedAt"];
+    if (!zikrId || !itemIndex || !count || !activeMs || !signature.is_string() || !startedAt.is_string()
+        || !repeats.is_array() || !(resumedAt.is_string() || resumedAt.is_null()))
         return std::nullopt;
     ZikrSession s;
-    for (const QJsonValue& r : repeats.toArray()) {
-        const auto target = integerOf(r);
+    for (const nlohmann::json& r : repeats) {
+        const auto target = json::integerOf(r);
         if (!target)
             return std::nullopt;
         s.repeats << int(*target);
     }
-    const auto started = parseUtcInstant(startedAt.toString());
+    const auto started = parseUtcInstant(json::text(startedAt.get<std::string>()));
     if (!started)
         return std::nullopt;
-    if (resumedAt.isString()) {
-        const auto resumed = parseUtcInstant(resumedAt.toString());
+    if (resumedAt.is_string()) {
+        const auto resumed = parseUtcInstant(json::text(resumedAt.get<std::string>()));
         if (!resumed)
             return std::nullopt;
         s.resumedAt = *resumed;
     }
     s.zikrId = *zikrId;
-    s.signature = signature.toString();
+    s.signature = json::text(signature.get<std::string>());
     s.itemIndex = int(*itemIndex);
     s.count = int(*count);
     s.startedAt = *started;

@@ -3,9 +3,10 @@
 #include "features/zikr/domain/zikr.h"
 
 #include <QDateTime>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
+
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <optional>
@@ -59,11 +60,12 @@ struct ZikrSession {
     // Whether the counters fit the targets (a stored session can be tampered with).
     bool isConsistent() const;
 
-    QJsonObject toJson() const;
-    // The stored text: the object of toJson with its keys in the stored order.
+    // Its keys in the stored order.
+    nlohmann::ordered_json toJson() const;
+    // The stored text: toJson, compact.
     QByteArray toJsonText() const;
     // None for a missing key, a mistyped value or an unreadable date.
-    static std::optional<ZikrSession> fromJson(const QJsonObject& object);
+    static std::optional<ZikrSession> fromJson(const nlohmann::json& object);
 
     friend bool operator==(const ZikrSession&, const ZikrSession&) = default;
 };

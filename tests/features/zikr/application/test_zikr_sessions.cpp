@@ -19,7 +19,6 @@
 #include "support/zikr_recorders.h"
 
 #include <QCoreApplication>
-#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -1,7 +1,6 @@
 // The counting session's transitions, its clocks and its stored JSON form.
 #include "features/zikr/domain/zikr_session.h"
 
-#include <QJsonDocument>
 #include <QTest>
 
 using namespace velu;
@@ -20,9 +19,9 @@ QList<ZikrItem> phrases(std::initializer_list<int> targets)
     return items;
 }
 
-QJsonObject storedObject(const ZikrSession& s)
+nlohmann::json storedObject(const ZikrSession& s)
 {
-    return QJsonDocument::fromJson(s.toJsonText()).object();
+    return nlohmann::json::parse(s.toJsonText().toStdString());
 }
 
 }  // namespace
@@ -146,13 +145,15 @@ void TestZikrSession::corruptJson_data()
     QTest::newRow("repeats of strings") << QByteArray(good).replace(R"("repeats":[3])", R"("repeats":["3"])");
     QTest::newRow("bad date") << QByteArray(good).replace("2025-03-07T10", "2025-13-07T10");
     QTest::newRow("signature a number") << QByteArray(good).replace(R"("p:Ax3")", "5");
+    QTest::newRow("not JSON") << QByteArray(good).chopped(1);
+    QTest::newRow("an array") << QByteArray("[") + good + "]";
 }
 
 void TestZikrSession::corruptJson()
 {
     QFETCH(QByteArray, text);
     const bool good = QByteArray(QTest::currentDataTag()) == "good";
-    QCOMPARE(ZikrSession::fromJson(QJsonDocument::fromJson(text).object()).has_value(), good);
+    QCOMPARE(ZikrSession::fromJson(nlohmann::json::parse(text.toStdString(), nullptr, false)).has_value(), good);
 }
 
 void TestZikrSession::consistency_data()

@@ -36,8 +36,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
