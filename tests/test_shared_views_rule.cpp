@@ -20,6 +20,8 @@ private Q_SLOTS:
             QStringLiteral("quran/presentation/quran_text_scope.h"),
             QStringLiteral("quran/presentation/surah_ornaments.h"),
             QStringLiteral("quran/presentation/quran_time_card.h"),
+            // quran: the text settings sheet (the More page opens it too)
+            QStringLiteral("quran/presentation/quran_text_sheet.h"),
             // translations: the blocks under a verse and their toggle
             QStringLiteral("translations/presentation/translation_block.h"),
             QStringLiteral("translations/presentation/translation_toggle.h"),

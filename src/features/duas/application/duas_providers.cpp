@@ -1,7 +1,7 @@
 #include "features/duas/application/duas_providers.h"
 
 #include "features/duas/domain/quranic_duas.h"
-#include "features/quran/data/quran_repository_provider.h"
+#include "features/quran/application/quran_verses.h"
 #include "features/translations/application/translation_providers.h"
 
 namespace velu {
@@ -9,7 +9,7 @@ namespace velu {
 const FutureProvider<DuaAyat> quranicDuaAyatProvider{
     "quranicDuaAyatProvider",
     [](Ref& ref) -> QCoro::Task<DuaAyat> {
-        const auto repository = ref.read(quranRepositoryProvider);
+        const auto repository = ref.read(quranVersesProvider);
         DuaAyat ayat;
         // One range after another: the Quran database has one worker anyway,
         // and the map is only of use once it is whole.

@@ -1,6 +1,6 @@
 #include "features/posters/application/poster_providers.h"
 
-#include "features/quran/data/quran_repository_provider.h"
+#include "features/quran/application/quran_verses.h"
 #include "features/translations/application/translation_providers.h"
 
 namespace velu {
@@ -8,7 +8,7 @@ namespace velu {
 const FutureProviderFamily<QList<Ayah>, std::pair<AyahRef, AyahRef>> posterAyatProvider{
     "posterAyatProvider",
     [](Ref& ref, const std::pair<AyahRef, AyahRef>& range) -> QCoro::Task<QList<Ayah>> {
-        const auto repository = ref.watch(quranRepositoryProvider);
+        const auto repository = ref.watch(quranVersesProvider);
         co_return co_await repository->range(range.first, range.second);
     },
     ProviderOptions{AutoDispose, neverRetry}};

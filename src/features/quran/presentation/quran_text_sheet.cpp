@@ -17,7 +17,6 @@
 #include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/quran_text_settings_controller.h"
-#include "features/quran/application/quran_text_sheet_opener.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -407,11 +406,6 @@ private:
 
 }  // namespace
 
-QWidget* buildQuranTextSheet(Scope& scope, QWidget* parent)
-{
-    return new QuranTextSheet(scope, parent);
-}
-
 QCoro::Task<void> showQuranTextSheet(QWidget* context)
 {
     Scope* scope = context ? Scope::of(context) : nullptr;
@@ -429,9 +423,6 @@ QCoro::Task<void> showQuranTextSheet(QWidget* context)
     });
     co_await qCoro(sheet.data(), &BottomSheet::finished);
 }
-
-const Provider<QuranTextSheetOpener> quranTextSheetOpenerProvider{
-    "quranTextSheetOpenerProvider", [](Ref&) { return QuranTextSheetOpener(&showQuranTextSheet); }};
 
 QuranTextButton::QuranTextButton(QWidget* parent) : RoundIconButton(icons::textFields, PaletteRole::ink, parent)
 {

@@ -15,9 +15,6 @@ class Scope;
 // nothing of its own: every control shows the two providers' state.
 QCoro::Task<void> showQuranTextSheet(QWidget* context);
 
-// The sheet's content for a scope (what showQuranTextSheet puts in the sheet).
-QWidget* buildQuranTextSheet(Scope& scope, QWidget* parent = nullptr);
-
 // The reader toolbars' button: the text-fields icon, tooltip "Text size and
 // font"; opens the sheet.
 class QuranTextButton : public RoundIconButton {

@@ -15,7 +15,7 @@
 #include "core/ui/section_title.h"
 #include "core/ui/soft_card.h"
 #include "features/home/application/occasion_settings.h"
-#include "features/quran/application/quran_text_sheet_opener.h"
+#include "features/quran/presentation/quran_text_sheet.h"
 #include "features/settings/presentation/license_page.h"
 #include "features/settings/presentation/reset_dialog.h"
 #include "core/l10n/language_of.h"
@@ -159,10 +159,9 @@ void MorePage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
             rows({{QStringLiteral("more-translations"), icons::translate, l10n.moreTranslations(),
                    l10n.moreTranslationsSubtitle(), to(location::translations())},
                   {QStringLiteral("more-quran-text"), icons::textFields, l10n.moreQuranText(), {},
-                   [self, s] {
+                   [self] {
                        if (self)
-                           runPageAction(self, QStringLiteral("Quran text sheet"),
-                                         s->read(quranTextSheetOpenerProvider)(self));
+                           runPageAction(self, QStringLiteral("Quran text sheet"), showQuranTextSheet(self));
                    }},
                   {QStringLiteral("more-plans"), icons::playlistPlay, l10n.morePlans(), {}, to(location::plans())},
                   {QStringLiteral("more-bookmarks"), icons::bookmarks, l10n.moreBookmarks(), {},

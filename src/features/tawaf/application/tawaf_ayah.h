@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/state.h"
-#include "features/quran/data/quran_repository_provider.h"
+#include "features/quran/application/quran_verses.h"
 #include "features/quran/domain/ayah.h"
 
 #include <stdexcept>
@@ -16,7 +16,7 @@ inline constexpr AyahRef kTawafAyah{2, 201};
 inline const FutureProvider<Ayah> tawafAyahProvider{
     "tawafAyahProvider",
     [](Ref& ref) -> QCoro::Task<Ayah> {
-        const auto repository = ref.watch(quranRepositoryProvider);
+        const auto repository = ref.watch(quranVersesProvider);
         const QList<Ayah> verses = co_await repository->range(kTawafAyah, kTawafAyah);
         if (verses.isEmpty())
             throw std::runtime_error("verse 2:201 missing from the Quran text");

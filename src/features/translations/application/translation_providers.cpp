@@ -3,8 +3,7 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/stored_value.h"
 #include "data/db/watch_stream.h"
-#include "features/quran/data/quran_repository.h"
-#include "features/quran/data/quran_repository_provider.h"
+#include "features/quran/application/quran_verses.h"
 #include "features/translations/application/translation_settings_controller.h"
 #include "features/translations/data/pack_remote.h"
 
@@ -98,7 +97,7 @@ const FutureProviderFamily<QList<AyahTranslation>, QString> translationSearchPro
         if (!active)
             co_return QList<AyahTranslation>{};
         const auto repository = ref.watch(translationsRepositoryProvider);
-        const auto quran = ref.read(quranRepositoryProvider);
+        const auto quran = ref.read(quranVersesProvider);
         const QString key = active->key;
         const QList<int> ids = co_await repository->search(key, query);
         if (ids.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/state.h"
-#include "features/quran/data/quran_repository_provider.h"
+#include "features/quran/application/quran_verses.h"
 #include "features/quran/domain/ayah.h"
 #include "features/zikr/domain/zikr.h"
 
@@ -14,7 +14,7 @@ inline const FutureProviderFamily<QList<Ayah>, QuranRangeSource> rangeAyatProvid
     "rangeAyatProvider",
     [](Ref& ref, const QuranRangeSource& source) -> QCoro::Task<QList<Ayah>> {
         const QuranRangeSource range = source;
-        const auto repository = ref.watch(quranRepositoryProvider);
+        const auto repository = ref.watch(quranVersesProvider);
         co_return co_await repository->range(range.from, range.to);
     },
     ProviderOptions{AutoDispose, neverRetry}};
