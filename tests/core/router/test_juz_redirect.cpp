@@ -1,3 +1,4 @@
+#include "core/platform/assets.h"
 #include "core/platform/standard_folders.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
@@ -11,6 +12,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,9 +51,14 @@ private Q_SLOTS:
         QCOMPARE(router.currentStack().back().route, route::pageReader);
     }
 
-    // A lookup that fails (a damaged copy) keeps the juz location, whose page is NotFoundPage.
+    // A lookup that fails (a damaged copy, and no asset to install it again
+    // from) keeps the juz location, whose page is NotFoundPage.
     void failedLookupShowsNotFound()
     {
+        QTemporaryDir noAssets;
+        const QString assets = assetRoot();
+        setAssetRoot(noAssets.path());
+        const auto restore = qScopeGuard([&] { setAssetRoot(assets); });
         const QString folder = standardFolders().applicationSupport + QStringLiteral("/quran");
         QVERIFY(QDir().mkpath(folder));
         QFile damaged(folder + u'/' + kQuranCopyName);

@@ -10,6 +10,7 @@
 #include "core/router/router_provider.h"
 #include "core/shell/not_found_page.h"
 #include "core/state/state.h"
+#include "core/theme/direction_style.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/accessible_role.h"
@@ -35,6 +36,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -54,10 +56,21 @@ namespace {
 enum SheetChoice { kPlay = 0, kBookmark = 1, kShare = 2 };
 
 // The reader menu's entries are rows 48 high, as touch targets; the style draws
-// them as it would at its own height.
-class MenuRowStyle : public QProxyStyle {
+// them as it would at its own height, each in its own direction like every menu.
+class MenuRowStyle : public ParagraphDirectionStyle {
 public:
     static constexpr int kRowHeight = 48;
+
+    // Over the style the application's one wraps.
+    static QString baseName()
+    {
+        QStyle* style = QApplication::style();
+        if (auto* proxy = qobject_cast<QProxyStyle*>(style))
+            style = proxy->baseStyle();
+        return style->name();
+    }
+
+    using ParagraphDirectionStyle::ParagraphDirectionStyle;
 
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override
@@ -133,7 +146,7 @@ ReaderMenu::ReaderMenu(int surah, std::function<QString()> label, char16_t icon,
     : QAbstractButton(parent), m_surah(surah), m_label(std::move(label)), m_icon(icon),
       m_onSwitch(std::move(onSwitch)), m_menu(new QMenu(this))
 {
-    auto* rows = new MenuRowStyle;
+    auto* rows = new MenuRowStyle(MenuRowStyle::baseName());
     rows->setParent(m_menu);
     m_menu->setStyle(rows);
     setObjectName(QStringLiteral("reader-more"));

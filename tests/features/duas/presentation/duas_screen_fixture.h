@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/l10n/interface_language.h"
 #include "core/platform/assets.h"
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
@@ -35,6 +36,7 @@ struct DuasApp : ScreenScope {
     std::shared_ptr<FakeFilePicker> picker = std::make_shared<FakeFilePicker>();
     std::unique_ptr<QWidget> window;
     RouterView* view = nullptr;
+    const QString previousLanguage = interfaceLanguage();
 
     explicit DuasApp(const QString& language = QStringLiteral("en"), std::vector<Override> overrides = {},
                      QSize size = QSize(600, 900))
@@ -43,6 +45,8 @@ struct DuasApp : ScreenScope {
                                                 std::static_pointer_cast<FilePicker>(picker)));
         mount(std::move(overrides));
         window = std::make_unique<QWidget>();
+        // As the root view does: what is built outside the window reads it too.
+        setInterfaceLanguage(language);
         window->setLocale(QLocale(language));
         window->setLayoutDirection(language == u"en" ? Qt::LeftToRight : Qt::RightToLeft);
         Scope::attach(window.get(), scope.get());
@@ -53,7 +57,11 @@ struct DuasApp : ScreenScope {
         window->resize(size);
         window->show();
     }
-    ~DuasApp() { window.reset(); }
+    ~DuasApp()
+    {
+        window.reset();
+        setInterfaceLanguage(previousLanguage);
+    }
 
     // What VELU_FIND searches under: the whole window.
     const QObject* searchRoot() const { return window.get(); }

@@ -253,8 +253,10 @@ private Q_SLOTS:
         QTest::newRow("plus") << "en" << 5 << "+5 min";
         QTest::newRow("zero") << "en" << 0 << "0 min";
         QTest::newRow("minus") << "en" << -5 << QString::fromUtf16(u"\u22125 min");
-        QTest::newRow("arabic") << "ar" << -5 << QString::fromUtf16(u"\u2212٥ د");
-        QTest::newRow("urdu") << "ur" << 12 << QString::fromUtf16(u"+۱۲ منٹ");
+        // Right to left, the signed number is a left-to-right isolate before the unit.
+        QTest::newRow("arabic") << "ar" << -5 << QString::fromUtf16(u"\u2066-٥\u2069 د");
+        QTest::newRow("arabic zero") << "ar" << 0 << QString::fromUtf16(u"\u2066٠\u2069 د");
+        QTest::newRow("urdu") << "ur" << 12 << QString::fromUtf16(u"\u2066+۱۲\u2069 منٹ");
     }
     void offsetText()
     {

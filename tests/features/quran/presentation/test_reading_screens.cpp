@@ -302,7 +302,8 @@ private Q_SLOTS:
         Q_EMIT box->activated(1);
         QCOMPARE(VELU_FIND(QLabel, app, "jump-ayah-error")->text(), QString());
         QVERIFY(!VELU_FIND(QLabel, app, "jump-page-error")->text().isEmpty());
-        QCOMPARE(VELU_FIND(QLineEdit, app, "jump-ayah")->text(), QStringLiteral("4"));
+        // The typed digit stays, shown in the interface's digits.
+        QCOMPARE(VELU_FIND(QLineEdit, app, "jump-ayah")->text(), QStringLiteral("٤"));
         VELU_FIND(QAbstractButton, app, "jump-go")->click();
         QTRY_COMPARE(app.location(), QStringLiteral("/quran/2/4"));
     }

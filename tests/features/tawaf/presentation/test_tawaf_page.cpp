@@ -385,7 +385,7 @@ private Q_SLOTS:
                             << QString::fromUtf16(u"تحقق إن كنت في المطاف") << QString::fromUtf16(u" \u0662\u0660\u0661");
         QTest::newRow("ur") << "ur" << QString::fromUtf16(u"طواف") << QString::fromUtf16(u"\u06F3")
                             << QString::fromUtf16(u"میں سے \u06F7")
-                            << QString::fromUtf16(u"ہر چکر کے بعد یہاں کہیں بھی ٹیپ کریں") << QString::fromUtf16(u"واپس")
+                            << QString::fromUtf16(u"ہر چکر کے بعد یہاں کہیں بھی ٹیپ کریں") << QString::fromUtf16(u"کالعدم کریں")
                             << QString::fromUtf16(u"رکنِ یمانی اور حجرِ اسود کے درمیان")
                             << QString::fromUtf16(u"چیک کریں کہ میں مطاف میں ہوں")
                             << QString::fromUtf16(u" \u06F2\u06F0\u06F1");
