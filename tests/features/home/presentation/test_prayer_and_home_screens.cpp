@@ -33,6 +33,7 @@
 #include "support/event_loop.h"
 #include "support/fake_location.h"
 #include "support/fake_notifications.h"
+#include "support/polar_places.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"
 #include "support/shots.h"
@@ -48,39 +49,15 @@
 #include <QTimeZone>
 
 using namespace velu;
+using velu::test::eveningBeforePolarNight;
+using velu::test::kMurmansk;
+using velu::test::kNowhere;
+using velu::test::kTromso;
+using velu::test::morningBeforeMidnightSun;
 
 namespace {
 
 const Place kLondon{"London", QStringLiteral("لندن"), "United Kingdom", 51.5074, -0.1278, "Europe/London", false};
-const Place kTromso{"Tromsø", QStringLiteral("ترومسو"), "Norway", 69.6492, 18.9553, "Europe/Oslo", false};
-const Place kMurmansk{"Murmansk", QStringLiteral("مورمانسك"), "Russia", 68.9792, 33.0925, "Europe/Moscow", false};
-const Place kNowhere{"Nowhere", std::nullopt, "Nowhere", 10.0, 10.0, "Nowhere/Atlantis", false};
-// The last day at the place with times before one without, from `from` on.
-QDate lastDayWithTimes(const Place& place, QDate from)
-{
-    for (QDate day = from; day < from.addDays(90); day = day.addDays(1)) {
-        if (prayerDaysFrom(2, QDateTime(day, QTime(10, 0), QTimeZone::utc()), place, {}).size() == 1)
-            return day;
-    }
-    return {};
-}
-
-// A minute after isha on the last day before the polar night: today computes, tomorrow does not.
-QDateTime eveningBeforePolarNight(const Place& place)
-{
-    const QDate day = lastDayWithTimes(place, QDate(2026, 11, 1));
-    return prayerDaysFrom(1, QDateTime(day, QTime(10, 0), QTimeZone::utc()), place, {})
-        .value(0)
-        .at(Prayer::isha)
-        .addSecs(60);
-}
-
-// Before dhuhr on the last day before the midnight sun (17 May in Tromsø).
-QDateTime morningBeforeMidnightSun(const Place& place)
-{
-    return QDateTime(lastDayWithTimes(place, QDate(2026, 5, 1)), QTime(8, 0), QTimeZone::utc());
-}
-
 QDateTime utc(int h, int m)
 {
     return QDateTime(QDate(2026, 3, 1), QTime(h, m), QTimeZone::utc());

@@ -4,6 +4,7 @@
 #include "features/prayer_times/presentation/prayer_formats.h"
 #include "features/prayer_times/presentation/prayer_settings_page.h"
 #include "l10n/gen/app_localizations.h"
+#include "support/polar_places.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -11,42 +12,13 @@
 #include <numbers>
 
 using namespace velu;
+using namespace velu::test;
 
 namespace {
 
 const Place kLondon{"London", QStringLiteral("لندن"), "United Kingdom", 51.5074, -0.1278, "Europe/London", false};
-const Place kTromso{"Tromsø", QStringLiteral("ترومسو"), "Norway", 69.6492, 18.9553, "Europe/Oslo", false};
-const Place kMurmansk{"Murmansk", QStringLiteral("مورمانسك"), "Russia", 68.9792, 33.0925, "Europe/Moscow", false};
-const Place kNowhere{"Nowhere", std::nullopt, "Nowhere", 10.0, 10.0, "Nowhere/Atlantis", false};
 const QDateTime kNoonUtc(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());
 constexpr double kPi = std::numbers::pi;
-
-// The last day at the place with times before one without, from `from` on.
-QDate lastDayWithTimes(const Place& place, QDate from)
-{
-    for (QDate day = from; day < from.addDays(90); day = day.addDays(1)) {
-        const QDateTime noon(day, QTime(10, 0), QTimeZone::utc());
-        if (prayerDaysFrom(2, noon, place, {}).size() == 1)
-            return day;
-    }
-    return {};
-}
-
-// A minute after isha on the last day before the polar night.
-QDateTime eveningBeforePolarNight(const Place& place)
-{
-    const QDate day = lastDayWithTimes(place, QDate(2026, 11, 1));
-    return prayerDaysFrom(1, QDateTime(day, QTime(10, 0), QTimeZone::utc()), place, {})
-        .value(0)
-        .at(Prayer::isha)
-        .addSecs(60);
-}
-
-// Before dhuhr on the last day before the midnight sun.
-QDateTime morningBeforeMidnightSun(const Place& place)
-{
-    return QDateTime(lastDayWithTimes(place, QDate(2026, 5, 1)), QTime(8, 0), QTimeZone::utc());
-}
 
 QDateTime utc(int h, int m)
 {
