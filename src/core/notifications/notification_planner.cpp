@@ -9,7 +9,7 @@
 namespace velu {
 
 NotificationPlanner::NotificationPlanner(Scope& scope, const QString& name)
-    : m_scope(&scope), m_alive(scope.aliveToken()), m_serial(std::make_unique<SerialReplan>([this] { return runReplan(); }))
+    : m_scope(&scope), m_alive(scope.aliveToken()), m_serial(std::make_unique<SerialReplan>([this] { return runWhileAlive(); }))
 {
     m_serial->setObjectName(name);
 }
@@ -41,6 +41,19 @@ void NotificationPlanner::resume()
     m_held = false;
     if (std::exchange(m_missed, false))
         spawn(replan(), m_serial->objectName());
+}
+
+QCoro::Task<void> NotificationPlanner::runWhileAlive()
+{
+    try {
+        co_await runReplan();
+    } catch (...) {
+        // The scope went meanwhile (a restart, the window closed) and closed what
+        // the plan was reading: the next scope plans again, and nobody is left to tell.
+        if (!m_alive.alive())
+            co_return;
+        throw;
+    }
 }
 
 Scope& NotificationPlanner::scope() const
