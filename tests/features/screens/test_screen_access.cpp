@@ -11,7 +11,10 @@
 #include "features/quran/domain/quran_text_settings.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/ruled_text.h"
+#include "features/zikr/application/zikr_defaults.h"
 #include "features/zikr/data/zikr_repository.h"
+#include "features/zikr/domain/zikr_presets.h"
+#include "l10n/gen/app_localizations.h"
 #include "support/access_audit.h"
 #include "support/event_loop.h"
 #include "support/mounted_app.h"
@@ -215,8 +218,11 @@ private Q_SLOTS:
         app.root->resize(600, 900);
         const qint64 id = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
             Zikr{0, QStringLiteral("أذكار الصباح"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
-        // The zikr the app seeds on first run keep the names they were given then.
-        const QStringList latin = latinNames() << QStringLiteral("Tasbih 33 · 33 · 34");
+        // The zikr the app seeds on first run keep the names they were given then,
+        // in English here; which of them the home page's strip shows depends on its width.
+        QStringList latin = latinNames();
+        for (DefaultZikr preset : kDefaultZikrs)
+            latin << defaultZikrName(lookupAppLocalizations(QStringLiteral("en")), preset);
         for (const Screen& screen : screens()) {
             Screen at = screen;
             at.location.replace(QStringLiteral("%1"), QString::number(id));
