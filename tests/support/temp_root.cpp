@@ -21,4 +21,16 @@ void useOwnTempRoot()
 }
 Q_CONSTRUCTOR_FUNCTION(useOwnTempRoot)
 
+// A test that runs no server of its own still asks the web service for packs
+// and reciters; the asks go to a closed port here, never out of the machine,
+// and the program shows its offline states as it would without a network.
+void keepServiceAsksLocal()
+{
+    if (!qEnvironmentVariableIsSet("VELU_SERVICE_BASE"))
+        qputenv("VELU_SERVICE_BASE", "http://127.0.0.1:9");
+    if (!qEnvironmentVariableIsSet("VELU_RECITATION_PROXY"))
+        qputenv("VELU_RECITATION_PROXY", "http://127.0.0.1:9/api/qf.php");
+}
+Q_CONSTRUCTOR_FUNCTION(keepServiceAsksLocal)
+
 }  // namespace
