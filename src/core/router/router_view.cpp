@@ -79,16 +79,19 @@ void RouterView::follow()
     m_shownPage = page;
     if (!page || !std::exchange(m_focusOnPage, true))
         return;
-    // Once the page is shown and laid out; a page that put the focus where it
-    // wants it (a search field) and an overlay open meanwhile keep it.
+    // Once the page is shown and laid out. A page shown again gives the focus
+    // to what opened the page over it, even where the toolkit already moved it
+    // into the page when the page above went; a new page that put the focus
+    // where it wants it (a search field) and an overlay open meanwhile keep it.
     QTimer::singleShot(0, page, [this, page] {
-        // The window's focus child: the window may not be active yet.
-        if (!page->isVisible() || page->isAncestorOf(page->window()->focusWidget()) ||
-            ModalOverlay::topmostIn(page->window()))
+        if (!page->isVisible() || ModalOverlay::topmostIn(page->window()))
             return;
-        if (QWidget* opener = openerOf(page))
+        if (QWidget* opener = openerOf(page)) {
             opener->setFocus(Qt::OtherFocusReason);
-        else
+            return;
+        }
+        // The window's focus child: the window may not be active yet.
+        if (!page->isAncestorOf(page->window()->focusWidget()))
             focusFirstControl(page);
     });
 }

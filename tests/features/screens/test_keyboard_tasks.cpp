@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <functional>
 
 using namespace velu;
@@ -219,7 +220,10 @@ private Q_SLOTS:
         app.go(QStringLiteral("/quran/search"));
         QVERIFY(app.tabTo(QStringLiteral("search-field")));
         app.type(QStringLiteral("الرحمن الرحيم"));
-        QVERIFY(app.tabTo([](QWidget* w) { return w->objectName().startsWith(QStringLiteral("result-")); }));
+        const auto isResult = [](QWidget* w) { return w->objectName().startsWith(QStringLiteral("result-")); };
+        // The results come from the search's own thread.
+        QTRY_VERIFY(std::ranges::any_of(app.root->findChildren<QWidget*>(), isResult));
+        QVERIFY(app.tabTo(isResult));
         const QString result = app.focus()->objectName();
         app.press(Qt::Key_Space);
         QTRY_VERIFY(app.location().startsWith(QStringLiteral("/quran/")));
@@ -466,6 +470,7 @@ private Q_SLOTS:
         KeyApp app(lang);
         QVERIFY(app.activate());
         app.go(QStringLiteral("/zikr/new"));
+        QTRY_VERIFY(app.root->findChild<QAbstractButton*>(QStringLiteral("zikr-daily")));
         VELU_FIND(QAbstractButton, app, "zikr-daily")->click();
         QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("add-reminder")));
         test::drainEventLoop(4);
