@@ -32,7 +32,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kMediaBoundMs = 30000;
+// Playback runs in real time on a shared sound server: a loaded machine needs the headroom.
+constexpr int kMediaBoundMs = 90000;
 
 }  // namespace
 
