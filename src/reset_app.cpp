@@ -34,6 +34,8 @@ QString stepName(ResetStep step)
         return QStringLiteral("deleting the files");
     case ResetStep::preferences:
         return QStringLiteral("clearing the preferences");
+    case ResetStep::lateNotifications:
+        return QStringLiteral("cancelling the notifications scheduled during the erase");
     }
     return {};
 }
@@ -138,7 +140,7 @@ QCoro::Task<void> runReset(Scope& scope, Held& held)
     co_await step(ResetStep::files, deleteFiles(scope));
     co_await step(ResetStep::preferences, clearPreferences(scope));
     // Whatever was scheduled while the stores were erased goes too.
-    co_await step(ResetStep::notifications, notifications->cancelAll());
+    co_await step(ResetStep::lateNotifications, notifications->cancelAll());
     const RestartCallback restart = scope.read(appRestartProvider);
     restart();
 }

@@ -44,6 +44,8 @@ QCoro::Task<void> FakeNotifications::cancel(int id)
 QCoro::Task<void> FakeNotifications::cancelAll()
 {
     calls << Call{QStringLiteral("cancelAll"), 0, {}};
+    if (failCancelAllAt && count(QStringLiteral("cancelAll")) == failCancelAllAt)
+        throw NotificationError("notifications: failing on purpose");
     pending.clear();
     co_return;
 }

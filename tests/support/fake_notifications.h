@@ -40,6 +40,8 @@ public:
     bool failQueries = false;
     // The schedule or cancel call with this number (1-based, both counted) fails.
     int failAtCall = 0;
+    // The cancelAll call with this number (1-based, as `calls` counts them) fails.
+    int failCancelAllAt = 0;
     // Ids whose schedule is refused as an instant that has passed.
     QSet<int> refuse;
     // While set, schedule and cancel wait until release() is called.

@@ -9,13 +9,13 @@
 
 namespace velu::test {
 
-MountedApp::MountedApp(const std::function<void(PreferenceStore&)>& seed)
+MountedApp::MountedApp(const std::function<void(PreferenceStore&)>& seed, AppNotificationsTo to)
 {
     installRouterView();
     if (seed)
         seed(*prefs);
     std::vector<Override> overrides;
-    if (!NotificationFacility::instance().isLoaded()) {
+    if (to == AppNotificationsTo::recorder || !NotificationFacility::instance().isLoaded()) {
         notifications = std::make_shared<FakeNotifications>();
         overrides.push_back(appNotificationsProvider.overrideWithValue(AppNotificationsPtr(notifications)));
     }

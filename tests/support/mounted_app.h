@@ -26,18 +26,24 @@ struct AppSeed {
 // Writes `seed` into `prefs`.
 void writeSeed(PreferenceStore& prefs, const AppSeed& seed);
 
+// Where a MountedApp's notifications go: to the process's facility when the
+// test has loaded the native library, else to the recorder; or to the
+// recorder in any case, for a test that scripts what the service answers.
+enum class AppNotificationsTo { facilityWhenLoaded, recorder };
+
 // The whole application as main mounts it, on folders of its own: the root
 // with the router view, a preference store that `seed` fills first, shown at
-// 480 × 860. Its notifications go to the process's facility when the test has
-// loaded the native library, else to `notifications`, a recorder that permits
-// them (as the desktop does). Uninstalls the router view when it goes.
+// 480 × 860. Its notifications go where `to` says; the recorder,
+// `notifications`, permits them (as the desktop does). Uninstalls the router
+// view when it goes.
 struct MountedApp {
     ScreenFolders folders;
     PreferenceStorePtr prefs = folders.prefs;
     std::shared_ptr<FakeNotifications> notifications;
     std::unique_ptr<AppRestart> root;
 
-    explicit MountedApp(const std::function<void(PreferenceStore&)>& seed = {});
+    explicit MountedApp(const std::function<void(PreferenceStore&)>& seed = {},
+                        AppNotificationsTo to = AppNotificationsTo::facilityWhenLoaded);
     // Mounts on a store holding `seed`, and goes to `at` when one is given.
     explicit MountedApp(const AppSeed& seed, const QString& at = {});
     ~MountedApp();

@@ -12,11 +12,12 @@ class Scope;
 
 // The step at which a data reset stopped, in the order they run.
 enum class ResetStep {
-    stopping,       // stopping playback and the work that writes (downloads, saves, meters, planners)
-    notifications,  // cancelling the scheduled notifications
-    database,       // emptying the user database (rolled back: no table lost rows)
-    files,          // deleting the downloaded audio and the picture folders
-    preferences,    // clearing the preferences
+    stopping,           // stopping playback and the work that writes (downloads, saves, meters, planners)
+    notifications,      // cancelling the scheduled notifications
+    database,           // emptying the user database (rolled back: no table lost rows)
+    files,              // deleting the downloaded audio and the picture folders
+    preferences,        // clearing the preferences
+    lateNotifications,  // cancelling again, after every store was erased: what was scheduled meanwhile
 };
 
 // A reset that stopped at `step`; what the earlier steps did stays done, the

@@ -33,7 +33,8 @@ void note(const QString& step)
 
 class LoggingNotifications : public AppNotifications {
 public:
-    bool failCancelAll = false;
+    int failCancelAllAt = 0;  // the cancelAll call with this number (1-based) fails
+    int cancelAlls = 0;
     QCoro::Task<void> schedule(PlannedNotification) override
     {
         note("schedule");
@@ -43,7 +44,7 @@ public:
     QCoro::Task<void> cancelAll() override
     {
         note("cancelAll");
-        if (failCancelAll)
+        if (++cancelAlls == failCancelAllAt)
             throw std::runtime_error("facility failed to initialise");
         co_return;
     }
@@ -96,6 +97,18 @@ private:
     QString m_name;
     bool m_fail;
 };
+
+// The step a reset stopped at; none when it completed or failed otherwise.
+std::optional<ResetStep> resetStepOf(QCoro::Task<void> reset)
+{
+    try {
+        awaitTask(std::move(reset));
+    } catch (const ResetError& e) {
+        return e.step();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
 
 void makeFolder(const QString& path)
 {
@@ -249,13 +262,30 @@ private Q_SLOTS:
     {
         mount();
         seed();
-        m_notifications->failCancelAll = true;
-        QVERIFY(failureOf(resetApp(*m_scope)));
+        m_notifications->failCancelAllAt = 1;
+        QCOMPARE(resetStepOf(resetApp(*m_scope)), std::optional(ResetStep::notifications));
         QVERIFY(untouched());
         QVERIFY(!m_journal.contains("restart"));
         // The planners are released again.
         QVERIFY(!m_scope->read(prayerSchedulerProvider)->isHeld());
         QVERIFY(!m_scope->read(occasionSchedulerProvider)->isHeld());
+    }
+
+    // The cancel after the erase fails with its own step: the stores are empty
+    // by then, and the app does not restart.
+    void failingLastCancelNamesItsOwnStep()
+    {
+        mount();
+        seed();
+        m_notifications->failCancelAllAt = 2;
+        QCOMPARE(resetStepOf(resetApp(*m_scope)), std::optional(ResetStep::lateNotifications));
+        QCOMPARE(rows("bookmarks"), 0);
+        QCOMPARE(rows("user_duas"), 0);
+        QVERIFY(!QDir(support() + "/audio").exists());
+        QVERIFY(m_prefs->keys().isEmpty());
+        QCOMPARE(m_journal.count("cancelAll"), 2);
+        QVERIFY(!m_journal.contains("restart"));
+        QVERIFY(!m_scope->read(prayerSchedulerProvider)->isHeld());
     }
 
     void failingFolderStepStopsThere()

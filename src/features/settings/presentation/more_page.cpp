@@ -336,6 +336,8 @@ QString MorePage::resetFailureText(const AppLocalizations& l10n) const
         return l10n.moreResetFailedFiles();
     case ResetStep::preferences:
         return l10n.moreResetFailedPreferences();
+    case ResetStep::lateNotifications:
+        return l10n.moreResetFailedLateNotifications();
     }
     return l10n.moreResetFailed();
 }
