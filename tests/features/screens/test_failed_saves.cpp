@@ -11,18 +11,22 @@
 #include "features/quran/application/quran_text_settings_controller.h"
 #include "features/tawaf/application/tawaf_session.h"
 #include "features/zikr/application/zikr_defaults.h"
+#include "features/zikr/application/zikr_scheduler.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/blocked_file.h"
+#include "support/event_loop.h"
 #include "support/mounted_app.h"
 #include "support/notification_server.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"
 #include "support/shots.h"
+#include "support/uncaught_errors.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,6 +37,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace velu;
 
@@ -69,6 +74,16 @@ int namedZikrs(test::MountedApp& app)
     const QList<Zikr> all = test::runTask(app.scope().read(zikrRepositoryProvider)->all());
     return int(std::count_if(all.begin(), all.end(),
                              [](const Zikr& z) { return z.name == kName && z.items.size() == 3; }));
+}
+
+// The presets and the zikr re-plan after them write at start; a block set up
+// while they write would fail them (reported as uncaught), or find the journal in use.
+void awaitStartUpWrites(test::MountedApp& app)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(app.prefs->getBool(ZikrDefaults::flagKey).value_or(false), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(app.prefs->getStringList(ZikrScheduler::idsKey).has_value(), 10000);
+    QTRY_COMPARE(app.prefs->pendingWrites(), 0);
+    QVERIFY(test::drainEventLoop());
 }
 
 // The preference file as a new process reads it.
@@ -194,9 +209,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         const Form& f = forms()[form];
         test::MountedApp app(test::onboardedIn(language, false));
-        // The presets are written at start; a block set up while they are being
-        // written would fail them, or find the journal in use.
-        QTRY_VERIFY_WITH_TIMEOUT(app.prefs->getBool(ZikrDefaults::flagKey).value_or(false), 10000);
+        VELU_CHECKED(awaitStartUpWrites(app));
         app.view()->router().go(f.route);
         QTRY_COMPARE(app.location(), f.route);
         VELU_CHECKED(f.fill(app));
@@ -226,31 +239,47 @@ private Q_SLOTS:
     }
 
     // A reset that stops at a step says which on the More page, in its language,
-    // and the page stays as it was.
+    // and the page stays as it was. What it says of the erase is true: the last
+    // cancel fails after everything was erased, the first before anything was.
     void failedResetSaysWhichStep_data()
     {
-        QTest::addColumn<bool>("database");
+        QTest::addColumn<QString>("failing");
         QTest::addColumn<QString>("language");
         for (const QString language : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
-            QTest::newRow(qPrintable(QStringLiteral("database %1").arg(language))) << true << language;
-            QTest::newRow(qPrintable(QStringLiteral("preferences %1").arg(language))) << false << language;
+            for (const char* failing : {"first cancel", "database", "preferences", "last cancel"}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(failing), language)))
+                    << QString::fromLatin1(failing) << language;
+            }
         }
     }
     void failedResetSaysWhichStep()
     {
-        QFETCH(bool, database);
+        QFETCH(QString, failing);
         QFETCH(QString, language);
-        test::MountedApp app(test::onboardedIn(language, false));
-        // The presets are written at start; a block set up while they are being
-        // written would fail them, or find the journal in use.
-        QTRY_VERIFY_WITH_TIMEOUT(app.prefs->getBool(ZikrDefaults::flagKey).value_or(false), 10000);
+        const bool cancel = failing.endsWith(QLatin1String("cancel"));
+        // A failing cancel is scripted on the recorder; the stores fail for real.
+        test::MountedApp app(test::onboardedIn(language, false),
+                             cancel ? test::AppNotificationsTo::recorder : test::AppNotificationsTo::facilityWhenLoaded);
+        VELU_CHECKED(awaitStartUpWrites(app));
         app.view()->router().go(QStringLiteral("/more"));
         QTRY_COMPARE(app.location(), QStringLiteral("/more"));
-        // The database cannot write its rollback journal, or the preference file
-        // cannot be written.
-        test::BlockedFile blocked(database ? standardFolders().documents + "/" + AppDatabase::fileName + "-journal"
-                                           : app.prefs->filePath());
-        QVERIFY(blocked.isBlocked());
+        std::optional<test::BlockedFile> blocked;
+        if (cancel) {
+            app.notifications->failCancelAllAt = app.notifications->count(QStringLiteral("cancelAll"))
+                                                 + (failing == QLatin1String("first cancel") ? 1 : 2);
+        } else {
+            // The database cannot write its rollback journal, or the preference
+            // file cannot be written.
+            blocked.emplace(failing == QLatin1String("database")
+                                ? standardFolders().documents + "/" + AppDatabase::fileName + "-journal"
+                                : app.prefs->filePath());
+            QVERIFY(blocked->isBlocked());
+        }
+        // A re-plan asked for while the reset held the planners runs when it
+        // resumes them, and meets the blocked file too.
+        std::optional<test::UncaughtErrorLog> replans;
+        if (!cancel)
+            replans.emplace();
         const quint64 key = app.root->key();
         VELU_FIND(QAbstractButton, app, QStringLiteral("more-reset"))->click();
         VELU_FIND(QCheckBox, app, QStringLiteral("reset-understand"))->click();
@@ -258,11 +287,25 @@ private Q_SLOTS:
         auto* notice = VELU_FIND(NoticeLine, app, QStringLiteral("more-reset-failed"));
         QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 10000);
         const AppLocalizations& l10n = AppLocalizations::of(app.page());
-        QCOMPARE(notice->text(), database ? l10n.moreResetFailedDatabase() : l10n.moreResetFailedPreferences());
+        const QHash<QString, QString> said{
+            {QStringLiteral("first cancel"), l10n.moreResetFailedNotifications()},
+            {QStringLiteral("database"), l10n.moreResetFailedDatabase()},
+            {QStringLiteral("preferences"), l10n.moreResetFailedPreferences()},
+            {QStringLiteral("last cancel"), l10n.moreResetFailedLateNotifications()},
+        };
+        QCOMPARE(notice->text(), said.value(failing));
         QCOMPARE(app.root->key(), key);
         QCOMPARE(app.location(), QStringLiteral("/more"));
-        test::saveShot(app.root.get(),
-                       QStringLiteral("failed-reset-%1-%2").arg(database ? "database" : "preferences", language));
+        if (replans) {
+            for (const QString& report : replans->reports())
+                QVERIFY2(report.contains(QLatin1String("re-plan: ")), qPrintable(report));
+        }
+        if (cancel) {
+            const bool erased = failing == QLatin1String("last cancel");
+            QCOMPARE(test::runTask(app.scope().read(zikrRepositoryProvider)->all()).isEmpty(), erased);
+            QCOMPARE(app.prefs->getBool(QStringLiteral("onboarded")).has_value(), !erased);
+        }
+        test::saveShot(app.root.get(), QStringLiteral("failed-reset-%1-%2").arg(failing, language).replace(u' ', u'-'));
     }
 
     // The zikr editor closed while its save waits for the database: nothing
