@@ -9,6 +9,10 @@
 
 namespace velu::test {
 
+// Every test program fails the test function during which an "Uncaught error"
+// report comes (support/undeclared_reports.cpp), unless the test declared it
+// here first.
+
 // Declares that the test causes one "Uncaught error" report from `where` (the
 // text after "Uncaught error in ", as the reporter names the work) on purpose:
 // the report is not printed, and the test fails if it never comes.
