@@ -68,7 +68,7 @@ constexpr char kReadBody[] = "veluReadBody";
 // lies in: its sheet or dialog, else its page (unless it has a name of its own).
 class BodyAccessible final : public QAccessibleWidget {
 public:
-    explicit BodyAccessible(QWidget* body) : QAccessibleWidget(body, QAccessible::Client) {}
+    explicit BodyAccessible(QWidget* body) : QAccessibleWidget(body, QAccessible::Pane) {}
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
@@ -177,20 +177,25 @@ void handFocusOver(QWidget* old, QWidget* replacement)
         focusFirstControl(replacement);
 }
 
-void focusBodyWhenBare(QAbstractScrollArea* body, const QWidget* content)
+void readAsBody(QAbstractScrollArea* view)
 {
     static const bool installed = [] {
         QAccessible::installFactory(bodyFactory);
         return true;
     }();
     Q_UNUSED(installed);
-    if (!body->property(kReadBody).toBool()) {
-        body->setProperty(kReadBody, true);
-        // An interface made before stays cached under the area's own class.
-        QAccessibleInterface* made = QAccessible::queryAccessibleInterface(body);
-        if (made && !dynamic_cast<BodyAccessible*>(made))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    }
+    if (view->property(kReadBody).toBool())
+        return;
+    view->setProperty(kReadBody, true);
+    // An interface made before stays cached under the area's own class.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(view);
+    if (made && !dynamic_cast<BodyAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void focusBodyWhenBare(QAbstractScrollArea* body, const QWidget* content)
+{
+    readAsBody(body);
     body->setFocusPolicy(tabStops(content).isEmpty() ? Qt::StrongFocus : Qt::NoFocus);
 }
 
