@@ -150,7 +150,11 @@ QIcon modeAvatar(const VeluPalette& palette, qreal dpr)
 // sheet's handle and margins.
 class SheetScroll : public QScrollArea {
 public:
-    SheetScroll(QWidget* header, QWidget* parent) : QScrollArea(parent), m_header(header) {}
+    SheetScroll(QWidget* header, QWidget* parent) : QScrollArea(parent), m_header(header)
+    {
+        // Its rows take the focus and it scrolls to them; it is no Tab stop of its own.
+        setFocusPolicy(Qt::NoFocus);
+    }
     QSize sizeHint() const override
     {
         const QWidget* inner = widget();
