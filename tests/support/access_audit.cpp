@@ -1,5 +1,6 @@
 #include "support/access_audit.h"
 
+#include "core/ui/keyboard_focus.h"
 #include "core/ui/section_title.h"
 
 #include <QAbstractButton>
@@ -131,6 +132,34 @@ QStringList accessFaults(QWidget* root, const QString& language, const QStringLi
             faults << describe(face->object()) + QStringLiteral(": unnamed \"%1\"").arg(name);
         else if (language != QLatin1String("en") && latinOnly(name) && !latinNames.contains(name))
             faults << describe(face->object()) + QStringLiteral(": not in the interface language \"%1\"").arg(name);
+    }
+    // Whatever Tab stops at says what it is and what it is called.
+    for (QWidget* stop : tabStops(root)) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stop);
+        QString name = face ? face->text(QAccessible::Name) : QString();
+        name.removeIf(isMark);
+        const QAccessible::Role role = face ? face->role() : QAccessible::NoRole;
+        if (!sayable(name) || role == QAccessible::Client || role == QAccessible::NoRole)
+            faults << describe(stop) + QStringLiteral(": Tab stop without a name and a role (role %1, \"%2\")")
+                                           .arg(int(role))
+                                           .arg(name.trimmed());
+    }
+    // A radio button is read with the name of its group: what labels it, or
+    // the first container up that is more than a filler (a viewport, a
+    // scroll area's content), a group or a list with a name.
+    for (QAccessibleInterface* face : tree) {
+        if (face->role() != QAccessible::RadioButton || !face->relations(QAccessible::Label).isEmpty())
+            continue;
+        QAccessibleInterface* group = face->parent();
+        while (group && group->role() == QAccessible::Client && !sayable(group->text(QAccessible::Name)))
+            group = group->parent();
+        const QAccessible::Role role = group ? group->role() : QAccessible::NoRole;
+        if ((role == QAccessible::Grouping || role == QAccessible::List) && sayable(group->text(QAccessible::Name)))
+            continue;
+        faults << describe(face->object())
+                      + QStringLiteral(": radio button in a group without a name (in %1 \"%2\")")
+                            .arg(group ? describe(group->object()) : QStringLiteral("nothing"),
+                                 group ? group->text(QAccessible::Name) : QString());
     }
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {

@@ -26,6 +26,10 @@ QList<QAccessibleInterface*> accessibleTree(QWidget* root);
 // - "single choice read as …": an option of a single choice (a button of an
 //   exclusive group, or one whose object name starts with one of
 //   `choicePrefixes`) that is not a radio button with its checked state;
+// - "Tab stop without a name and a role": a widget Tab stops at that a reader
+//   would call by nothing, or by a panel's role;
+// - "radio button in a group without a name": an option labelled by nothing
+//   whose nearest container beyond unnamed fillers is no named group or list;
 // - "section title read as …", "title read as no heading": a section title,
 //   or the title of a page, sheet, dialog or section, that is not a heading.
 QStringList accessFaults(QWidget* root, const QString& language, const QStringList& choicePrefixes = {},

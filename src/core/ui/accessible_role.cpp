@@ -25,6 +25,8 @@ public:
                 shown = b->text();
             else if (const auto* label = qobject_cast<const QLabel*>(widget()))
                 shown = label->text();
+            else
+                return QAccessibleWidget::text(t);  // a group, by its buddy label
             shown.remove(QLatin1Char('&'));
             return shown;
         }
@@ -85,6 +87,13 @@ void setRole(QWidget* widget, QAccessible::Role role)
 void markSingleChoice(QAbstractButton* button)
 {
     setRole(button, QAccessible::RadioButton);
+}
+
+void markGroup(QWidget* group, const QString& name)
+{
+    setRole(group, QAccessible::Grouping);
+    if (!name.isEmpty())
+        group->setAccessibleName(name);
 }
 
 void markHeading(QWidget* label)

@@ -1,6 +1,7 @@
 #pragma once
 
 class QAbstractButton;
+class QString;
 class QWidget;
 
 namespace velu {
@@ -9,6 +10,11 @@ namespace velu {
 // state (Qt reads every checkable button that is not auto-exclusive as a
 // check box, whatever group it is in).
 void markSingleChoice(QAbstractButton* button);
+// The container of the options of one single choice, read as a group named
+// `name` (when given: the caller renames it with the language), else by its
+// accessible name or the label whose buddy it is; a reader says that name as
+// the focus enters the options.
+void markGroup(QWidget* group, const QString& name = {});
 // A section title, read as a heading named by its text.
 void markHeading(QWidget* label);
 // A button that opens a web page or mail, read as a link.

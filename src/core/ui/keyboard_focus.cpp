@@ -64,28 +64,46 @@ protected:
 
 constexpr char kReadBody[] = "veluReadBody";
 
-// A scrolling body read with the arrow and page keys is called by what it
-// lies in: its sheet or dialog, else its page (unless it has a name of its own).
+// A body read with the arrow and page keys is called by what it lies in: a
+// named body (a mushaf page), its sheet or dialog, else its page, else the
+// nearest heading (unless it has a name of its own).
 class BodyAccessible final : public QAccessibleWidget {
 public:
-    explicit BodyAccessible(QWidget* body) : QAccessibleWidget(body, QAccessible::Client) {}
+    explicit BodyAccessible(QWidget* body) : QAccessibleWidget(body, QAccessible::Pane) {}
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
             return QAccessibleWidget::text(t);
         for (QWidget* up = widget()->parentWidget(); up; up = up->parentWidget()) {
+            if (up->property(kReadBody).toBool() && !up->accessibleName().isEmpty())
+                return up->accessibleName();
+            QString name;
             if (auto* overlay = qobject_cast<ModalOverlay*>(up))
-                return overlay->title();
-            if (auto* frame = qobject_cast<PageFrame*>(up))
-                return frame->title().isEmpty() ? frame->accessibleName() : frame->title();
+                name = overlay->title();
+            else if (auto* frame = qobject_cast<PageFrame*>(up))
+                name = frame->title().isEmpty() ? frame->accessibleName() : frame->title();
+            // A page whose title is not its frame's (a reader's) is called by its heading, below.
+            if (!name.isEmpty())
+                return name;
         }
-        // Else by the first heading it holds (a welcome page's title).
-        for (QWidget* inner : widget()->findChildren<QWidget*>()) {
-            QAccessibleInterface* face = inner->isVisibleTo(widget()) ? QAccessible::queryAccessibleInterface(inner) : nullptr;
+        // Else by the first heading it holds (a welcome page's title), or the
+        // first beside it, nearest first (a reader's title over its list).
+        for (QWidget* around = widget(); around && !around->isWindow(); around = around->parentWidget()) {
+            if (const QString heading = firstHeading(around); !heading.isEmpty())
+                return heading;
+        }
+        return widget()->window()->windowTitle();
+    }
+
+private:
+    static QString firstHeading(const QWidget* in)
+    {
+        for (QWidget* inner : in->findChildren<QWidget*>()) {
+            QAccessibleInterface* face = inner->isVisibleTo(in) ? QAccessible::queryAccessibleInterface(inner) : nullptr;
             if (face && face->role() == QAccessible::Heading && !face->text(QAccessible::Name).isEmpty())
                 return face->text(QAccessible::Name);
         }
-        return widget()->window()->windowTitle();
+        return {};
     }
 };
 
@@ -177,20 +195,25 @@ void handFocusOver(QWidget* old, QWidget* replacement)
         focusFirstControl(replacement);
 }
 
-void focusBodyWhenBare(QAbstractScrollArea* body, const QWidget* content)
+void readAsBody(QWidget* view)
 {
     static const bool installed = [] {
         QAccessible::installFactory(bodyFactory);
         return true;
     }();
     Q_UNUSED(installed);
-    if (!body->property(kReadBody).toBool()) {
-        body->setProperty(kReadBody, true);
-        // An interface made before stays cached under the area's own class.
-        QAccessibleInterface* made = QAccessible::queryAccessibleInterface(body);
-        if (made && !dynamic_cast<BodyAccessible*>(made))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    }
+    if (view->property(kReadBody).toBool())
+        return;
+    view->setProperty(kReadBody, true);
+    // An interface made before stays cached under the area's own class.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(view);
+    if (made && !dynamic_cast<BodyAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void focusBodyWhenBare(QAbstractScrollArea* body, const QWidget* content)
+{
+    readAsBody(body);
     body->setFocusPolicy(tabStops(content).isEmpty() ? Qt::StrongFocus : Qt::NoFocus);
 }
 

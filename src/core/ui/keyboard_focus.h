@@ -32,9 +32,14 @@ void keepFocusInView(const QWidget* viewport, const QWidget* content, ShownEnd e
 // `replacement`, else to its first Tab stop; `replacement` is shown first.
 void handFocusOver(QWidget* old, QWidget* replacement);
 
+// A view that a reader reaches and reads with the keys (a scrolling body, a
+// mushaf page) is read as a pane called by the body it lies in, its sheet's,
+// dialog's or page's title, else by its first heading (unless it has a name
+// of its own).
+void readAsBody(QWidget* view);
+
 // A scrolling body is a Tab stop of its own only when what it holds has none:
-// then it is read from there, with the arrow and page keys, and is called by
-// its sheet's, dialog's or page's title (unless it has a name of its own).
+// then it is read from there, with the arrow and page keys, as readAsBody.
 void focusBodyWhenBare(QAbstractScrollArea* body, const QWidget* content);
 
 // Process-wide keyboard rules, installed once on the application: Return and

@@ -38,7 +38,9 @@ LazyListView::LazyListView(QWidget* parent) : QAbstractScrollArea(parent)
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // It holds the focus while no item it shows takes it.
     setFocusPolicy(Qt::StrongFocus);
+    readAsBody(this);
     viewport()->setAutoFillBackground(false);
     m_scrollEnd.setSingleShot(true);
     m_scrollEnd.setInterval(kScrollEndDelayMs);

@@ -83,6 +83,9 @@ SegmentedButtons::SegmentedButtons(const QStringList& labels, QWidget* parent)
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(1);
     m_group->setExclusive(true);
+    // The segments are read as one group, named by the row's accessible name
+    // or the label whose buddy it is.
+    markGroup(this);
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT selected(id); });
     setLabels(labels);
 }

@@ -11,6 +11,7 @@ namespace velu {
 // segment is filled with `highlight` and shows a check mark, the others are
 // plain; 1 px `line` outline. Each segment is a checkable button, read as a
 // radio button, named "<objectName>-<index>" once the row has an object name.
+// The row is read as their group: give it an accessible name (or a buddy label).
 class SegmentedButtons : public QWidget {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 // in Arabic, a translation in its pack's language.
 #include "core/l10n/locale_controller.h"
 #include "core/router/router.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/modal_overlay.h"
 #include "features/prayer_times/domain/place.h"
 #include "features/quran/domain/quran_text_settings.h"
@@ -24,8 +25,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -108,11 +113,14 @@ class ScreenAccessTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { test::setUpScreens(); }
 
-    // The audit itself: an unnamed icon button, a button the tree hides and a
-    // single choice read as check boxes are each found.
+    // The audit itself: an unnamed icon button, a button the tree hides, a
+    // single choice read as check boxes, a panel Tab stops at and options in
+    // a group without a name are each found; a group named by its label, or
+    // by a name of its own, is not.
     void auditFindsWhatAReaderMisses()
     {
         QWidget root;
+        new QVBoxLayout(&root);
         auto* icon = new QPushButton(QString(QChar(0xE5CD)), &root);
         icon->setObjectName("icon");
         QButtonGroup group;
@@ -122,11 +130,40 @@ private Q_SLOTS:
             option->setCheckable(true);
             group.addButton(option);
         }
+        auto* panel = new QWidget(&root);
+        panel->setObjectName("panel");
+        panel->setFocusPolicy(Qt::StrongFocus);
+        panel->setAccessibleName(QStringLiteral("Panel"));
+        const auto options = [&root](const char* key) {
+            auto* box = new QWidget(&root);
+            box->setObjectName(key);
+            auto* row = new QHBoxLayout(box);
+            for (const char* text : {"One", "Two"})
+                row->addWidget(new QRadioButton(QString::fromLatin1(text), box));
+            root.layout()->addWidget(box);
+            return box;
+        };
+        options("unnamedGroup");
+        markGroup(options("ownName"));
+        root.findChild<QWidget*>("ownName")->setAccessibleName(QStringLiteral("Own name"));
+        auto* title = new QLabel(QStringLiteral("Titled"), &root);
+        QWidget* titled = options("titled");
+        markGroup(titled);
+        title->setBuddy(titled);
+        // A name alone leaves a plain panel: no group.
+        options("namedPanel")->setAccessibleName(QStringLiteral("Named panel"));
+        for (QWidget* w : root.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            root.layout()->addWidget(w);
         root.show();
         const QStringList faults = test::accessFaults(&root, "en");
         QVERIFY2(faults.filter("icon").filter("unnamed").size() == 1, qPrintable(faults.join('\n')));
         QVERIFY2(faults.filter("option").filter("single choice").size() == 1, qPrintable(faults.join('\n')));
-        QVERIFY2(test::accessFaults(&root, "ar").filter("not in the interface language").size() == 1,
+        QVERIFY2(faults.filter("panel (").filter("Tab stop without a name and a role").size() == 1,
+                 qPrintable(faults.join('\n')));
+        QVERIFY2(!faults.filter("unnamedGroup>").filter("group without a name").isEmpty(), qPrintable(faults.join('\n')));
+        QVERIFY2(!faults.filter("namedPanel>").filter("group without a name").isEmpty(), qPrintable(faults.join('\n')));
+        QVERIFY2(faults.filter("ownName>").isEmpty() && faults.filter("titled>").isEmpty(), qPrintable(faults.join('\n')));
+        QVERIFY2(test::accessFaults(&root, "ar").filter("option (").filter("not in the interface language").size() == 1,
                  qPrintable(faults.join('\n')));
     }
 

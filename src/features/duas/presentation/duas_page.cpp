@@ -134,6 +134,7 @@ DuasPage::DuasPage(Scope& scope, QWidget* parent)
     // Wrapping onto a second line in a narrow window rather than widening the page.
     auto* chips = new WrapRow(8, headerColumn);
     chips->setObjectName(QStringLiteral("duas-tabs"));
+    markGroup(chips);
     for (int i = 0; i < 4; ++i) {
         auto* chip = new Chip(QString(), chips);
         chip->setObjectName(QString::fromLatin1(kTabKeys[i]));
@@ -186,6 +187,7 @@ void DuasPage::retranslate()
                                            l10n.duasTabAdhkar()};
     for (int i = 0; i < 4; ++i)
         m_tabChips[i]->setText(labels[i]);
+    m_tabChips[0]->parentWidget()->setAccessibleName(l10n.duasLists());
     m_add->setText(l10n.duasAdd());
     m_add->adjustSize();
     placeButton();
@@ -417,7 +419,7 @@ QWidget* DuasPage::topicRow()
         layout->setContentsMargins(0, 0, 0, 4);
         layout->setSpacing(8);
         const AppLocalizations& l10n = AppLocalizations::of(this);
-        row->setAccessibleName(l10n.duasTopics());
+        markGroup(row, l10n.duasTopics());
         auto* all = new Chip(l10n.duasAllTopics(), row);
         all->setObjectName(QStringLiteral("topic-all"));
         all->setCheckable(true);

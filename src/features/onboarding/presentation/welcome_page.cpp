@@ -276,9 +276,21 @@ QWidget* WelcomePage::buildPage(int page)
     column->addSpacing(24);
 
     Scope* s = &m_scope;
+    // The options of a choice lie in a group of their own, named as it is read.
+    const auto optionGroup = [column, content] {
+        auto* group = new QWidget(content);
+        markGroup(group);
+        auto* options = new QVBoxLayout(group);
+        options->setContentsMargins(0, 0, 0, 0);
+        options->setSpacing(8);
+        column->addWidget(group);
+        column->addSpacing(8);
+        return options;
+    };
     if (page == 0) {
+        QVBoxLayout* options = optionGroup();
         for (const QString& code : kLanguageCodes) {
-            auto* option = new WelcomeOption(QString(), std::nullopt, content);
+            auto* option = new WelcomeOption(QString(), std::nullopt, options->parentWidget());
             option->setObjectName(QStringLiteral("welcome-lang-") + (code.isEmpty() ? QStringLiteral("device") : code));
             connect(option, &QAbstractButton::clicked, this, [this, s, code] {
                 std::optional<AppLocale> locale;
@@ -289,12 +301,12 @@ QWidget* WelcomePage::buildPage(int page)
                 });
             });
             m_languages.append(option);
-            column->addWidget(option);
-            column->addSpacing(8);
+            options->addWidget(option);
         }
     } else if (page == 1) {
+        QVBoxLayout* options = optionGroup();
         for (const ThemeChoice choice : kThemeOrder) {
-            auto* option = new WelcomeOption(QString(), choice, content);
+            auto* option = new WelcomeOption(QString(), choice, options->parentWidget());
             option->setObjectName(QStringLiteral("welcome-theme-") + themeChoiceName(choice));
             connect(option, &QAbstractButton::clicked, this, [this, s, choice] {
                 runPageAction(this, QStringLiteral("welcome theme"), [s, choice] {
@@ -302,8 +314,7 @@ QWidget* WelcomePage::buildPage(int page)
                 });
             });
             m_themes.append(option);
-            column->addWidget(option);
-            column->addSpacing(8);
+            options->addWidget(option);
         }
     } else {
         m_city = makeFilledButton(QString(), content);
@@ -329,6 +340,10 @@ void WelcomePage::retranslate()
         m_languages[i]->setText(kLanguageCodes[i].isEmpty() ? l10n.languageDevice() : ownLanguageName(kLanguageCodes[i]));
     for (int i = 0; i < m_themes.size(); ++i)
         m_themes[i]->setText(themeName(l10n, kThemeOrder[i]));
+    if (!m_languages.isEmpty())
+        m_languages.first()->parentWidget()->setAccessibleName(l10n.moreLanguage());
+    if (!m_themes.isEmpty())
+        m_themes.first()->parentWidget()->setAccessibleName(l10n.welcomeLookTitle());
     m_city->setText(l10n.welcomeCityButton());
     m_city->setIcon(iconOf(icons::locationOn, 20, paletteOf(this).onPrimary));
     m_next->setText(m_index == kPages - 1 ? l10n.welcomeStart() : l10n.welcomeNext());

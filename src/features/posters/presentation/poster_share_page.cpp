@@ -239,6 +239,7 @@ void PosterSharePage::build()
     swatchScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     swatchScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* swatchRow = new QWidget(swatchScroll);
+    markGroup(swatchRow);
     auto* swatches = new QHBoxLayout(swatchRow);
     swatches->setContentsMargins(0, 0, 0, 10);
     swatches->setSpacing(8);

@@ -182,6 +182,7 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
     column->addWidget(m_asrTitle);
     // Radio rows are exclusive among siblings: each group has its own parent.
     auto* asrGroup = new QWidget(inner);
+    markGroup(asrGroup);
     // The options are read as the group their title names.
     m_asrTitle->setBuddy(asrGroup);
     auto* asrColumn = new QVBoxLayout(asrGroup);
@@ -248,6 +249,7 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
     m_alertTitle = heading(inner, QStringLiteral("alertTitle"));
     column->addWidget(m_alertTitle);
     auto* soundGroup = new QWidget(inner);
+    markGroup(soundGroup);
     m_alertTitle->setBuddy(soundGroup);
     auto* soundColumn = new QVBoxLayout(soundGroup);
     soundColumn->setContentsMargins(0, 0, 0, 0);

@@ -150,7 +150,11 @@ QIcon modeAvatar(const VeluPalette& palette, qreal dpr)
 // sheet's handle and margins.
 class SheetScroll : public QScrollArea {
 public:
-    SheetScroll(QWidget* header, QWidget* parent) : QScrollArea(parent), m_header(header) {}
+    SheetScroll(QWidget* header, QWidget* parent) : QScrollArea(parent), m_header(header)
+    {
+        // Its rows take the focus and it scrolls to them; it is no Tab stop of its own.
+        setFocusPolicy(Qt::NoFocus);
+    }
     QSize sizeHint() const override
     {
         const QWidget* inner = widget();
@@ -226,6 +230,7 @@ public:
         // Wrapping, so a narrow window or a long label never widens the sheet.
         auto* modes = new WrapRow(8, inner);
         modes->setLineSpacing(8);
+        markGroup(modes, l10n.quranTextColours());
         const QStringList modeLabels = {l10n.readingModeApp(), l10n.readingModeSepia(), l10n.readingModeNight(),
                                         l10n.readingModeContrast()};
         for (const ReadingMode mode : allReadingModes()) {
@@ -247,8 +252,14 @@ public:
         modesBlock->addWidget(modes);
         column->addLayout(modesBlock);
 
+        auto* fonts = new QWidget(inner);
+        markGroup(fonts, l10n.quranTextFont());
+        auto* fontColumn = new QVBoxLayout(fonts);
+        fontColumn->setContentsMargins(0, 0, 0, 0);
+        fontColumn->setSpacing(0);
+        column->addWidget(fonts);
         for (const QuranFont font : allQuranFonts()) {
-            auto* row = new FontRow(font, inner);
+            auto* row = new FontRow(font, fonts);
             connect(row, &QAbstractButton::clicked, this, [this, font] {
                 runPageAction(this, QStringLiteral("Quran font"), [this, font] {
                     return m_scope->notifier(quranTextSettingsProvider).setFont(font);
@@ -256,7 +267,7 @@ public:
                 refresh();
             });
             m_fonts.append(row);
-            column->addWidget(row);
+            fontColumn->addWidget(row);
         }
 
         m_ruled = addSwitch(column, inner, QStringLiteral("quran-ruled"), l10n.quranTextRuled(),

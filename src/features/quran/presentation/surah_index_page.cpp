@@ -87,6 +87,7 @@ SurahIndexPage::SurahIndexPage(Scope& scope, QWidget* parent)
     body->setSpacing(0);
     auto* tabs = new QWidget(this);
     tabs->setObjectName(QStringLiteral("quranTabs"));
+    markGroup(tabs);
     auto* tabRow = new QHBoxLayout(tabs);
     tabRow->setContentsMargins(0, 0, 0, 0);
     tabRow->setSpacing(0);
@@ -154,6 +155,7 @@ void SurahIndexPage::retranslate()
         m_tabs[i]->setText(labels[i]);
         m_tabs[i]->updateGeometry();
     }
+    m_tabs[0]->parentWidget()->setAccessibleName(l10n.quranIndexTabs());
     if (m_surahList)
         m_surahList->retranslate();
 }

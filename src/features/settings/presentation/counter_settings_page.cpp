@@ -3,6 +3,7 @@
 #include "core/haptics/counter_settings.h"
 #include "core/haptics/haptics.h"
 #include "core/sounds/chimes.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/section_title.h"
 #include "core/ui/segmented_buttons.h"
@@ -61,6 +62,7 @@ void CounterSettingsPage::fill(QVBoxLayout* column, const AppLocalizations& l10n
     m_strength = new SegmentedButtons({l10n.counterStrengthOff(), l10n.counterStrengthLight(),
                                        l10n.counterStrengthMedium(), l10n.counterStrengthStrong()},
                                       host);
+    markGroup(m_strength, l10n.counterVibration());
     // The selected strength shows by its fill alone.
     m_strength->setShowsCheckMark(false);
     for (int i = 0; i < 4; ++i)

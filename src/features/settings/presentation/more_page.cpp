@@ -8,6 +8,7 @@
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/theme_controller.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/list_rows.h"
@@ -241,6 +242,7 @@ QCoro::Task<void> MorePage::pickTheme()
     const ThemeChoice current = s->read(themeChoiceProvider);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("theme-sheet"));
+    markGroup(content, l10n.moreTheme());
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 8, 0, 16);
     column->setSpacing(0);
@@ -269,6 +271,7 @@ QCoro::Task<void> MorePage::pickLanguage()
     const std::optional<AppLocale> saved = s->read(localeControllerProvider);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("language-sheet"));
+    markGroup(content, l10n.moreLanguage());
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 8, 0, 16);
     column->setSpacing(0);

@@ -96,6 +96,7 @@ AnchorDialog::AnchorDialog(QWidget* host)
     layout->setSpacing(16);
 
     auto* prayers = editorWrapRow(body);
+    markGroup(prayers, l10n.zikrDialogPrayer());
     QButtonGroup* prayerGroup = exclusiveGroup(this);
     for (Prayer prayer : kAnchorPrayers) {
         auto* chip = new Chip(prayerName(l10n, prayer), prayers);
@@ -110,6 +111,7 @@ AnchorDialog::AnchorDialog(QWidget* host)
 
     auto* side = new SegmentedButtons({l10n.zikrDialogBefore(), l10n.zikrDialogAfter()}, body);
     side->setObjectName(QStringLiteral("anchor-side"));
+    side->setAccessibleName(l10n.zikrDialogSide());
     for (int i = 0; i < side->count(); ++i)
         side->segment(i)->setObjectName(QStringLiteral("anchor-side-%1").arg(i));
     side->setShowsCheckMark(false);
@@ -118,6 +120,7 @@ AnchorDialog::AnchorDialog(QWidget* host)
     layout->addWidget(side);
 
     auto* minutes = editorWrapRow(body);
+    markGroup(minutes, l10n.zikrDialogMinutesGroup());
     QButtonGroup* minuteGroup = exclusiveGroup(this);
     for (int n : kAnchorMinutes) {
         auto* chip = new Chip(n == 0 ? l10n.zikrDialogAtTheTime() : l10n.zikrDialogMinutes(localizedDigits(n, language)),

@@ -61,6 +61,7 @@ ZikrScheduleSection::ZikrScheduleSection(Scope& scope, ZikrScheduleForm form, QW
 
     addScheduleHeading(m_column, l10n.zikrEditorRepeats());
     auto* kinds = editorWrapRow(this);
+    markGroup(kinds, l10n.zikrEditorRepeats());
     const std::pair<ZikrRepeat, QString> kindLabels[] = {{ZikrRepeat::daily, l10n.zikrEditorDaily()},
                                                          {ZikrRepeat::weekly, l10n.zikrEditorWeekly()},
                                                          {ZikrRepeat::monthly, l10n.zikrEditorMonthly()},
@@ -122,6 +123,7 @@ ZikrScheduleSection::ZikrScheduleSection(Scope& scope, ZikrScheduleForm form, QW
     m_ends = schedulePart(0, this, &ends);
     addScheduleHeading(ends, l10n.zikrEditorEnds());
     auto* endChips = editorWrapRow(m_ends);
+    markGroup(endChips, l10n.zikrEditorEnds());
     using EndMode = ZikrScheduleForm::EndMode;
     const std::tuple<EndMode, const char*, QString> modes[] = {{EndMode::never, "ends-never", l10n.zikrEditorNoEnd()},
                                                                {EndMode::date, "ends-date", l10n.zikrEditorOnADate()},

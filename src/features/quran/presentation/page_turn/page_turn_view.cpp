@@ -1,6 +1,7 @@
 #include "features/quran/presentation/page_turn/page_turn_view.h"
 
 #include "features/quran/presentation/page_turn/page_turn_paint.h"
+#include "core/ui/keyboard_focus.h"
 #include "core/ui/motion.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@ namespace velu {
 void pageTurnKeys(QWidget* view, std::function<void(int)> turn)
 {
     view->setFocusPolicy(Qt::StrongFocus);
+    // Read as the page it shows, by its name.
+    readAsBody(view);
     const std::pair<Qt::Key, int> keys[] = {
         {Qt::Key_Left, 1}, {Qt::Key_PageDown, 1}, {Qt::Key_Right, -1}, {Qt::Key_PageUp, -1}};
     for (const auto& [key, direction] : keys) {
