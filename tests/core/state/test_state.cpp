@@ -233,7 +233,10 @@ private Q_SLOTS:
         futureRuns = 10;
         Scope scope;
         int got = -1;
-        auto task = [&]() -> QCoro::Task<void> { got = co_await awaitValue(scope, slowProvider); }();
+        // The coroutine gets what it uses as parameters, kept in its frame: a
+        // capturing lambda's captures die with the closure, before it resumes.
+        auto task = [](Scope& in, int& out) -> QCoro::Task<void> { out = co_await awaitValue(in, slowProvider); }(
+            scope, got);
         QTRY_COMPARE(got, 11);
     }
 

@@ -362,10 +362,11 @@ private Q_SLOTS:
             co_await t.insert(m_notes, note("in-2", QDateTime::currentDateTimeUtc()));
             order << "tx-2";
         });
-        auto outside = [&]() -> QCoro::Task<void> {
-            const auto rows = co_await m_db->select(m_notes).get();
-            order << QStringLiteral("outside saw %1").arg(rows.size());
-        }();
+        // Parameters, not captures: the closure is gone before the coroutine resumes.
+        auto outside = [](Database& db, const Notes& notes, QStringList& seen) -> QCoro::Task<void> {
+            const auto rows = co_await db.select(notes).get();
+            seen << QStringLiteral("outside saw %1").arg(rows.size());
+        }(*m_db, m_notes, order);
         await(std::move(tx));
         await(std::move(outside));
         QCOMPARE(order, (QStringList{"tx-1", "tx-2", "outside saw 2"}));
