@@ -9,12 +9,11 @@
 
 namespace velu::test {
 
-MountedApp::MountedApp(const std::function<void(PreferenceStore&)>& seed)
+MountedApp::MountedApp(const std::function<void(PreferenceStore&)>& seed, std::vector<Override> overrides)
 {
     installRouterView();
     if (seed)
         seed(*prefs);
-    std::vector<Override> overrides;
     if (!NotificationFacility::instance().isLoaded()) {
         notifications = std::make_shared<FakeNotifications>();
         overrides.push_back(appNotificationsProvider.overrideWithValue(AppNotificationsPtr(notifications)));
@@ -25,7 +24,7 @@ MountedApp::MountedApp(const std::function<void(PreferenceStore&)>& seed)
 }
 
 MountedApp::MountedApp(const AppSeed& seed, const QString& at)
-    : MountedApp([&seed](PreferenceStore& p) { writeSeed(p, seed); })
+    : MountedApp([&seed](PreferenceStore& p) { writeSeed(p, seed); }, seed.overrides)
 {
     if (!at.isEmpty())
         view()->router().go(at);

@@ -3,10 +3,15 @@
 // it, in English, Arabic and Urdu: every control is named in the interface
 // language, every widget Tab reaches is in the tree, single choices are radio
 // buttons, section titles headings; the Quran and dua texts are read as text
-// in Arabic, a translation in its pack's language.
+// in Arabic, a translation in its pack's language. What changes while the
+// focus stays is said as it changes.
 #include "core/l10n/locale_controller.h"
+#include "core/location/location_service.h"
 #include "core/router/router.h"
+#include "core/text/digits.h"
 #include "core/ui/modal_overlay.h"
+#include "core/ui/page_action.h"
+#include "core/ui/snack_bar.h"
 #include "features/prayer_times/domain/place.h"
 #include "features/quran/domain/quran_text_settings.h"
 #include "features/quran/presentation/ayah_list.h"
@@ -17,6 +22,8 @@
 #include "l10n/gen/app_localizations.h"
 #include "support/access_audit.h"
 #include "support/event_loop.h"
+#include "support/fake_location.h"
+#include "support/heard_events.h"
 #include "support/mounted_app.h"
 #include "support/screen_tour.h"
 #include "support/run_task.h"
@@ -24,6 +31,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -238,6 +246,72 @@ private Q_SLOTS:
         for (const QString& fault : faults)
             qWarning().noquote() << fault;
         QCOMPARE(faults.size(), 0);
+    }
+
+    // What changes while the focus stays where it was is said with its new
+    // text: the page the welcome's Next went to, a snack bar, the Mataf
+    // check's answer (an alert each), a prayer offset stepper's value (in its
+    // own name, pressed by keys).
+    void changesAreSaid_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const char* lang : {"en", "ar", "ur"})
+            QTest::addRow("%s", lang) << QString::fromLatin1(lang);
+    }
+
+    void changesAreSaid()
+    {
+        QFETCH(QString, lang);
+        const auto press = [](QWidget* button) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+        };
+        {
+            App app(lang, false);
+            QApplication::setActiveWindow(app.root.get());
+            QVERIFY(QTest::qWaitFor([&] { return app.has("page-welcome"); }, 5000));
+            test::drainEventLoop(4);
+            test::HeardEvents heard;
+            press(VELU_FIND(QWidget, app, "welcome-next"));
+            const QString title = VELU_FIND(QLabel, app, "welcome-title-1")->text();
+            QVERIFY(!title.isEmpty());
+            QTRY_COMPARE(heard.alerts(QStringLiteral("welcome-title-1")), QStringList{title});
+        }
+        auto location = std::make_shared<test::FakeLocationService>();
+        location->nextResult = LocationFix{51.5074, -0.1278, 20};
+        test::MountedApp app({.language = lang,
+                              .place = test::tourPlace(),
+                              .overrides = {locationServiceProvider.overrideWithValue(
+                                  std::shared_ptr<LocationService>(location))}});
+        QApplication::setActiveWindow(app.root.get());
+        QVERIFY(QTest::qWaitForWindowActive(app.root.get()));
+        QVERIFY(app.open(QStringLiteral("/tawaf"), QStringLiteral("matafCheckButton")));
+        const AppLocalizations& l10n = AppLocalizations::of(app.page());
+        {
+            test::HeardEvents heard;
+            press(VELU_FIND(QWidget, app, "matafCheckButton"));
+            QTRY_COMPARE(heard.alerts(QStringLiteral("matafMessage")), QStringList{l10n.matafOutside()});
+            const QString failed = l10n.actionNotSaved();
+            SnackBar::show(app.page(), failed);
+            QCOMPARE(heard.alerts(QStringLiteral("snackBar")), QStringList{failed});
+        }
+
+        QVERIFY(app.open(QStringLiteral("/prayer/settings"), QStringLiteral("page-prayer-settings")));
+        auto* later = VELU_FIND(QAbstractButton, app, "offset-plus-fajr");
+        auto* shown = VELU_FIND(QLabel, app, "offset-value-fajr");
+        const auto name = [later] { return QAccessible::queryAccessibleInterface(later)->text(QAccessible::Name); };
+        test::HeardEvents heard;
+        for (int minutes : {1, 2}) {
+            QTRY_VERIFY(!isActionRunning(later));
+            press(later);
+            QTRY_VERIFY2(shown->text().contains(localizedDigits(minutes, lang)), qPrintable(shown->text()));
+            QTRY_VERIFY2(name().endsWith(shown->text()), qPrintable(name()));
+            QVERIFY(name().startsWith(l10n.offsetLater()));
+            QTRY_VERIFY(!heard.names(QStringLiteral("offset-plus-fajr")).isEmpty());
+            QVERIFY2(heard.names(QStringLiteral("offset-plus-fajr")).last().endsWith(shown->text()),
+                     qPrintable(heard.names(QStringLiteral("offset-plus-fajr")).join(u'|')));
+            heard.clear();
+        }
     }
 
     // What opens a web page or mail is a link; what titles a section, a heading.
