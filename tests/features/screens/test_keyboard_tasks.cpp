@@ -229,6 +229,19 @@ private Q_SLOTS:
         QTRY_VERIFY(app.location().startsWith(QStringLiteral("/quran/")));
         QVERIFY(app.location() != QStringLiteral("/quran/search"));
         QVERIFY2(result.startsWith(QStringLiteral("result-")), qPrintable(result));
+        // The reader opens on the verse found, not on its Back button, and
+        // the focus stays there once the list has settled.
+        const QStringList parts = app.location().split(u'/', Qt::SkipEmptyParts);
+        QCOMPARE(parts.size(), 3);
+        const QString verse = QStringLiteral("tile-%1-%2").arg(parts[1], parts[2]);
+        const auto onVerse = [&] { return app.focus() && app.focus()->objectName() == verse && app.focus()->isVisible(); };
+        QTRY_VERIFY2(onVerse(), qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
+        test::drainEventLoop(8);
+        QVERIFY2(onVerse(), qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
+        // Tab goes on to the next verse.
+        app.press(Qt::Key_Tab);
+        QTRY_VERIFY2(app.focus() && app.focus()->objectName() == QStringLiteral("tile-%1-%2").arg(parts[1]).arg(parts[2].toInt() + 1),
+                     qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
     }
 
     // Back (pressed from the keyboard) gives the focus to what opened the
