@@ -100,6 +100,15 @@ void SegmentedButtons::setShowsCheckMark(bool on)
 
 void SegmentedButtons::setLabels(const QStringList& labels)
 {
+    // As many as before (a change of language): the segments take the new
+    // words in place, keeping their check, the focus and their place in the
+    // tab order (made again, they would come last in the window's).
+    if (!labels.isEmpty() && labels.size() == count()) {
+        for (int i = 0; i < labels.size(); ++i)
+            m_group->button(i)->setText(labels[i]);
+        nameSegments();
+        return;
+    }
     const int current = currentIndex();
     for (QAbstractButton* button : m_group->buttons()) {
         m_group->removeButton(button);
