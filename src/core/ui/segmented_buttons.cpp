@@ -22,6 +22,8 @@ class SegmentButton : public QAbstractButton {
 public:
     SegmentButton(const QString& label, QWidget* parent) : QAbstractButton(parent)
     {
+        // An option of a single choice from the first word screen readers hear of it.
+        markSingleChoice(this);
         setText(label);
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
@@ -116,7 +118,6 @@ void SegmentedButtons::setLabels(const QStringList& labels)
     }
     for (int i = 0; i < labels.size(); ++i) {
         auto* segment = new SegmentButton(labels[i], this);
-        markSingleChoice(segment);
         m_group->addButton(segment, i);
         layout()->addWidget(segment);
     }
