@@ -9,12 +9,12 @@
 
 namespace velu::test {
 
-MountedApp::MountedApp(const std::function<void(PreferenceStore&)>& seed, AppNotificationsTo to)
+MountedApp::MountedApp(const std::function<void(PreferenceStore&)>& seed, AppNotificationsTo to,
+                       std::vector<Override> overrides)
 {
     installRouterView();
     if (seed)
         seed(*prefs);
-    std::vector<Override> overrides;
     if (to == AppNotificationsTo::recorder || !NotificationFacility::instance().isLoaded()) {
         notifications = std::make_shared<FakeNotifications>();
         overrides.push_back(appNotificationsProvider.overrideWithValue(AppNotificationsPtr(notifications)));
@@ -25,7 +25,7 @@ MountedApp::MountedApp(const std::function<void(PreferenceStore&)>& seed, AppNot
 }
 
 MountedApp::MountedApp(const AppSeed& seed, const QString& at)
-    : MountedApp([&seed](PreferenceStore& p) { writeSeed(p, seed); })
+    : MountedApp([&seed](PreferenceStore& p) { writeSeed(p, seed); }, AppNotificationsTo::facilityWhenLoaded, seed.overrides)
 {
     if (!at.isEmpty())
         view()->router().go(at);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace velu::test {
 
@@ -21,6 +22,7 @@ struct AppSeed {
     bool onboarded = true;       // past the welcome pages
     std::optional<Place> place;  // the saved place, so the prayer screens have times
     std::function<void(PreferenceStore&)> more;  // anything else the test stores first
+    std::vector<Override> overrides;             // providers the test puts in place (a fake location)
 };
 
 // Writes `seed` into `prefs`.
@@ -43,7 +45,8 @@ struct MountedApp {
     std::unique_ptr<AppRestart> root;
 
     explicit MountedApp(const std::function<void(PreferenceStore&)>& seed = {},
-                        AppNotificationsTo to = AppNotificationsTo::facilityWhenLoaded);
+                        AppNotificationsTo to = AppNotificationsTo::facilityWhenLoaded,
+                        std::vector<Override> overrides = {});
     // Mounts on a store holding `seed`, and goes to `at` when one is given.
     explicit MountedApp(const AppSeed& seed, const QString& at = {});
     ~MountedApp();

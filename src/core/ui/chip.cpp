@@ -1,5 +1,7 @@
 #include "core/ui/chip.h"
 
+#include "core/ui/accessible_role.h"
+
 #include <QFrame>
 
 namespace velu {
@@ -14,9 +16,14 @@ QPushButton* withRole(QPushButton* button, const char* role)
 
 }  // namespace
 
-Chip::Chip(const QString& label, QWidget* parent) : QPushButton(label, parent)
+Chip::Chip(const QString& label, QWidget* parent, Kind kind) : QPushButton(parent)
 {
+    // Marked before its text and checkable state, which screen readers hear
+    // of at once: an option is a radio button from the first word they get.
+    if (kind == Kind::singleChoice)
+        markSingleChoice(this);
     withRole(this, "chip");
+    setText(label);
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
 }

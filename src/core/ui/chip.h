@@ -6,11 +6,14 @@ namespace velu {
 
 // A checkable pill in the theme's chip look (style sheet role "chip"): `card`
 // fill, `primary` at 0.18 outline, `primary` at 0.12 when selected, label in
-// labelMedium. Not focus-stealing; accessible as a check box-like button.
+// labelMedium. Not focus-stealing; accessible as a check box-like button, or
+// as a radio button when it is an option of a single choice.
 class Chip : public QPushButton {
     Q_OBJECT
 public:
-    explicit Chip(const QString& label, QWidget* parent = nullptr);
+    enum class Kind { toggle, singleChoice };
+
+    explicit Chip(const QString& label, QWidget* parent = nullptr, Kind kind = Kind::toggle);
     ~Chip() override;
 };
 

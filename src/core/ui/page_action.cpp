@@ -3,10 +3,12 @@
 #include "core/audio/quran_player.h"
 #include "core/net/http_client.h"
 #include "core/state/state.h"
+#include "core/ui/keyboard_focus.h"
 #include "core/ui/snack_bar.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QVariant>
@@ -105,6 +107,7 @@ QCoro::Task<void> runAction(QPointer<QWidget> page, QPointer<QWidget> window, QS
     if (TriggerHold::isHeld(trigger))
         co_return;
     std::exception_ptr failure;
+    const bool focused = trigger && trigger->hasFocus();
     {
         TriggerHold hold(trigger);
         try {
@@ -113,6 +116,11 @@ QCoro::Task<void> runAction(QPointer<QWidget> page, QPointer<QWidget> window, QS
             failure = std::current_exception();
         }
     }
+    // An action that took its focused control away (a panel built again)
+    // leaves the focus nowhere, and the next Tab would start from the
+    // window's top: it goes to the page's first control instead.
+    if (focused && !QApplication::focusWidget() && page && page->isVisible())
+        focusFirstControl(page);
     if (failure) {
         showFailure(page, window, failure, what,
                     retry == Retry::none ? PageActionTask() : retryAction ? std::move(retryAction) : std::move(action),

@@ -22,6 +22,8 @@ class SegmentButton : public QAbstractButton {
 public:
     SegmentButton(const QString& label, QWidget* parent) : QAbstractButton(parent)
     {
+        // An option of a single choice from the first word screen readers hear of it.
+        markSingleChoice(this);
         setText(label);
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
@@ -103,6 +105,15 @@ void SegmentedButtons::setShowsCheckMark(bool on)
 
 void SegmentedButtons::setLabels(const QStringList& labels)
 {
+    // As many as before (a change of language): the segments take the new
+    // words in place, keeping their check, the focus and their place in the
+    // tab order (made again, they would come last in the window's).
+    if (!labels.isEmpty() && labels.size() == count()) {
+        for (int i = 0; i < labels.size(); ++i)
+            m_group->button(i)->setText(labels[i]);
+        nameSegments();
+        return;
+    }
     const int current = currentIndex();
     for (QAbstractButton* button : m_group->buttons()) {
         m_group->removeButton(button);
@@ -110,7 +121,6 @@ void SegmentedButtons::setLabels(const QStringList& labels)
     }
     for (int i = 0; i < labels.size(); ++i) {
         auto* segment = new SegmentButton(labels[i], this);
-        markSingleChoice(segment);
         m_group->addButton(segment, i);
         layout()->addWidget(segment);
     }

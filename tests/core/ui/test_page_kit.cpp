@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -257,6 +258,26 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), next);
         released = true;
         QTRY_VERIFY(button->isEnabled());
+
+        // An action that takes its focused button away (the panel it is on
+        // built again) leaves the focus on the page's first control, not
+        // nowhere, so the next Tab goes on from the page.
+        auto* gone = new QPushButton(QStringLiteral("Start again"), page);
+        column->addWidget(gone);
+        gone->show();
+        released = false;
+        connectPageAction(gone, page, QStringLiteral("sample restart"), [&, gone] {
+            gone->deleteLater();
+            return holdUntil(&released, &runs, &done);
+        }, WhileRunning::disabled);
+        QPointer<QPushButton> held = gone;
+        gone->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(gone, Qt::Key_Space);
+        QTRY_VERIFY(!held);
+        released = true;
+        QTRY_VERIFY(done);
+        test::drainEventLoop(2);
+        QCOMPARE(QApplication::focusWidget(), button);
     }
 
     // The wrap row puts what does not fit on the next line, in reading order.

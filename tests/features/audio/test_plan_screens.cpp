@@ -21,6 +21,7 @@
 #include "support/env.h"
 #include "support/event_loop.h"
 #include "support/gestures.h"
+#include "support/heard_events.h"
 #include "support/recitation_fixture.h"
 #include "support/routed_screen.h"
 #include "support/run_task.h"
@@ -233,7 +234,8 @@ private Q_SLOTS:
     }
 
     // The download saves every chapter with its progress, then the plan shows
-    // as saved; a failed one shows the snack bar and the button comes back.
+    // as saved; a failed one shows the snack bar, said as an alert, and the
+    // button comes back.
     void downloadForOffline()
     {
         stage();
@@ -260,10 +262,14 @@ private Q_SLOTS:
         save(plan("p2", "Broken", {PlanStep{18, 1, std::nullopt, 1}}));
         QTRY_VERIFY(m_screen->has("plan-download-p2"));
         m_service->setDown(true);
+        HeardEvents heard;
         QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-download-p2"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(SnackBar::current(m_screen->view.get()), 20000);
         QCOMPARE(SnackBar::current(m_screen->view.get())->text(),
                  QStringLiteral("Couldn't save the recitations. Check your connection."));
+        // Said at once, wherever the focus is.
+        QCOMPARE(heard.alerts(QStringLiteral("snackBar")),
+                 QStringList{QStringLiteral("Couldn't save the recitations. Check your connection.")});
         QTRY_VERIFY(VELU_FIND(QWidget, m_screen, "plan-download-p2")->isVisible());
     }
 

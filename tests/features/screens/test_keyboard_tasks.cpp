@@ -229,6 +229,19 @@ private Q_SLOTS:
         QTRY_VERIFY(app.location().startsWith(QStringLiteral("/quran/")));
         QVERIFY(app.location() != QStringLiteral("/quran/search"));
         QVERIFY2(result.startsWith(QStringLiteral("result-")), qPrintable(result));
+        // The reader opens on the verse found, not on its Back button, and
+        // the focus stays there once the list has settled.
+        const QStringList parts = app.location().split(u'/', Qt::SkipEmptyParts);
+        QCOMPARE(parts.size(), 3);
+        const QString verse = QStringLiteral("tile-%1-%2").arg(parts[1], parts[2]);
+        const auto onVerse = [&] { return app.focus() && app.focus()->objectName() == verse && app.focus()->isVisible(); };
+        QTRY_VERIFY2(onVerse(), qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
+        test::drainEventLoop(8);
+        QVERIFY2(onVerse(), qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
+        // Tab goes on to the next verse.
+        app.press(Qt::Key_Tab);
+        QTRY_VERIFY2(app.focus() && app.focus()->objectName() == QStringLiteral("tile-%1-%2").arg(parts[1]).arg(parts[2].toInt() + 1),
+                     qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
     }
 
     // Back (pressed from the keyboard) gives the focus to what opened the
@@ -331,6 +344,8 @@ private Q_SLOTS:
 
     // A button held while its action runs keeps the focus: pressed by Space, it
     // has it while the action runs and, where it stays on the page, after.
+    // One whose action takes it away (a save that leaves, a panel built
+    // again) leaves the focus on a shown control that Tab stops at.
     void heldActionsKeepTheFocus()
     {
         KeyApp app(QStringLiteral("ar"));
@@ -339,12 +354,17 @@ private Q_SLOTS:
             {std::nullopt, QStringLiteral("For my parents"), QStringLiteral("رَبِّ ارْحَمْهُمَا كَمَا رَبَّيَانِي صَغِيرًا"),
              QStringLiteral("My Lord, have mercy upon them."), QString(), {}}));
         test::runTask(app.scope().read(bookmarksRepositoryProvider)->add({2, 255}));
+        const qint64 zikr = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
+            Zikr{0, QStringLiteral("Evening"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 1}}, {}}));
         QStringList faults;
-        const auto holds = [&](const QString& where, const std::function<bool(QWidget*)>& match, bool stays) {
+        enum class After { stays, moves };
+        // `then` names where the focus goes when it moves (any shown control when empty).
+        const auto holds = [&](const QString& where, const std::function<bool(QWidget*)>& match, After after,
+                               const QString& then = {}) {
             QAbstractButton* button = nullptr;
             QTest::qWaitFor([&] {
                 for (auto* b : app.root->findChildren<QAbstractButton*>()) {
-                    if (match(b) && b->isVisible())
+                    if (match(b) && b->isVisible() && b->isEnabled())
                         button = b;
                 }
                 return button != nullptr;
@@ -357,23 +377,48 @@ private Q_SLOTS:
             const QString name = button->objectName();
             button->setFocus(Qt::TabFocusReason);
             QTest::keyClick(button, Qt::Key_Space);
-            if (QApplication::focusWidget() != button)
+            if (held && held->isVisible() && QApplication::focusWidget() != button)
                 faults << where + QStringLiteral(": the focus left for ") + (app.focus() ? app.focus()->objectName() : "nothing");
             if (!QTest::qWaitFor([&] { return !held || !isActionRunning(held); }, 10000))
                 faults << where + QStringLiteral(": still running");
             test::drainEventLoop(4);
-            if (stays && (!app.focus() || app.focus()->objectName() != name))
-                faults << where + QStringLiteral(": after, the focus is on ") + (app.focus() ? app.focus()->objectName() : "nothing");
+            QWidget* focus = app.focus();
+            const QString on = focus ? focus->objectName() : QStringLiteral("nothing");
+            if (!focus || !focus->isVisible() || !(focus->focusPolicy() & Qt::TabFocus) || !focus->isEnabled())
+                faults << where + QStringLiteral(": after, the focus is on no shown control but ") + on;
+            else if (after == After::stays && on != name)
+                faults << where + QStringLiteral(": after, the focus is on ") + on;
+            else if (after == After::moves && !then.isEmpty() && on != then)
+                faults << where + QStringLiteral(": after, the focus is on ") + on + QStringLiteral(", not ") + then;
         };
         const auto named = [](const QString& key) { return [key](QWidget* w) { return w->objectName() == key; }; };
 
         app.go(QStringLiteral("/duas"));
         holds(QStringLiteral("Quranic dua favourite"),
-              [](QWidget* w) { return w->objectName().startsWith(QStringLiteral("fav-q")); }, true);
+              [](QWidget* w) { return w->objectName().startsWith(QStringLiteral("fav-q")); }, After::stays);
         VELU_FIND(QAbstractButton, app, "duas-tab-mine")->click();
-        holds(QStringLiteral("user dua favourite"), named(QStringLiteral("fav-") + userDuaKey(dua)), true);
+        holds(QStringLiteral("user dua favourite"), named(QStringLiteral("fav-") + userDuaKey(dua)), After::stays);
         app.go(QStringLiteral("/quran/bookmarks"));
-        holds(QStringLiteral("bookmark remove"), named(QStringLiteral("bookmark-2-255-remove")), false);
+        holds(QStringLiteral("bookmark remove"), named(QStringLiteral("bookmark-2-255-remove")), After::moves);
+
+        // Counted to the end, "Start again" gives way to the counting: the tap area takes the focus.
+        app.go(QStringLiteral("/zikr/%1/session").arg(zikr));
+        QVERIFY(app.tabTo(QStringLiteral("zikr-tap")));
+        app.press(Qt::Key_Space);
+        holds(QStringLiteral("session restart"), named(QStringLiteral("zikrStartAgain")), After::moves,
+              QStringLiteral("zikr-tap"));
+        // Saves that leave for the list they came from.
+        app.go(QStringLiteral("/zikr"));
+        app.go(QStringLiteral("/zikr/%1/edit").arg(zikr));
+        holds(QStringLiteral("zikr editor save"), named(QStringLiteral("zikr-save")), After::moves);
+        QTRY_COMPARE(app.location(), QStringLiteral("/zikr"));
+        app.go(QStringLiteral("/quran/plans/new"));
+        auto* planName = VELU_FIND(QLineEdit, app, "plan-name");
+        planName->setFocus(Qt::TabFocusReason);
+        app.type(QStringLiteral("المساء"));
+        VELU_FIND(QAbstractButton, app, "preset-ayat_al_kursi")->click();
+        holds(QStringLiteral("plan editor save"), named(QStringLiteral("plan-save")), After::moves);
+        QTRY_COMPARE(app.location(), QStringLiteral("/quran/plans"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 

@@ -24,6 +24,7 @@
 #include "features/translations/presentation/translation_block.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/event_loop.h"
+#include "support/heard_events.h"
 #include "support/modal_audit.h"
 #include "support/mounted_app.h"
 #include "support/screen_tour.h"
@@ -222,6 +223,65 @@ private Q_SLOTS:
             QTRY_VERIFY(!ModalOverlay::topmostIn(app.root.get()));
             QTRY_COMPARE(QApplication::focusWidget(), opener);
         }
+    }
+
+    // The Quran text sheet's options of a single choice (the reading modes,
+    // the fonts, the spacing and the page turn) are radio buttons of their
+    // group from the first thing a screen reader hears of them while the
+    // sheet opens, never a check box or a push button first.
+    void textSheetOptionsAreRadiosFromTheStart_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const char* lang : {"en", "ar", "ur"})
+            QTest::addRow("%s", lang) << QString::fromLatin1(lang);
+    }
+    void textSheetOptionsAreRadiosFromTheStart()
+    {
+        QFETCH(QString, lang);
+        App app(lang);
+        QVERIFY(app.open("/quran/2", "reader-text"));
+        auto* opener = VELU_FIND(QAbstractButton, app, "reader-text");
+        opener->setFocus(Qt::TabFocusReason);
+        QStringList faults;
+        {
+            test::HeardEvents heard;
+            QTest::keyClick(opener, Qt::Key_Return);
+            ModalOverlay* overlay = app.overlay();
+            QVERIFY(overlay);
+            auto* appMode = VELU_FIND(QAbstractButton, overlay, "reading-app");
+            QTRY_VERIFY(appMode->isVisible());
+            test::drainEventLoop(4);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(appMode);
+            QCOMPARE(face->role(), QAccessible::RadioButton);
+            QVERIFY(face->state().checkable);
+            QCOMPARE(bool(face->state().checked), appMode->isChecked());
+            // Its group: the four reading modes side by side.
+            int modes = 0;
+            for (int i = 0; face->parent() && i < face->parent()->childCount(); ++i) {
+                QAccessibleInterface* sibling = face->parent()->child(i);
+                if (sibling && sibling->object()->objectName().startsWith(QStringLiteral("reading-")))
+                    modes += sibling->role() == QAccessible::RadioButton;
+            }
+            QCOMPARE(modes, 4);
+            QSet<QString> radios;
+            for (auto* option : overlay->findChildren<QAbstractButton*>()) {
+                if (QAccessible::queryAccessibleInterface(option)->role() == QAccessible::RadioButton)
+                    radios << option->objectName();
+            }
+            for (const QString prefix : {"reading-", "quran-font-", "quran-spacing-", "quran-turn-"}) {
+                if (std::none_of(radios.begin(), radios.end(), [&](const QString& n) { return n.startsWith(prefix); }))
+                    faults << prefix + QStringLiteral("*: no radio button");
+            }
+            for (const test::HeardEvents::Heard& event : heard.events()) {
+                if (radios.contains(event.object) && event.role != QAccessible::RadioButton)
+                    faults << QStringLiteral("%1: event %2 read it as role %3")
+                                  .arg(event.object)
+                                  .arg(int(event.type))
+                                  .arg(int(event.role));
+            }
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // The licence page over the More page: what it covers takes neither the

@@ -3,11 +3,18 @@
 // it, in English, Arabic and Urdu: every control is named in the interface
 // language, every widget Tab reaches is in the tree, single choices are radio
 // buttons, section titles headings; the Quran and dua texts are read as text
-// in Arabic, a translation in its pack's language.
+// in Arabic, a translation in its pack's language. What changes while the
+// focus stays is said as it changes; the share pages are walked in the
+// order they show.
 #include "core/l10n/locale_controller.h"
+#include "core/location/location_service.h"
 #include "core/router/router.h"
+#include "core/text/digits.h"
 #include "core/ui/accessible_role.h"
+#include "core/ui/keyboard_focus.h"
 #include "core/ui/modal_overlay.h"
+#include "core/ui/page_action.h"
+#include "core/ui/snack_bar.h"
 #include "features/prayer_times/domain/place.h"
 #include "features/quran/domain/quran_text_settings.h"
 #include "features/quran/presentation/ayah_list.h"
@@ -18,6 +25,8 @@
 #include "l10n/gen/app_localizations.h"
 #include "support/access_audit.h"
 #include "support/event_loop.h"
+#include "support/fake_location.h"
+#include "support/heard_events.h"
 #include "support/mounted_app.h"
 #include "support/screen_tour.h"
 #include "support/run_task.h"
@@ -105,6 +114,25 @@ struct App : test::MountedApp {
 
     bool open(const Screen& screen) { return test::openScreen(*this, screen); }
 };
+
+// Where `widgets`, in the order given, break the screen's reading order: one
+// wholly above the one before it, or beside it on its row but before it in
+// the reading direction.
+QStringList readingOrderFaults(const QList<QWidget*>& widgets, const QWidget* root, Qt::LayoutDirection direction)
+{
+    QStringList faults;
+    const auto at = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint(0, 0)), w->size()); };
+    for (qsizetype i = 1; i < widgets.size(); ++i) {
+        const QRect a = at(widgets[i - 1]);
+        const QRect b = at(widgets[i]);
+        const bool above = b.bottom() < a.top();
+        const bool sameRow = b.top() <= a.center().y() && a.center().y() <= b.bottom();
+        const bool before = direction == Qt::LeftToRight ? b.right() < a.left() : b.left() > a.right();
+        if (above || (sameRow && before))
+            faults << QStringLiteral("%1 comes after %2").arg(widgets[i]->objectName(), widgets[i - 1]->objectName());
+    }
+    return faults;
+}
 
 }  // namespace
 
@@ -275,6 +303,135 @@ private Q_SLOTS:
         for (const QString& fault : faults)
             qWarning().noquote() << fault;
         QCOMPARE(faults.size(), 0);
+    }
+
+    // What changes while the focus stays where it was is said with its new
+    // text: the page the welcome's Next went to, a snack bar, the Mataf
+    // check's answer (an alert each), a prayer offset stepper's value (in its
+    // own name, pressed by keys).
+    void changesAreSaid_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const char* lang : {"en", "ar", "ur"})
+            QTest::addRow("%s", lang) << QString::fromLatin1(lang);
+    }
+
+    void changesAreSaid()
+    {
+        QFETCH(QString, lang);
+        const auto press = [](QWidget* button) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+        };
+        {
+            App app(lang, false);
+            QApplication::setActiveWindow(app.root.get());
+            QVERIFY(QTest::qWaitFor([&] { return app.has("page-welcome"); }, 5000));
+            test::drainEventLoop(4);
+            test::HeardEvents heard;
+            press(VELU_FIND(QWidget, app, "welcome-next"));
+            const QString title = VELU_FIND(QLabel, app, "welcome-title-1")->text();
+            QVERIFY(!title.isEmpty());
+            QTRY_COMPARE(heard.alerts(QStringLiteral("welcome-title-1")), QStringList{title});
+        }
+        auto location = std::make_shared<test::FakeLocationService>();
+        location->nextResult = LocationFix{51.5074, -0.1278, 20};
+        test::MountedApp app({.language = lang,
+                              .place = test::tourPlace(),
+                              .overrides = {locationServiceProvider.overrideWithValue(
+                                  std::shared_ptr<LocationService>(location))}});
+        QApplication::setActiveWindow(app.root.get());
+        QVERIFY(QTest::qWaitForWindowActive(app.root.get()));
+        QVERIFY(app.open(QStringLiteral("/tawaf"), QStringLiteral("matafCheckButton")));
+        const AppLocalizations& l10n = AppLocalizations::of(app.page());
+        {
+            test::HeardEvents heard;
+            press(VELU_FIND(QWidget, app, "matafCheckButton"));
+            QTRY_COMPARE(heard.alerts(QStringLiteral("matafMessage")), QStringList{l10n.matafOutside()});
+            const QString failed = l10n.actionNotSaved();
+            SnackBar::show(app.page(), failed);
+            QCOMPARE(heard.alerts(QStringLiteral("snackBar")), QStringList{failed});
+        }
+
+        QVERIFY(app.open(QStringLiteral("/prayer/settings"), QStringLiteral("page-prayer-settings")));
+        auto* later = VELU_FIND(QAbstractButton, app, "offset-plus-fajr");
+        auto* shown = VELU_FIND(QLabel, app, "offset-value-fajr");
+        const auto name = [later] { return QAccessible::queryAccessibleInterface(later)->text(QAccessible::Name); };
+        test::HeardEvents heard;
+        for (int minutes : {1, 2}) {
+            QTRY_VERIFY(!isActionRunning(later));
+            press(later);
+            QTRY_VERIFY2(shown->text().contains(localizedDigits(minutes, lang)), qPrintable(shown->text()));
+            QTRY_VERIFY2(name().endsWith(shown->text()), qPrintable(name()));
+            QVERIFY(name().startsWith(l10n.offsetLater()));
+            QTRY_VERIFY(!heard.names(QStringLiteral("offset-plus-fajr")).isEmpty());
+            QVERIFY2(heard.names(QStringLiteral("offset-plus-fajr")).last().endsWith(shown->text()),
+                     qPrintable(heard.names(QStringLiteral("offset-plus-fajr")).join(u'|')));
+            heard.clear();
+        }
+    }
+
+    // The share pages (an ayah, a dua, a zikr as a picture) are walked as
+    // they show, from the top down and in the reading direction: by Tab, and
+    // by a screen reader going through the tree.
+    void sharePagesReadInScreenOrder_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const char* lang : {"en", "ar", "ur"})
+            QTest::addRow("%s", lang) << QString::fromLatin1(lang);
+    }
+
+    void sharePagesReadInScreenOrder()
+    {
+        QFETCH(QString, lang);
+        App app(lang);
+        QApplication::setActiveWindow(app.root.get());
+        const qint64 id = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
+            Zikr{0, QStringLiteral("أذكار الصباح"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
+        QStringList faults;
+        for (const QString& route : {QStringLiteral("/quran/2/255/share"), QStringLiteral("/duas/share/q:2:201-201"),
+                                     QStringLiteral("/zikr/%1/share").arg(id)}) {
+            QVERIFY2(app.open({route, {}}), qPrintable(route));
+            // The share button of this page: another tab keeps one of its own.
+            QWidget* page = app.page();
+            QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("poster-share")) &&
+                        page->findChild<QWidget*>(QStringLiteral("poster-share"))->isVisible());
+            test::drainEventLoop(4);
+            const Qt::LayoutDirection direction = page->layoutDirection();
+            const QList<QWidget*> stops = tabStops(page);
+            if (stops.size() < 4)
+                faults << route + QStringLiteral(": only %1 Tab stops").arg(stops.size());
+            for (const QString& fault : readingOrderFaults(stops, app.root.get(), direction))
+                faults << route + QStringLiteral(" by Tab: ") + fault;
+            // Tab itself goes that way, from the first stop until it leaves the
+            // page (a group of options is one stop: its arrows move within it).
+            QList<QWidget*> walked{stops.first()};
+            stops.first()->setFocus(Qt::TabFocusReason);
+            for (qsizetype i = 1; i < stops.size(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* now = QApplication::focusWidget();
+                if (!now || !page->isAncestorOf(now) || walked.contains(now))
+                    break;
+                walked << now;
+            }
+            if (walked.size() < 4 || walked.last() != stops.last())
+                faults << route + QStringLiteral(": Tab went %1 ways before leaving the page, not to %2")
+                                      .arg(walked.size())
+                                      .arg(stops.last()->objectName());
+            for (const QString& fault : readingOrderFaults(walked, app.root.get(), direction))
+                faults << route + QStringLiteral(" pressing Tab: ") + fault;
+            QList<QWidget*> read;
+            for (QAccessibleInterface* face : test::accessibleTree(page)) {
+                auto* widget = qobject_cast<QWidget*>(face->object());
+                if (widget && stops.contains(widget) && !read.contains(widget))
+                    read << widget;
+            }
+            if (read.size() != stops.size())
+                faults << route + QStringLiteral(": the tree holds %1 of %2 Tab stops").arg(read.size()).arg(stops.size());
+            for (const QString& fault : readingOrderFaults(read, app.root.get(), direction))
+                faults << route + QStringLiteral(" in the tree: ") + fault;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // What opens a web page or mail is a link; what titles a section, a heading.

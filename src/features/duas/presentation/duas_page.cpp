@@ -136,10 +136,8 @@ DuasPage::DuasPage(Scope& scope, QWidget* parent)
     chips->setObjectName(QStringLiteral("duas-tabs"));
     markGroup(chips);
     for (int i = 0; i < 4; ++i) {
-        auto* chip = new Chip(QString(), chips);
+        auto* chip = new Chip(QString(), chips, Chip::Kind::singleChoice);
         chip->setObjectName(QString::fromLatin1(kTabKeys[i]));
-        chip->setCheckable(true);
-        markSingleChoice(chip);
         connect(chip, &QPushButton::clicked, this, [this, i] { setTab(kTabs[i]); });
         chips->addWidget(chip);
         m_tabChips[i] = chip;
@@ -420,18 +418,14 @@ QWidget* DuasPage::topicRow()
         layout->setSpacing(8);
         const AppLocalizations& l10n = AppLocalizations::of(this);
         markGroup(row, l10n.duasTopics());
-        auto* all = new Chip(l10n.duasAllTopics(), row);
+        auto* all = new Chip(l10n.duasAllTopics(), row, Chip::Kind::singleChoice);
         all->setObjectName(QStringLiteral("topic-all"));
-        all->setCheckable(true);
-        markSingleChoice(all);
         connect(all, &QPushButton::clicked, this, [this] { setTopic(std::nullopt); });
         layout->addWidget(all);
         m_topicChips = {all};
         for (DuaTopic topic : kDuaTopics) {
-            auto* chip = new Chip(duaTopicName(l10n, topic), row);
+            auto* chip = new Chip(duaTopicName(l10n, topic), row, Chip::Kind::singleChoice);
             chip->setObjectName(QStringLiteral("topic-") + duaTopicKey(topic));
-            chip->setCheckable(true);
-            markSingleChoice(chip);
             connect(chip, &QPushButton::clicked, this, [this, topic] {
                 setTopic(m_topic == topic ? std::nullopt : std::optional<DuaTopic>(topic));
             });

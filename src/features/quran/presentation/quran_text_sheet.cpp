@@ -47,11 +47,12 @@ public:
     FontRow(QuranFont font, QWidget* parent) : QAbstractButton(parent), m_font(font)
     {
         setObjectName(QStringLiteral("quran-font-") + quranFontName(font));
+        // Before the name and state, which screen readers hear of at once.
+        markSingleChoice(this);
         setCheckable(true);
         setAutoExclusive(false);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(quranFontDisplayName(font));
-        markSingleChoice(this);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
@@ -234,9 +235,8 @@ public:
         const QStringList modeLabels = {l10n.readingModeApp(), l10n.readingModeSepia(), l10n.readingModeNight(),
                                         l10n.readingModeContrast()};
         for (const ReadingMode mode : allReadingModes()) {
-            auto* chip = new Chip(modeLabels.at(int(mode)), inner);
+            auto* chip = new Chip(modeLabels.at(int(mode)), inner, Chip::Kind::singleChoice);
             chip->setObjectName(QStringLiteral("reading-") + readingModeName(mode));
-            markSingleChoice(chip);
             chip->setIconSize(QSize(18, 18));
             connect(chip, &QAbstractButton::clicked, this, [this, mode] {
                 runPageAction(this, QStringLiteral("reading mode"), [this, mode] {

@@ -16,7 +16,9 @@
 #include "core/ui/accessible_role.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/icons.h"
+#include "core/ui/lazy_list_view.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/modal_overlay.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/presentation/recitation_controls.h"
 #include "features/quran/application/language_of.h"
@@ -40,6 +42,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 #include <QProxyStyle>
 #include <QStackedLayout>
 #include <QStyle>
@@ -47,6 +50,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace velu {
 namespace {
@@ -346,6 +350,8 @@ void ReaderPage::buildList(const QList<Ayah>& all)
         else
             savePosition(ref);
     });
+    if (m_ayah && !keepPlace)
+        focusOpenedVerse();
     connect(m_list, &AyahList::tileTapped, this, &ReaderPage::openActions);
     connect(m_list, &AyahList::tileLongPressed, this, &ReaderPage::toggleBookmark);
     m_scaffold->body()->addWidget(m_list, 1);
@@ -371,6 +377,37 @@ void ReaderPage::buildList(const QList<Ayah>& all)
                 m_list->setRecitedAyah(next.recitedAyah(m_surah));
         },
         m_list);
+}
+
+void ReaderPage::focusOpenedVerse()
+{
+    // The tile is built by a layout of the list and shown with the page,
+    // after the router or the toolkit's page stack has put the focus on some
+    // control of the page (or left it on the page that opened it): that is
+    // the opening's doing, not the person's. Tried at each layout and each
+    // showing until the tile shows.
+    m_verseFocus = connect(m_list->list(), &LazyListView::laidOut, this, &ReaderPage::tryFocusOpenedVerse);
+    QTimer::singleShot(0, this, &ReaderPage::tryFocusOpenedVerse);
+}
+
+void ReaderPage::tryFocusOpenedVerse()
+{
+    if (!m_verseFocus || !m_list)
+        return;
+    // A verse the person reached already, or a sheet they opened, keeps the focus.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool taken = (focus && m_list->isAncestorOf(focus)) || ModalOverlay::topmostIn(window());
+    AyahTile* tile = m_list->tile(*m_ayah);
+    if (!taken && (!tile || !tile->isVisible()))
+        return;
+    disconnect(std::exchange(m_verseFocus, {}));
+    // Only where the list opened, in the window the person is at: a list
+    // scrolled meanwhile (a recitation followed) would be pulled back to it.
+    const QWidget* view = m_list->list()->viewport();
+    const QRect at = tile ? QRect(tile->mapTo(view, QPoint(0, 0)), tile->size()) : QRect();
+    const bool opened = view->rect().contains(at) || (at.top() == 0 && at.height() > view->height());
+    if (!taken && opened && window()->isActiveWindow())
+        tile->setFocus(Qt::OtherFocusReason);
 }
 
 void ReaderPage::followTranslation()
@@ -399,6 +436,8 @@ void ReaderPage::followTranslation()
 
 void ReaderPage::showEvent(QShowEvent* event)
 {
+    if (m_verseFocus)
+        QTimer::singleShot(0, this, &ReaderPage::tryFocusOpenedVerse);
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;

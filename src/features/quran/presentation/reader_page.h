@@ -128,6 +128,10 @@ private:
     // The listen, translation, text and menu buttons, once the verses are there.
     void buildToolbar();
     void buildList(const QList<Ayah>& ayat);
+    // The verse the page was opened at takes the focus once its tile shows,
+    // unless the person reached a verse or opened a sheet meanwhile.
+    void focusOpenedVerse();
+    void tryFocusOpenedVerse();
     void switchToMushaf();
     void openActions(const Ayah& ayah);
     void toggleBookmark(const Ayah& ayah);
@@ -155,6 +159,8 @@ private:
     ReaderMenu* m_menu = nullptr;
     QWidget* m_loadState = nullptr;
     AyahList* m_list = nullptr;
+    // Held while the opened verse still waits for the focus.
+    QMetaObject::Connection m_verseFocus;
     std::optional<Subscription> m_rangeSub;
     std::shared_ptr<QuranActivityTracker> m_tracker;
 };

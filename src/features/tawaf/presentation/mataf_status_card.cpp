@@ -271,13 +271,22 @@ void MatafStatusCard::changeEvent(QEvent* event)
 void MatafStatusCard::refresh()
 {
     const AppLocalizations& l10n = AppLocalizations::of(this);
+    // The button hides while it checks: the focus waits on the line saying so
+    // and comes back to the button with the answer, before that line hides,
+    // so the next Tab goes on from the button and not from the window's start.
+    if (!m_checking && m_checkingText->hasFocus()) {
+        m_button->show();
+        m_button->setFocus(Qt::OtherFocusReason);
+    }
     const StatusLook look = lookOf(m_result);
     m_icon->setGlyph(look.icon, look.role);
     m_icon->setVisible(!m_checking);
     m_spinner->setVisible(m_checking);
 
-    m_checkingText->setVisible(m_checking);
     m_checkingText->setText(l10n.matafChecking());
+    m_checkingText->setVisible(m_checking);
+    if (m_checking && m_button->hasFocus())
+        m_checkingText->setFocus(Qt::OtherFocusReason);
     const LocationFix* fix = m_result ? std::get_if<LocationFix>(&*m_result) : nullptr;
     m_message->setVisible(!m_checking && m_result);
     m_message->setRole(look.role);

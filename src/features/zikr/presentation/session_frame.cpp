@@ -25,6 +25,7 @@
 #include "features/zikr/presentation/zikr_tap_area.h"
 #include "l10n/gen/app_localizations.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -258,6 +259,12 @@ void SessionFrame::showContent()
     else
         column->addWidget(itemContent(m_zikr.items[m_contentKey], page));
     column->addStretch(1);
+    // "Start again" goes with the done panel it is on: the focus moves on to
+    // the tap area, where the counting starts again, before the panel goes.
+    const QWidget* old = m_itemScroll->widget();
+    const QWidget* focus = QApplication::focusWidget();
+    if (old && focus && old->isAncestorOf(focus))
+        m_tapArea->setFocus(Qt::OtherFocusReason);
     // The old content goes with the widget the scroll area replaces.
     m_itemScroll->setWidget(page);
 }

@@ -5,7 +5,6 @@
 #include "core/text/digits.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
-#include "core/ui/accessible_role.h"
 #include "core/ui/arabic_keyboard.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/chip.h"
@@ -99,11 +98,10 @@ AnchorDialog::AnchorDialog(QWidget* host)
     markGroup(prayers, l10n.zikrDialogPrayer());
     QButtonGroup* prayerGroup = exclusiveGroup(this);
     for (Prayer prayer : kAnchorPrayers) {
-        auto* chip = new Chip(prayerName(l10n, prayer), prayers);
+        auto* chip = new Chip(prayerName(l10n, prayer), prayers, Chip::Kind::singleChoice);
         chip->setObjectName(QStringLiteral("anchor-") + prayerKey(prayer));
         chip->setChecked(prayer == m_prayer);
         prayerGroup->addButton(chip);
-        markSingleChoice(chip);
         connect(chip, &QPushButton::clicked, this, [this, prayer] { m_prayer = prayer; });
         prayers->addWidget(chip);
     }
@@ -124,11 +122,10 @@ AnchorDialog::AnchorDialog(QWidget* host)
     QButtonGroup* minuteGroup = exclusiveGroup(this);
     for (int n : kAnchorMinutes) {
         auto* chip = new Chip(n == 0 ? l10n.zikrDialogAtTheTime() : l10n.zikrDialogMinutes(localizedDigits(n, language)),
-                              minutes);
+                              minutes, Chip::Kind::singleChoice);
         chip->setObjectName(QStringLiteral("anchor-min-%1").arg(n));
         chip->setChecked(n == m_minutes);
         minuteGroup->addButton(chip);
-        markSingleChoice(chip);
         connect(chip, &QPushButton::clicked, this, [this, n] { m_minutes = n; });
         minutes->addWidget(chip);
     }

@@ -3,6 +3,7 @@
 #include "core/l10n/language_of.h"
 #include "core/state/state.h"
 #include "core/text/digits.h"
+#include "core/ui/accessible_role.h"
 #include "core/theme/fonts.h"
 #include "core/ui/icons.h"
 #include "core/ui/number_field.h"
@@ -26,9 +27,12 @@ ZikrItemTile::ZikrItemTile(Scope& scope, const ZikrEditItem& item, int index, in
     const AppLocalizations& l10n = AppLocalizations::of(parent);
     const QString language = languageOf(parent);
     setObjectName(QStringLiteral("zikr-item-%1").arg(index));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 6, 0, 6);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 6, 0, 6);
+    column->setSpacing(4);
+    auto* row = new QHBoxLayout;
     row->setSpacing(8);
+    column->addLayout(row);
     QString title;
     QString subtitle;
     if (const auto* quran = item.source.as<QuranRangeSource>()) {
@@ -74,7 +78,8 @@ ZikrItemTile::ZikrItemTile(Scope& scope, const ZikrEditItem& item, int index, in
     auto* repeat = new QLineEdit(typed ? localizedDigits(*typed, language) : item.repeat, repeatBox);
     repeat->setObjectName(QStringLiteral("repeat-%1").arg(index));
     repeat->setAccessibleName(l10n.zikrEditorTimes());
-    repeat->setMaxLength(QString::number(kMaxZikrRepeat).size());
+    // One digit past the limit: a longer count shows as typed and is told the limit.
+    repeat->setMaxLength(QString::number(kMaxZikrRepeat).size() + 1);
     repeat->setAlignment(Qt::AlignCenter);
     repeat->setInputMethodHints(Qt::ImhDigitsOnly);
     useInterfaceDigits(repeat);
@@ -89,6 +94,27 @@ ZikrItemTile::ZikrItemTile(Scope& scope, const ZikrEditItem& item, int index, in
     connect(repeat, &QLineEdit::textChanged, this, &ZikrItemTile::repeatEdited);
     repeatRow->addWidget(repeat);
     row->addWidget(repeatBox);
+
+    const QString limitText = l10n.zikrEditorRepeatLimit(localizedGrouped(kMaxZikrRepeat, language));
+    auto* limit = new ThemedLabel(limitText, TextStyle::bodySmall, PaletteRole::error, this);
+    limit->setObjectName(QStringLiteral("repeat-limit-%1").arg(index));
+    limit->setWordWrap(true);
+    limit->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    column->addWidget(limit);
+    const auto sayLimit = [this, repeat, limit, limitText] {
+        const std::optional<std::int64_t> count = parseLocalizedInt(repeat->text());
+        const bool past = count && *count > kMaxZikrRepeat;
+        if (past == !limit->isHidden())
+            return;
+        limit->setVisible(past);
+        repeat->setAccessibleDescription(past ? limitText : QString());
+        // Said as it appears, while the focus stays in the field.
+        if (past)
+            announceAlert(limit);
+    };
+    limit->hide();
+    sayLimit();
+    connect(repeat, &QLineEdit::textChanged, this, sayLimit);
 
     auto* up = new RoundIconButton(icons::arrowUpward, PaletteRole::ink, this);
     up->setObjectName(QStringLiteral("move-up-%1").arg(index));

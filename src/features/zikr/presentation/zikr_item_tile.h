@@ -8,7 +8,8 @@ namespace velu {
 
 class Scope;
 
-// The most times an item is said; a larger count typed is held at it.
+// The most times an item is said; a larger count typed is held at it, and
+// its tile says so.
 inline constexpr int kMaxZikrRepeat = 9999;
 
 // One item of the zikr being edited: its source and its target as typed.
@@ -20,8 +21,9 @@ struct ZikrEditItem {
 // One row of the editor's item list ("zikr-item-<i>"): the item's title (two
 // lines at most, cut with an ellipsis) and kind, a thumbnail before a picture,
 // then its target field ("repeat-<i>", "×" before the number, in the
-// interface's digits), move up, move down and remove. Asks; the page changes
-// the list.
+// interface's digits), move up, move down and remove; under them, while the
+// count typed is past kMaxZikrRepeat, the limit ("repeat-limit-<i>"). Asks;
+// the page changes the list.
 class ZikrItemTile : public QWidget {
     Q_OBJECT
 public:

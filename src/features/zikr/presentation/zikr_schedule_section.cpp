@@ -4,7 +4,6 @@
 #include "core/l10n/language_of.h"
 #include "core/state/state.h"
 #include "core/text/digits.h"
-#include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/date_time_pickers.h"
 #include "core/ui/icons.h"
@@ -67,9 +66,8 @@ ZikrScheduleSection::ZikrScheduleSection(Scope& scope, ZikrScheduleForm form, QW
                                                          {ZikrRepeat::monthly, l10n.zikrEditorMonthly()},
                                                          {ZikrRepeat::once, l10n.zikrEditorOnce()}};
     for (const auto& [kind, label] : kindLabels) {
-        auto* chip = new Chip(label, kinds);
+        auto* chip = new Chip(label, kinds, Chip::Kind::singleChoice);
         chip->setObjectName(QStringLiteral("repeat-") + zikrRepeatName(kind));
-        markSingleChoice(chip);
         const ZikrRepeat chosen = kind;
         connect(chip, &QPushButton::clicked, this, [this, chosen] {
             m_form.setRepeat(chosen);
@@ -129,9 +127,8 @@ ZikrScheduleSection::ZikrScheduleSection(Scope& scope, ZikrScheduleForm form, QW
                                                                {EndMode::date, "ends-date", l10n.zikrEditorOnADate()},
                                                                {EndMode::count, "ends-count", l10n.zikrEditorAfterCount()}};
     for (const auto& [mode, key, label] : modes) {
-        auto* chip = new Chip(label, endChips);
+        auto* chip = new Chip(label, endChips, Chip::Kind::singleChoice);
         chip->setObjectName(QString::fromLatin1(key));
-        markSingleChoice(chip);
         const EndMode chosen = mode;
         connect(chip, &QPushButton::clicked, this, [this, chosen] { setEndMode(chosen); });
         endChips->addWidget(chip);

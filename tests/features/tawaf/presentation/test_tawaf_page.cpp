@@ -8,6 +8,7 @@
 #include "core/state/state.h"
 #include "core/theme/palette.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/keyboard_focus.h"
 #include "core/ui/themed_dialog.h"
 #include "core/ui/themed_label.h"
 #include "features/qibla/domain/qibla_geometry.h"
@@ -32,6 +33,7 @@
 
 #include <GeographicLib/Geodesic.hpp>
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
@@ -338,6 +340,59 @@ private Q_SLOTS:
         card = VELU_FIND(MatafStatusCard, m_page.get(), "mataf-status");
         QTRY_VERIFY(card->result().has_value());
         QCOMPARE(m_location->currentCalls, 3);
+    }
+
+    // Pressed by keys, the check button keeps the focus through the check
+    // it hides for: the focus waits in the card, is on the button again with
+    // the answer, and Tab goes on to what follows it.
+    void matafCheckKeepsTheFocus_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"en", "ar", "ur"})
+            QTest::addRow("%s", language) << QString::fromLatin1(language);
+    }
+    void matafCheckKeepsTheFocus()
+    {
+        QFETCH(QString, language);
+        open(language);
+        QApplication::setActiveWindow(m_page.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        auto* card = VELU_FIND(MatafStatusCard, m_page.get(), "mataf-status");
+        QTRY_COMPARE(m_location->permissionChecks, 1);
+        auto* button = VELU_FIND(QPushButton, m_page, "matafCheckButton");
+        const QList<QWidget*> stops = tabStops(m_page.get());
+        const qsizetype at = stops.indexOf(button);
+        QVERIFY(at >= 0);
+        QWidget* after = stops.value((at + 1) % stops.size());
+        for (const bool tabWhileChecking : {false, true}) {
+            QTimer gate;
+            gate.setSingleShot(true);
+            m_location->gate = &gate;
+            m_location->nextResult = fixAt(10, 5);
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+            QTRY_VERIFY(card->isChecking());
+            QVERIFY(!button->isVisible());
+            QWidget* waiting = QApplication::focusWidget();
+            QVERIFY2(waiting && waiting->isVisible() && card->isAncestorOf(waiting),
+                     qPrintable(waiting ? waiting->objectName() : QStringLiteral("no focus")));
+            if (tabWhileChecking) {
+                QTest::keyClick(waiting, Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), after);
+            }
+            gate.start(0);
+            QTRY_VERIFY(!card->isChecking());
+            QVERIFY(button->isVisible());
+            if (tabWhileChecking) {
+                // Gone on meanwhile: the answer leaves the focus there.
+                QCOMPARE(QApplication::focusWidget(), after);
+                continue;
+            }
+            QCOMPARE(QApplication::focusWidget(), button);
+            QTest::keyClick(button, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), after);
+        }
+        m_location->gate = nullptr;
     }
 
     void distanceText_data()

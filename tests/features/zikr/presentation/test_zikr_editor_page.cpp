@@ -7,6 +7,7 @@
 #include "core/router/router_provider.h"
 #include "core/shell/not_found_page.h"
 #include "core/state/state.h"
+#include "core/text/digits.h"
 #include "core/theme/palette_theme.h"
 #include "core/time/clock_provider.h"
 #include "core/time/device_zone.h"
@@ -29,12 +30,14 @@
 #include "support/event_loop.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_notifications.h"
+#include "support/heard_events.h"
 #include "support/mounted_app.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"
 #include "support/shots.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QImage>
@@ -236,6 +239,46 @@ private Q_SLOTS:
         field->clear();
         field->insert(typed);
         QCOMPARE(e.page->draft().items.at(0).repeat, saved);
+    }
+
+    // A count typed past the limit is told the limit, in the interface's
+    // words and digits, shown under the field and said at once; the count is
+    // kept at the limit. Back within it, the message goes.
+    void repeatPastTheLimitIsSaid_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"en", "ar", "ur"})
+            QTest::addRow("%s", language) << QString::fromLatin1(language);
+    }
+    void repeatPastTheLimitIsSaid()
+    {
+        QFETCH(QString, language);
+        Editor e;
+        e.open(std::nullopt, language);
+        QApplication::setActiveWindow(e.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(e.window.get()));
+        VELU_CHECKED(e.click(QStringLiteral("phrase-4")));
+        auto* field = VELU_FOUND(e.waitFor<QLineEdit>(QStringLiteral("repeat-0")));
+        auto* limit = VELU_FIND(ThemedLabel, e, QStringLiteral("repeat-limit-0"));
+        QVERIFY(!limit->isVisible());
+        const QString said =
+            AppLocalizations::of(e.page).zikrEditorRepeatLimit(localizedGrouped(kMaxZikrRepeat, language));
+        QVERIFY(said.contains(localizedGrouped(kMaxZikrRepeat, language)));
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        test::HeardEvents heard;
+        QTest::keyClicks(field, QStringLiteral("99999999999"));
+        QVERIFY(limit->isVisible());
+        QCOMPARE(limit->text(), said);
+        QCOMPARE(heard.alerts(QStringLiteral("repeat-limit-0")), QStringList{said});
+        QCOMPARE(field->accessibleDescription(), said);
+        QCOMPARE(parseLocalizedInt(field->text()).value_or(0), qint64(kMaxZikrRepeat) * 10 + 9);
+        QCOMPARE(e.page->draft().items.at(0).repeat, kMaxZikrRepeat);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QVERIFY(!limit->isVisible());
+        QVERIFY(field->accessibleDescription().isEmpty());
+        QCOMPARE(e.page->draft().items.at(0).repeat, kMaxZikrRepeat);
     }
 
     void quickAddHeading_data()

@@ -26,6 +26,7 @@
 #include "support/env.h"
 #include "support/event_loop.h"
 #include "support/gestures.h"
+#include "support/mounted_app.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"
 #include "support/zikr_recorders.h"
@@ -36,6 +37,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -497,6 +500,53 @@ private Q_SLOTS:
             const QDate day = m_now->date().addDays(-ago);
             const QString name = QStringLiteral("day-") + day.toString(Qt::ISODate);
             QCOMPARE(bool(card->findChild<QWidget*>(name)), day.month() == 3);
+        }
+    }
+
+    // Scrolled to its end, the list leaves room for the floating "New zikr"
+    // button: it covers neither the last card's Edit nor its Share, in a
+    // narrow and a wide window, left to right and right to left.
+    void lastCardClearsTheAddButton_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        for (const char* language : {"en", "ar"}) {
+            QTest::addRow("%s 420", language) << QString::fromLatin1(language) << QSize(420, 860);
+            QTest::addRow("%s 1600", language) << QString::fromLatin1(language) << QSize(1600, 1000);
+        }
+    }
+    void lastCardClearsTheAddButton()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        test::MountedApp app({.language = language});
+        QList<qint64> saved;
+        for (int i = 0; i < 6; ++i)
+            saved << runTask(app.scope().read(zikrRepositoryProvider)->save(
+                Zikr{0, QStringLiteral("Zikr %1").arg(i), targets({33}), daily()}));
+        app.root->resize(size);
+        QVERIFY(app.open(QStringLiteral("/zikr"), QStringLiteral("zikr-add")));
+        auto* page = VELU_FIND(ZikrListPage, app, "page-zikr");
+        // With the zikrs the first run brings.
+        QTRY_VERIFY(std::all_of(saved.begin(), saved.end(), [page](qint64 id) { return page->shownIds().contains(id); }));
+        test::drainEventLoop(4);
+        auto* list = VELU_FIND(QScrollArea, app, "zikrList");
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        test::drainEventLoop(4);
+        auto* add = VELU_FIND(QWidget, app, "zikr-add");
+        const QRect button(add->mapTo(app.root.get(), QPoint(0, 0)), add->size());
+        const qint64 last = page->shownIds().last();
+        for (const QString& key : {QStringLiteral("zikr-edit-%1"), QStringLiteral("zikr-share-%1")}) {
+            auto* control = VELU_FIND(QWidget, app, key.arg(last));
+            QVERIFY(control->isVisible());
+            const QRect at(control->mapTo(app.root.get(), QPoint(0, 0)), control->size());
+            QVERIFY2(!at.intersects(button), qPrintable(QStringLiteral("%1 at %2,%3 %4×%5 under the button at %6,%7 %8×%9")
+                                                            .arg(control->objectName())
+                                                            .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                                            .arg(button.x()).arg(button.y())
+                                                            .arg(button.width()).arg(button.height())));
+            // And shown in the list, not scrolled past its end.
+            QVERIFY(list->viewport()->rect().contains(QRect(control->mapTo(list->viewport(), QPoint(0, 0)), control->size())));
         }
     }
 
