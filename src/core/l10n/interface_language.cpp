@@ -1,7 +1,6 @@
 #include "core/l10n/interface_language.h"
 
 #include <QLocale>
-#include <QWidget>
 
 #include <algorithm>
 #include <atomic>
@@ -36,16 +35,9 @@ void setInterfaceLanguage(const QString& language)
     g_interfaceLanguage.store(std::max(indexOf(language), 0), std::memory_order_relaxed);
 }
 
-QString interfaceLanguageOf(const QWidget* widget)
+bool isInterfaceLanguage(const QString& code)
 {
-    for (const QWidget* at = widget; at; at = at->parentWidget()) {
-        if (!at->testAttribute(Qt::WA_SetLocale))
-            continue;
-        const QString code = QLocale::languageToCode(at->locale().language());
-        if (indexOf(code) >= 0)
-            return code;
-    }
-    return interfaceLanguage();
+    return indexOf(code) >= 0;
 }
 
 }  // namespace velu

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace velu {
 
 // The interface language the program resolved ("ar", "en" or "ur"): what a
@@ -13,10 +11,7 @@ namespace velu {
 QString interfaceLanguage();
 void setInterfaceLanguage(const QString& language);
 
-// The interface language at that point of the widget tree: the supported
-// locale set nearest up the tree (the root view sets the interface's), else
-// the process's; never the system's. A widget takes the system's locale until
-// it joins a tree, and a window whatever its parent, so only locales set count.
-QString interfaceLanguageOf(const QWidget* widget);
+// Whether the code ("ar") is one of the interface languages.
+bool isInterfaceLanguage(const QString& code);
 
 }  // namespace velu

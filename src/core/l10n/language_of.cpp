@@ -8,6 +8,18 @@
 
 namespace velu {
 
+QString interfaceLanguageOf(const QWidget* widget)
+{
+    for (const QWidget* at = widget; at; at = at->parentWidget()) {
+        if (!at->testAttribute(Qt::WA_SetLocale))
+            continue;
+        const QString code = QLocale::languageToCode(at->locale().language());
+        if (isInterfaceLanguage(code))
+            return code;
+    }
+    return interfaceLanguage();
+}
+
 QString languageOf(const QWidget* widget)
 {
     // The locale set nearest up the tree (the root view's, or a Quran text's

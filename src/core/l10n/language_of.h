@@ -8,6 +8,12 @@ class QWidget;
 
 namespace velu {
 
+// The interface language at that point of the widget tree: the supported
+// locale set nearest up the tree (the root view sets the interface's), else
+// the process's; never the system's. A widget takes the system's locale until
+// it joins a tree, and a window whatever its parent, so only locales set count.
+QString interfaceLanguageOf(const QWidget* widget);
+
 // The language code of the locale at that point of the widget tree, with
 // deprecated codes replaced: one of "ar", "en", "ur" here.
 QString languageOf(const QWidget* widget);

@@ -22,6 +22,8 @@ public:
     virtual QCoro::Task<std::optional<QString>> pickFile(QStringList extensions, QStringList mimeTypes) = 0;
 };
 
+// Defined with the widgets, in the UI kit (file_picker.cpp): the logic that
+// picks files sees only the interface.
 class DialogFilePicker : public FilePicker {
 public:
     QCoro::Task<std::optional<QString>> pickImage() override;

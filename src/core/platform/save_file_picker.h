@@ -25,7 +25,8 @@ public:
 QString suggestedSavePath(const QString& fileName);
 
 // A Qt file dialog; a suggestion that is relative or in a folder that is not
-// there starts at suggestedSavePath of its name instead.
+// there starts at suggestedSavePath of its name instead. Defined with the
+// widgets, in the UI kit (file_picker.cpp).
 class DialogSaveFilePicker : public SaveFilePicker {
 public:
     QCoro::Task<std::optional<QString>> pickSaveFile(QString suggestedPath, QStringList mimeTypes) override;

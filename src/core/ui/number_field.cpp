@@ -1,6 +1,6 @@
 #include "core/ui/number_field.h"
 
-#include "core/l10n/interface_language.h"
+#include "core/l10n/language_of.h"
 #include "core/text/typed_digits.h"
 #include "core/ui/themed_label.h"
 

@@ -3,7 +3,6 @@
 #include "core/text/digits.h"
 #include "features/prayer_times/application/prayer_time_format.h"
 #include "features/prayer_times/domain/hijri.h"
-#include "core/l10n/interface_language.h"
 #include "core/l10n/language_of.h"
 #include "core/l10n/locale_controller.h"
 #include "l10n/gen/app_localizations.h"

@@ -16,7 +16,7 @@
 #include "core/ui/text_editing.h"
 #include "core/ui/themed_label.h"
 #include "core/ui/wrap_row.h"
-#include "features/duas/data/duas_repository.h"
+#include "features/duas/application/my_duas.h"
 #include "features/prayer_times/application/prayer_name.h"
 #include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"
@@ -446,10 +446,10 @@ QCoro::Task<std::optional<QString>> askOwnText(QWidget* host)
 QCoro::Task<std::optional<QString>> pickFromMyDuas(QWidget* host, Scope& scope)
 {
     QPointer<QWidget> guard(host);
-    const DuasRepositoryPtr repository = scope.read(duasRepositoryProvider);
-    QList<UserDuaRow> duas;
+    const std::shared_ptr<const MyDuas> myDuas = scope.read(myDuasProvider);
+    QList<MyDua> duas;
     try {
-        duas = co_await repository->userDuas();
+        duas = co_await myDuas->all();
     } catch (...) {
         throw WordedFailure(&AppLocalizations::zikrEditorDuasUnreadable, std::current_exception());
     }
@@ -474,7 +474,7 @@ QCoro::Task<std::optional<QString>> pickFromMyDuas(QWidget* host, Scope& scope)
         message->setContentsMargins(24, 24, 24, 24);
         layout->addWidget(message);
     } else {
-        for (const UserDuaRow& dua : duas) {
+        for (const MyDua& dua : duas) {
             auto* row = new DuaPickRow(dua.arabic, dua.translation, content);
             row->setObjectName(QStringLiteral("my-dua-%1").arg(dua.id));
             layout->addWidget(row);
