@@ -130,17 +130,31 @@ QCoro::Task<void> step(ResetStep which, QCoro::Task<void> task)
         throw ResetError(which, describeError(failure));
 }
 
-QCoro::Task<void> runReset(Scope& scope, Held& held)
+// Each step waits; the application may close meanwhile and take the scope
+// with it, and then the reset ends where it stands.
+QCoro::Task<void> runReset(Scope& scope, Held& held, const AliveToken& alive)
 {
     co_await step(ResetStep::stopping, stopPlayback(scope));
+    if (!alive.alive())
+        co_return;
     co_await step(ResetStep::stopping, holdWriters(scope, held));
+    if (!alive.alive())
+        co_return;
     const AppNotificationsPtr notifications = scope.read(appNotificationsProvider);
     co_await step(ResetStep::notifications, notifications->cancelAll());
+    if (!alive.alive())
+        co_return;
     co_await step(ResetStep::database, emptyUserDatabase(scope.read(appDatabaseProvider)));
+    if (!alive.alive())
+        co_return;
     co_await step(ResetStep::files, deleteFiles(scope));
+    if (!alive.alive())
+        co_return;
     co_await step(ResetStep::preferences, clearPreferences(scope));
     // Whatever was scheduled while the stores were erased goes too.
     co_await step(ResetStep::lateNotifications, notifications->cancelAll());
+    if (!alive.alive())
+        co_return;
     const RestartCallback restart = scope.read(appRestartProvider);
     restart();
 }
@@ -156,14 +170,17 @@ ResetError::ResetError(ResetStep step, const QString& cause)
 QCoro::Task<void> resetApp(Scope& scope)
 {
     Held held;
+    const AliveToken alive = scope.aliveToken();
     std::exception_ptr failure;
     try {
-        co_await runReset(scope, held);
+        co_await runReset(scope, held, alive);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        held.resume();
+        // What was held belongs to the scope: with the scope gone, so is it.
+        if (alive.alive())
+            held.resume();
         std::rethrow_exception(failure);
     }
 }

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <qcorotimer.h>
+
 using namespace velu;
 using velu::test::awaitTask;
 using velu::test::failureOf;
@@ -34,6 +36,7 @@ void note(const QString& step)
 class LoggingNotifications : public AppNotifications {
 public:
     int failCancelAllAt = 0;  // the cancelAll call with this number (1-based) fails
+    int waitCancelAllAt = 0;  // the cancelAll call with this number waits a while first
     int cancelAlls = 0;
     QCoro::Task<void> schedule(PlannedNotification) override
     {
@@ -44,7 +47,10 @@ public:
     QCoro::Task<void> cancelAll() override
     {
         note("cancelAll");
-        if (++cancelAlls == failCancelAllAt)
+        const int call = ++cancelAlls;
+        if (call == waitCancelAllAt)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
+        if (call == failCancelAllAt)
             throw std::runtime_error("facility failed to initialise");
         co_return;
     }
@@ -318,6 +324,28 @@ private Q_SLOTS:
     }
 
     // While the erase runs, planners schedule nothing; a request made then is run after a failure.
+    // The application closes while a step waits: the reset ends there, never
+    // reaching into the scope that went, and restarts nothing.
+    void closingMidwayEndsTheReset_data()
+    {
+        QTest::addColumn<int>("waitingCancel");
+        QTest::newRow("first cancel") << 1;
+        QTest::newRow("last cancel") << 2;
+    }
+    void closingMidwayEndsTheReset()
+    {
+        QFETCH(int, waitingCancel);
+        mount();
+        seed();
+        m_notifications->waitCancelAllAt = waitingCancel;
+        QCoro::Task<void> reset = resetApp(*m_scope);
+        QTRY_COMPARE(m_notifications->cancelAlls, waitingCancel);
+        m_scope.reset();
+        awaitTask(std::move(reset));
+        QVERIFY(!m_journal.contains("restart"));
+        QCOMPARE(m_journal.count("cancelAll"), waitingCancel);
+    }
+
     void plannersAreHeldDuringTheReset()
     {
         mount();

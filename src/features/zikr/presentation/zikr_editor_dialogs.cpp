@@ -5,6 +5,7 @@
 #include "core/text/digits.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/arabic_keyboard.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/chip.h"

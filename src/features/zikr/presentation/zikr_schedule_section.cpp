@@ -4,6 +4,7 @@
 #include "core/l10n/language_of.h"
 #include "core/state/state.h"
 #include "core/text/digits.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/date_time_pickers.h"
 #include "core/ui/icons.h"
