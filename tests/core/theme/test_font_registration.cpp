@@ -5,6 +5,7 @@
 #include "core/prefs/preference_store.h"
 #include "core/theme/fonts.h"
 #include "support/env.h"
+#include "support/fake_notifications.h"
 
 #include <QFont>
 #include <QTemporaryDir>
@@ -30,7 +31,11 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         setStandardFolders(StandardFolders::under(dir.path()));
-        std::unique_ptr<AppRestart> root(mountRoot(PreferenceStore::open(dir.filePath(QStringLiteral("p.json")))));
+        // The notification library is not loaded here: the planners get the recorder.
+        const auto notifications = std::make_shared<test::FakeNotifications>();
+        std::unique_ptr<AppRestart> root(
+            mountRoot(PreferenceStore::open(dir.filePath(QStringLiteral("p.json"))), nullptr,
+                      {appNotificationsProvider.overrideWithValue(AppNotificationsPtr(notifications))}));
         root->resize(400, 600);
         root->show();
         auto* app = root->findChild<VeluApp*>();
