@@ -12,10 +12,10 @@ namespace {
 // with a reset while the write waits.
 struct ZikrChangeServices {
     explicit ZikrChangeServices(Scope& scope)
-        : alive(scope.aliveToken()),
-          repository(scope.read(zikrRepositoryProvider)),
-          pictures(scope.read(zikrImageStoreProvider)),
-          scheduler(scope.read(zikrSchedulerProvider))
+        : alive(scope.aliveToken())
+        , repository(scope.read(zikrRepositoryProvider))
+        , pictures(scope.read(zikrImageStoreProvider))
+        , scheduler(scope.read(zikrSchedulerProvider))
     {
     }
 
@@ -36,7 +36,8 @@ void followZikrChange(const ZikrChangeServices& services, bool prune)
     if (!services.alive)
         return;
     if (prune)
-        spawnBackground(pruneZikrPictures(services.repository, services.pictures), QStringLiteral("zikr picture prune"));
+        spawnBackground(pruneZikrPictures(services.repository, services.pictures),
+                        QStringLiteral("zikr picture prune"));
     spawnBackground(services.scheduler->replan(), QStringLiteral("zikr re-plan"));
 }
 
@@ -53,7 +54,15 @@ QCoro::Task<qint64> saveZikr(Scope& scope, Zikr zikr)
 QCoro::Task<void> removeZikr(Scope& scope, qint64 id)
 {
     const ZikrChangeServices services(scope);
-    co_await services.repository->remove(id);
+    try {
+        co_await services.repository->remove(id);
+    } catch (...) {
+        // The scope went meanwhile (the window closed, a restart) and closed the
+        // database: the page that asked went with it, and nobody is left to tell.
+        if (!services.alive)
+            co_return;
+        throw;
+    }
     followZikrChange(services, true);
 }
 
