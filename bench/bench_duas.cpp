@@ -16,9 +16,9 @@
 #include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/picture_view.h"
-#include "features/duas/data/dua_attachments.h"
 #include "features/duas/application/dua_search.h"
 #include "features/duas/application/duas_providers.h"
+#include "features/duas/data/dua_attachments.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/presentation/dua_editor_page.h"
 #include "features/duas/presentation/dua_posters.h"
@@ -81,7 +81,8 @@ struct Fixture {
     // Waits, turning the event loop, until the verses of the 46 ranges and the surahs are in.
     void loadQuran()
     {
-        bench::waitUntil([&] { return scope->read(quranicDuaAyatProvider).hasValue() && scope->read(surahsProvider).hasValue(); });
+        bench::waitUntil(
+            [&] { return scope->read(quranicDuaAyatProvider).hasValue() && scope->read(surahsProvider).hasValue(); });
     }
 };
 
@@ -92,8 +93,8 @@ void BM_DuasSearchKeystroke(benchmark::State& state)
     QList<UserDuaRow> users;
     for (int i = 0; i < 100; ++i)
         users << userDua(i);
-    const DuaSearch index(fixture.scope->read(quranicDuaAyatProvider).value(), fixture.scope->read(surahsProvider).value(),
-                          users);
+    const DuaSearch index(fixture.scope->read(quranicDuaAyatProvider).value(),
+                          fixture.scope->read(surahsProvider).value(), users);
     const QStringList queries = keystrokes();
     qsizetype next = 0;
     for (auto _ : state) {

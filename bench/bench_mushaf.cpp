@@ -101,9 +101,8 @@ void BM_turnAllPages(benchmark::State& state)
     for (auto _ : state) {
         preload(1);
         preload(2);
-        velu::PageTurnView view(1, 604, [](int page, QWidget* parent) -> QWidget* {
-            return new velu::MushafPage(scope(), page, parent);
-        });
+        velu::PageTurnView view(
+            1, 604, [](int page, QWidget* parent) -> QWidget* { return new velu::MushafPage(scope(), page, parent); });
         view.resize(1280, 720);
         view.setAttribute(Qt::WA_DontShowOnScreen);
         view.show();

@@ -34,8 +34,7 @@ QString hundredPlans()
         velu::RecitationPlan plan{velu::newPlanId() + QString::number(i), QStringLiteral("Plan %1").arg(i), 7, {}};
         for (int s = 0; s < 6; ++s) {
             const int surah = 1 + (i * 7 + s * 13) % 114;
-            plan.steps.append(s % 2 ? velu::PlanStep{surah, 1, std::nullopt, 1 + s}
-                                    : velu::PlanStep{surah, 1, 3, 2});
+            plan.steps.append(s % 2 ? velu::PlanStep{surah, 1, std::nullopt, 1 + s} : velu::PlanStep{surah, 1, 3, 2});
         }
         plans.append(plan);
     }

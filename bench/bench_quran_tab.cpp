@@ -51,7 +51,8 @@ struct Fixture {
         window->setLocale(QLocale(QLocale::English));
         window->resize(1280, 900);
         window->show();
-        auto sub = scope->listen(velu::surahsProvider, [](const auto&, const auto&) {}, window.get());
+        auto sub = scope->listen(
+            velu::surahsProvider, [](const auto&, const auto&) {}, window.get());
         waitUntil([&] { return scope->read(velu::surahsProvider).hasValue(); });
         sub.cancel();
     }

@@ -9,9 +9,9 @@
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
 #include "features/quran/data/bookmarks_repository.h"
+#include "features/quran/data/quran_repository.h"
 #include "features/quran/domain/ayah_marker.h"
 #include "features/quran/domain/bismillah.h"
-#include "features/quran/data/quran_repository.h"
 #include "features/quran/presentation/quran_text_scope.h"
 #include "features/quran/presentation/quran_text_style.h"
 #include "features/quran/presentation/ruled_text.h"
@@ -132,7 +132,8 @@ void BM_bookmarkToggle(benchmark::State& state)
     bool expectPresent = true;
     const velu::AyahRef ref{2, 255};
     velu::QueryWatch watch = repository.watchAll([&](const QList<velu::Bookmark>& list) {
-        const bool present = std::any_of(list.begin(), list.end(), [&](const velu::Bookmark& b) { return b.ref == ref; });
+        const bool present =
+            std::any_of(list.begin(), list.end(), [&](const velu::Bookmark& b) { return b.ref == ref; });
         if (present == expectPresent)
             loop.quit();
     });

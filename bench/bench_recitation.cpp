@@ -41,8 +41,8 @@ QByteArray record(const QString& saved, int spans)
 {
     QByteArray text = "{\"saved\":\"" + saved.toUtf8() + "\",\"spans\":[";
     for (int i = 1; i <= spans; ++i)
-        text += (i > 1 ? "," : "") + QByteArray("[") + QByteArray::number(i) + "," +
-                QByteArray::number((i - 1) * 21000) + "," + QByteArray::number(i * 21000) + "]";
+        text += (i > 1 ? "," : "") + QByteArray("[") + QByteArray::number(i) + "," + QByteArray::number((i - 1) * 21000)
+                + "," + QByteArray::number(i * 21000) + "]";
     return text + "]}";
 }
 

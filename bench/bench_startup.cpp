@@ -110,8 +110,7 @@ std::optional<Launch> launchUntilMapped(const std::string& program, const std::s
             if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
                 if (!result && windowName(connection, map->window) == title) {
-                    const std::chrono::duration<double, std::milli> elapsed =
-                        std::chrono::steady_clock::now() - start;
+                    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
                     result = Launch{elapsed.count(), residentMegabytes(pid)};
                 }
             }
@@ -127,7 +126,7 @@ std::optional<Launch> launchUntilMapped(const std::string& program, const std::s
 bool seedReturningUser(const QString& home)
 {
     const QString folder = velu::StandardFolders::under(home).applicationSupport;
-    velu::Place place{QStringLiteral("London"), std::nullopt, QStringLiteral("GB"), 51.5074, -0.1278,
+    velu::Place place{QStringLiteral("London"),        std::nullopt, QStringLiteral("GB"), 51.5074, -0.1278,
                       QStringLiteral("Europe/London"), false};
     QFile file(QDir(folder).filePath(QStringLiteral("preferences.json")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -28,9 +28,10 @@ using velu::bench::root;
 // Words of a plausible translation, drawn by a fixed generator.
 QString verseText(quint32& seed, int words)
 {
-    static const char* kWords[] = {"the", "Lord", "mercy", "of", "and", "those", "who", "believe", "in", "Him",
-                                   "guidance", "signs", "for", "people", "reflect", "earth", "heavens", "day",
-                                   "judgement", "patience", "prayer", "charity", "truth", "light"};
+    static const char* kWords[] = {"the",       "Lord",     "mercy",   "of",      "and",      "those",
+                                   "who",       "believe",  "in",      "Him",     "guidance", "signs",
+                                   "for",       "people",   "reflect", "earth",   "heavens",  "day",
+                                   "judgement", "patience", "prayer",  "charity", "truth",    "light"};
     QString text;
     for (int w = 0; w < words; ++w) {
         seed = seed * 1664525u + 1013904223u;
@@ -70,14 +71,16 @@ QByteArray packJson(const velu::TranslationPack& pack)
     for (const velu::PackRow& row : pack.rows) {
         if (row.ayahId > 1)
             out += ',';
-        out += '[' + QByteArray::number(row.ayahId) + ",\"" + row.body.toUtf8() + "\",\"" + row.footnotes.toUtf8() + "\"]";
+        out +=
+            '[' + QByteArray::number(row.ayahId) + ",\"" + row.body.toUtf8() + "\",\"" + row.footnotes.toUtf8() + "\"]";
     }
     return out + "]}";
 }
 
 void BM_installDecodedPack(benchmark::State& state)
 {
-    auto db = std::make_shared<velu::AppDatabase>(velu::AppDatabase::Settings{QDir(root().path()).filePath("install"), {}});
+    auto db =
+        std::make_shared<velu::AppDatabase>(velu::AppDatabase::Settings{QDir(root().path()).filePath("install"), {}});
     velu::TranslationsRepository repository(db);
     const velu::TranslationPack pack = makePack(QStringLiteral("en.bench"), 28);
     const velu::PackInfo info = infoFor(pack);
@@ -124,13 +127,15 @@ BENCHMARK(BM_decodeGzipPack)->Unit(benchmark::kMillisecond)->Iterations(20);
 // A search that scans the whole pack for a word that is rare (the worst case).
 void BM_searchOnePack(benchmark::State& state)
 {
-    auto db = std::make_shared<velu::AppDatabase>(velu::AppDatabase::Settings{QDir(root().path()).filePath("search"), {}});
+    auto db =
+        std::make_shared<velu::AppDatabase>(velu::AppDatabase::Settings{QDir(root().path()).filePath("search"), {}});
     velu::TranslationsRepository repository(db);
     velu::TranslationPack pack = makePack(QStringLiteral("en.search"), 28);
     pack.rows[6000].body += QStringLiteral(" Zebulun");
     QCoro::waitFor(repository.install(infoFor(pack), pack));
     for (auto _ : state) {
-        const QList<int> ids = QCoro::waitFor(repository.search(QStringLiteral("en.search"), QStringLiteral("zebulun")));
+        const QList<int> ids =
+            QCoro::waitFor(repository.search(QStringLiteral("en.search"), QStringLiteral("zebulun")));
         benchmark::DoNotOptimize(ids.size());
     }
     db->close();
@@ -149,8 +154,8 @@ public:
                     return;
                 auto* file = new QFile(m_path, socket);
                 file->open(QIODevice::ReadOnly);
-                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(file->size()) +
-                              "\r\nConnection: close\r\n\r\n");
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(file->size())
+                              + "\r\nConnection: close\r\n\r\n");
                 auto pump = [socket, file] {
                     while (socket->bytesToWrite() < 256 * 1024 && !file->atEnd())
                         socket->write(file->read(64 * 1024));

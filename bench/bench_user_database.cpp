@@ -19,17 +19,21 @@ namespace {
 
 using velu::bench::root;
 
-QDateTime now() { return QDateTime::currentDateTimeUtc(); }
+QDateTime now()
+{
+    return QDateTime::currentDateTimeUtc();
+}
 
 QList<velu::TranslationAyatCompanion> packTexts(const QString& key)
 {
     QList<velu::TranslationAyatCompanion> rows;
     rows.reserve(6236);
     for (int i = 1; i <= 6236; ++i) {
-        rows << velu::TranslationAyatCompanion{.packKey = key,
-                                               .ayahId = i,
-                                               .body = QStringLiteral("In the name of God, the Most Gracious, verse %1").arg(i),
-                                               .footnotes = QString()};
+        rows << velu::TranslationAyatCompanion{
+            .packKey = key,
+            .ayahId = i,
+            .body = QStringLiteral("In the name of God, the Most Gracious, verse %1").arg(i),
+            .footnotes = QString()};
     }
     return rows;
 }
@@ -101,7 +105,8 @@ void BM_watchedQueryLatency(benchmark::State& state)
     velu::AppDatabase db({QDir(root().path()).filePath("watch"), {}});
     const auto& bookmarks = db.bookmarks();
     qint64 seen = -1;
-    velu::QueryWatch watch = db.select(bookmarks).watch([&](const QList<velu::BookmarkRow>& rows) { seen = rows.size(); });
+    velu::QueryWatch watch =
+        db.select(bookmarks).watch([&](const QList<velu::BookmarkRow>& rows) { seen = rows.size(); });
     while (seen < 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     qint64 written = seen;
@@ -109,7 +114,8 @@ void BM_watchedQueryLatency(benchmark::State& state)
     qint64 turnsWorst = 0;
     for (auto _ : state) {
         ++written;
-        QCoro::waitFor(db.insert(bookmarks, velu::BookmarksCompanion::insert(50 + written / 200, 1 + written % 200, now())));
+        QCoro::waitFor(
+            db.insert(bookmarks, velu::BookmarksCompanion::insert(50 + written / 200, 1 + written % 200, now())));
         // The write has returned; count the event-loop passes until the watch has it.
         qint64 turns = 0;
         while (seen != written) {

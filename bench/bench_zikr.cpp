@@ -92,8 +92,13 @@ void BM_zikrReplan30WithAnchors(benchmark::State& state)
     QTemporaryDir dir(root().filePath("replan-XXXXXX"));
     auto db = std::make_shared<AppDatabase>(AppDatabase::Settings{dir.path(), {}});
     const PreferenceStorePtr prefs = PreferenceStore::open(dir.filePath("prefs.json"));
-    const Place makkah{"Makkah al Mukarramah", QStringLiteral("مكة المكرمة"), "Saudi Arabia", 21.42664, 39.82563,
-                       "Asia/Riyadh", false};
+    const Place makkah{"Makkah al Mukarramah",
+                       QStringLiteral("مكة المكرمة"),
+                       "Saudi Arabia",
+                       21.42664,
+                       39.82563,
+                       "Asia/Riyadh",
+                       false};
     QCoro::waitFor(prefs->setString(QStringLiteral("place"), encodePlace(makkah)));
     ZikrRepository repository(db);
     for (int i = 0; i < 30; ++i) {
@@ -101,8 +106,8 @@ void BM_zikrReplan30WithAnchors(benchmark::State& state)
         s.start = LocalDay{2025, 1, 1};
         s.timesPerDay = 3;
         s.reminderMinutes = {480 + i};
-        s.prayerReminders = {{Prayer::fajr, -10}, {Prayer::dhuhr, 5}, {Prayer::asr, 0}, {Prayer::maghrib, 10},
-                             {Prayer::isha, 30}};
+        s.prayerReminders = {
+            {Prayer::fajr, -10}, {Prayer::dhuhr, 5}, {Prayer::asr, 0}, {Prayer::maghrib, 10}, {Prayer::isha, 30}};
         QCoro::waitFor(repository.save(
             Zikr{0, QStringLiteral("zikr %1").arg(i), {ZikrItem{PhraseSource{QStringLiteral("A")}, 33}}, s}));
     }
@@ -137,7 +142,8 @@ void BM_pdfImportPerPage(benchmark::State& state)
     }
     for (auto _ : state) {
         QTemporaryDir docs(root().filePath("docs-XXXXXX"));
-        auto store = std::make_shared<ZikrImageStore>([path = docs.path()] { return path; }, QStringLiteral("dua_images"));
+        auto store =
+            std::make_shared<ZikrImageStore>([path = docs.path()] { return path; }, QStringLiteral("dua_images"));
         SystemAttachments attachments(store, nullptr);
         const auto start = std::chrono::steady_clock::now();
         const QStringList pages = QCoro::waitFor(attachments.importPdf(pdf));

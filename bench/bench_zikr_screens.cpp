@@ -73,7 +73,8 @@ struct Fixture {
             sharedPreferencesProvider.overrideWithValue(prefs),
             clockProvider.overrideWithValue(Clock([clock] { return *clock; })),
             deviceZoneProvider.overrideWithValue(kZone),
-            hapticsProvider.overrideWith([](Ref&) -> std::shared_ptr<Haptics> { return std::make_shared<QuietHaptics>(); }),
+            hapticsProvider.overrideWith(
+                [](Ref&) -> std::shared_ptr<Haptics> { return std::make_shared<QuietHaptics>(); }),
             screenAwakeProvider.overrideWith(
                 [](Ref&) -> std::shared_ptr<ScreenAwake> { return std::make_shared<QuietAwake>(); }),
             zikrSchedulerProvider.overrideWith([](Ref& ref) -> std::shared_ptr<ZikrScheduler> {
@@ -94,7 +95,8 @@ void BM_countingTap(benchmark::State& state)
     schedule.start = LocalDay{2026, 1, 1};
     schedule.timesPerDay = 1;
     const qint64 id = QCoro::waitFor(scope->read(zikrRepositoryProvider)
-                                         ->save(Zikr{0, QStringLiteral("Tasbih"),
+                                         ->save(Zikr{0,
+                                                     QStringLiteral("Tasbih"),
                                                      {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 1'000'000}},
                                                      schedule}));
     SessionPage page(*scope, id);

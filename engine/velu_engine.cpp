@@ -210,8 +210,7 @@ VeluViewControllerRef VeluViewControllerCreate(int width, int height, VeluEngine
         reportFailure(QStringLiteral("the application library has no entry \"%1\"").arg(QString::fromUtf8(entryName)));
         return nullptr;
     }
-    controller->engine.messenger.appSetHandler =
-        reinterpret_cast<AppSetHandler>(library->resolve(kChannelTableSymbol));
+    controller->engine.messenger.appSetHandler = reinterpret_cast<AppSetHandler>(library->resolve(kChannelTableSymbol));
 
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("velu-view"));

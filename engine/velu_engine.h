@@ -35,10 +35,10 @@ typedef struct VeluMessenger_* VeluMessengerRef;
 // What the engine runs. Paths are UTF-8; relative ones are resolved against the
 // folder of the program file, not the working directory.
 typedef struct {
-    const char* assets_path;        // the engine's asset folder ("data/assets")
-    const char* icu_data_path;      // the Unicode data file ("data/icudtl.dat")
-    const char* app_library_path;   // the application library ("data/app.so")
-    const char* entry_name;         // NULL or "" for the default entry, "velu_main"
+    const char* assets_path;       // the engine's asset folder ("data/assets")
+    const char* icu_data_path;     // the Unicode data file ("data/icudtl.dat")
+    const char* app_library_path;  // the application library ("data/app.so")
+    const char* entry_name;        // NULL or "" for the default entry, "velu_main"
     int entry_argument_count;
     const char* const* entry_arguments;  // UTF-8, handed to the entry unchanged
 } VeluEngineProperties;
@@ -51,8 +51,7 @@ VELU_ENGINE_EXPORT void VeluEngineProjectDestroy(VeluEngineProjectRef project);
 // its entry) and a view of width x height pixels showing the application.
 // NULL when the engine or its view could not be made; the reason goes to stderr.
 // The project may be destroyed afterwards.
-VELU_ENGINE_EXPORT VeluViewControllerRef VeluViewControllerCreate(int width, int height,
-                                                                 VeluEngineProjectRef project);
+VELU_ENGINE_EXPORT VeluViewControllerRef VeluViewControllerCreate(int width, int height, VeluEngineProjectRef project);
 // Destroys the view and shuts its engine down.
 VELU_ENGINE_EXPORT void VeluViewControllerDestroy(VeluViewControllerRef controller);
 VELU_ENGINE_EXPORT VeluEngineRef VeluViewControllerGetEngine(VeluViewControllerRef controller);
@@ -63,10 +62,9 @@ VELU_ENGINE_EXPORT void VeluViewControllerForceRedraw(VeluViewControllerRef cont
 // Offers a message of the host's top-level window to the engine first. Returns 1
 // and sets *result when the engine handled it (the host returns *result), else 0.
 // Only Win32 hosts have such messages; elsewhere this always returns 0.
-VELU_ENGINE_EXPORT int VeluViewControllerHandleTopLevelWindowProc(VeluViewControllerRef controller,
-                                                                  void* window, unsigned int message,
-                                                                  uintptr_t wparam, intptr_t lparam,
-                                                                  intptr_t* result);
+VELU_ENGINE_EXPORT int VeluViewControllerHandleTopLevelWindowProc(VeluViewControllerRef controller, void* window,
+                                                                  unsigned int message, uintptr_t wparam,
+                                                                  intptr_t lparam, intptr_t* result);
 
 // The view's native window: the HWND on Windows; on Linux the view's QWidget*,
 // which a Qt host reparents into its own window.
@@ -100,9 +98,9 @@ typedef void (*VeluMethodHandler)(const char* method, const char* arguments_json
 VELU_ENGINE_EXPORT void VeluMessengerSetMethodHandler(VeluMessengerRef messenger, const char* channel,
                                                       VeluMethodHandler handler, void* user_data);
 // Calls a channel's handler; without one the reply is VELU_METHOD_NOT_IMPLEMENTED.
-VELU_ENGINE_EXPORT void VeluMessengerInvokeMethod(VeluMessengerRef messenger, const char* channel,
-                                                  const char* method, const char* arguments_json,
-                                                  VeluMethodReply reply, void* reply_context);
+VELU_ENGINE_EXPORT void VeluMessengerInvokeMethod(VeluMessengerRef messenger, const char* channel, const char* method,
+                                                  const char* arguments_json, VeluMethodReply reply,
+                                                  void* reply_context);
 
 // The DPI of a monitor (an HMONITOR on Windows; ignored elsewhere, where the
 // primary screen answers). On Linux this opens the toolkit's display connection.

@@ -63,10 +63,12 @@ void AppRestart::build()
         delete m_child;
     }
     AliveToken alive(m_alive);
-    m_child = m_builder([this, alive] {
-        if (alive.alive())
-            requestRestart();
-    }, this);
+    m_child = m_builder(
+        [this, alive] {
+            if (alive.alive())
+                requestRestart();
+        },
+        this);
     fill(this, m_child);
     m_child->show();
     Q_EMIT rebuilt();
@@ -112,7 +114,8 @@ void setRoutedContentBuilder(RoutedContentBuilder builder)
 VeluApp::VeluApp(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(scope)
 {
     setObjectName(QStringLiteral("velu-app"));
-    scope.listen(resolvedLocaleProvider, [this](const QString&, const QString& next) { applyLanguage(next); }, this);
+    scope.listen(
+        resolvedLocaleProvider, [this](const QString&, const QString& next) { applyLanguage(next); }, this);
     applyLanguage(scope.read(resolvedLocaleProvider));
     // The theme of the choice (and of the system, for "system"), applied to
     // the whole application and kept current for this scope.

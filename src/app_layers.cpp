@@ -8,8 +8,7 @@
 
 namespace velu {
 
-QWidget* buildAppLayers(Scope& scope, const std::function<QWidget*(QWidget* parent)>& routedContent,
-                        QWidget* parent)
+QWidget* buildAppLayers(Scope& scope, const std::function<QWidget*(QWidget* parent)>& routedContent, QWidget* parent)
 {
     // Outermost first: the Quran text settings, the reading and listening
     // meters, then the re-planning binding.

@@ -15,7 +15,6 @@ namespace velu {
 // PrayerSchedulerBinding, the re-planning of notifications. The routed content
 // is made by `routedContent` with its final parent: a widget tree moved under a
 // styled parent afterwards is restyled whole, which start-up cannot afford.
-QWidget* buildAppLayers(Scope& scope, const std::function<QWidget*(QWidget* parent)>& routedContent,
-                        QWidget* parent);
+QWidget* buildAppLayers(Scope& scope, const std::function<QWidget*(QWidget* parent)>& routedContent, QWidget* parent);
 
 }  // namespace velu

@@ -52,13 +52,19 @@ PrayerSchedulerBinding::PrayerSchedulerBinding(Scope& scope, QWidget* child, QWi
                 Qt::SingleShotConnection);
 
     // Listeners hear of changes only, not of the value they find.
-    scope.listen(placeProvider, [this](const auto&, const auto&) { startPrayerReplan(); }, this);
-    scope.listen(prayerSettingsProvider, [this](const auto&, const auto&) { startPrayerReplan(); }, this);
-    scope.listen(prayerAlertsProvider, [this](const auto&, const auto&) {
-        startPrayerReplan();
-        startOccasionReplan();
-    }, this);
-    scope.listen(occasionRemindersProvider, [this](const auto&, const auto&) { startOccasionReplan(); }, this);
+    scope.listen(
+        placeProvider, [this](const auto&, const auto&) { startPrayerReplan(); }, this);
+    scope.listen(
+        prayerSettingsProvider, [this](const auto&, const auto&) { startPrayerReplan(); }, this);
+    scope.listen(
+        prayerAlertsProvider,
+        [this](const auto&, const auto&) {
+            startPrayerReplan();
+            startOccasionReplan();
+        },
+        this);
+    scope.listen(
+        occasionRemindersProvider, [this](const auto&, const auto&) { startOccasionReplan(); }, this);
 }
 
 PrayerSchedulerBinding::~PrayerSchedulerBinding() = default;
@@ -105,16 +111,19 @@ void PrayerSchedulerBinding::startPresetsAndZikrReplan()
             if (m_awaitingFirstRun)
                 return;
             m_awaitingFirstRun = true;
-            m_firstRun = m_scope.listen(needsOnboardingProvider, [this](const bool&, const bool& needed) {
-                if (needed)
-                    return;
-                // On the next turn: a listener hears of a change while the provider still builds.
-                QTimer::singleShot(0, this, [this] {
-                    m_firstRun.cancel();
-                    m_awaitingFirstRun = false;
-                    startPresetsAndZikrReplan();
-                });
-            }, this);
+            m_firstRun = m_scope.listen(
+                needsOnboardingProvider,
+                [this](const bool&, const bool& needed) {
+                    if (needed)
+                        return;
+                    // On the next turn: a listener hears of a change while the provider still builds.
+                    QTimer::singleShot(0, this, [this] {
+                        m_firstRun.cancel();
+                        m_awaitingFirstRun = false;
+                        startPresetsAndZikrReplan();
+                    });
+                },
+                this);
             return;
         }
         const AppLocale language =
@@ -140,9 +149,8 @@ void PrayerSchedulerBinding::startPresetsAndZikrReplan()
 
 void PrayerSchedulerBinding::startZikrReplan()
 {
-    guarded(QStringLiteral("zikr re-plan"), [this] {
-        spawnBackground(m_scope.read(zikrSchedulerProvider)->replan(), QStringLiteral("zikr re-plan"));
-    });
+    guarded(QStringLiteral("zikr re-plan"),
+            [this] { spawnBackground(m_scope.read(zikrSchedulerProvider)->replan(), QStringLiteral("zikr re-plan")); });
 }
 
 void PrayerSchedulerBinding::startOccasionReplan()

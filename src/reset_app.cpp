@@ -43,7 +43,8 @@ QString stepName(ResetStep step)
 // Planners of the scope that schedule on their own (re-plans on resume, on settings changes).
 QList<std::shared_ptr<NotificationPlanner>> planners(Scope& scope)
 {
-    return {scope.read(prayerSchedulerProvider), scope.read(zikrSchedulerProvider), scope.read(occasionSchedulerProvider)};
+    return {scope.read(prayerSchedulerProvider), scope.read(zikrSchedulerProvider),
+            scope.read(occasionSchedulerProvider)};
 }
 
 QCoro::Task<void> emptyUserDatabase(AppDatabasePtr db)
@@ -162,8 +163,7 @@ QCoro::Task<void> runReset(Scope& scope, Held& held, const AliveToken& alive)
 }  // namespace
 
 ResetError::ResetError(ResetStep step, const QString& cause)
-    : std::runtime_error("the reset stopped " + stepName(step).toStdString() + ": " + cause.toStdString())
-    , m_step(step)
+    : std::runtime_error("the reset stopped " + stepName(step).toStdString() + ": " + cause.toStdString()), m_step(step)
 {
 }
 

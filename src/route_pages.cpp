@@ -95,13 +95,13 @@ const PageBuilders& appPageBuilders()
     static const PageBuilders builders = {
         {route::welcome, page<WelcomePage>},
         {route::home, page<HomePage>},
-        {route::qibla, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
-             return new QiblaPage(scope, parent);
-         }},
+        {route::qibla,
+         [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* { return new QiblaPage(scope, parent); }},
         {route::tawaf, page<TawafPage>},
         {route::prayer, page<PrayerPage>},
         {route::prayerSettings, page<PrayerSettingsPage>},
-        {route::placePicker, [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
+        {route::placePicker,
+         [](Scope& scope, const RouteArgs&, QWidget* parent) -> QWidget* {
              return new PlacePickerPage(scope, parent);
          }},
         {route::surahIndex, page<SurahIndexPage>},
@@ -149,11 +149,11 @@ void installRouterHooks(Ref& ref, Router& router)
         return firstRunRedirect(location, scope->read(needsOnboardingProvider));
     });
     const auto gate = ref.watch(onboardingListenableProvider);
-    QObject::connect(gate.get(), &ListenableBool::changed, &router, [&router] { router.refresh(); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        gate.get(), &ListenableBool::changed, &router, [&router] { router.refresh(); }, Qt::QueuedConnection);
     router.setRouteRedirect(route::juz, Router::RouteRedirect{{}, [scope, alive](const RouteArgs& args) {
-                                return juzRedirect(scope, alive, args);
-                            }});
+                                                                  return juzRedirect(scope, alive, args);
+                                                              }});
 }
 
 void installRouterView()

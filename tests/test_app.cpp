@@ -1,10 +1,10 @@
 #include "app.h"
-#include "support/event_loop.h"
 #include "core/app/app_lifecycle.h"
 #include "core/l10n/locale_controller.h"
 #include "core/router/router.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/theme_controller.h"
+#include "support/event_loop.h"
 #include "support/mounted_app.h"
 #include "support/run_task.h"
 
@@ -22,8 +22,7 @@ int instances = 0;
 struct Thing {
     int serial = ++instances;
 };
-const Provider<std::shared_ptr<Thing>> thingProvider{"thingProvider",
-                                                     [](Ref&) { return std::make_shared<Thing>(); }};
+const Provider<std::shared_ptr<Thing>> thingProvider{"thingProvider", [](Ref&) { return std::make_shared<Thing>(); }};
 
 Scope& scopeOf(AppRestart* root)
 {

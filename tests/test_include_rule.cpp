@@ -136,7 +136,8 @@ private Q_SLOTS:
             files.insert(line.path);
             const QString why = fault(line.text);
             if (!why.isEmpty())
-                found << QStringLiteral("src/%1:%2 %3: %4").arg(line.path).arg(line.number).arg(why, line.text.trimmed());
+                found
+                    << QStringLiteral("src/%1:%2 %3: %4").arg(line.path).arg(line.number).arg(why, line.text.trimmed());
         }
         QVERIFY(files.size() > 300);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
@@ -204,7 +205,9 @@ private Q_SLOTS:
         for (const auto& line : velu::test::sourceLines(QString())) {
             if (isSqlite(line.text) && !line.path.startsWith(u"data/db/"))
                 found << QStringLiteral("src/%1:%2 includes SQLite outside data/db: %3")
-                             .arg(line.path).arg(line.number).arg(line.text.trimmed());
+                             .arg(line.path)
+                             .arg(line.number)
+                             .arg(line.text.trimmed());
         }
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
@@ -219,7 +222,9 @@ private Q_SLOTS:
             const auto match = include.match(line.text);
             if (match.hasMatch() && match.captured(1) != line.path.section(u'/', 0, 0))
                 found << QStringLiteral("src/features/%1:%2 includes another feature's data: %3")
-                             .arg(line.path).arg(line.number).arg(line.text.trimmed());
+                             .arg(line.path)
+                             .arg(line.number)
+                             .arg(line.text.trimmed());
         }
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }

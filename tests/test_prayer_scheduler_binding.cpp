@@ -40,8 +40,8 @@ namespace {
 
 using Log = std::shared_ptr<QStringList>;
 
-const Place kMakkah{"Makkah al Mukarramah", QStringLiteral("مكة المكرمة"), "Saudi Arabia", 21.42664, 39.82563,
-                    "Asia/Riyadh", false};
+const Place kMakkah{
+    "Makkah al Mukarramah", QStringLiteral("مكة المكرمة"), "Saudi Arabia", 21.42664, 39.82563, "Asia/Riyadh", false};
 
 class LoggingPrayerScheduler : public PrayerScheduler {
 public:

@@ -42,7 +42,10 @@ private Q_SLOTS:
         VELU_CHECKED(clickMissing());
         qInfo("went on past the failed helper");
     }
-    void presentObject() { QCOMPARE(VELU_FIND(QPushButton, &m_root, QStringLiteral("present"))->text(), QStringLiteral("Here")); }
+    void presentObject()
+    {
+        QCOMPARE(VELU_FIND(QPushButton, &m_root, QStringLiteral("present"))->text(), QStringLiteral("Here"));
+    }
 };
 
 // What the screen set-up leaves a test to read of the locale: the system's
@@ -95,8 +98,9 @@ private Q_SLOTS:
         QCOMPARE(run.status, QProcess::NormalExit);
         QVERIFY2(run.code == 2, qPrintable(run.output));  // Qt Test's exit code: the failed cases
         for (const char* function : {"missingObject", "missingObjectInAHelper"}) {
-            const QString failure = QStringLiteral("FAIL!  : MissingObjectCases::%1() no QPushButton named \"absent\" under root")
-                                        .arg(QString::fromLatin1(function));
+            const QString failure =
+                QStringLiteral("FAIL!  : MissingObjectCases::%1() no QPushButton named \"absent\" under root")
+                    .arg(QString::fromLatin1(function));
             QVERIFY2(run.output.contains(failure), qPrintable(run.output));
         }
         QVERIFY2(run.output.contains(QStringLiteral("test_screen_support.cpp")), qPrintable(run.output));
@@ -105,7 +109,8 @@ private Q_SLOTS:
             QVERIFY2(run.output.contains(QStringLiteral("cleanup after %1").arg(QString::fromLatin1(function))),
                      qPrintable(run.output));
         }
-        QVERIFY2(run.output.contains(QStringLiteral("PASS   : MissingObjectCases::presentObject()")), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("PASS   : MissingObjectCases::presentObject()")),
+                 qPrintable(run.output));
         QVERIFY2(run.output.contains(QStringLiteral("Totals: 3 passed, 2 failed")), qPrintable(run.output));
     }
 
@@ -121,15 +126,16 @@ private Q_SLOTS:
             }
             return QString();
         };
-        const ChildRun pinned = runChild(QStringLiteral("locale"), {{QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")},
-                                                                   {QStringLiteral("LANG"), QStringLiteral("C.UTF-8")}});
+        const ChildRun pinned =
+            runChild(QStringLiteral("locale"), {{QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")},
+                                                {QStringLiteral("LANG"), QStringLiteral("C.UTF-8")}});
         QVERIFY2(pinned.code == 0, qPrintable(pinned.output));
         QVERIFY2(localeLine(pinned).endsWith(QStringLiteral("default en_US")), qPrintable(pinned.output));
         for (const char* shell : {"ar_SA.UTF-8", "ur_PK.UTF-8"}) {
             const QString name = QString::fromLatin1(shell);
             const ChildRun run = runChild(QStringLiteral("locale"), {{QStringLiteral("LC_ALL"), name},
-                                                                    {QStringLiteral("LANG"), name},
-                                                                    {QStringLiteral("LANGUAGE"), name.left(2)}});
+                                                                     {QStringLiteral("LANG"), name},
+                                                                     {QStringLiteral("LANGUAGE"), name.left(2)}});
             QVERIFY2(run.code == 0, qPrintable(run.output));
             QCOMPARE(localeLine(run), localeLine(pinned));
         }

@@ -116,10 +116,12 @@ private Q_SLOTS:
         QCOMPARE(run.status, QProcess::NormalExit);
         QVERIFY2(run.code == 4, qPrintable(run.output));  // Qt Test's exit code: the failed cases
         const auto failed = [&run](const char* function, const QString& text) {
-            return run.output.contains(QStringLiteral("FAIL!  : ReportCases::%1 %2").arg(QLatin1String(function), text));
+            return run.output.contains(
+                QStringLiteral("FAIL!  : ReportCases::%1 %2").arg(QLatin1String(function), text));
         };
-        const QString received = QStringLiteral("Received a warning that resulted in a failure:\n"
-                                                "Uncaught error in %1 : failing on purpose");
+        const QString received = QStringLiteral(
+            "Received a warning that resulted in a failure:\n"
+            "Uncaught error in %1 : failing on purpose");
         QVERIFY2(failed("undeclared()", received.arg(QStringLiteral("undeclared work"))), qPrintable(run.output));
         QVERIFY2(run.output.contains(QStringLiteral("went on past the report")), qPrintable(run.output));
         QVERIFY2(failed("declaredButOtherWork()", received.arg(QStringLiteral("other work"))), qPrintable(run.output));

@@ -151,7 +151,8 @@ private Q_SLOTS:
         QCOMPARE(record.status, int(VELU_METHOD_NOT_IMPLEMENTED));
 
         velu::MethodChannel chime(QStringLiteral("app.velu/chime"));
-        QVERIFY_THROWS_EXCEPTION(velu::MissingPluginException, velu::test::runTask(chime.invoke(QStringLiteral("play"))));
+        QVERIFY_THROWS_EXCEPTION(velu::MissingPluginException,
+                                 velu::test::runTask(chime.invoke(QStringLiteral("play"))));
     }
 
     void pluginHandlerReachesTheApplicationChannels()

@@ -3,10 +3,10 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QSaveFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QTimeZone>
 #include <QUrl>
 
@@ -80,17 +80,17 @@ void handleShare(const char* method, const char* arguments, VeluMethodReply repl
     const QJsonObject args = parseValue(arguments).toObject();
     const QByteArray bytes = QByteArray::fromBase64(args.value(QStringLiteral("bytes")).toString().toLatin1());
     const QString name = args.value(QStringLiteral("fileName")).toString();
-    const bool plainName = !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
-                           !name.contains(u':') && name != u"." && name != u"..";
-    if (args.value(QStringLiteral("mimeType")).toString() != u"image/png" || !bytes.startsWith("\x89PNG") ||
-        !plainName) {
+    const bool plainName = !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':')
+                           && name != u"." && name != u"..";
+    if (args.value(QStringLiteral("mimeType")).toString() != u"image/png" || !bytes.startsWith("\x89PNG")
+        || !plainName) {
         replyError(reply, context, QStringLiteral("invalid_share"), QStringLiteral("Not a PNG with a plain file name"));
         return;
     }
     const QString folder = QDir::temp().filePath(QStringLiteral("zelvaro-share"));
     QSaveFile file(QDir(folder).filePath(name));
-    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !file.commit()) {
         replyError(reply, context, QStringLiteral("write_failed"), file.errorString());
         return;
     }
@@ -117,12 +117,12 @@ extern "C" void VeluSharePluginRegister(VeluPluginRegistrarRef registrar)
 
 extern "C" void VeluTimeZonePluginRegister(VeluPluginRegistrarRef registrar)
 {
-    VeluMessengerSetMethodHandler(VeluPluginRegistrarGetMessenger(registrar), VELU_TIME_ZONE_CHANNEL,
-                                  &handleTimeZone, nullptr);
+    VeluMessengerSetMethodHandler(VeluPluginRegistrarGetMessenger(registrar), VELU_TIME_ZONE_CHANNEL, &handleTimeZone,
+                                  nullptr);
 }
 
 extern "C" void VeluLinkOpenerPluginRegister(VeluPluginRegistrarRef registrar)
 {
-    VeluMessengerSetMethodHandler(VeluPluginRegistrarGetMessenger(registrar), VELU_LINKS_CHANNEL,
-                                  &handleLinks, nullptr);
+    VeluMessengerSetMethodHandler(VeluPluginRegistrarGetMessenger(registrar), VELU_LINKS_CHANNEL, &handleLinks,
+                                  nullptr);
 }

@@ -42,10 +42,9 @@ public:
     QtPlayer() : m_player(new QMediaPlayer)
     {
         m_player->setAudioOutput(new QAudioOutput(m_player));
-        QObject::connect(m_player, &QMediaPlayer::playbackStateChanged, m_player,
-                         [this](QMediaPlayer::PlaybackState state) {
-                             report(playingChanged, state == QMediaPlayer::PlayingState);
-                         });
+        QObject::connect(
+            m_player, &QMediaPlayer::playbackStateChanged, m_player,
+            [this](QMediaPlayer::PlaybackState state) { report(playingChanged, state == QMediaPlayer::PlayingState); });
         QObject::connect(m_player, &QMediaPlayer::positionChanged, m_player,
                          [this](qint64 position) { report(positionChanged, position); });
         QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, m_player,

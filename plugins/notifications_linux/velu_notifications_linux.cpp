@@ -59,7 +59,8 @@ public:
         if (m_bus.isConnected())
             return {};
         const QString why = m_bus.lastError().message();
-        return QStringLiteral("notifications: no session bus: %1").arg(why.isEmpty() ? QStringLiteral("unknown error") : why);
+        return QStringLiteral("notifications: no session bus: %1")
+            .arg(why.isEmpty() ? QStringLiteral("unknown error") : why);
     }
 
     int schedule(int32_t id, qint64 atMs, QString title, QString body)
@@ -175,7 +176,8 @@ void shutDown()
     std::lock_guard lock(f.mutex);
     if (!f.thread)
         return;
-    QMetaObject::invokeMethod(f.deliverer, [d = f.deliverer] { delete d; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        f.deliverer, [d = f.deliverer] { delete d; }, Qt::BlockingQueuedConnection);
     f.deliverer = nullptr;
     f.thread->quit();
     f.thread->wait();
@@ -242,9 +244,11 @@ int velu_notifications_init(const char* app_name, const char* app_user_model_id,
     deliverer->moveToThread(thread);
     thread->start();
     QString error;
-    QMetaObject::invokeMethod(deliverer, [&] { error = deliverer->connectBus(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        deliverer, [&] { error = deliverer->connectBus(); }, Qt::BlockingQueuedConnection);
     if (!error.isEmpty()) {
-        QMetaObject::invokeMethod(deliverer, [deliverer] { delete deliverer; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            deliverer, [deliverer] { delete deliverer; }, Qt::BlockingQueuedConnection);
         thread->quit();
         thread->wait();
         delete thread;

@@ -12,8 +12,7 @@ namespace velu::host {
 
 class HostWindow::Frame : public QWidget {
 public:
-    explicit Frame(HostWindow* owner)
-        : m_owner(owner)
+    explicit Frame(HostWindow* owner) : m_owner(owner)
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -94,10 +93,7 @@ void HostWindow::show()
         m_window->showNormal();
 }
 
-EngineWindow::EngineWindow(engine::EngineProject project)
-    : m_project(std::move(project))
-{
-}
+EngineWindow::EngineWindow(engine::EngineProject project) : m_project(std::move(project)) {}
 
 EngineWindow::~EngineWindow()
 {

@@ -6,10 +6,7 @@
 
 namespace velu::runner {
 
-EngineWindow::EngineWindow(engine::EngineProject project)
-    : m_project(std::move(project))
-{
-}
+EngineWindow::EngineWindow(engine::EngineProject project) : m_project(std::move(project)) {}
 
 EngineWindow::~EngineWindow()
 {

@@ -5,8 +5,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QButtonGroup>
 #include <QAction>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QWidget>
@@ -32,8 +32,10 @@ bool isInteractive(QAccessible::Role role)
     case QAccessible::MenuItem:
     case QAccessible::PageTab:
     case QAccessible::Slider:
-    case QAccessible::SpinBox: return true;
-    default: return false;
+    case QAccessible::SpinBox:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -72,8 +74,8 @@ QString describe(QObject* object)
         if (!w->objectName().isEmpty())
             name = w->objectName() + QStringLiteral(">");
     }
-    return QStringLiteral("%1 (%2)").arg(name, object ? QString::fromLatin1(object->metaObject()->className())
-                                                      : QStringLiteral("no object"));
+    return QStringLiteral("%1 (%2)").arg(
+        name, object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("no object"));
 }
 
 // The titles of pages, sheets, dialogs and sections, by object name (or its
@@ -81,10 +83,10 @@ QString describe(QObject* object)
 bool isTitle(const QString& objectName)
 {
     static const QStringList names = {
-        QStringLiteral("titleLabel"),      QStringLiteral("reader-title"),     QStringLiteral("zikrListTitle"),
-        QStringLiteral("zikrSessionTitle"), QStringLiteral("asrTitle"),        QStringLiteral("adjustTitle"),
-        QStringLiteral("alertTitle"),      QStringLiteral("plan-steps-title"), QStringLiteral("plan-quick-title"),
-        QStringLiteral("quran-text-title"), QStringLiteral("r-title"),         QStringLiteral("dialogTitle"),
+        QStringLiteral("titleLabel"),        QStringLiteral("reader-title"),     QStringLiteral("zikrListTitle"),
+        QStringLiteral("zikrSessionTitle"),  QStringLiteral("asrTitle"),         QStringLiteral("adjustTitle"),
+        QStringLiteral("alertTitle"),        QStringLiteral("plan-steps-title"), QStringLiteral("plan-quick-title"),
+        QStringLiteral("quran-text-title"),  QStringLiteral("r-title"),          QStringLiteral("dialogTitle"),
         QStringLiteral("reciterSheetTitle"),
     };
     static const QStringList prefixes = {QStringLiteral("welcome-title-"), QStringLiteral("adhkar-title-")};
@@ -140,9 +142,10 @@ QStringList accessFaults(QWidget* root, const QString& language, const QStringLi
         name.removeIf(isMark);
         const QAccessible::Role role = face ? face->role() : QAccessible::NoRole;
         if (!sayable(name) || role == QAccessible::Client || role == QAccessible::NoRole)
-            faults << describe(stop) + QStringLiteral(": Tab stop without a name and a role (role %1, \"%2\")")
-                                           .arg(int(role))
-                                           .arg(name.trimmed());
+            faults << describe(stop)
+                          + QStringLiteral(": Tab stop without a name and a role (role %1, \"%2\")")
+                                .arg(int(role))
+                                .arg(name.trimmed());
     }
     // A radio button is read with the name of its group: what labels it, or
     // the first container up that is more than a filler (a viewport, a
@@ -188,7 +191,9 @@ QStringList accessFaults(QWidget* root, const QString& language, const QStringLi
         bool heading = false;
         for (QWidget* child : title->findChildren<QWidget*>()) {
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
-            heading = heading || (face && face->role() == QAccessible::Heading && face->text(QAccessible::Name) == title->title());
+            heading =
+                heading
+                || (face && face->role() == QAccessible::Heading && face->text(QAccessible::Name) == title->title());
         }
         if (!heading)
             faults << describe(title) + QStringLiteral(": section title read as no heading");
@@ -207,7 +212,8 @@ QStringList accessFaults(QWidget* root, const QString& language, const QStringLi
                 QString text = action->text();
                 text.remove(u'&');
                 if (!action->isSeparator() && latinOnly(text) && !latinNames.contains(text))
-                    faults << describe(menu) + QStringLiteral(": menu entry not in the interface language \"%1\"").arg(text);
+                    faults << describe(menu)
+                                  + QStringLiteral(": menu entry not in the interface language \"%1\"").arg(text);
             }
         }
     }

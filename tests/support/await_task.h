@@ -8,8 +8,8 @@
 #include <chrono>
 #include <exception>
 #include <memory>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 
 namespace velu::test {

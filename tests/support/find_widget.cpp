@@ -10,7 +10,7 @@ namespace velu::test {
 
 QString missingMessage(const char* type, const QString& name, const QObject* root)
 {
-    const QString under = !root ? QStringLiteral("(null)")
+    const QString under = !root                          ? QStringLiteral("(null)")
                           : root->objectName().isEmpty() ? QString::fromLatin1(root->metaObject()->className())
                                                          : root->objectName();
     return QStringLiteral("no %1 named \"%2\" under %3").arg(QString::fromLatin1(type), name, under);

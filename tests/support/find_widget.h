@@ -57,25 +57,25 @@ QString textIn(const QObject* root, const QString& name, const char* file = __bu
 // The value of `pointer`, returning from the (void) test function when it is
 // null: the helper that made it has already failed the test with the reason.
 // An expression, so it chains: VELU_FOUND(dialog())->accept().
-#define VELU_FOUND(pointer)                                                                                           \
-    (__extension__({                                                                                                  \
-        auto* velu_found_ = (pointer);                                                                                \
-        if (!velu_found_)                                                                                             \
-            return;                                                                                                   \
-        velu_found_;                                                                                                  \
+#define VELU_FOUND(pointer)            \
+    (__extension__({                   \
+        auto* velu_found_ = (pointer); \
+        if (!velu_found_)              \
+            return;                    \
+        velu_found_;                   \
     }))
 
 // The child of type T named `name` under `where` (an object or a fixture);
 // when there is none, fails the test with the type and name and returns from
 // the test function, as QVERIFY does.
-#define VELU_FIND(T, where, name)                                                                                     \
+#define VELU_FIND(T, where, name) \
     VELU_FOUND(::velu::test::findIn<T>(::velu::test::searchRoot(where), name, __FILE__, __LINE__))
 
 // Runs a helper that may fail the test (a click on a control that never
 // shows, a dialog that never opens) and returns from the test function when it did.
-#define VELU_CHECKED(call)                                                                                            \
-    do {                                                                                                              \
-        call;                                                                                                         \
-        if (QTest::currentTestFailed())                                                                               \
-            return;                                                                                                   \
+#define VELU_CHECKED(call)              \
+    do {                                \
+        call;                           \
+        if (QTest::currentTestFailed()) \
+            return;                     \
     } while (false)

@@ -38,10 +38,9 @@ void hear(QAccessibleEvent* event)
 {
     QObject* source = event->object();
     QAccessibleInterface* face = event->accessibleInterface();
-    heardEvents().append({event->type(), source ? source->objectName() : QString(),
-                          face ? face->text(QAccessible::Name) : QString(),
-                          face ? face->text(QAccessible::Value) : QString(),
-                          face ? face->role() : QAccessible::NoRole});
+    heardEvents().append(
+        {event->type(), source ? source->objectName() : QString(), face ? face->text(QAccessible::Name) : QString(),
+         face ? face->text(QAccessible::Value) : QString(), face ? face->role() : QAccessible::NoRole});
 }
 
 QStringList namesOf(QAccessible::Event type, const QString& objectName)

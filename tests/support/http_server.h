@@ -30,10 +30,10 @@ struct HttpAnswer {
     // The Content-Length sent: the body's size by default, none, or another number (a lie).
     enum class Length { body, none, declared } length = Length::body;
     qint64 declaredLength = 0;
-    int delayMs = 0;           // before anything is sent
-    int chunkSize = 0;         // >0: the body goes out in chunks of this size ...
-    int chunkIntervalMs = 0;   // ... this far apart
-    qint64 closeAfter = -1;    // >=0: the connection closes after this many body bytes
+    int delayMs = 0;                 // before anything is sent
+    int chunkSize = 0;               // >0: the body goes out in chunks of this size ...
+    int chunkIntervalMs = 0;         // ... this far apart
+    qint64 closeAfter = -1;          // >=0: the connection closes after this many body bytes
     bool stallAfterHeaders = false;  // headers go out, then nothing (the connection stays open)
     // The body goes out this many times over, written as the connection drains
     // (or chunk by chunk), so a huge answer is never held whole by the server.

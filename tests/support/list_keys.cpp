@@ -21,7 +21,7 @@ QStringList listKeyFaults(const QWidget* viewport, const QWidget* content, const
     const struct {
         Qt::Key key;
         bool first;
-    } steps[] = {{Qt::Key_End, false}, {Qt::Key_PageUp, false}, {Qt::Key_PageUp, false},
+    } steps[] = {{Qt::Key_End, false}, {Qt::Key_PageUp, false},  {Qt::Key_PageUp, false},
                  {Qt::Key_Home, true}, {Qt::Key_PageDown, true}, {Qt::Key_PageDown, true}};
     const auto nameOf = [](const QWidget* w) {
         return w ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())

@@ -4,8 +4,8 @@
 #include "core/ui/modal_overlay.h"
 
 #include <QAccessible>
-#include <QFrame>
 #include <QApplication>
+#include <QFrame>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -63,8 +63,9 @@ QStringList modalFaults(ModalOverlay* overlay, const QString& title, QWidget* op
         for (int i = 1; i <= 2 * stops.size() + 2 && !round && inside(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), key);
             if (!inside())
-                faults << QStringLiteral("%1 %2 left it for %3").arg(i).arg(key == Qt::Key_Tab ? "Tab" : "Shift+Tab",
-                                                                       nameOf(QApplication::focusWidget()));
+                faults << QStringLiteral("%1 %2 left it for %3")
+                              .arg(i)
+                              .arg(key == Qt::Key_Tab ? "Tab" : "Shift+Tab", nameOf(QApplication::focusWidget()));
             else if (QApplication::focusWidget() == first)
                 round = i;
         }
@@ -89,8 +90,8 @@ QStringList modalFaults(ModalOverlay* overlay, const QString& title, QWidget* op
     if (finished.count() != 1 || finished.first().value(0).toInt() != -1)
         faults << QStringLiteral("Escape from its last stop did not dismiss it");
     if (opener && QApplication::focusWidget() != opener)
-        faults << QStringLiteral("the focus went to %1, not back to %2").arg(nameOf(QApplication::focusWidget()),
-                                                                           nameOf(opener));
+        faults << QStringLiteral("the focus went to %1, not back to %2")
+                      .arg(nameOf(QApplication::focusWidget()), nameOf(opener));
     if (counter.keys > 0)
         faults << QStringLiteral("%1 keys reached the page behind").arg(counter.keys);
     if (opener)

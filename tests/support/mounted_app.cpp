@@ -25,7 +25,8 @@ MountedApp::MountedApp(const std::function<void(PreferenceStore&)>& seed, AppNot
 }
 
 MountedApp::MountedApp(const AppSeed& seed, const QString& at)
-    : MountedApp([&seed](PreferenceStore& p) { writeSeed(p, seed); }, AppNotificationsTo::facilityWhenLoaded, seed.overrides)
+    : MountedApp([&seed](PreferenceStore& p) { writeSeed(p, seed); }, AppNotificationsTo::facilityWhenLoaded,
+                 seed.overrides)
 {
     if (!at.isEmpty())
         view()->router().go(at);
@@ -42,10 +43,13 @@ bool MountedApp::open(const QString& location, const QString& ready)
     view()->router().go(location);
     if (!QTest::qWaitFor([&] { return this->location() == location; }, 5000))
         return false;
-    if (!ready.isEmpty() && !QTest::qWaitFor([&] {
-            auto* w = root->findChild<QWidget*>(ready);
-            return w && w->isVisible();
-        }, 10000))
+    if (!ready.isEmpty()
+        && !QTest::qWaitFor(
+            [&] {
+                auto* w = root->findChild<QWidget*>(ready);
+                return w && w->isVisible();
+            },
+            10000))
         return false;
     QApplication::processEvents();
     return drainEventLoop(4);

@@ -17,10 +17,10 @@ namespace velu::test {
 
 // What the preference store holds when the application mounts.
 struct AppSeed {
-    QString language;            // "locale" ("en", "ar", "ur"); empty leaves the device's
-    QString theme;               // "theme" ("light", "dark", "beige", ...); empty leaves the default
-    bool onboarded = true;       // past the welcome pages
-    std::optional<Place> place;  // the saved place, so the prayer screens have times
+    QString language;                            // "locale" ("en", "ar", "ur"); empty leaves the device's
+    QString theme;                               // "theme" ("light", "dark", "beige", ...); empty leaves the default
+    bool onboarded = true;                       // past the welcome pages
+    std::optional<Place> place;                  // the saved place, so the prayer screens have times
     std::function<void(PreferenceStore&)> more;  // anything else the test stores first
     std::vector<Override> overrides;             // providers the test puts in place (a fake location)
 };

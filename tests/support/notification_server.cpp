@@ -37,7 +37,8 @@ bool TestSessionBus::start()
     }
     m_address = QString::fromUtf8(line).trimmed();
     if (m_address.isEmpty()) {
-        m_error = QStringLiteral("dbus-daemon printed no address: ") + QString::fromUtf8(m_daemon.readAllStandardError());
+        m_error =
+            QStringLiteral("dbus-daemon printed no address: ") + QString::fromUtf8(m_daemon.readAllStandardError());
         return false;
     }
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
@@ -58,15 +59,14 @@ bool NotificationServer::start(const QString& address)
         QDBusConnection::connectToBus(address, QStringLiteral("test-notification-server")));
     if (!m_bus->isConnected())
         return false;
-    if (!m_bus->registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
-                               QDBusConnection::ExportAllSlots))
+    if (!m_bus->registerObject(QStringLiteral("/org/freedesktop/Notifications"), this, QDBusConnection::ExportAllSlots))
         return false;
     return m_bus->registerService(QStringLiteral("org.freedesktop.Notifications"));
 }
 
-uint NotificationServer::Notify(const QString& appName, uint replacesId, const QString& appIcon,
-                                const QString& summary, const QString& body, const QStringList& actions,
-                                const QVariantMap& hints, int expireTimeout)
+uint NotificationServer::Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
+                                const QString& body, const QStringList& actions, const QVariantMap& hints,
+                                int expireTimeout)
 {
     Q_UNUSED(replacesId);
     Q_UNUSED(appIcon);

@@ -12,11 +12,16 @@ namespace {
 QByteArray reason(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 206: return "Partial Content";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 206:
+        return "Partial Content";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 }  // namespace
@@ -128,8 +133,8 @@ void PackServer::answer(QTcpSocket* socket, const Request& request)
     if (range.startsWith("bytes=") && range.endsWith('-'))
         from = range.mid(6, range.size() - 7).toLongLong();
     auto contentRange = [size](qint64 start) {
-        return "Content-Range: bytes " + QByteArray::number(start) + '-' + QByteArray::number(size - 1) + '/' +
-               QByteArray::number(size);
+        return "Content-Range: bytes " + QByteArray::number(start) + '-' + QByteArray::number(size - 1) + '/'
+               + QByteArray::number(size);
     };
     switch (m_mode) {
     case Mode::normal:
@@ -182,8 +187,8 @@ void PackServer::answer(QTcpSocket* socket, const Request& request)
     }
 }
 
-void PackServer::send(QTcpSocket* socket, int status, const QList<QByteArray>& headers, QByteArray body,
-                      qint64 stopAt, bool closeAfter)
+void PackServer::send(QTcpSocket* socket, int status, const QList<QByteArray>& headers, QByteArray body, qint64 stopAt,
+                      bool closeAfter)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
@@ -249,10 +254,18 @@ QByteArray packJson(const QString& key, const QString& version, int rows, int pa
         QByteArray body;
         QByteArray notes;
         switch (n) {
-        case 1: body = "In the name of God, the Merciful"; break;
-        case 2: body = "Слава Богу, Господу миров"; notes = "A note on verse two"; break;
-        case 3: body = "Ο Πολυεύσπλαχνος, Ελεήμων · École"; break;
-        default: body = key.toUtf8() + " verse " + QByteArray::number(n);
+        case 1:
+            body = "In the name of God, the Merciful";
+            break;
+        case 2:
+            body = "Слава Богу, Господу миров";
+            notes = "A note on verse two";
+            break;
+        case 3:
+            body = "Ο Πολυεύσπλαχνος, Ελεήμων · École";
+            break;
+        default:
+            body = key.toUtf8() + " verse " + QByteArray::number(n);
         }
         out += '[' + QByteArray::number(n) + ",\"" + body + pad + "\",\"" + notes + "\"]";
     }
@@ -288,10 +301,10 @@ QByteArray manifestEntry(const QString& key, const QString& version, const PackF
                          const QString& lang, const QString& title)
 {
     const QString shown = title.isEmpty() ? key + QStringLiteral(" title") : title;
-    return "{\"direction\":\"ltr\",\"key\":\"" + key.toUtf8() + "\",\"lang\":\"" + lang.toUtf8() + "\",\"title\":\"" +
-           shown.toUtf8() + "\",\"description\":\"About " + key.toUtf8() + "\",\"version\":\"" + version.toUtf8() +
-           "\",\"lastUpdate\":1700000000,\"sha256\":\"" + pack.sha256.toUtf8() + "\",\"bytes\":" +
-           QByteArray::number(pack.gzipped.size()) + ",\"path\":\"" + path.toUtf8() + "\"}";
+    return "{\"direction\":\"ltr\",\"key\":\"" + key.toUtf8() + "\",\"lang\":\"" + lang.toUtf8() + "\",\"title\":\""
+           + shown.toUtf8() + "\",\"description\":\"About " + key.toUtf8() + "\",\"version\":\"" + version.toUtf8()
+           + "\",\"lastUpdate\":1700000000,\"sha256\":\"" + pack.sha256.toUtf8()
+           + "\",\"bytes\":" + QByteArray::number(pack.gzipped.size()) + ",\"path\":\"" + path.toUtf8() + "\"}";
 }
 
 QByteArray manifestJson(const QList<QByteArray>& entries)

@@ -20,17 +20,17 @@ class PackServer : public QObject {
 public:
     // How pack files (not the manifest) are answered.
     enum class Mode {
-        normal,             // 200, or 206 with a Content-Range to a Range request
-        ignoreRange,        // always 200 with the whole file
-        partialWithoutRange,// 206 with the whole file, even without Range
-        notFound,           // 404
-        serverError,        // 500
-        cutAt40,            // announces the whole length, sends 40 %, closes
-        extraBytes,         // sends (and announces) more bytes than the file has
-        corruptByte,        // one byte of the file changed
-        stall,              // sends 40 %, then nothing (the connection stays open)
-        wrongContentRange,  // 206 to a Range request, from another offset than asked
-        gzipEncoding,       // "Content-Encoding: gzip" on the (already gzip) file
+        normal,               // 200, or 206 with a Content-Range to a Range request
+        ignoreRange,          // always 200 with the whole file
+        partialWithoutRange,  // 206 with the whole file, even without Range
+        notFound,             // 404
+        serverError,          // 500
+        cutAt40,              // announces the whole length, sends 40 %, closes
+        extraBytes,           // sends (and announces) more bytes than the file has
+        corruptByte,          // one byte of the file changed
+        stall,                // sends 40 %, then nothing (the connection stays open)
+        wrongContentRange,    // 206 to a Range request, from another offset than asked
+        gzipEncoding,         // "Content-Encoding: gzip" on the (already gzip) file
     };
 
     struct Request {

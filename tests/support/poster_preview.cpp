@@ -14,9 +14,8 @@ QImage previewOf(const PosterSharePage& page)
     if (!view || !page.poster())
         return {};
     // One pixel in from each edge, so the shadow's fringe stays out.
-    const QRect onScreen = view->mapFromScene(QRectF(QPointF(0, 0), QSizeF(page.poster()->size())))
-                               .boundingRect()
-                               .adjusted(1, 1, -1, -1);
+    const QRect onScreen =
+        view->mapFromScene(QRectF(QPointF(0, 0), QSizeF(page.poster()->size()))).boundingRect().adjusted(1, 1, -1, -1);
     return view->viewport()->grab(onScreen).toImage();
 }
 

@@ -9,12 +9,18 @@ namespace velu::test {
 int scriptedAyahCount(int surah)
 {
     switch (surah) {
-    case 2: return 286;
-    case 18: return 110;
-    case 36: return 83;
-    case 67: return 30;
-    case 112: return 4;
-    default: return 7;
+    case 2:
+        return 286;
+    case 18:
+        return 110;
+    case 36:
+        return 83;
+    case 67:
+        return 30;
+    case 112:
+        return 4;
+    default:
+        return 7;
     }
 }
 
@@ -28,7 +34,8 @@ RecitationService::RecitationService() : m_server(std::make_unique<TestHttpServe
         }
         const QUrlQuery query(request.url);
         if (query.queryItemValue(QStringLiteral("r")) == QLatin1String("reciters")) {
-            answer.body = R"({"reciters":[{"id":7,"name":"First Voice","style":{"name":"Murattal"}},{"id":9,"name":"Second Voice"}]})";
+            answer.body =
+                R"({"reciters":[{"id":7,"name":"First Voice","style":{"name":"Murattal"}},{"id":9,"name":"Second Voice"}]})";
             return answer;
         }
         const int surah = query.queryItemValue(QStringLiteral("chapter")).toInt();

@@ -28,11 +28,11 @@ QByteArray toneMp3(const QString& path, const QString& seconds);
 }  // namespace velu::test
 
 // Skips on a developer machine (CI unset) when sox is missing, else fails.
-#define VELU_REQUIRE_SOX()                                                 \
-    do {                                                                   \
-        if (!velu::test::haveSox()) {                                      \
-            if (qEnvironmentVariableIsEmpty("CI"))                         \
-                QSKIP("sox is missing (install it with scripts/setup)");   \
-            QFAIL("sox is missing");                                       \
-        }                                                                  \
+#define VELU_REQUIRE_SOX()                                               \
+    do {                                                                 \
+        if (!velu::test::haveSox()) {                                    \
+            if (qEnvironmentVariableIsEmpty("CI"))                       \
+                QSKIP("sox is missing (install it with scripts/setup)"); \
+            QFAIL("sox is missing");                                     \
+        }                                                                \
     } while (false)

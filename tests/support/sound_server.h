@@ -37,7 +37,7 @@ private:
 #define VELU_REQUIRE_SOUND_SERVER(server)                                                                   \
     do {                                                                                                    \
         if (!(server).start()) {                                                                            \
-            if ((server).unavailable() && qEnvironmentVariableIsEmpty("CI"))                                 \
+            if ((server).unavailable() && qEnvironmentVariableIsEmpty("CI"))                                \
                 QSKIP(qPrintable((server).error() + QStringLiteral(" (install them with scripts/setup)"))); \
             QFAIL(qPrintable((server).error()));                                                            \
         }                                                                                                   \

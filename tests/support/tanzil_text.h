@@ -7,8 +7,7 @@
 
 namespace velu::test {
 
-struct TanzilVerse
-{
+struct TanzilVerse {
     AyahRef ref;
     QString text;
 };

@@ -3,8 +3,8 @@
 #include "core/ui/themed_label.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -35,7 +35,10 @@ public:
         if (state.state() & QPaintEngine::DirtyTransform)
             m_transform = state.transform();
     }
-    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { m_pictures.append(m_transform.mapRect(r)); }
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override
+    {
+        m_pictures.append(m_transform.mapRect(r));
+    }
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawPath(const QPainterPath&) override {}
     void drawRects(const QRectF*, int) override {}
@@ -82,19 +85,30 @@ protected:
     int metric(PaintDeviceMetric metric) const override
     {
         switch (metric) {
-        case PdmWidth: return m_like->width();
-        case PdmHeight: return m_like->height();
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        case PdmNumColors: return INT_MAX;
+        case PdmWidth:
+            return m_like->width();
+        case PdmHeight:
+            return m_like->height();
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        case PdmNumColors:
+            return INT_MAX;
         case PdmDpiX:
-        case PdmPhysicalDpiX: return m_like->logicalDpiX();
+        case PdmPhysicalDpiX:
+            return m_like->logicalDpiX();
         case PdmDpiY:
-        case PdmPhysicalDpiY: return m_like->logicalDpiY();
-        case PdmWidthMM: return int(m_like->width() * 25.4 / m_like->logicalDpiX());
-        case PdmHeightMM: return int(m_like->height() * 25.4 / m_like->logicalDpiY());
-        default: return QPaintDevice::metric(metric);
+        case PdmPhysicalDpiY:
+            return m_like->logicalDpiY();
+        case PdmWidthMM:
+            return int(m_like->width() * 25.4 / m_like->logicalDpiX());
+        case PdmHeightMM:
+            return int(m_like->height() * 25.4 / m_like->logicalDpiY());
+        default:
+            return QPaintDevice::metric(metric);
         }
     }
 
@@ -118,8 +132,9 @@ QString withoutMarks(QString text)
 bool isArabicLetter(QChar c)
 {
     const char16_t u = c.unicode();
-    return c.isLetter() && ((u >= 0x0600 && u <= 0x06FF) || (u >= 0x0750 && u <= 0x077F) || (u >= 0xFB50 && u <= 0xFDFF)
-                            || (u >= 0xFE70 && u <= 0xFEFF));
+    return c.isLetter()
+           && ((u >= 0x0600 && u <= 0x06FF) || (u >= 0x0750 && u <= 0x077F) || (u >= 0xFB50 && u <= 0xFDFF)
+               || (u >= 0xFE70 && u <= 0xFEFF));
 }
 
 bool isLatinLetter(QChar c)
@@ -162,7 +177,8 @@ QString allTexts(QWidget* widget)
 {
     QString all = sourceText(widget);
     if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget)) {
-        all += QLatin1Char('\n') + face->text(QAccessible::Name) + QLatin1Char('\n') + face->text(QAccessible::Description);
+        all += QLatin1Char('\n') + face->text(QAccessible::Name) + QLatin1Char('\n')
+               + face->text(QAccessible::Description);
     }
     return withoutMarks(all);
 }
@@ -271,7 +287,10 @@ QString painterClipFault(const QWidget* widget, const TextRun& run, const QList<
     if (left <= run.ink.left() + sliver && right >= run.ink.right() - sliver)
         return {};
     return QStringLiteral("clipped across by the painter (ink %1..%2, clip %3..%4)")
-        .arg(run.ink.left()).arg(run.ink.right()).arg(run.clip.left()).arg(run.clip.right());
+        .arg(run.ink.left())
+        .arg(run.ink.right())
+        .arg(run.clip.left())
+        .arg(run.clip.right());
 }
 
 QString clipFault(const QWidget* widget, const QWidget* root, const TextRun& run)
@@ -284,10 +303,14 @@ QString clipFault(const QWidget* widget, const QWidget* root, const TextRun& run
     const QRectF own = QRectF(widget->rect()).adjusted(-slack, -upDownSlack, slack, upDownSlack);
     if (box.left() < own.left() || box.right() > own.right())
         return QStringLiteral("clipped across in its own box (%1..%2 of %3)")
-            .arg(box.left()).arg(box.right()).arg(widget->width());
+            .arg(box.left())
+            .arg(box.right())
+            .arg(widget->width());
     if (box.top() < own.top() || box.bottom() > own.bottom())
         return QStringLiteral("clipped up or down in its own box (%1..%2 of %3)")
-            .arg(box.top()).arg(box.bottom()).arg(widget->height());
+            .arg(box.top())
+            .arg(box.bottom())
+            .arg(widget->height());
     bool across = true, upDown = true;
     // Nothing above the root or above a window (a menu's parent is its button) clips it.
     const QWidget* first = widget == root || widget->isWindow() ? nullptr : widget->parentWidget();
@@ -325,8 +348,14 @@ QStringList menuFaults(QMenu* menu, QWidget* window)
     const QRect shown(menu->mapToGlobal(QPoint(0, 0)), menu->size());
     if (!area.contains(shown)) {
         faults << QStringLiteral("menu: %1,%2 %3×%4 runs past the window %5,%6 %7×%8")
-                      .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
-                      .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+                      .arg(shown.x())
+                      .arg(shown.y())
+                      .arg(shown.width())
+                      .arg(shown.height())
+                      .arg(area.x())
+                      .arg(area.y())
+                      .arg(area.width())
+                      .arg(area.height());
     }
     RecordingDevice device(menu);
     menu->render(&device, QPoint(), QRegion(menu->rect()), QWidget::RenderFlags());
@@ -369,7 +398,8 @@ QStringList textFaults(QWidget* root)
         if ((widget != root && !widget->isVisibleTo(root)) || widget->width() <= 0 || widget->height() <= 0)
             continue;
         QList<TextRun> runs = paintedRuns(widget);
-        runs.removeIf([](const TextRun& run) { return isIconOnly(run.text) || run.box.width() <= 0 || run.box.height() <= 0; });
+        runs.removeIf(
+            [](const TextRun& run) { return isIconOnly(run.text) || run.box.width() <= 0 || run.box.height() <= 0; });
         if (runs.isEmpty())
             continue;
         const QString text = sourceText(widget);

@@ -7,8 +7,9 @@ namespace velu::test {
 
 void expectUncaughtError(const QString& where)
 {
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("^Uncaught error in %1 : ").arg(QRegularExpression::escape(where))));
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral("^Uncaught error in %1 : ").arg(QRegularExpression::escape(where))));
 }
 
 UncaughtErrorLog::UncaughtErrorLog()

@@ -227,7 +227,8 @@ void paintCourt(QPainter& p, const QRectF& floor, QPointF kaabaBase, double kaab
     for (int i = 0; i < pilgrims; ++i) {
         const double ring = 0.75 + rng.bounded(2.6);
         const double angle = rng.bounded(2 * std::numbers::pi);
-        const QPointF at = hub + QPointF(std::cos(angle) * ring * kaabaSize * 0.9, std::sin(angle) * ring * kaabaSize * 0.28);
+        const QPointF at =
+            hub + QPointF(std::cos(angle) * ring * kaabaSize * 0.9, std::sin(angle) * ring * kaabaSize * 0.28);
         if (!floor.contains(at) || (frontOf && at.y() < *frontOf)) {
             continue;
         }
@@ -389,7 +390,8 @@ QImage paintClouds(int w, int h)
         const QPointF at(rng.bounded(double(w)), h * (0.12 + 0.85 * bank / 9.0) + rng.bounded(0.05 * h));
         const double size = w * (0.12 + rng.bounded(0.14));
         for (int puff = 0; puff < 14; ++puff) {
-            const QPointF c = at + QPointF((rng.generateDouble() - 0.5) * 3.2 * size, (rng.generateDouble() - 0.7) * 0.7 * size);
+            const QPointF c =
+                at + QPointF((rng.generateDouble() - 0.5) * 3.2 * size, (rng.generateDouble() - 0.7) * 0.7 * size);
             const double r = size * (0.45 + rng.bounded(0.5));
             paintSoftBlob(p, c + QPointF(0, 0.25 * r), r, 0.55 * r, alpha(QColor(0x9BB3C8), 0.45));
             paintSoftBlob(p, c, r, 0.72 * r, alpha(QColor(0xFFFFFF), 0.78));
@@ -398,7 +400,8 @@ QImage paintClouds(int w, int h)
     return image;
 }
 
-void paintFlower(QPainter& p, QPointF centre, double r, int petals, const QColor& petal, const QColor& heart, double turn)
+void paintFlower(QPainter& p, QPointF centre, double r, int petals, const QColor& petal, const QColor& heart,
+                 double turn)
 {
     p.save();
     p.translate(centre);
@@ -454,7 +457,8 @@ QImage paintOcean(int w, int h)
     const double horizon = 0.42 * h;
     fillSky(p, QRectF(0, 0, w, horizon), {{0, QColor(0x1F4E79)}, {0.7, QColor(0x7DB3D6)}, {1, QColor(0xE9D9B8)}});
     paintSun(p, QPointF(0.68 * w, 0.3 * h), 0.05 * w, QColor(0xFFF4D6), QColor(0xFFE6A8));
-    fillSky(p, QRectF(0, horizon, w, h - horizon), {{0, QColor(0x2F6F8F)}, {0.4, QColor(0x1C4E6B)}, {1, QColor(0x0D2C40)}});
+    fillSky(p, QRectF(0, horizon, w, h - horizon),
+            {{0, QColor(0x2F6F8F)}, {0.4, QColor(0x1C4E6B)}, {1, QColor(0x0D2C40)}});
     QRandomGenerator rng(303);
     // Wave crests: short light strokes, longer and farther apart towards the shore.
     for (int i = 0; i < 520; ++i) {
@@ -476,7 +480,12 @@ QImage paintSunset(int w, int h)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF all(0, 0, w, h);
-    fillSky(p, all, {{0, QColor(0x2B2259)}, {0.35, QColor(0x8E3F6E)}, {0.62, QColor(0xE9784A)}, {0.78, QColor(0xF7C46C)}, {1, QColor(0x3A1E2E)}});
+    fillSky(p, all,
+            {{0, QColor(0x2B2259)},
+             {0.35, QColor(0x8E3F6E)},
+             {0.62, QColor(0xE9784A)},
+             {0.78, QColor(0xF7C46C)},
+             {1, QColor(0x3A1E2E)}});
     paintSun(p, QPointF(0.5 * w, 0.7 * h), 0.09 * w, QColor(0xFFE3A0), QColor(0xFFB36B));
     QRandomGenerator rng(404);
     for (int i = 0; i < 7; ++i) {
@@ -590,8 +599,10 @@ QImage paintDesert(int w, int h)
         QPainterPath dune;
         dune.moveTo(0, h);
         dune.lineTo(0, crest + 0.05 * h);
-        dune.cubicTo(QPointF(0.4 * peak, crest + 0.02 * h), QPointF(0.8 * peak, crest - 0.05 * h), QPointF(peak, crest - 0.05 * h));
-        dune.cubicTo(QPointF(peak + 0.2 * w, crest - 0.03 * h), QPointF(w - 0.1 * w, crest + 0.04 * h), QPointF(w, crest + 0.03 * h));
+        dune.cubicTo(QPointF(0.4 * peak, crest + 0.02 * h), QPointF(0.8 * peak, crest - 0.05 * h),
+                     QPointF(peak, crest - 0.05 * h));
+        dune.cubicTo(QPointF(peak + 0.2 * w, crest - 0.03 * h), QPointF(w - 0.1 * w, crest + 0.04 * h),
+                     QPointF(w, crest + 0.03 * h));
         dune.lineTo(w, h);
         dune.closeSubpath();
         QLinearGradient sand(QPointF(peak - 0.3 * w, 0), QPointF(peak + 0.3 * w, 0));
@@ -688,13 +699,15 @@ int main(int argc, char** argv)
         ok &= save(paintTawafScene(1280, 640), assets.filePath("images/home/tawaf.webp"), "webp", 82);
         for (const PosterScene& scene : kPosterScenes)
             ok &= save(scene.paint(kSceneWidth, kSceneHeight),
-                       assets.filePath(QStringLiteral("images/scenes/%1.webp").arg(QLatin1String(scene.name))), "webp", 78);
+                       assets.filePath(QStringLiteral("images/scenes/%1.webp").arg(QLatin1String(scene.name))), "webp",
+                       78);
     }
     if (gallery >= 0 && gallery + 1 < args.size()) {
         const QDir dir(args[gallery + 1]);
         ok &= save(paintGallery(), dir.filePath("painters.png"), "png");
         ok &= save(paintLogo(128), dir.filePath("logo-128.png"), "png");
-        ok &= save(paintQiblaScene(336).scaledToWidth(168, Qt::SmoothTransformation), dir.filePath("qibla-168.png"), "png");
+        ok &= save(paintQiblaScene(336).scaledToWidth(168, Qt::SmoothTransformation), dir.filePath("qibla-168.png"),
+                   "png");
         for (const PosterScene& scene : kPosterScenes)
             ok &= save(scene.paint(kSceneWidth / 2, kSceneHeight / 2),
                        dir.filePath(QStringLiteral("scene-%1.png").arg(QLatin1String(scene.name))), "png");

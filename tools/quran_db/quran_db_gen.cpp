@@ -19,11 +19,11 @@
 #include "features/quran/domain/divisions.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -48,8 +48,7 @@ constexpr int kSajdas = 15;
 
 // The inputs are pinned by content, so a rebuilt asset is byte for byte the
 // committed one.
-struct Input
-{
+struct Input {
     const char* path;
     const char* sha256;
 };
@@ -57,8 +56,7 @@ constexpr Input kUthmani{"tanzil/quran-uthmani.txt",
                          "01b6fdcf8cbf531343b602c600b005b370b3b58579d57f9d07efe00e924f5653"};
 constexpr Input kSimpleClean{"tanzil/quran-simple-clean.txt",
                              "a8324d4aba8814c03f98623de678eb2758199e128d3ad87b477a4efaec1a0247"};
-constexpr Input kTanzilMeta{"tanzil/quran-data.js",
-                            "4e6ef95731235bc5fbc5ab24090f0cf4c0c7910c380de337fc3678108d1c2af1"};
+constexpr Input kTanzilMeta{"tanzil/quran-data.js", "4e6ef95731235bc5fbc5ab24090f0cf4c0c7910c380de337fc3678108d1c2af1"};
 constexpr Input kHafsLists{"quran-meta/HafsLists.ts",
                            "49ddb293c92c8fb8d15ffe7ca09f5dd4bfedb8eb58c777e826525d867557d616"};
 constexpr Input kSurahNamesEn{"quran-meta/surah.en.ts",
@@ -85,8 +83,9 @@ QByteArray readInput(const QDir& sources, const Input& input)
         fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
     const QByteArray bytes = file.readAll();
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-    check(digest == input.sha256, QStringLiteral("%1 has SHA-256 %2, expected %3")
-                                      .arg(file.fileName(), QString::fromLatin1(digest), QString::fromLatin1(input.sha256)));
+    check(digest == input.sha256,
+          QStringLiteral("%1 has SHA-256 %2, expected %3")
+              .arg(file.fileName(), QString::fromLatin1(digest), QString::fromLatin1(input.sha256)));
     return bytes;
 }
 
@@ -155,8 +154,7 @@ QList<velu::AyahRef> jsRefList(const QString& js, const QString& name)
     return out;
 }
 
-struct SurahInfo
-{
+struct SurahInfo {
     int firstAyahId = 0;
     int ayahCount = 0;
     QString nameArabic;
@@ -216,8 +214,8 @@ void checkAgainstTanzil(const QString& js, const QList<SurahInfo>& surahs, const
                         const QList<int>& juzList, const QList<int>& quarterList, const QList<int>& rukuList,
                         const QList<int>& sajdaList, const QList<velu::AyahRef>& refOfId)
 {
-    static const QRegularExpression sura(QStringLiteral(
-        "\\[(\\d+), (\\d+), (\\d+), (\\d+), '([^']*)', \"([^\"]*)\", '([^']*)', '(Meccan|Medinan)'\\]"));
+    static const QRegularExpression sura(
+        QStringLiteral("\\[(\\d+), (\\d+), (\\d+), (\\d+), '([^']*)', \"([^\"]*)\", '([^']*)', '(Meccan|Medinan)'\\]"));
     int s = 0;
     for (auto it = sura.globalMatch(jsBlock(js, QStringLiteral("Sura"))); it.hasNext(); ++s) {
         const auto m = it.next();
@@ -264,8 +262,7 @@ void checkAgainstTanzil(const QString& js, const QList<SurahInfo>& surahs, const
     same(sajdas, jsRefList(js, QStringLiteral("Sajda")), QStringLiteral("sajda"));
 }
 
-struct Verse
-{
+struct Verse {
     int id = 0;
     int surah = 0;
     int ayah = 0;
@@ -293,7 +290,7 @@ QList<int> divisionOfVerse(const QList<int>& starts, int divisions, const QStrin
     return out;
 }
 
-template<size_t N>
+template <size_t N>
 void checkTable(const std::array<DivisionStart, N>& table, const QList<int>& starts, const QList<Verse>& verses,
                 const QString& name)
 {
@@ -309,8 +306,7 @@ void checkTable(const std::array<DivisionStart, N>& table, const QList<int>& sta
     }
 }
 
-struct Sources
-{
+struct Sources {
     QByteArray uthmani;
     QByteArray simpleClean;
     QString tanzilMeta;
@@ -424,8 +420,7 @@ void checkVerses(const QList<Verse>& verses, const QList<int>& quarterList)
     }
 }
 
-class Sqlite
-{
+class Sqlite {
 public:
     explicit Sqlite(const QString& path)
     {
@@ -563,8 +558,9 @@ void writeDatabase(const QString& out, const Sources& sources, const QList<Surah
             names.append(row[0] + u' ' + row[1]);
         // SQLite names the automatic indexes of the text and integer keys itself.
         names.removeIf([](const QString& n) { return n.startsWith(u"index sqlite_autoindex_"); });
-        check(names == QStringList{"table surahs", "table ayat", "table quran_meta", "index ayat_surah_ayah",
-                                   "index ayat_page", "index ayat_juz"},
+        check(names
+                  == QStringList{"table surahs", "table ayat", "table quran_meta", "index ayat_surah_ayah",
+                                 "index ayat_page", "index ayat_juz"},
               QStringLiteral("unexpected schema: %1").arg(names.join(u", ")));
     }
     QFile::remove(out);

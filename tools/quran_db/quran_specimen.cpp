@@ -124,8 +124,8 @@ int main(int argc, char** argv)
         return 1;
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(velu::assetPath(velu::kQuranAsset)).constData(), &db,
-                        SQLITE_OPEN_READONLY, nullptr)
+    if (sqlite3_open_v2(QFile::encodeName(velu::assetPath(velu::kQuranAsset)).constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr)
         != SQLITE_OK) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(velu::assetPath(velu::kQuranAsset)));
         return 1;

@@ -5,10 +5,10 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QFileInfo>
-#include <QImage>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -66,8 +66,8 @@ private Q_SLOTS:
         velu::MethodChannel links(QStringLiteral(VELU_LINKS_CHANNEL));
         QVERIFY_THROWS_EXCEPTION(
             velu::PlatformException,
-            velu::test::runTask(links.invoke(QStringLiteral("open"), QVariantMap{{QStringLiteral("url"),
-                                                                             QStringLiteral("file:///etc/passwd")}})));
+            velu::test::runTask(links.invoke(
+                QStringLiteral("open"), QVariantMap{{QStringLiteral("url"), QStringLiteral("file:///etc/passwd")}})));
         // A shared picture becomes a file of its own name; anything else is refused.
         QByteArray png;
         {
@@ -108,7 +108,10 @@ private Q_SLOTS:
         window->setQuitWhenClosed(true);
         QPointer<QWidget> frame = window->window();
         QPointer<QWidget> view = frame->findChild<QWidget*>(QStringLiteral("velu-view"));
-        QTimer::singleShot(0, frame, [frame] { QTRY_VERIFY(frame->isVisible()); frame->close(); });
+        QTimer::singleShot(0, frame, [frame] {
+            QTRY_VERIFY(frame->isVisible());
+            frame->close();
+        });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!view);  // the engine stopped with the window
         QVERIFY(!window->window());
@@ -148,7 +151,7 @@ int main(int argc, char** argv)
     QTemporaryDir folders;
     qputenv("VELU_FOLDERS_ROOT", folders.path().toUtf8());
     qputenv("TMPDIR", folders.path().toUtf8());  // shared pictures land here too
-    VeluDesktopGetDpiForMonitor(nullptr);  // the engine makes the QApplication
+    VeluDesktopGetDpiForMonitor(nullptr);        // the engine makes the QApplication
     // The application connects to the session bus as it starts: a bus of its own,
     // so it never autolaunches one, which can outlast the test and its exit.
     velu::test::TestSessionBus bus;

@@ -234,7 +234,8 @@ int resources(const wchar_t* program)
         return s_failures;
 
     HRSRC icons = FindResourceW(module, MAKEINTRESOURCEW(101), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
-    const auto* group = icons ? static_cast<const IconGroupHeader*>(LockResource(LoadResource(module, icons))) : nullptr;
+    const auto* group =
+        icons ? static_cast<const IconGroupHeader*>(LockResource(LoadResource(module, icons))) : nullptr;
     check(group && group->count == 7, "icon group 101 holds seven sizes",
           group ? std::to_string(group->count) : "no group");
     if (group && group->count == 7) {
@@ -255,8 +256,7 @@ int resources(const wchar_t* program)
               && manifest.find("uiAccess=\"false\"") != std::string::npos,
           "manifest asks for the invoker's privileges");
     check(manifest.find(">PerMonitorV2<") != std::string::npos, "manifest declares per-monitor DPI awareness v2");
-    check(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}") != std::string::npos,
-          "manifest declares Windows 10");
+    check(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}") != std::string::npos, "manifest declares Windows 10");
     FreeLibrary(module);
 
     DWORD ignored = 0;

@@ -102,7 +102,7 @@ std::vector<std::string> split(const std::string& text, char separator)
 std::string rectText(const RECT& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x"
-         + std::to_string(r.bottom - r.top);
+           + std::to_string(r.bottom - r.top);
 }
 
 void runScript(VeluEngine_* engine)
@@ -147,8 +147,7 @@ void drawFrame(VeluEngine_* engine)
     GetClientRect(view, &viewRect);
     record(std::string("frame window=") + rectText(window) + " client=" + rectText(client)
            + " view=" + rectText(viewRect) + " parent=" + (GetParent(view) == top ? "top" : "other")
-           + " focus=" + (GetFocus() == view ? "view" : "other")
-           + " visible=" + (IsWindowVisible(top) ? "1" : "0"));
+           + " focus=" + (GetFocus() == view ? "view" : "other") + " visible=" + (IsWindowVisible(top) ? "1" : "0"));
     if (VeluNextFrameCallback callback = engine->nextFrame) {
         engine->nextFrame = nullptr;
         callback(engine->nextFrameData);
@@ -229,8 +228,8 @@ VeluViewControllerRef VeluViewControllerCreate(int width, int height, VeluEngine
         registered = true;
     }
     auto* controller = new VeluViewController_;
-    controller->parking = CreateWindowExW(0, kViewClass, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, thisModule(),
-                                          nullptr);
+    controller->parking =
+        CreateWindowExW(0, kViewClass, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, thisModule(), nullptr);
     controller->view.window = CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
                                               controller->parking, nullptr, thisModule(), nullptr);
     SetWindowLongPtrW(controller->view.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&controller->engine));
@@ -264,8 +263,8 @@ void VeluViewControllerForceRedraw(VeluViewControllerRef)
     record("force_redraw");
 }
 
-int VeluViewControllerHandleTopLevelWindowProc(VeluViewControllerRef, void*, unsigned int message, uintptr_t,
-                                               intptr_t, intptr_t* result)
+int VeluViewControllerHandleTopLevelWindowProc(VeluViewControllerRef, void*, unsigned int message, uintptr_t, intptr_t,
+                                               intptr_t* result)
 {
     const std::vector<std::string> claim = split(environment("VELU_TEST_CLAIM"), '=');
     if (claim.size() != 2 || number(claim[0]) != message)

@@ -49,8 +49,7 @@ QStringList flowedLines(const QStringList& block)
 {
     static const QRegularExpression listItem(
         QStringLiteral(R"(^([-*•·]|\(?([0-9]{1,3}|[a-zA-Z]|[ivxIVX]{1,4})[.)])\s+\S)"));
-    static const QRegularExpression field(
-        QStringLiteral(R"(^(Copyright\s+(\([cC]\)|©|[0-9])|©|Licen[cs]e:\s))"));
+    static const QRegularExpression field(QStringLiteral(R"(^(Copyright\s+(\([cC]\)|©|[0-9])|©|Licen[cs]e:\s))"));
     static const QRegularExpression wordy(QStringLiteral(R"([\p{L}\p{N}])"));
     qsizetype widest = 0;
     for (const QString& line : block)

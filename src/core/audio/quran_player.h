@@ -141,11 +141,11 @@ private:
     MediaRecord m_media;
     QTimer* m_stallTimer = nullptr;
     std::chrono::milliseconds m_lastPosition{0};  // where the source stood, or a seek put it
-    std::uint64_t m_epoch = 0;                     // of the driver's last call
-    bool m_playing = false;                        // as published
-    bool m_platformPlaying = false;                // as the platform last said
+    std::uint64_t m_epoch = 0;                    // of the driver's last call
+    bool m_playing = false;                       // as published
+    bool m_platformPlaying = false;               // as the platform last said
     bool m_completed = false;
-    int m_loads = 0;                 // setUrl or a recovery waiting for the platform
+    int m_loads = 0;  // setUrl or a recovery waiting for the platform
     bool m_recovering = false;
     bool m_resumeAfterRecovery = false;
     bool m_playedSinceRecovery = true;  // a second fault without it gives up

@@ -27,6 +27,7 @@ private:
 };
 
 inline const Provider<std::shared_ptr<ScreenAwake>> screenAwakeProvider{
-    "screenAwakeProvider", [](Ref&) -> std::shared_ptr<ScreenAwake> { return std::make_shared<PlatformScreenAwake>(); }};
+    "screenAwakeProvider",
+    [](Ref&) -> std::shared_ptr<ScreenAwake> { return std::make_shared<PlatformScreenAwake>(); }};
 
 }  // namespace velu

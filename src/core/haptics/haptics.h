@@ -23,7 +23,8 @@ public:
 };
 
 inline const Provider<std::shared_ptr<HapticImpacts>> hapticImpactsProvider{
-    "hapticImpactsProvider", [](Ref&) -> std::shared_ptr<HapticImpacts> { return std::make_shared<NoHapticImpacts>(); }};
+    "hapticImpactsProvider",
+    [](Ref&) -> std::shared_ptr<HapticImpacts> { return std::make_shared<NoHapticImpacts>(); }};
 
 class Haptics {
 public:
@@ -48,8 +49,10 @@ private:
 };
 
 // Rebuilt whenever the counter settings change; read it at the moment of playing.
-inline const Provider<std::shared_ptr<Haptics>> hapticsProvider{"hapticsProvider", [](Ref& ref) -> std::shared_ptr<Haptics> {
-    return std::make_shared<PlatformHaptics>(ref.watch(counterSettingsProvider).strength, ref.watch(hapticImpactsProvider));
-}};
+inline const Provider<std::shared_ptr<Haptics>> hapticsProvider{
+    "hapticsProvider", [](Ref& ref) -> std::shared_ptr<Haptics> {
+        return std::make_shared<PlatformHaptics>(ref.watch(counterSettingsProvider).strength,
+                                                 ref.watch(hapticImpactsProvider));
+    }};
 
 }  // namespace velu

@@ -82,13 +82,20 @@ QString narrowWeekdayName(int weekday, const QString& language)
 {
     const AppLocalizations& words = wordsOf(language);
     switch (((weekday - 1) % 7 + 7) % 7 + 1) {
-    case 1: return words.narrowMonday();
-    case 2: return words.narrowTuesday();
-    case 3: return words.narrowWednesday();
-    case 4: return words.narrowThursday();
-    case 5: return words.narrowFriday();
-    case 6: return words.narrowSaturday();
-    default: return words.narrowSunday();
+    case 1:
+        return words.narrowMonday();
+    case 2:
+        return words.narrowTuesday();
+    case 3:
+        return words.narrowWednesday();
+    case 4:
+        return words.narrowThursday();
+    case 5:
+        return words.narrowFriday();
+    case 6:
+        return words.narrowSaturday();
+    default:
+        return words.narrowSunday();
     }
 }
 

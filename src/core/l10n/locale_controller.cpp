@@ -65,12 +65,18 @@ QString translationLanguage(const QString& code, const AppLocale& interfaceLangu
         const char16_t* ur;
     };
     static const Row rows[] = {
-        {"en", u"English", u"الإنجليزية", u"انگریزی"},   {"ur", u"Urdu", u"الأردية", u"اردو"},
-        {"id", u"Indonesian", u"الإندونيسية", u"انڈونیشیائی"}, {"tr", u"Turkish", u"التركية", u"ترکی"},
-        {"fr", u"French", u"الفرنسية", u"فرانسیسی"},     {"es", u"Spanish", u"الإسبانية", u"ہسپانوی"},
-        {"de", u"German", u"الألمانية", u"جرمن"},        {"hi", u"Hindi", u"الهندية", u"ہندی"},
-        {"fa", u"Persian", u"الفارسية", u"فارسی"},       {"bn", u"Bengali", u"البنغالية", u"بنگالی"},
-        {"ru", u"Russian", u"الروسية", u"روسی"},         {"ms", u"Malay", u"الملايوية", u"مالے"},
+        {"en", u"English", u"الإنجليزية", u"انگریزی"},
+        {"ur", u"Urdu", u"الأردية", u"اردو"},
+        {"id", u"Indonesian", u"الإندونيسية", u"انڈونیشیائی"},
+        {"tr", u"Turkish", u"التركية", u"ترکی"},
+        {"fr", u"French", u"الفرنسية", u"فرانسیسی"},
+        {"es", u"Spanish", u"الإسبانية", u"ہسپانوی"},
+        {"de", u"German", u"الألمانية", u"جرمن"},
+        {"hi", u"Hindi", u"الهندية", u"ہندی"},
+        {"fa", u"Persian", u"الفارسية", u"فارسی"},
+        {"bn", u"Bengali", u"البنغالية", u"بنگالی"},
+        {"ru", u"Russian", u"الروسية", u"روسی"},
+        {"ms", u"Malay", u"الملايوية", u"مالے"},
     };
     auto find = [](const QString& c) -> const Row* {
         for (const Row& r : rows) {

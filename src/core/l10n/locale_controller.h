@@ -49,9 +49,8 @@ class LocaleController : public StoredValue<LocaleSpec> {};
 inline const NotifierProvider<LocaleController> localeControllerProvider{"localeControllerProvider"};
 
 // The interface language in force: resolveLocale of the device and the saved choice.
-inline const Provider<AppLocale> resolvedLocaleProvider{"resolvedLocaleProvider", [](Ref& ref) {
-                                                            return resolveLocale(ref.watch(deviceLanguagesProvider),
-                                                                                 ref.watch(localeControllerProvider));
-                                                        }};
+inline const Provider<AppLocale> resolvedLocaleProvider{
+    "resolvedLocaleProvider",
+    [](Ref& ref) { return resolveLocale(ref.watch(deviceLanguagesProvider), ref.watch(localeControllerProvider)); }};
 
 }  // namespace velu

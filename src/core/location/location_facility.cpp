@@ -32,8 +32,8 @@ std::unique_ptr<QGeoPositionInfoSource> defaultSource(LocationAccuracy accuracy)
 LocationFix fixOf(const QGeoPositionInfo& info)
 {
     const double accuracy = info.hasAttribute(QGeoPositionInfo::HorizontalAccuracy)
-        ? info.attribute(QGeoPositionInfo::HorizontalAccuracy)
-        : 0.0;
+                                ? info.attribute(QGeoPositionInfo::HorizontalAccuracy)
+                                : 0.0;
     return {info.coordinate().latitude(), info.coordinate().longitude(), std::isfinite(accuracy) ? accuracy : 0.0};
 }
 
@@ -81,8 +81,7 @@ private:
 
 class SourceFeed final : public LocationFeed {
 public:
-    explicit SourceFeed(std::unique_ptr<QGeoPositionInfoSource> source)
-        : m_source(std::move(source))
+    explicit SourceFeed(std::unique_ptr<QGeoPositionInfoSource> source) : m_source(std::move(source))
     {
         if (!m_source)
             return;

@@ -9,8 +9,7 @@ Q_LOGGING_CATEGORY(lcLocation, "app.location")
 }  // namespace
 
 LocationWatch::LocationWatch(std::unique_ptr<LocationFeed> feed, QObject* parent)
-    : QObject(parent)
-    , m_feed(std::move(feed))
+    : QObject(parent), m_feed(std::move(feed))
 {
     connect(m_feed.get(), &LocationFeed::positionReceived, this, &LocationWatch::fixReceived);
     connect(m_feed.get(), &LocationFeed::failed, this,

@@ -19,8 +19,9 @@ HttpError::HttpError(int status, QUrl url)
 }
 
 HttpTooLargeError::HttpTooLargeError(qint64 limit, QUrl url)
-    : std::runtime_error("the answer is longer than " + std::to_string(limit) + " bytes"), m_limit(limit),
-      m_url(std::move(url))
+    : std::runtime_error("the answer is longer than " + std::to_string(limit) + " bytes")
+    , m_limit(limit)
+    , m_url(std::move(url))
 {
 }
 
@@ -202,8 +203,7 @@ QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&()> ope
     case Failure::sink:
         if (sinkError)
             std::rethrow_exception(sinkError);
-        throw HttpTransferError("the received bytes could not be written: " + sink->errorString().toStdString(),
-                                url);
+        throw HttpTransferError("the received bytes could not be written: " + sink->errorString().toStdString(), url);
     case Failure::none:
         break;
     }
@@ -221,9 +221,8 @@ QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&()> ope
     }
     // A body cut short by a closed connection ends without an error here.
     if (declared >= 0 && received != declared)
-        throw HttpTransferError("the body ended after " + std::to_string(received) + " of " +
-                                    std::to_string(declared) + " bytes",
-                                url);
+        throw HttpTransferError(
+            "the body ended after " + std::to_string(received) + " of " + std::to_string(declared) + " bytes", url);
 }
 
 }  // namespace velu

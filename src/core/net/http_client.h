@@ -98,7 +98,7 @@ private:
 using HttpClientPtr = std::shared_ptr<HttpClient>;
 
 // The client of the scope; tests may install their own.
-inline const Provider<HttpClientPtr> httpClientProvider{
-    "httpClientProvider", [](Ref&) { return std::make_shared<HttpClient>(); }};
+inline const Provider<HttpClientPtr> httpClientProvider{"httpClientProvider",
+                                                        [](Ref&) { return std::make_shared<HttpClient>(); }};
 
 }  // namespace velu

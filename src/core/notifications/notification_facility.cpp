@@ -9,7 +9,6 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
-
 namespace velu {
 
 namespace {

@@ -23,7 +23,6 @@ std::optional<qint64> parseDecimal(const QString& text)
     return text.toLongLong();
 }
 
-
 }  // namespace
 
 QList<int> storedPlannerIds(const PreferenceStore& prefs, const PlannerIds& ids)

@@ -9,7 +9,9 @@
 namespace velu {
 
 NotificationPlanner::NotificationPlanner(Scope& scope, const QString& name)
-    : m_scope(&scope), m_alive(scope.aliveToken()), m_serial(std::make_unique<SerialReplan>([this] { return runWhileAlive(); }))
+    : m_scope(&scope)
+    , m_alive(scope.aliveToken())
+    , m_serial(std::make_unique<SerialReplan>([this] { return runWhileAlive(); }))
 {
     m_serial->setObjectName(name);
 }

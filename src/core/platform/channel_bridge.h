@@ -7,9 +7,9 @@
 // depend on the engine.
 
 #include <QByteArray>
-#include <QtGlobal>
 #include <QString>
 #include <QVariant>
+#include <QtGlobal>
 
 extern "C" {
 typedef void (*VeluAppMethodReply)(void* replyContext, int status, const char* payloadJson);

@@ -59,8 +59,9 @@ QUrl serviceUrl(const QString& path)
 bool BrowserLinks::isOpenable(const QUrl& uri)
 {
     const QString scheme = uri.scheme().toLower();
-    return uri.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http") ||
-                             scheme == QLatin1String("mailto"));
+    return uri.isValid()
+           && (scheme == QLatin1String("https") || scheme == QLatin1String("http")
+               || scheme == QLatin1String("mailto"));
 }
 
 void BrowserLinks::open(const QUrl& uri)

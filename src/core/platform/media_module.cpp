@@ -71,7 +71,8 @@ std::unique_ptr<PdfDocument> openPdf(const QByteArray& bytes)
     QString error;
     std::unique_ptr<PdfDocument> document(requireModule().openPdf(&bytes, &error));
     if (!document)
-        throw std::runtime_error((error.isEmpty() ? QStringLiteral("the document could not be read") : error).toStdString());
+        throw std::runtime_error(
+            (error.isEmpty() ? QStringLiteral("the document could not be read") : error).toStdString());
     return document;
 }
 

@@ -44,10 +44,7 @@ MethodCallHandler MethodChannelRegistry::handler(const QString& channel) const
     return m_handlers.value(channel);
 }
 
-MethodChannel::MethodChannel(QString name)
-    : m_name(std::move(name))
-{
-}
+MethodChannel::MethodChannel(QString name) : m_name(std::move(name)) {}
 
 QCoro::Task<QVariant> MethodChannel::invoke(const QString& method, const QVariant& arguments) const
 {

@@ -39,7 +39,10 @@ struct PreferenceKind;
 template <>
 struct PreferenceKind<QString> {
     static std::optional<QString> read(const PreferenceStore& s, const QString& key) { return s.getString(key); }
-    static QCoro::Task<bool> write(PreferenceStore& s, const QString& key, const QString& v) { return s.setString(key, v); }
+    static QCoro::Task<bool> write(PreferenceStore& s, const QString& key, const QString& v)
+    {
+        return s.setString(key, v);
+    }
 };
 
 template <>
@@ -56,7 +59,10 @@ struct PreferenceKind<qint64> {
 
 template <>
 struct PreferenceKind<QStringList> {
-    static std::optional<QStringList> read(const PreferenceStore& s, const QString& key) { return s.getStringList(key); }
+    static std::optional<QStringList> read(const PreferenceStore& s, const QString& key)
+    {
+        return s.getStringList(key);
+    }
     static QCoro::Task<bool> write(PreferenceStore& s, const QString& key, const QStringList& v)
     {
         return s.setStringList(key, v);

@@ -103,12 +103,18 @@ RouteTable buildTable()
     table.outside = {leaf(route::welcome, QStringLiteral("/welcome"))};
 
     ShellBranchSpec home{QStringLiteral("/"), {}};
-    home.routes.push_back(RouteSpec{route::home, QStringLiteral("/"), {}, QStringLiteral("page-home"),
-                                    {leaf(route::qibla, QStringLiteral("qibla")),
-                                     leaf(route::tawaf, QStringLiteral("tawaf"))}});
-    home.routes.push_back(RouteSpec{route::prayer, QStringLiteral("/prayer"), {}, QStringLiteral("page-prayer"),
-                                    {leaf(route::prayerSettings, QStringLiteral("settings")),
-                                     leaf(route::placePicker, QStringLiteral("place"))}});
+    home.routes.push_back(
+        RouteSpec{route::home,
+                  QStringLiteral("/"),
+                  {},
+                  QStringLiteral("page-home"),
+                  {leaf(route::qibla, QStringLiteral("qibla")), leaf(route::tawaf, QStringLiteral("tawaf"))}});
+    home.routes.push_back(RouteSpec{
+        route::prayer,
+        QStringLiteral("/prayer"),
+        {},
+        QStringLiteral("page-prayer"),
+        {leaf(route::prayerSettings, QStringLiteral("settings")), leaf(route::placePicker, QStringLiteral("place"))}});
 
     ShellBranchSpec quran{QStringLiteral("/quran"), {}};
     RouteSpec plans = leaf(route::plans, QStringLiteral("plans"));
@@ -118,35 +124,43 @@ RouteTable buildTable()
     ayah.children = {leaf(route::ayahShare, QStringLiteral("share"), ayahShareRule)};
     RouteSpec surah = leaf(route::reader, QStringLiteral(":surah"), surahRule);
     surah.children = {ayah};
-    quran.routes.push_back(RouteSpec{route::surahIndex, QStringLiteral("/quran"), {}, QStringLiteral("page-quran"),
-                                     {leaf(route::bookmarks, QStringLiteral("bookmarks")),
-                                      leaf(route::search, QStringLiteral("search")),
-                                      plans,
-                                      leaf(route::pageReader, QStringLiteral("page/:page"),
-                                           bounded(QStringLiteral("page"), kPages)),
-                                      leaf(route::juz, QStringLiteral("juz/:juz"), bounded(QStringLiteral("juz"), kJuz)),
-                                      surah}});
+    quran.routes.push_back(RouteSpec{
+        route::surahIndex,
+        QStringLiteral("/quran"),
+        {},
+        QStringLiteral("page-quran"),
+        {leaf(route::bookmarks, QStringLiteral("bookmarks")), leaf(route::search, QStringLiteral("search")), plans,
+         leaf(route::pageReader, QStringLiteral("page/:page"), bounded(QStringLiteral("page"), kPages)),
+         leaf(route::juz, QStringLiteral("juz/:juz"), bounded(QStringLiteral("juz"), kJuz)), surah}});
 
     ShellBranchSpec duas{QStringLiteral("/duas"), {}};
-    duas.routes.push_back(RouteSpec{route::duas, QStringLiteral("/duas"), {}, {},
-                                    {leaf(route::duaNew, QStringLiteral("new")),
-                                     leaf(route::duaEditor, QStringLiteral(":id/edit"), integer(id)),
-                                     leaf(route::duaShare, QStringLiteral("share/:key"), text(QStringLiteral("key")))}});
+    duas.routes.push_back(RouteSpec{
+        route::duas,
+        QStringLiteral("/duas"),
+        {},
+        {},
+        {leaf(route::duaNew, QStringLiteral("new")), leaf(route::duaEditor, QStringLiteral(":id/edit"), integer(id)),
+         leaf(route::duaShare, QStringLiteral("share/:key"), text(QStringLiteral("key")))}});
 
     ShellBranchSpec zikr{QStringLiteral("/zikr"), {}};
-    zikr.routes.push_back(RouteSpec{route::zikrList, QStringLiteral("/zikr"), {}, {},
-                                    {leaf(route::zikrNew, QStringLiteral("new")),
-                                     leaf(route::zikrEditor, QStringLiteral(":id/edit"), integer(id)),
-                                     leaf(route::zikrSession, QStringLiteral(":id/session"), integer(id)),
-                                     leaf(route::zikrShare, QStringLiteral(":id/share"), integer(id))}});
+    zikr.routes.push_back(RouteSpec{
+        route::zikrList,
+        QStringLiteral("/zikr"),
+        {},
+        {},
+        {leaf(route::zikrNew, QStringLiteral("new")), leaf(route::zikrEditor, QStringLiteral(":id/edit"), integer(id)),
+         leaf(route::zikrSession, QStringLiteral(":id/session"), integer(id)),
+         leaf(route::zikrShare, QStringLiteral(":id/share"), integer(id))}});
 
     ShellBranchSpec more{QStringLiteral("/more"), {}};
-    more.routes.push_back(RouteSpec{route::more, QStringLiteral("/more"), {}, {},
-                                    {leaf(route::translations, QStringLiteral("translations")),
-                                     leaf(route::counterSettings, QStringLiteral("counter")),
-                                     leaf(route::about, QStringLiteral("about")),
-                                     leaf(route::terms, QStringLiteral("terms")),
-                                     leaf(route::credits, QStringLiteral("credits"))}});
+    more.routes.push_back(
+        RouteSpec{route::more,
+                  QStringLiteral("/more"),
+                  {},
+                  {},
+                  {leaf(route::translations, QStringLiteral("translations")),
+                   leaf(route::counterSettings, QStringLiteral("counter")), leaf(route::about, QStringLiteral("about")),
+                   leaf(route::terms, QStringLiteral("terms")), leaf(route::credits, QStringLiteral("credits"))}});
 
     table.branches = {home, quran, duas, zikr, more};
     return table;

@@ -79,8 +79,8 @@ struct RouteSpec {
     // Relative to the parent ("bookmarks", "page/:page", ":id/edit"); a
     // top-level route's pattern is absolute ("/", "/quran"). ":x" takes one segment.
     QString pattern;
-    RouteRule rule;        // none: the level takes no parameters
-    QString pageKey;       // object name of the page when the route gives it one
+    RouteRule rule;   // none: the level takes no parameters
+    QString pageKey;  // object name of the page when the route gives it one
     std::vector<RouteSpec> children;
 };
 

@@ -9,8 +9,7 @@ namespace velu {
 Q_LOGGING_CATEGORY(lcRouter, "velu.router")
 
 Router::Router(const RouteTable& table, QString initialLocation, QObject* parent)
-    : QObject(parent), m_table(table), m_initialLocation(std::move(initialLocation)),
-      m_branches(table.branches.size())
+    : QObject(parent), m_table(table), m_initialLocation(std::move(initialLocation)), m_branches(table.branches.size())
 {
 }
 
@@ -228,7 +227,11 @@ QCoro::Task<Router::Resolved> Router::resolve(QString location)
 
 PageEntry Router::entryOf(const MatchedLevel& level)
 {
-    return PageEntry{0, level.notFound ? route::notFound : level.route, level.location, level.args, level.notFound,
+    return PageEntry{0,
+                     level.notFound ? route::notFound : level.route,
+                     level.location,
+                     level.args,
+                     level.notFound,
                      level.notFound ? QString() : level.pageKey};
 }
 

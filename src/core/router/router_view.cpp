@@ -41,8 +41,8 @@ QWidget* RouterView::currentPage() const
 void RouterView::noteFocus()
 {
     QWidget* focus = window()->focusWidget();
-    m_focusOnPage = !focus || !focus->isVisible() || !(focus->focusPolicy() & Qt::TabFocus) ||
-                    Navigator::of(focus) != nullptr;
+    m_focusOnPage =
+        !focus || !focus->isVisible() || !(focus->focusPolicy() & Qt::TabFocus) || Navigator::of(focus) != nullptr;
     std::erase_if(m_openers, [](const Opener& o) { return !o.page; });
     if (m_shownPage && focus && m_shownPage->isAncestorOf(focus) && focus->isVisible()) {
         std::erase_if(m_openers, [this](const Opener& o) { return o.page == m_shownPage; });
@@ -52,11 +52,13 @@ void RouterView::noteFocus()
 
 QWidget* RouterView::openerOf(QWidget* page) const
 {
-    const auto it = std::find_if(m_openers.begin(), m_openers.end(), [page](const Opener& o) { return o.page == page; });
+    const auto it =
+        std::find_if(m_openers.begin(), m_openers.end(), [page](const Opener& o) { return o.page == page; });
     if (it == m_openers.end())
         return nullptr;
     const auto usable = [page](QWidget* w) {
-        return w && page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+        return w && page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled()
+               && (w->focusPolicy() & Qt::TabFocus);
     };
     if (usable(it->control))
         return it->control;

@@ -16,8 +16,11 @@
 namespace velu {
 
 HomeShell::HomeShell(Router& router, Scope& scope, const PageBuilders& builders, QWidget* parent)
-    : QWidget(parent), m_router(router), m_scope(scope), m_builders(builders),
-      m_navigators(router.branchCount(), nullptr)
+    : QWidget(parent)
+    , m_router(router)
+    , m_scope(scope)
+    , m_builders(builders)
+    , m_navigators(router.branchCount(), nullptr)
 {
     setObjectName(QStringLiteral("homeShell"));
     auto* column = new QVBoxLayout(this);
@@ -44,7 +47,7 @@ void HomeShell::switchFocusRegion()
     if (ModalOverlay::topmostIn(window()))
         return;
     NavigationControl* navigation = m_frame->showsRail() ? static_cast<NavigationControl*>(m_frame->rail())
-                                                          : static_cast<NavigationControl*>(m_frame->bar());
+                                                         : static_cast<NavigationControl*>(m_frame->bar());
     const Navigator* navigator = navigatorOf(currentIndex());
     QWidget* page = navigator ? navigator->topPage() : nullptr;
     QWidget* focus = window()->focusWidget();

@@ -19,9 +19,8 @@ void spawn(QCoro::Task<T> task, QString where)
     if constexpr (std::is_void_v<T>) {
         spawnTask(std::move(task), std::move(where));
     } else {
-        spawnTask(
-            [](QCoro::Task<T> t) -> QCoro::Task<void> { co_await std::move(t); }(std::move(task)),
-            std::move(where));
+        spawnTask([](QCoro::Task<T> t) -> QCoro::Task<void> { co_await std::move(t); }(std::move(task)),
+                  std::move(where));
     }
 }
 
@@ -58,10 +57,7 @@ public:
     {
     }
 
-    Override overrideWith(Factory factory) const
-    {
-        return overrideBuilding<ElementType>(this, factory);
-    }
+    Override overrideWith(Factory factory) const { return overrideBuilding<ElementType>(this, factory); }
 
     std::unique_ptr<ElementBase> createElement(Scope& scope) const override
     {
@@ -104,8 +100,8 @@ class Provider : public FactoryProvider<ProviderElement<T>, std::function<T(Ref&
 
 public:
     using Value = T;
-    using typename Base::Factory;
     using Base::overrideWith;
+    using typename Base::Factory;
 
     Provider(QString name, Factory factory, ProviderOptions options = {}, const void* family = nullptr)
         : Base(std::move(name), std::move(factory), std::move(options), family)
@@ -351,17 +347,16 @@ public:
 
     explicit NotifierProvider(QString name, ProviderOptions options = {}, Create create = {},
                               const void* family = nullptr)
-        : ProviderBase(std::move(name), std::move(options), family),
-          m_create(create ? std::move(create) : Create([] { return std::make_shared<N>(); }))
+        : ProviderBase(std::move(name), std::move(options), family)
+        , m_create(create ? std::move(create) : Create([] { return std::make_shared<N>(); }))
     {
     }
-    NotifierProvider(QString name, Lifetime lifetime) : NotifierProvider(std::move(name), ProviderOptions{lifetime, {}}) {}
+    NotifierProvider(QString name, Lifetime lifetime) : NotifierProvider(std::move(name), ProviderOptions{lifetime, {}})
+    {
+    }
 
     // Builds another notifier (a subclass of N, a fake) in its place.
-    Override overrideWith(Create create) const
-    {
-        return overrideBuilding<ElementType>(this, create);
-    }
+    Override overrideWith(Create create) const { return overrideBuilding<ElementType>(this, create); }
 
     std::unique_ptr<ElementBase> createElement(Scope& scope) const override
     {
@@ -408,8 +403,8 @@ class FutureProvider : public FactoryProvider<FutureElement<T>, std::function<QC
 
 public:
     using Value = AsyncValue<T>;
-    using typename Base::Factory;
     using Base::overrideWith;
+    using typename Base::Factory;
 
     FutureProvider(QString name, Factory factory, ProviderOptions options = {}, const void* family = nullptr)
         : Base(std::move(name), std::move(factory), std::move(options), family)
@@ -483,8 +478,8 @@ class StreamProvider : public FactoryProvider<StreamElement<T>, std::function<vo
 
 public:
     using Value = AsyncValue<T>;
-    using typename Base::Factory;
     using Base::overrideWith;
+    using typename Base::Factory;
 
     StreamProvider(QString name, Factory factory, ProviderOptions options = {}, const void* family = nullptr)
         : Base(std::move(name), std::move(factory), std::move(options), family)

@@ -8,10 +8,7 @@ namespace {
 constexpr const char* kScopeProperty = "_velu_scope";
 }
 
-Scope::Scope(std::vector<Override> overrides)
-    : m_overrides(std::move(overrides)), m_alive(std::make_shared<char>())
-{
-}
+Scope::Scope(std::vector<Override> overrides) : m_overrides(std::move(overrides)), m_alive(std::make_shared<char>()) {}
 
 Scope::~Scope()
 {
@@ -90,7 +87,8 @@ void Scope::scheduleAutoDispose(const ProviderBase* provider)
         return;
     AliveToken alive = aliveToken();
     QMetaObject::invokeMethod(
-        app, [this, alive, provider] {
+        app,
+        [this, alive, provider] {
             if (alive.alive())
                 disposeIfUnobserved(provider);
         },

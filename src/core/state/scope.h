@@ -89,7 +89,8 @@ public:
         };
         if (owner) {
             // Owner-bound: the listener goes when the owner does.
-            QObject::connect(owner, &QObject::destroyed, owner, [cancel] { cancel(); }, Qt::DirectConnection);
+            QObject::connect(
+                owner, &QObject::destroyed, owner, [cancel] { cancel(); }, Qt::DirectConnection);
         }
         if (fireImmediately && m_value) {
             try {

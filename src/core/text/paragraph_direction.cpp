@@ -57,8 +57,8 @@ QString withDirectionMark(const QString& text, Qt::LayoutDirection interface)
     const Qt::LayoutDirection wanted = paragraphDirection(text, interface);
     const Strong guess = firstStrong(text);
     // Qt takes a text without a strong letter as left to right.
-    const bool guessedRight = guess == Strong::none ? wanted == Qt::LeftToRight
-                                                    : (guess == Strong::right) == (wanted == Qt::RightToLeft);
+    const bool guessedRight =
+        guess == Strong::none ? wanted == Qt::LeftToRight : (guess == Strong::right) == (wanted == Qt::RightToLeft);
     if (guessedRight)
         return text;
     return (wanted == Qt::RightToLeft ? QChar(0x200F) : QChar(0x200E)) + text;

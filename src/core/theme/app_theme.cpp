@@ -17,7 +17,8 @@ AppTheme::AppTheme(Scope& scope, QObject* parent) : QObject(parent), m_scope(sco
         show(effectivePalette(m_scope.read(themeChoiceProvider), SystemAppearance::instance().isDark()), animate);
     };
     refresh(false);
-    m_scope.listen(themeChoiceProvider, [refresh](const ThemeChoice&, const ThemeChoice&) { refresh(true); }, this);
+    m_scope.listen(
+        themeChoiceProvider, [refresh](const ThemeChoice&, const ThemeChoice&) { refresh(true); }, this);
     connect(&SystemAppearance::instance(), &SystemAppearance::darkChanged, this, [refresh](bool) { refresh(true); });
 }
 

@@ -13,7 +13,8 @@ void ParagraphDirectionStyle::drawItemText(QPainter* painter, const QRect& rect,
                                            bool enabled, const QString& text, QPalette::ColorRole textRole) const
 {
     const QPaintDevice* device = painter->device();
-    const auto* widget = device && device->devType() == QInternal::Widget ? static_cast<const QWidget*>(device) : nullptr;
+    const auto* widget =
+        device && device->devType() == QInternal::Widget ? static_cast<const QWidget*>(device) : nullptr;
     const Qt::LayoutDirection interface = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
     const Qt::LayoutDirection before = painter->layoutDirection();
     painter->setLayoutDirection(paragraphDirection(text, interface));

@@ -12,9 +12,8 @@ QColor rgb(QRgb value)
 
 VeluPalette make(PaletteKind kind, Brightness brightness, std::array<QRgb, 14> c)
 {
-    return VeluPalette{kind,        brightness,  rgb(c[0]),  rgb(c[1]),  rgb(c[2]),  rgb(c[3]),  rgb(c[4]), rgb(c[5]),
-                       rgb(c[6]),   rgb(c[7]),   rgb(c[8]),  rgb(c[9]),  rgb(c[10]), rgb(c[11]), rgb(c[12]),
-                       rgb(c[13])};
+    return VeluPalette{kind,      brightness, rgb(c[0]), rgb(c[1]), rgb(c[2]),  rgb(c[3]),  rgb(c[4]),  rgb(c[5]),
+                       rgb(c[6]), rgb(c[7]),  rgb(c[8]), rgb(c[9]), rgb(c[10]), rgb(c[11]), rgb(c[12]), rgb(c[13])};
 }
 
 const std::array<VeluPalette, 6>& table()
@@ -71,8 +70,8 @@ QStringList VeluPalette::roleNames()
 
 QList<QColor> VeluPalette::roles() const
 {
-    return {background, tint, line, ink, inkMuted, primary, onPrimary,
-            accent,     secondary, tertiary, error, card, shadow, highlight};
+    return {background, tint,      line,     ink,   inkMuted, primary, onPrimary,
+            accent,     secondary, tertiary, error, card,     shadow,  highlight};
 }
 
 bool VeluPalette::operator==(const VeluPalette& other) const
@@ -91,9 +90,9 @@ VeluPalette blendPalettes(const VeluPalette& from, const VeluPalette& to, qreal 
     if (t >= 1.0)
         return to;
     VeluPalette out = to;
-    QColor* outRoles[] = {&out.background, &out.tint,      &out.line,     &out.ink,   &out.inkMuted,
-                          &out.primary,    &out.onPrimary, &out.accent,   &out.secondary,
-                          &out.tertiary,   &out.error,     &out.card,     &out.shadow, &out.highlight};
+    QColor* outRoles[] = {&out.background, &out.tint,      &out.line,   &out.ink,       &out.inkMuted,
+                          &out.primary,    &out.onPrimary, &out.accent, &out.secondary, &out.tertiary,
+                          &out.error,      &out.card,      &out.shadow, &out.highlight};
     const QList<QColor> a = from.roles();
     const QList<QColor> b = to.roles();
     for (int i = 0; i < 14; ++i)

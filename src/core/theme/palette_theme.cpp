@@ -23,11 +23,7 @@ QString css(const QColor& c)
 {
     if (c.alpha() == 255)
         return c.name(QColor::HexRgb);
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(c.red())
-        .arg(c.green())
-        .arg(c.blue())
-        .arg(c.alpha());
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
 QString fontRule(const TextStyleSpec& shape)
@@ -83,21 +79,20 @@ QString styleSheetOf(const VeluPalette& p, const QList<TextStyleSpec>& t)
     rule("QFrame[veluRole=\"divider\"]",
          QStringLiteral("background: %1; border: none; min-height: 1px; max-height: 1px;").arg(css(p.line)));
     // App bar: flat, background and ink, title in titleLarge.
-    rule("QWidget[veluRole=\"appBar\"]", QStringLiteral("background: %1; color: %2; border: none;")
-                                             .arg(css(p.background), css(p.ink)));
+    rule("QWidget[veluRole=\"appBar\"]",
+         QStringLiteral("background: %1; color: %2; border: none;").arg(css(p.background), css(p.ink)));
     rule("QLabel[veluRole=\"appBarTitle\"]",
          QStringLiteral("color: %1; background: transparent; %2").arg(css(p.ink), style(TextStyle::titleLarge)));
     // Buttons: pill shaped; filled and outlined at least 48 high, labelLarge.
     // Generic rules first: a later rule of equal weight wins, so each role
     // below overrides them and gives its own states.
-    rule("QPushButton",
-         QStringLiteral("background: transparent; color: %1; border: 1px solid %1; border-radius: 24px;"
-                        " min-height: 46px; padding: 0 24px; %2")
-             .arg(css(p.primary), labelLarge));
+    rule("QPushButton", QStringLiteral("background: transparent; color: %1; border: 1px solid %1; border-radius: 24px;"
+                                       " min-height: 46px; padding: 0 24px; %2")
+                            .arg(css(p.primary), labelLarge));
     rule("QPushButton:hover", QStringLiteral("background: %1;").arg(css(withAlpha(p.primary, 0.08))));
     rule("QPushButton:pressed", QStringLiteral("background: %1;").arg(css(withAlpha(p.primary, 0.14))));
-    rule("QPushButton:disabled", QStringLiteral("color: %1; border-color: %2;")
-                                     .arg(css(withAlpha(p.ink, 0.38)), css(withAlpha(p.ink, 0.12))));
+    rule("QPushButton:disabled",
+         QStringLiteral("color: %1; border-color: %2;").arg(css(withAlpha(p.ink, 0.38)), css(withAlpha(p.ink, 0.12))));
     rule("QPushButton[veluRole=\"outlined\"]",
          QStringLiteral("background: transparent; color: %1; border: 1px solid %1; border-radius: 24px;"
                         " min-height: 46px; padding: 0 24px; %2")
@@ -119,8 +114,7 @@ QString styleSheetOf(const VeluPalette& p, const QList<TextStyleSpec>& t)
              .arg(css(p.primary), css(p.onPrimary), labelLarge));
     rule("QPushButton[veluRole=\"filled\"]:hover",
          QStringLiteral("background: %1;").arg(css(p.primary.lighter(p.isDark() ? 110 : 115))));
-    rule("QPushButton[veluRole=\"filled\"]:pressed",
-         QStringLiteral("background: %1;").arg(css(p.primary.darker(115))));
+    rule("QPushButton[veluRole=\"filled\"]:pressed", QStringLiteral("background: %1;").arg(css(p.primary.darker(115))));
     rule("QPushButton[veluRole=\"filled\"]:disabled",
          QStringLiteral("background: %1; color: %2;").arg(css(withAlpha(p.ink, 0.12)), css(withAlpha(p.ink, 0.38))));
     // Chips: card fill, primary at 0.18 border, selected primary at 0.12, labelMedium.
@@ -143,10 +137,9 @@ QString styleSheetOf(const VeluPalette& p, const QList<TextStyleSpec>& t)
                         " selection-color: %2; outline: none;")
              .arg(css(p.card), css(p.ink), css(p.line), css(p.highlight)));
     // Bottom sheets and dialogs: card, radius 24 (a sheet's top corners only).
-    rule("QFrame[veluRole=\"sheet\"]",
-         QStringLiteral("background: %1; border: 1px solid %2; border-bottom: none;"
-                        " border-top-left-radius: 24px; border-top-right-radius: 24px;")
-             .arg(css(p.card), css(p.line)));
+    rule("QFrame[veluRole=\"sheet\"]", QStringLiteral("background: %1; border: 1px solid %2; border-bottom: none;"
+                                                      " border-top-left-radius: 24px; border-top-right-radius: 24px;")
+                                           .arg(css(p.card), css(p.line)));
     rule("QFrame[veluRole=\"dialog\"]",
          QStringLiteral("background: %1; border: 1px solid %2; border-radius: 24px;").arg(css(p.card), css(p.line)));
     // The kit's open drop-down list: a card, radius 16.
@@ -158,8 +151,8 @@ QString styleSheetOf(const VeluPalette& p, const QList<TextStyleSpec>& t)
     rule("QScrollArea", QStringLiteral("background: transparent; border: none;"));
     rule("QScrollBar:vertical", QStringLiteral("background: transparent; width: 8px; margin: 2px;"));
     rule("QScrollBar:horizontal", QStringLiteral("background: transparent; height: 8px; margin: 2px;"));
-    rule("QScrollBar::handle", QStringLiteral("background: %1; border-radius: 2px; min-height: 32px; min-width: 32px;")
-                                   .arg(css(p.line)));
+    rule("QScrollBar::handle",
+         QStringLiteral("background: %1; border-radius: 2px; min-height: 32px; min-width: 32px;").arg(css(p.line)));
     rule("QScrollBar::add-line, QScrollBar::sub-line, QScrollBar::add-page, QScrollBar::sub-page",
          QStringLiteral("background: none; border: none; width: 0; height: 0;"));
     rule("QToolTip", QStringLiteral("background: %1; color: %2; border: 1px solid %3; padding: 6px; %4")

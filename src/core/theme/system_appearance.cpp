@@ -142,8 +142,8 @@ void SystemAppearance::watchPortal()
     // member-pointer form.
     bus.connect(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("SettingChanged"), this,
                 SLOT(portalSettingChanged(QDBusMessage)));
-    QDBusMessage read = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalSettings,
-                                                       QStringLiteral("Read"));
+    QDBusMessage read =
+        QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("Read"));
     read << kAppearance << kColorScheme;
     // Asynchronous: start-up never waits for a portal that is slow or absent.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);

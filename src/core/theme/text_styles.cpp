@@ -51,9 +51,9 @@ QList<TextStyle> allTextStyles()
 
 QString textStyleName(TextStyle style)
 {
-    static const QStringList names{"displayLarge", "displayMedium", "displaySmall", "headlineLarge", "headlineMedium",
-                                   "headlineSmall", "titleLarge",   "titleMedium",  "titleSmall",    "labelLarge",
-                                   "labelMedium",   "labelSmall",   "bodyLarge",    "bodyMedium",    "bodySmall"};
+    static const QStringList names{"displayLarge",  "displayMedium", "displaySmall", "headlineLarge", "headlineMedium",
+                                   "headlineSmall", "titleLarge",    "titleMedium",  "titleSmall",    "labelLarge",
+                                   "labelMedium",   "labelSmall",    "bodyLarge",    "bodyMedium",    "bodySmall"};
     return names[static_cast<int>(style)];
 }
 

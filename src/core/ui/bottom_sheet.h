@@ -29,8 +29,7 @@ public:
     // Shows `content` (taken over) in a sheet over `host`'s window, named
     // `title` for assistive technology. The sheet deletes itself when closed;
     // finished(−1) reports a dismissal.
-    static BottomSheet* show(QWidget* host, QWidget* content, const QString& title = {},
-                             SheetHeights heights = {});
+    static BottomSheet* show(QWidget* host, QWidget* content, const QString& title = {}, SheetHeights heights = {});
 
     QWidget* content() const { return m_content; }
     QScrollArea* body() const { return m_body; }

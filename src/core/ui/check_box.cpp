@@ -19,8 +19,8 @@ constexpr int kMinHeight = 44;
 int wrappedHeight(const QString& text, qreal width)
 {
     const QFontMetricsF metrics(textFont(TextStyle::bodyMedium));
-    return int(std::ceil(metrics.boundingRect(QRectF(0, 0, std::max<qreal>(width, 1), 1e6), Qt::TextWordWrap, text)
-                             .height()));
+    return int(
+        std::ceil(metrics.boundingRect(QRectF(0, 0, std::max<qreal>(width, 1), 1e6), Qt::TextWordWrap, text).height()));
 }
 
 }  // namespace
@@ -97,6 +97,5 @@ bool CheckBox::hitButton(const QPoint& pos) const
 {
     return rect().contains(pos);
 }
-
 
 }  // namespace velu

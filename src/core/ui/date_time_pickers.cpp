@@ -99,9 +99,9 @@ private:
 }  // namespace
 
 DatePickerDialog::DatePickerDialog(QWidget* host, const QDate& initial, const QDate& first, const QDate& last)
-    : ContentDialog(host, QString(), new QWidget, {AppLocalizations::of(host).pickerCancel(),
-                                                  AppLocalizations::of(host).pickerOk()}),
-      m_language(languageOf(host))
+    : ContentDialog(host, QString(), new QWidget,
+                    {AppLocalizations::of(host).pickerCancel(), AppLocalizations::of(host).pickerOk()})
+    , m_language(languageOf(host))
 {
     setObjectName(QStringLiteral("datePicker"));
     setTitle(AppLocalizations::of(host).pickerDateTitle());
@@ -235,8 +235,8 @@ QValidator::State DigitSpinBox::validate(QString& input, int&) const
 
 TimePickerDialog::TimePickerDialog(QWidget* host, const QTime& initial, bool use24Hour)
     : ContentDialog(host, QString(), new QWidget,
-                    {AppLocalizations::of(host).pickerCancel(), AppLocalizations::of(host).pickerOk()}),
-      m_use24Hour(use24Hour)
+                    {AppLocalizations::of(host).pickerCancel(), AppLocalizations::of(host).pickerOk()})
+    , m_use24Hour(use24Hour)
 {
     setObjectName(QStringLiteral("timePicker"));
     setTitle(AppLocalizations::of(host).pickerTimeTitle());

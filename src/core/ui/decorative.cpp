@@ -12,10 +12,7 @@ constexpr char kDecorativeProperty[] = "veluDecorative";
 
 class DecorativeAccessible final : public QAccessibleWidget {
 public:
-    explicit DecorativeAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::NoRole)
-    {
-    }
+    explicit DecorativeAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
 
     QAccessible::State state() const override
     {

@@ -206,14 +206,14 @@ void DropDown::keyPressEvent(QKeyEvent* event)
 {
     // The arrows open the list instead of choosing the next item at once:
     // a choice is made there, by Space or Return.
-    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         showPopup();
         return;
     }
     // Home, End and the page keys choose nothing here either: the page scrolls.
-    if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End || event->key() == Qt::Key_PageUp ||
-        event->key() == Qt::Key_PageDown) {
+    if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End || event->key() == Qt::Key_PageUp
+        || event->key() == Qt::Key_PageDown) {
         event->ignore();
         return;
     }
@@ -232,8 +232,10 @@ void DropDown::paintEvent(QPaintEvent*)
     p.setBrush(palette.card);
     p.drawRoundedRect(box, kRadius, kRadius);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QRectF arrow = rtl ? QRectF(kSide - 4, 0, kArrow, height()) : QRectF(width() - kSide + 4 - kArrow, 0, kArrow, height());
-    paintIcon(p, arrow, icons::arrowDropDown, kArrow, isEnabled() ? palette.inkMuted : withAlpha(palette.inkMuted, 0.38));
+    const QRectF arrow =
+        rtl ? QRectF(kSide - 4, 0, kArrow, height()) : QRectF(width() - kSide + 4 - kArrow, 0, kArrow, height());
+    paintIcon(p, arrow, icons::arrowDropDown, kArrow,
+              isEnabled() ? palette.inkMuted : withAlpha(palette.inkMuted, 0.38));
     const QRectF textBox = rtl ? QRectF(kSide + kArrow + 4, 0, width() - 2 * kSide - kArrow - 4, height())
                                : QRectF(kSide, 0, width() - 2 * kSide - kArrow - 4, height());
     const QFont font = textFont(TextStyle::bodyLarge);

@@ -19,8 +19,7 @@ EmptyState::EmptyState(const QString& title, const QString& message, QWidget* pa
 {
 }
 
-EmptyState::EmptyState(const QString& title, const QString& message, Options options, QWidget* parent)
-    : QWidget(parent)
+EmptyState::EmptyState(const QString& title, const QString& message, Options options, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("emptyState"));
     m_column = new QWidget;
@@ -73,7 +72,8 @@ EmptyState::EmptyState(const QString& title, const QString& message, Options opt
     if (options.withoutScroll) {
         outer->addWidget(centred);
     } else {
-        outer->addWidget(makeScrollArea(this, QStringLiteral("emptyStateScroll"), centred, ScrollBackground::seeThrough));
+        outer->addWidget(
+            makeScrollArea(this, QStringLiteral("emptyStateScroll"), centred, ScrollBackground::seeThrough));
     }
     updateColours();
 }

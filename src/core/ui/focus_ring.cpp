@@ -39,9 +39,8 @@ bool takesRing(const QWidget* w)
     if (w->property("veluFocusRing").isValid() && !w->property("veluFocusRing").toBool())
         return false;
     // Fields show the focus as their own 2 px border.
-    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
-        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-        qobject_cast<const QComboBox*>(w))
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+        || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w))
         return false;
     // A container that fills its window (a root that keeps the focus) is not a control.
     return w->size() != w->window()->size();
@@ -205,8 +204,8 @@ void FocusRing::paintEvent(QPaintEvent*)
     const QRectF target(QPointF(m_target->mapTo(parentWidget(), QPoint(0, 0)) - pos()), QSizeF(m_target->size()));
     // The stroke's middle line, kept inside the ring where the clip leaves no room outside.
     const qreal middle = kGap + kStroke / 2.0;
-    const QRectF line = target.adjusted(-middle, -middle, middle, middle) &
-                        QRectF(rect()).adjusted(kStroke / 2.0, kStroke / 2.0, -kStroke / 2.0, -kStroke / 2.0);
+    const QRectF line = target.adjusted(-middle, -middle, middle, middle)
+                        & QRectF(rect()).adjusted(kStroke / 2.0, kStroke / 2.0, -kStroke / 2.0, -kStroke / 2.0);
     const qreal radius = qMin(m_radius > 0 ? m_radius + middle : 0, qMin(line.width(), line.height()) / 2);
     p.setPen(QPen(focusRingColor(paletteOf(m_target)), kStroke));
     p.setBrush(Qt::NoBrush);

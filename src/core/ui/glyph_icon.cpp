@@ -106,9 +106,7 @@ void paintGlyph(QPainter& painter, VeluGlyph glyph, const QColor& colour, double
 }
 
 GlyphIcon::GlyphIcon(VeluGlyph glyph, const QColor& colour, int size, QWidget* parent)
-    : QWidget(parent)
-    , m_glyph(glyph)
-    , m_colour(colour)
+    : QWidget(parent), m_glyph(glyph), m_colour(colour)
 {
     setObjectName(QStringLiteral("glyphIcon"));
     setFixedSize(size, size);

@@ -39,8 +39,8 @@ protected:
             auto* button = qobject_cast<QAbstractButton*>(watched);
             // Qt's buttons take Return only in a dialog (as its default); here
             // every button takes it, as Space.
-            if (activate && button && button->isEnabled() && button == QApplication::focusWidget() &&
-                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (activate && button && button->isEnabled() && button == QApplication::focusWidget()
+                && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
                 // Nothing below an open sheet or dialog is clicked.
                 if (ModalOverlay* top = ModalOverlay::topmostIn(button->window()); top && !top->isAncestorOf(button))
                     return true;
@@ -99,7 +99,8 @@ private:
     static QString firstHeading(const QWidget* in)
     {
         for (QWidget* inner : in->findChildren<QWidget*>()) {
-            QAccessibleInterface* face = inner->isVisibleTo(in) ? QAccessible::queryAccessibleInterface(inner) : nullptr;
+            QAccessibleInterface* face =
+                inner->isVisibleTo(in) ? QAccessible::queryAccessibleInterface(inner) : nullptr;
             if (face && face->role() == QAccessible::Heading && !face->text(QAccessible::Name).isEmpty())
                 return face->text(QAccessible::Name);
         }
@@ -123,8 +124,8 @@ QList<QWidget*> tabStops(const QWidget* root)
     if (!root)
         return stops;
     const auto takes = [root](QWidget* w) {
-        return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() &&
-               (w == root || w->isVisibleTo(const_cast<QWidget*>(root)));
+        return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled()
+               && (w == root || w->isVisibleTo(const_cast<QWidget*>(root)));
     };
     auto* self = const_cast<QWidget*>(root);
     if (takes(self))

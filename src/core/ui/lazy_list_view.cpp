@@ -92,10 +92,13 @@ void LazyListView::queueRelayout()
     if (m_relayoutQueued)
         return;
     m_relayoutQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        if (m_relayoutQueued)
-            relayout();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_relayoutQueued)
+                relayout();
+        },
+        Qt::QueuedConnection);
 }
 
 QWidget* LazyListView::itemWidget(int index) const
@@ -474,10 +477,18 @@ void LazyListView::keyPressEvent(QKeyEvent* event)
     const qreal page = viewport()->height() * 0.9;
     qreal dy = 0;
     switch (event->key()) {
-    case Qt::Key_Down: dy = kWheelStep * 2; break;
-    case Qt::Key_Up: dy = -kWheelStep * 2; break;
-    case Qt::Key_PageDown: dy = page; break;
-    case Qt::Key_PageUp: dy = -page; break;
+    case Qt::Key_Down:
+        dy = kWheelStep * 2;
+        break;
+    case Qt::Key_Up:
+        dy = -kWheelStep * 2;
+        break;
+    case Qt::Key_PageDown:
+        dy = page;
+        break;
+    case Qt::Key_PageUp:
+        dy = -page;
+        break;
     case Qt::Key_Home:
         scrollKeepingFocus([this] { scrollToItem(0); }, ShownEnd::first);
         restartScrollEnd();
@@ -486,7 +497,9 @@ void LazyListView::keyPressEvent(QKeyEvent* event)
         scrollKeepingFocus([this] { scrollToEnd(); }, ShownEnd::last);
         restartScrollEnd();
         return;
-    default: QAbstractScrollArea::keyPressEvent(event); return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     }
     stopAnimation();
     // Reading on from the top of what shows, or back from its bottom.

@@ -69,9 +69,7 @@ void paintLeafSprig(QPainter& painter, double size, const QColor& colour)
     painter.restore();
 }
 
-LeafSprig::LeafSprig(const QColor& colour, int size, QWidget* parent)
-    : QWidget(parent)
-    , m_colour(colour)
+LeafSprig::LeafSprig(const QColor& colour, int size, QWidget* parent) : QWidget(parent), m_colour(colour)
 {
     setObjectName(QStringLiteral("leafSprig"));
     setFixedSize(size, size);

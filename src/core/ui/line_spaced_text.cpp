@@ -84,8 +84,8 @@ QTextLayout& LineSpacedText::layoutFor(int width) const
     m_layout->setTextOption(option);
     m_layout->setCacheEnabled(true);
 
-    const qreal pitch = font().pixelSize() > 0 ? font().pixelSize() * m_lineHeight
-                                               : QFontMetricsF(font()).height() * m_lineHeight;
+    const qreal pitch =
+        font().pixelSize() > 0 ? font().pixelSize() * m_lineHeight : QFontMetricsF(font()).height() * m_lineHeight;
     const QFontMetricsF metrics(font());
     // The glyphs sit in the middle of each line's pitch, as a line height does.
     const qreal lead = (pitch - metrics.height()) / 2;

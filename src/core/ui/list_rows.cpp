@@ -7,8 +7,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QFontMetricsF>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -51,10 +51,7 @@ public:
         }
         return s;
     }
-    QStringList actionNames() const override
-    {
-        return {button()->isCheckable() ? toggleAction() : pressAction()};
-    }
+    QStringList actionNames() const override { return {button()->isCheckable() ? toggleAction() : pressAction()}; }
     void doAction(const QString&) override { button()->click(); }
 };
 
@@ -95,7 +92,6 @@ void ListRow::followSubtitleHeight()
     // grow, to the height its subtitle's lines need at its width.
     setSizePolicy(QSizePolicy::Expanding, m_subtitle.isEmpty() ? QSizePolicy::Fixed : QSizePolicy::Preferred);
 }
-
 
 void ListRow::setIcon(std::optional<char16_t> glyph)
 {
@@ -152,7 +148,8 @@ int ListRow::heightForWidth(int width) const
     if (m_subtitle.isEmpty())
         return kRowHeight;
     const qreal oneLine = QFontMetricsF(textFont(TextStyle::bodySmall)).height();
-    const qreal lines = subtitleHeight(textArea(QRectF(0, 0, width, kSubtitledRowHeight).adjusted(kSide, 0, -kSide, 0)).width());
+    const qreal lines =
+        subtitleHeight(textArea(QRectF(0, 0, width, kSubtitledRowHeight).adjusted(kSide, 0, -kSide, 0)).width());
     return kSubtitledRowHeight + int(std::ceil(lines - oneLine));
 }
 
@@ -161,7 +158,8 @@ qreal ListRow::subtitleHeight(qreal width) const
     const QFontMetricsF metrics(textFont(TextStyle::bodySmall));
     if (width <= 0)
         return metrics.height();
-    return std::max(metrics.height(), metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, m_subtitle).height());
+    return std::max(metrics.height(),
+                    metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, m_subtitle).height());
 }
 
 QRectF ListRow::contentRect() const
@@ -232,8 +230,8 @@ void ListRow::paintEvent(QPaintEvent*)
         paintIcon(p, glyph, *m_icon, 24, isEnabled() ? iconColour : palette.inkMuted);
     }
     if (const qreal trailing = trailingWidth(); trailing > 0) {
-        const QRectF beside = m_icon ? (rtl ? content.adjusted(0, 0, -kIconSlot, 0) : content.adjusted(kIconSlot, 0, 0, 0))
-                                     : content;
+        const QRectF beside =
+            m_icon ? (rtl ? content.adjusted(0, 0, -kIconSlot, 0) : content.adjusted(kIconSlot, 0, 0, 0)) : content;
         const QRectF tail = rtl ? QRectF(beside.left(), beside.top(), trailing, beside.height())
                                 : QRectF(beside.right() - trailing, beside.top(), trailing, beside.height());
         paintTrailing(p, tail);

@@ -122,13 +122,26 @@ private:
         const bool rtl = option->layoutDirection() == Qt::RightToLeft;
         int step = 0;
         switch (key.key()) {
-        case Qt::Key_Down: step = 1; break;
-        case Qt::Key_Up: step = -1; break;
-        case Qt::Key_Right: step = rtl ? -1 : 1; break;
-        case Qt::Key_Left: step = rtl ? 1 : -1; break;
-        case Qt::Key_Home: step = -2; break;
-        case Qt::Key_End: step = 2; break;
-        default: return false;
+        case Qt::Key_Down:
+            step = 1;
+            break;
+        case Qt::Key_Up:
+            step = -1;
+            break;
+        case Qt::Key_Right:
+            step = rtl ? -1 : 1;
+            break;
+        case Qt::Key_Left:
+            step = rtl ? 1 : -1;
+            break;
+        case Qt::Key_Home:
+            step = -2;
+            break;
+        case Qt::Key_End:
+            step = 2;
+            break;
+        default:
+            return false;
         }
         QList<QAbstractButton*> choice;
         if (QButtonGroup* group = option->group(); group && group->exclusive()) {
@@ -147,14 +160,16 @@ private:
         QWidget* panel = top->panel();
         for (QWidget* w = panel->nextInFocusChain(); w && w != panel; w = w->nextInFocusChain()) {
             auto* button = qobject_cast<QAbstractButton*>(w);
-            if (button && choice.contains(button) && button->isEnabled() && button->isVisibleTo(panel) &&
-                panel->isAncestorOf(button))
+            if (button && choice.contains(button) && button->isEnabled() && button->isVisibleTo(panel)
+                && panel->isAncestorOf(button))
                 options << button;
         }
         const int at = int(options.indexOf(option));
         if (at < 0)
             return false;
-        const int to = step == -2 ? 0 : step == 2 ? int(options.size()) - 1 : std::clamp(at + step, 0, int(options.size()) - 1);
+        const int to = step == -2  ? 0
+                       : step == 2 ? int(options.size()) - 1
+                                   : std::clamp(at + step, 0, int(options.size()) - 1);
         if (to != at)
             focusShown(options[to], to < at ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         return true;
@@ -305,7 +320,8 @@ void ModalOverlay::open()
 void ModalOverlay::placeCentred(qreal progress, int maxWidth)
 {
     const int width = qMin(maxWidth, this->width() - 48);
-    const int wanted = m_panel->heightForWidth(width) > 0 ? m_panel->heightForWidth(width) : m_panel->sizeHint().height();
+    const int wanted =
+        m_panel->heightForWidth(width) > 0 ? m_panel->heightForWidth(width) : m_panel->sizeHint().height();
     const int height = qMin(wanted, this->height() - 48);
     const qreal scale = 0.92 + 0.08 * progress;
     const int w = int(width * scale);

@@ -28,17 +28,17 @@ QPainterPath silhouettePath(double w, double h)
     QPainterPath path;
     // Every part is wound clockwise, so overlapping parts stay filled.
     path.setFillRule(Qt::WindingFill);
-    addRect(path, 0.30 * w, 0.62 * h, 0.70 * w, h);              // hall
-    addRect(path, 0.37 * w, 0.54 * h, 0.63 * w, 0.62 * h);       // drum
-    addRect(path, 0.15 * w, 0.74 * h, 0.30 * w, h);              // wings
+    addRect(path, 0.30 * w, 0.62 * h, 0.70 * w, h);         // hall
+    addRect(path, 0.37 * w, 0.54 * h, 0.63 * w, 0.62 * h);  // drum
+    addRect(path, 0.15 * w, 0.74 * h, 0.30 * w, h);         // wings
     addRect(path, 0.70 * w, 0.74 * h, 0.85 * w, h);
 
-    path.moveTo(0.35 * w, 0.55 * h);                            // main dome
+    path.moveTo(0.35 * w, 0.55 * h);  // main dome
     path.cubicTo(0.33 * w, 0.40 * h, 0.45 * w, 0.30 * h, 0.50 * w, 0.20 * h);
     path.cubicTo(0.55 * w, 0.30 * h, 0.67 * w, 0.40 * h, 0.65 * w, 0.55 * h);
     path.closeSubpath();
 
-    for (const double x : {0.225, 0.775}) {                      // side domes
+    for (const double x : {0.225, 0.775}) {  // side domes
         const double r = 0.075 * w;
         path.moveTo(x * w - r, 0.745 * h);
         arcOver(path, QPointF(x * w, 0.745 * h), r);
@@ -46,7 +46,7 @@ QPainterPath silhouettePath(double w, double h)
     }
 
     const double g = 0.022 * w;
-    for (const double fx : {0.06, 0.94}) {                       // minarets
+    for (const double fx : {0.06, 0.94}) {  // minarets
         const double x = fx * w;
         addRect(path, x - g, 0.30 * h, x + g, h);
         addRect(path, x - 1.7 * g, 0.46 * h, x + 1.7 * g, 0.50 * h);
@@ -81,11 +81,11 @@ QList<MosqueOpening> mosqueOpenings(const QSizeF& size)
         double x, top, bottom, hw;
     };
     static constexpr Row rows[] = {
-        {0.5, 0.72, 1.0, 0.05},     // main door
-        {0.39, 0.76, 0.92, 0.025},  // left of door
-        {0.61, 0.76, 0.92, 0.025},  // right of door
-        {0.225, 0.82, 0.95, 0.022}, // left wing
-        {0.775, 0.82, 0.95, 0.022}, // right wing
+        {0.5, 0.72, 1.0, 0.05},      // main door
+        {0.39, 0.76, 0.92, 0.025},   // left of door
+        {0.61, 0.76, 0.92, 0.025},   // right of door
+        {0.225, 0.82, 0.95, 0.022},  // left wing
+        {0.775, 0.82, 0.95, 0.022},  // right wing
     };
     QList<MosqueOpening> openings;
     for (const Row& r : rows) {
@@ -124,9 +124,7 @@ void paintMosqueSkyline(QPainter& painter, const QSizeF& size, const QColor& sil
 }
 
 MosqueSkyline::MosqueSkyline(const QColor& silhouette, const QColor& arch, int width, QWidget* parent)
-    : QWidget(parent)
-    , m_silhouette(silhouette)
-    , m_arch(arch)
+    : QWidget(parent), m_silhouette(silhouette), m_arch(arch)
 {
     setObjectName(QStringLiteral("mosqueSkyline"));
     setFixedSize(width, int(std::lround(width / 1.6)));

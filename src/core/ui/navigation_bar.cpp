@@ -1,21 +1,21 @@
 #include "core/ui/navigation_bar.h"
 
-#include "core/ui/text_direction.h"
 #include "core/l10n/locale_controller.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/brand_mark.h"
 #include "core/ui/icons.h"
 #include "core/ui/motion.h"
+#include "core/ui/text_direction.h"
 #include "core/ui/themed_label.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLinearGradient>
-#include <QFocusEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -107,7 +107,6 @@ NavigationDestination::NavigationDestination(const NavigationItem& item, bool ra
 
 NavigationDestination::~NavigationDestination() = default;
 
-
 void NavigationDestination::setItem(const NavigationItem& item)
 {
     m_item = item;
@@ -181,9 +180,7 @@ void NavigationDestination::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------------------
 
-NavigationControl::NavigationControl(int currentIndex, QWidget* parent) : QWidget(parent), m_current(currentIndex)
-{
-}
+NavigationControl::NavigationControl(int currentIndex, QWidget* parent) : QWidget(parent), m_current(currentIndex) {}
 
 NavigationControl::~NavigationControl() = default;
 
@@ -411,8 +408,8 @@ void NavigationBarAndRail::paintEvent(QPaintEvent*)
         }
     }
     if (m_rail) {
-        const int x = layoutDirection() == Qt::RightToLeft ? width() - NavigationRail::kWidth - 1
-                                                           : NavigationRail::kWidth;
+        const int x =
+            layoutDirection() == Qt::RightToLeft ? width() - NavigationRail::kWidth - 1 : NavigationRail::kWidth;
         p.fillRect(QRect(x, 0, 1, height()), palette.line);
     }
 }

@@ -93,7 +93,8 @@ void NoticeLine::paintEvent(QPaintEvent*)
     band.addRoundedRect(QRectF(rect()), 12, 12);
     p.fillPath(band, palette.tint);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QRectF slot = rtl ? QRectF(width() - kIconSlot - 4, 0, kIconSlot, height()) : QRectF(4, 0, kIconSlot, height());
+    const QRectF slot =
+        rtl ? QRectF(width() - kIconSlot - 4, 0, kIconSlot, height()) : QRectF(4, 0, kIconSlot, height());
     paintIcon(p, slot, glyphOf(m_kind), 20, palette.color(roleOf(m_kind)), IconForm::rounded);
 }
 

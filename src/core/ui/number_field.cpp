@@ -6,8 +6,8 @@
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace velu {
 namespace {
@@ -17,10 +17,7 @@ namespace {
 // nothing.
 class InterfaceDigits : public QValidator {
 public:
-    explicit InterfaceDigits(QLineEdit* field) : QValidator(field), m_field(field)
-    {
-        field->installEventFilter(this);
-    }
+    explicit InterfaceDigits(QLineEdit* field) : QValidator(field), m_field(field) { field->installEventFilter(this); }
 
     State validate(QString& input, int&) const override
     {

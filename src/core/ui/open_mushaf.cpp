@@ -10,8 +10,7 @@
 
 namespace velu {
 
-void paintOpenMushaf(QPainter& painter, double size, const QColor& ink, const QColor& background,
-                     const QColor& page)
+void paintOpenMushaf(QPainter& painter, double size, const QColor& ink, const QColor& background, const QColor& page)
 {
     const double s = size;
     painter.save();
@@ -58,12 +57,8 @@ void paintOpenMushaf(QPainter& painter, double size, const QColor& ink, const QC
     painter.restore();
 }
 
-OpenMushaf::OpenMushaf(const QColor& ink, const QColor& background, const QColor& page, int size,
-                       QWidget* parent)
-    : QWidget(parent)
-    , m_ink(ink)
-    , m_background(background)
-    , m_page(page)
+OpenMushaf::OpenMushaf(const QColor& ink, const QColor& background, const QColor& page, int size, QWidget* parent)
+    : QWidget(parent), m_ink(ink), m_background(background), m_page(page)
 {
     setObjectName(QStringLiteral("openMushaf"));
     setFixedSize(size, size);

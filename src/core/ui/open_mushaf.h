@@ -9,8 +9,7 @@ namespace velu {
 
 // Paints an open book on a crossed stand with a star above it, on a rounded
 // square of `background`, into the square of side `size` at the origin.
-void paintOpenMushaf(QPainter& painter, double size, const QColor& ink, const QColor& background,
-                     const QColor& page);
+void paintOpenMushaf(QPainter& painter, double size, const QColor& ink, const QColor& background, const QColor& page);
 
 // The open book in a size × size box; decorative.
 class OpenMushaf : public QWidget {

@@ -123,7 +123,9 @@ QCoro::Task<void> runAction(QPointer<QWidget> page, QPointer<QWidget> window, QS
         focusFirstControl(page);
     if (failure) {
         showFailure(page, window, failure, what,
-                    retry == Retry::none ? PageActionTask() : retryAction ? std::move(retryAction) : std::move(action),
+                    retry == Retry::none ? PageActionTask()
+                    : retryAction        ? std::move(retryAction)
+                                         : std::move(action),
                     trigger);
         co_return;
     }

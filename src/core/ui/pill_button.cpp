@@ -1,9 +1,9 @@
 #include "core/ui/pill_button.h"
 
-#include "core/ui/text_direction.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
+#include "core/ui/text_direction.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -38,8 +38,9 @@ QSize PillButton::sizeHint() const
     const int pad = m_pill ? 12 : 4;
     int w = pad * 2 + icon;
     if (!text().isEmpty()) {
-        w += 6 + QFontMetrics(textFont(m_pill ? TextStyle::labelLarge : TextStyle::titleMedium))
-                     .horizontalAdvance(text()) + 1;
+        w += 6
+             + QFontMetrics(textFont(m_pill ? TextStyle::labelLarge : TextStyle::titleMedium)).horizontalAdvance(text())
+             + 1;
     }
     return {std::min(w, m_maxWidth), m_pill ? 36 : 40};
 }

@@ -16,7 +16,11 @@ public:
     // Empty: only the icon.
     void setLabel(const QString& label);
     QString label() const { return text(); }
-    void setMaximumPillWidth(int width) { m_maxWidth = width; updateGeometry(); }
+    void setMaximumPillWidth(int width)
+    {
+        m_maxWidth = width;
+        updateGeometry();
+    }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

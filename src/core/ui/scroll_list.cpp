@@ -37,8 +37,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if ((event->type() == QEvent::Show && watched == m_area) ||
-            (event->type() == QEvent::LayoutRequest && watched == m_area->widget()))
+        if ((event->type() == QEvent::Show && watched == m_area)
+            || (event->type() == QEvent::LayoutRequest && watched == m_area->widget()))
             requestBodyFocus();
         if (watched == m_area && event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);

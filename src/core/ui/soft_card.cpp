@@ -8,8 +8,8 @@
 #include "core/ui/soft_shadow.h"
 
 #include <QAccessible>
-#include <QAction>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -244,7 +244,6 @@ void SoftCard::changeEvent(QEvent* event)
         watchParent();
     QWidget::changeEvent(event);
 }
-
 
 void SoftCard::paintEvent(QPaintEvent*)
 {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QMargins>
 #include <QPainterPath>
-#include <QPointer>
-#include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 

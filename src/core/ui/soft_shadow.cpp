@@ -130,8 +130,8 @@ void paintBoxShadow(QPainter& painter, const QRectF& box, qreal radius, const Bo
         return;
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const Patch& patch = patchFor(radius, shadow.blurRadius, shadow.color, dpr);
-    const QRectF target = box.adjusted(-shadow.spread, -shadow.spread, shadow.spread, shadow.spread)
-                              .translated(shadow.offset);
+    const QRectF target =
+        box.adjusted(-shadow.spread, -shadow.spread, shadow.spread, shadow.spread).translated(shadow.offset);
     const qreal reach = patch.edge - qRound(radius) - 1;
     const QRectF outer = target.adjusted(-reach, -reach, reach, reach);
     const qreal e = patch.edge;
@@ -147,8 +147,8 @@ void paintBoxShadow(QPainter& painter, const QRectF& box, qreal radius, const Bo
     const qreal d = patch.pixmap.devicePixelRatio();
     // The middle cell lies under the box itself when the offset stays within
     // the corner radius; an opaque box hides it, so it is not drawn.
-    const bool middleHidden = qAbs(shadow.offset.x()) + shadow.spread <= radius
-                              && qAbs(shadow.offset.y()) + shadow.spread <= radius;
+    const bool middleHidden =
+        qAbs(shadow.offset.x()) + shadow.spread <= radius && qAbs(shadow.offset.y()) + shadow.spread <= radius;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (ws[col] <= 0 || hs[row] <= 0 || (row == 1 && col == 1 && middleHidden))

@@ -31,8 +31,8 @@ void StarPatternPainter::paint(QPainter& painter, const QSizeF& size) const
     const QPainterPath lattice = latticeFor(area);
     painter.strokePath(lattice, QPen(colour, stroke, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     if (secondColour) {
-        painter.strokePath(lattice, QPen(*secondColour, secondStrokeWidth(), Qt::SolidLine,
-                                         Qt::FlatCap, Qt::MiterJoin));
+        painter.strokePath(lattice,
+                           QPen(*secondColour, secondStrokeWidth(), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     }
     painter.restore();
 }
@@ -45,12 +45,10 @@ double StarPatternPainter::secondStrokeWidth() const
 bool StarPatternPainter::shouldRepaint(const StarPatternPainter& previous) const
 {
     return colour != previous.colour || edge != previous.edge || stroke != previous.stroke
-        || secondColour != previous.secondColour || origin != previous.origin;
+           || secondColour != previous.secondColour || origin != previous.origin;
 }
 
-StarPattern::StarPattern(const StarPatternPainter& pattern, QWidget* parent)
-    : QWidget(parent)
-    , m_pattern(pattern)
+StarPattern::StarPattern(const StarPatternPainter& pattern, QWidget* parent) : QWidget(parent), m_pattern(pattern)
 {
     setObjectName(QStringLiteral("starPattern"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -75,8 +73,7 @@ void StarPattern::paintEvent(QPaintEvent*)
 }
 
 GirihPattern::GirihPattern(const QColor& colour, double size, QWidget* parent)
-    : StarPattern(painterFor(colour, size), parent)
-    , m_size(size)
+    : StarPattern(painterFor(colour, size), parent), m_size(size)
 {
     setObjectName(QStringLiteral("girihPattern"));
 }

@@ -24,14 +24,18 @@ constexpr int kSettleMs = 200;
 }  // namespace
 
 SwipeToDelete::SwipeToDelete(QWidget* content, const QString& label, Confirm confirm, QWidget* parent)
-    : QWidget(parent), m_content(content), m_label(label), m_confirm(std::move(confirm)),
-      m_animation(new QVariantAnimation(this))
+    : QWidget(parent)
+    , m_content(content)
+    , m_label(label)
+    , m_confirm(std::move(confirm))
+    , m_animation(new QVariantAnimation(this))
 {
     content->setParent(this);
     content->installEventFilter(this);
     setSizePolicy(content->sizePolicy());
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setOffset(v.toDouble()); });
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { setOffset(v.toDouble()); });
 }
 
 SwipeToDelete::~SwipeToDelete() = default;
@@ -92,7 +96,8 @@ void SwipeToDelete::settle(double to, std::function<void()> then)
         return;
     }
     if (then)
-        connect(m_animation, &QVariantAnimation::finished, this, [then] { then(); }, Qt::SingleShotConnection);
+        connect(
+            m_animation, &QVariantAnimation::finished, this, [then] { then(); }, Qt::SingleShotConnection);
     m_animation->setStartValue(m_offset);
     m_animation->setEndValue(to);
     m_animation->setDuration(duration);

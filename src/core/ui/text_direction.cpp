@@ -16,8 +16,7 @@ void drawParagraph(QPainter& painter, const QRectF& box, int flags, const QStrin
     drawParagraph(painter, box, flags, text, widget ? widget->layoutDirection() : Qt::LeftToRight);
 }
 
-void drawParagraph(QPainter& painter, const QRectF& box, int flags, const QString& text,
-                   Qt::LayoutDirection interface)
+void drawParagraph(QPainter& painter, const QRectF& box, int flags, const QString& text, Qt::LayoutDirection interface)
 {
     const Qt::LayoutDirection before = painter.layoutDirection();
     painter.setLayoutDirection(paragraphDirection(text, interface));

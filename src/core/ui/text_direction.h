@@ -16,7 +16,6 @@ Qt::LayoutDirection paragraphDirection(const QString& text, const QWidget* widge
 // passes Qt::AlignRight for its start edge): it is never mirrored again.
 void drawParagraph(QPainter& painter, const QRectF& box, int flags, const QString& text, const QWidget* widget);
 // The same on a screen laid out in `interface`.
-void drawParagraph(QPainter& painter, const QRectF& box, int flags, const QString& text,
-                   Qt::LayoutDirection interface);
+void drawParagraph(QPainter& painter, const QRectF& box, int flags, const QString& text, Qt::LayoutDirection interface);
 
 }  // namespace velu

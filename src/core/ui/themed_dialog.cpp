@@ -79,4 +79,3 @@ void ThemedDialog::placePanel(qreal progress)
 }
 
 }  // namespace velu
-

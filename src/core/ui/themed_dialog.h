@@ -22,8 +22,7 @@ public:
     static QCoro::Task<int> ask(QWidget* host, const QString& title, const QString& message,
                                 const QStringList& buttons);
     // Shows the dialog without waiting (finished(int) reports the answer).
-    static ThemedDialog* open(QWidget* host, const QString& title, const QString& message,
-                              const QStringList& buttons);
+    static ThemedDialog* open(QWidget* host, const QString& title, const QString& message, const QStringList& buttons);
     // Tests: the next ask() answers this at once, without showing anything.
     static void setNextAnswer(std::optional<int> answer);
 

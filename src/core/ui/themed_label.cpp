@@ -88,9 +88,8 @@ void ThemedLabel::paintEvent(QPaintEvent*)
     // never in the direction the first strong letter would guess.
     const QStringList paragraphs = text().split(QLatin1Char('\n'));
     if (paragraphs.size() == 1) {
-        const QString shown = m_elide != Qt::ElideNone && !wordWrap()
-                                  ? fontMetrics().elidedText(text(), m_elide, box.width())
-                                  : text();
+        const QString shown =
+            m_elide != Qt::ElideNone && !wordWrap() ? fontMetrics().elidedText(text(), m_elide, box.width()) : text();
         drawLine(p, box, flags, scheme, shown);
         return;
     }

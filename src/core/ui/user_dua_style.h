@@ -30,6 +30,7 @@ UserDuaStyle userDuaStyle(const QWidget* context);
 
 // `text` in the style (at `pixelSize`), right to left whatever the interface
 // direction: these texts are Arabic.
-LineSpacedText* userDuaText(const QString& text, QWidget* parent = nullptr, int pixelSize = int(UserDuaStyle::kFontSize));
+LineSpacedText* userDuaText(const QString& text, QWidget* parent = nullptr,
+                            int pixelSize = int(UserDuaStyle::kFontSize));
 
 }  // namespace velu

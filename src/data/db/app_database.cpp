@@ -11,12 +11,11 @@ namespace {
 
 MigrationStrategy appMigration(const UpgradeStatementHook& hook)
 {
-    return MigrationStrategy{
-        [](SqliteConnection& connection) {
-            for (const TableInfo* table : AppDatabase::allTableInfos())
-                connection.execute(table->createStatement());
-        },
-        stepByStep(AppDatabase::upgradeSteps(), hook)};
+    return MigrationStrategy{[](SqliteConnection& connection) {
+                                 for (const TableInfo* table : AppDatabase::allTableInfos())
+                                     connection.execute(table->createStatement());
+                             },
+                             stepByStep(AppDatabase::upgradeSteps(), hook)};
 }
 
 Database::Options connectionOptions(const AppDatabase::Settings& settings, const MigrationStrategy& migration)
@@ -51,14 +50,14 @@ AppDatabase::AppDatabase(Settings settings, QObject* parent)
 
 QList<const TableObject*> AppDatabase::allTables() const
 {
-    return {&m_bookmarks,  &m_readingProgress, &m_installedPacks,  &m_translationAyat, &m_zikrs,
-            &m_zikrItems,  &m_zikrCompletions, &m_userDuas,        &m_favoriteDuas,    &m_quranActivity};
+    return {&m_bookmarks, &m_readingProgress, &m_installedPacks, &m_translationAyat, &m_zikrs,
+            &m_zikrItems, &m_zikrCompletions, &m_userDuas,       &m_favoriteDuas,    &m_quranActivity};
 }
 
 QList<const TableInfo*> AppDatabase::allTableInfos()
 {
-    return {&Bookmarks::info(), &ReadingProgress::info(), &InstalledPacks::info(), &TranslationAyat::info(),
-            &Zikrs::info(),     &ZikrItems::info(),       &ZikrCompletions::info(), &UserDuas::info(),
+    return {&Bookmarks::info(),    &ReadingProgress::info(), &InstalledPacks::info(),  &TranslationAyat::info(),
+            &Zikrs::info(),        &ZikrItems::info(),       &ZikrCompletions::info(), &UserDuas::info(),
             &FavoriteDuas::info(), &QuranActivity::info()};
 }
 

@@ -68,9 +68,9 @@ using AppDatabasePtr = std::shared_ptr<AppDatabase>;
 
 // The one user database of the scope; closed when the scope is disposed.
 inline const Provider<AppDatabasePtr> appDatabaseProvider{"appDatabaseProvider", [](Ref& ref) {
-    auto database = std::make_shared<AppDatabase>();
-    ref.onDispose([database] { database->close(); });
-    return database;
-}};
+                                                              auto database = std::make_shared<AppDatabase>();
+                                                              ref.onDispose([database] { database->close(); });
+                                                              return database;
+                                                          }};
 
 }  // namespace velu

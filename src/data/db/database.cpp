@@ -38,9 +38,15 @@ Statement insert(const TableObject& table, const QList<ColumnAssignment>& values
 {
     Statement st;
     switch (mode) {
-    case InsertMode::Insert: st.sql = QStringLiteral("INSERT INTO "); break;
-    case InsertMode::InsertOrIgnore: st.sql = QStringLiteral("INSERT OR IGNORE INTO "); break;
-    case InsertMode::InsertOrReplace: st.sql = QStringLiteral("INSERT OR REPLACE INTO "); break;
+    case InsertMode::Insert:
+        st.sql = QStringLiteral("INSERT INTO ");
+        break;
+    case InsertMode::InsertOrIgnore:
+        st.sql = QStringLiteral("INSERT OR IGNORE INTO ");
+        break;
+    case InsertMode::InsertOrReplace:
+        st.sql = QStringLiteral("INSERT OR REPLACE INTO ");
+        break;
     }
     st.sql += quoteIdentifier(table.actualTableName());
     if (values.isEmpty()) {
@@ -158,7 +164,10 @@ void QueryWatch::cancel()
     m_database.clear();
 }
 
-bool QueryWatch::isActive() const { return m_id != 0 && m_database && m_database->m_watches.contains(m_id); }
+bool QueryWatch::isActive() const
+{
+    return m_id != 0 && m_database && m_database->m_watches.contains(m_id);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -266,7 +275,8 @@ Database::Database(Options options, QObject* parent) : QObject(parent)
     // dies, and an event posted to a destroyed object is dropped.
     sink.watchResult = [this](quint64 id, std::any value, std::exception_ptr error) {
         QMetaObject::invokeMethod(
-            this, [this, id, value = std::move(value), error] { deliverWatch(id, value, error); }, Qt::QueuedConnection);
+            this, [this, id, value = std::move(value), error] { deliverWatch(id, value, error); },
+            Qt::QueuedConnection);
     };
     sink.tablesUpdated = [this](const QList<TableUpdate>& updates) {
         QMetaObject::invokeMethod(
@@ -282,7 +292,10 @@ Database::Database(Options options, QObject* parent) : QObject(parent)
     spawn(setUp(std::move(options.resolvePath)), QStringLiteral("set-up of database ") + options.name);
 }
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
 void Database::close()
 {
@@ -356,7 +369,8 @@ QueryWatch Database::watchCustom(const QString& sqlText, const QList<SqlValue>& 
 Transaction::~Transaction()
 {
     if (!m_ended && m_database)
-        spawn(m_database->control(DatabaseJob::Kind::Rollback, m_id), QStringLiteral("rollback of an abandoned transaction"));
+        spawn(m_database->control(DatabaseJob::Kind::Rollback, m_id),
+              QStringLiteral("rollback of an abandoned transaction"));
 }
 
 Database& Transaction::owner()

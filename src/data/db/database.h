@@ -155,8 +155,8 @@ public:
     // the row with what `update(existing, excluded)` gives: a value set or its
     // expression form; `excluded` is the alias for the proposed values.
     template <class Table, class F>
-    QCoro::Task<qint64> insertWithConflictUpdate(const Table& table, const typename Table::Companion& values,
-                                                 F update, QStringList target = {});
+    QCoro::Task<qint64> insertWithConflictUpdate(const Table& table, const typename Table::Companion& values, F update,
+                                                 QStringList target = {});
 
     QCoro::Task<QList<SqlRow>> customSelect(const QString& sql, const QList<SqlValue>& args = {});
     // A write in raw SQL; `updates` names the tables it changes for the watched queries.
@@ -189,7 +189,8 @@ public:
         add(sql::insert(table, values.toColumns(), mode));
     }
     template <class Table>
-    void insertAll(const Table& table, const QList<typename Table::Companion>& rows, InsertMode mode = InsertMode::Insert)
+    void insertAll(const Table& table, const QList<typename Table::Companion>& rows,
+                   InsertMode mode = InsertMode::Insert)
     {
         for (const auto& values : rows) {
             table.validateIntegrity(values, true);
@@ -273,8 +274,7 @@ public:
     // of `tables`; each result (or error) is delivered on this thread.
     template <class T>
     QueryWatch watchQuery(QSet<QString> tables, std::function<T(WorkerSession&)> query,
-                          std::function<void(const T&)> onData,
-                          std::function<void(std::exception_ptr)> onError = {});
+                          std::function<void(const T&)> onData, std::function<void(std::exception_ptr)> onError = {});
     QueryWatch watchCustom(const QString& sql, const QList<SqlValue>& args, const QSet<QString>& readsFrom,
                            std::function<void(const QList<SqlRow>&)> onData,
                            std::function<void(std::exception_ptr)> onError = {});
@@ -388,8 +388,8 @@ public:
     {
         auto read = reader();
         return m_database->watchQuery<std::optional<Row>>(
-            {m_table.actualTableName()}, [read](WorkerSession& s) { return singleOrNull(read(s)); },
-            std::move(onData), std::move(onError));
+            {m_table.actualTableName()}, [read](WorkerSession& s) { return singleOrNull(read(s)); }, std::move(onData),
+            std::move(onError));
     }
 
 private:
@@ -564,13 +564,15 @@ QueryWatch Database::watchQuery(QSet<QString> tables, std::function<T(WorkerSess
                                 std::function<void(const T&)> onData, std::function<void(std::exception_ptr)> onError)
 {
     const quint64 id = ++m_nextWatch;
-    m_watches.insert(id, WatchRecord{[onData = std::move(onData)](const std::any& v) { onData(std::any_cast<const T&>(v)); },
-                                     std::move(onError)});
+    m_watches.insert(
+        id, WatchRecord{[onData = std::move(onData)](const std::any& v) { onData(std::any_cast<const T&>(v)); },
+                        std::move(onError)});
     if (m_closed) {
         deliverWatch(id, {}, std::make_exception_ptr(DatabaseClosedError()));
         return QueryWatch(this, id);
     }
-    m_worker->watch(WatchSpec{id, std::move(tables), [query = std::move(query)](WorkerSession& s) { return std::any(query(s)); }});
+    m_worker->watch(
+        WatchSpec{id, std::move(tables), [query = std::move(query)](WorkerSession& s) { return std::any(query(s)); }});
     return QueryWatch(this, id);
 }
 

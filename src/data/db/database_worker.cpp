@@ -11,16 +11,28 @@ namespace {
 
 }  // namespace
 
-SqliteConnection& WorkerSession::connection() { return m_worker.connection(); }
-void WorkerSession::announce(const QList<TableUpdate>& updates) { m_worker.announce(updates); }
-void WorkerSession::refreshWatches() { m_worker.refreshWatches(); }
+SqliteConnection& WorkerSession::connection()
+{
+    return m_worker.connection();
+}
+void WorkerSession::announce(const QList<TableUpdate>& updates)
+{
+    m_worker.announce(updates);
+}
+void WorkerSession::refreshWatches()
+{
+    m_worker.refreshWatches();
+}
 
 DatabaseWorker::DatabaseWorker(ConnectionSpec shape, Sink sink, const QString& name)
     : m_spec(std::move(shape)), m_sink(std::move(sink)), m_name(name)
 {
 }
 
-DatabaseWorker::~DatabaseWorker() { close(); }
+DatabaseWorker::~DatabaseWorker()
+{
+    close();
+}
 
 void DatabaseWorker::start(const QString& path)
 {
@@ -70,11 +82,20 @@ void DatabaseWorker::enqueue(QueuedJob job)
     m_wake.notify_one();
 }
 
-void DatabaseWorker::post(DatabaseJob job) { enqueue(QueuedJob{std::move(job), std::nullopt, 0}); }
+void DatabaseWorker::post(DatabaseJob job)
+{
+    enqueue(QueuedJob{std::move(job), std::nullopt, 0});
+}
 
-void DatabaseWorker::watch(WatchSpec shape) { enqueue(QueuedJob{DatabaseJob{}, std::move(shape), 0}); }
+void DatabaseWorker::watch(WatchSpec shape)
+{
+    enqueue(QueuedJob{DatabaseJob{}, std::move(shape), 0});
+}
 
-void DatabaseWorker::unwatch(quint64 id) { enqueue(QueuedJob{DatabaseJob{}, std::nullopt, id}); }
+void DatabaseWorker::unwatch(quint64 id)
+{
+    enqueue(QueuedJob{DatabaseJob{}, std::nullopt, id});
+}
 
 void DatabaseWorker::close()
 {
@@ -211,7 +232,8 @@ void DatabaseWorker::runTransactionJob(DatabaseJob& job, WorkerSession& session)
                 conn.execute(QStringLiteral("ROLLBACK"));
         }
         break;
-    case DatabaseJob::Kind::Work: break;
+    case DatabaseJob::Kind::Work:
+        break;
     }
     job.run(session);
 }

@@ -120,9 +120,9 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<QueuedJob> m_queue;  // guarded by m_mutex
-    bool m_closing = false;         // guarded by m_mutex
-    bool m_started = false;         // guarded by m_mutex
+    std::deque<QueuedJob> m_queue;    // guarded by m_mutex
+    bool m_closing = false;           // guarded by m_mutex
+    bool m_started = false;           // guarded by m_mutex
     std::exception_ptr m_setupError;  // guarded by m_mutex
     std::unique_ptr<QThread> m_thread;
 

@@ -16,12 +16,27 @@ Expr binary(const Expr& a, const char* op, const Expr& b)
 
 }  // namespace
 
-Expr operator&&(const Expr& a, const Expr& b) { return binary(a, "AND", b); }
-Expr operator||(const Expr& a, const Expr& b) { return binary(a, "OR", b); }
-Expr operator+(const Expr& a, const Expr& b) { return binary(a, "+", b); }
-Expr operator-(const Expr& a, const Expr& b) { return binary(a, "-", b); }
+Expr operator&&(const Expr& a, const Expr& b)
+{
+    return binary(a, "AND", b);
+}
+Expr operator||(const Expr& a, const Expr& b)
+{
+    return binary(a, "OR", b);
+}
+Expr operator+(const Expr& a, const Expr& b)
+{
+    return binary(a, "+", b);
+}
+Expr operator-(const Expr& a, const Expr& b)
+{
+    return binary(a, "-", b);
+}
 
-Expr operator!(const Expr& a) { return Expr{QStringLiteral("NOT (") + a.sql + QLatin1Char(')'), a.args}; }
+Expr operator!(const Expr& a)
+{
+    return Expr{QStringLiteral("NOT (") + a.sql + QLatin1Char(')'), a.args};
+}
 
 QString quoteIdentifier(const QString& name)
 {
@@ -30,11 +45,20 @@ QString quoteIdentifier(const QString& name)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
-QString ColumnBase::name() const { return m_info->name; }
+QString ColumnBase::name() const
+{
+    return m_info->name;
+}
 
-Expr ColumnBase::expr() const { return Expr::raw(quoteIdentifier(m_table) + QLatin1Char('.') + quoteIdentifier(m_info->name)); }
+Expr ColumnBase::expr() const
+{
+    return Expr::raw(quoteIdentifier(m_table) + QLatin1Char('.') + quoteIdentifier(m_info->name));
+}
 
-Expr ColumnBase::isNull() const { return Expr::raw(expr().sql + QStringLiteral(" IS NULL")); }
+Expr ColumnBase::isNull() const
+{
+    return Expr::raw(expr().sql + QStringLiteral(" IS NULL"));
+}
 
 Expr ColumnBase::compare(const char* op, SqlValue v) const
 {

@@ -94,11 +94,7 @@ public:
         return e;
     }
     // SQL LIKE with the pattern bound as a value (text columns).
-    Expr like(const QString& pattern) const
-        requires(K == ColumnKind::Text)
-    {
-        return compare("LIKE", pattern);
-    }
+    Expr like(const QString& pattern) const requires(K == ColumnKind::Text) { return compare("LIKE", pattern); }
 };
 
 }  // namespace velu

@@ -16,13 +16,8 @@ namespace {
 
 // Y's bytes and the search table over them; the searcher keeps iterators into
 // `bytes`, so a needle is built in place and never moved.
-struct Needle
-{
-    explicit Needle(std::string b)
-        : bytes(std::move(b))
-        , searcher(bytes.cbegin(), bytes.cend())
-    {
-    }
+struct Needle {
+    explicit Needle(std::string b) : bytes(std::move(b)), searcher(bytes.cbegin(), bytes.cend()) {}
     Needle(const Needle&) = delete;
     Needle& operator=(const Needle&) = delete;
 

@@ -28,7 +28,10 @@ void SchemaEditor::run(const QString& sql)
     m_connection.execute(sql);
 }
 
-void SchemaEditor::createTable(const TableShape& shape) { run(shape.createStatement()); }
+void SchemaEditor::createTable(const TableShape& shape)
+{
+    run(shape.createStatement());
+}
 
 void SchemaEditor::addColumn(const TableShape& shape, const QString& column)
 {

@@ -7,8 +7,14 @@
 namespace velu {
 namespace {
 
-ShapeColumn integer(const char* name, const char* constraints) { return {name, "INTEGER", constraints}; }
-ShapeColumn text(const char* name, const char* constraints) { return {name, "TEXT", constraints}; }
+ShapeColumn integer(const char* name, const char* constraints)
+{
+    return {name, "INTEGER", constraints};
+}
+ShapeColumn text(const char* name, const char* constraints)
+{
+    return {name, "TEXT", constraints};
+}
 
 // The zikrs columns of version 6: the first six of version 4, the repeat rule,
 // then created_at.
@@ -81,11 +87,11 @@ Shape1::Shape1()
 }
 
 Shape2::Shape2()
-    : TableShape("installed_packs",
-                 {text("key", "NOT NULL"), text("lang", "NOT NULL"), text("direction", "NOT NULL"),
-                  text("title", "NOT NULL"), text("description", "NOT NULL"), text("version", "NOT NULL"),
-                  integer("installed_at", "NOT NULL")},
-                 {"PRIMARY KEY (\"key\")"})
+    : TableShape(
+        "installed_packs",
+        {text("key", "NOT NULL"), text("lang", "NOT NULL"), text("direction", "NOT NULL"), text("title", "NOT NULL"),
+         text("description", "NOT NULL"), text("version", "NOT NULL"), integer("installed_at", "NOT NULL")},
+        {"PRIMARY KEY (\"key\")"})
 {
 }
 
@@ -98,34 +104,30 @@ Shape3::Shape3()
 }
 
 Shape4::Shape4()
-    : TableShape("zikrs",
-                 {integer("id", "NOT NULL PRIMARY KEY AUTOINCREMENT"), text("name", "NOT NULL"),
-                  text("start_day", "NULL"), text("end_day", "NULL"), integer("times_per_day", "NULL"),
-                  text("reminder_minutes", "NOT NULL DEFAULT ''"), integer("created_at", "NOT NULL")})
+    : TableShape("zikrs", {integer("id", "NOT NULL PRIMARY KEY AUTOINCREMENT"), text("name", "NOT NULL"),
+                           text("start_day", "NULL"), text("end_day", "NULL"), integer("times_per_day", "NULL"),
+                           text("reminder_minutes", "NOT NULL DEFAULT ''"), integer("created_at", "NOT NULL")})
 {
 }
 
 Shape5::Shape5()
-    : TableShape("zikr_items",
-                 {integer("id", "NOT NULL PRIMARY KEY AUTOINCREMENT"), integer("zikr_id", "NOT NULL"),
-                  integer("position", "NOT NULL"), text("kind", "NOT NULL"), integer("surah", "NULL"),
-                  integer("from_ayah", "NULL"), integer("to_ayah", "NULL"), text("body", "NULL"),
-                  integer("repeat", "NOT NULL")})
+    : TableShape("zikr_items", {integer("id", "NOT NULL PRIMARY KEY AUTOINCREMENT"), integer("zikr_id", "NOT NULL"),
+                                integer("position", "NOT NULL"), text("kind", "NOT NULL"), integer("surah", "NULL"),
+                                integer("from_ayah", "NULL"), integer("to_ayah", "NULL"), text("body", "NULL"),
+                                integer("repeat", "NOT NULL")})
 {
 }
 
 Shape6::Shape6()
-    : TableShape("zikr_completions",
-                 {integer("id", "NOT NULL PRIMARY KEY AUTOINCREMENT"), integer("zikr_id", "NOT NULL"),
-                  integer("completed_at", "NOT NULL")})
+    : TableShape("zikr_completions", {integer("id", "NOT NULL PRIMARY KEY AUTOINCREMENT"),
+                                      integer("zikr_id", "NOT NULL"), integer("completed_at", "NOT NULL")})
 {
 }
 
 Shape7::Shape7()
-    : TableShape("user_duas",
-                 {integer("id", "NOT NULL PRIMARY KEY AUTOINCREMENT"), text("arabic", "NOT NULL"),
-                  text("translation", "NOT NULL DEFAULT ''"), text("note", "NOT NULL DEFAULT ''"),
-                  integer("created_at", "NOT NULL")})
+    : TableShape("user_duas", {integer("id", "NOT NULL PRIMARY KEY AUTOINCREMENT"), text("arabic", "NOT NULL"),
+                               text("translation", "NOT NULL DEFAULT ''"), text("note", "NOT NULL DEFAULT ''"),
+                               integer("created_at", "NOT NULL")})
 {
 }
 
@@ -198,28 +200,38 @@ Schema8::Schema8()
 }
 Schema9::Schema9()
     : VersionedSchema(
-          9, {Shape0(), Shape1(), Shape2(), Shape3(), Shape10(), Shape5(), Shape6(), Shape11(), Shape8(), Shape12()})
+        9, {Shape0(), Shape1(), Shape2(), Shape3(), Shape10(), Shape5(), Shape6(), Shape11(), Shape8(), Shape12()})
 {
 }
 Schema10::Schema10()
     : VersionedSchema(
-          10, {Shape0(), Shape1(), Shape2(), Shape3(), Shape10(), Shape5(), Shape6(), Shape13(), Shape8(), Shape12()})
+        10, {Shape0(), Shape1(), Shape2(), Shape3(), Shape10(), Shape5(), Shape6(), Shape13(), Shape8(), Shape12()})
 {
 }
 
 std::unique_ptr<VersionedSchema> versionedSchema(int version)
 {
     switch (version) {
-    case 2: return std::make_unique<Schema2>();
-    case 3: return std::make_unique<Schema3>();
-    case 4: return std::make_unique<Schema4>();
-    case 5: return std::make_unique<Schema5>();
-    case 6: return std::make_unique<Schema6>();
-    case 7: return std::make_unique<Schema7>();
-    case 8: return std::make_unique<Schema8>();
-    case 9: return std::make_unique<Schema9>();
-    case 10: return std::make_unique<Schema10>();
-    default: throw std::out_of_range(QStringLiteral("no schema object for version %1").arg(version).toStdString());
+    case 2:
+        return std::make_unique<Schema2>();
+    case 3:
+        return std::make_unique<Schema3>();
+    case 4:
+        return std::make_unique<Schema4>();
+    case 5:
+        return std::make_unique<Schema5>();
+    case 6:
+        return std::make_unique<Schema6>();
+    case 7:
+        return std::make_unique<Schema7>();
+    case 8:
+        return std::make_unique<Schema8>();
+    case 9:
+        return std::make_unique<Schema9>();
+    case 10:
+        return std::make_unique<Schema10>();
+    default:
+        throw std::out_of_range(QStringLiteral("no schema object for version %1").arg(version).toStdString());
     }
 }
 

@@ -20,11 +20,16 @@ namespace {
 const char* storageClass(const SqlValue& v)
 {
     switch (v.index()) {
-    case 0: return "NULL";
-    case 1: return "INTEGER";
-    case 2: return "REAL";
-    case 3: return "TEXT";
-    default: return "BLOB";
+    case 0:
+        return "NULL";
+    case 1:
+        return "INTEGER";
+    case 2:
+        return "REAL";
+    case 3:
+        return "TEXT";
+    default:
+        return "BLOB";
     }
 }
 

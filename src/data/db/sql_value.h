@@ -23,7 +23,10 @@ enum class Nullability { NotNull, Nullable };
 // One SQLite value: NULL, a 64-bit integer, a real, a text or a blob.
 using SqlValue = std::variant<std::monostate, qint64, double, QString, QByteArray>;
 
-inline bool isSqlNull(const SqlValue& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool isSqlNull(const SqlValue& v)
+{
+    return std::holds_alternative<std::monostate>(v);
+}
 
 // Date-time encoding: the instant's milliseconds since the epoch divided by
 // 1000, the remainder dropped (so it depends only on the instant, not on the
@@ -56,17 +59,50 @@ using FieldType = std::conditional_t<N == Nullability::Nullable, std::optional<t
                                      typename KindTraits<K>::Type>;
 
 // Writing field values.
-inline SqlValue toSqlValue(std::nullptr_t) { return std::monostate{}; }
-inline SqlValue toSqlValue(std::monostate) { return std::monostate{}; }
-inline SqlValue toSqlValue(qint64 v) { return v; }
-inline SqlValue toSqlValue(int v) { return qint64(v); }
-inline SqlValue toSqlValue(double v) { return v; }
-inline SqlValue toSqlValue(bool v) { return qint64(v ? 1 : 0); }
-inline SqlValue toSqlValue(const QString& v) { return v; }
-inline SqlValue toSqlValue(const char* v) { return QString::fromUtf8(v); }
-inline SqlValue toSqlValue(const QByteArray& v) { return v; }
-inline SqlValue toSqlValue(const QDateTime& v) { return encodeDateTime(v); }
-inline SqlValue toSqlValue(const SqlValue& v) { return v; }
+inline SqlValue toSqlValue(std::nullptr_t)
+{
+    return std::monostate{};
+}
+inline SqlValue toSqlValue(std::monostate)
+{
+    return std::monostate{};
+}
+inline SqlValue toSqlValue(qint64 v)
+{
+    return v;
+}
+inline SqlValue toSqlValue(int v)
+{
+    return qint64(v);
+}
+inline SqlValue toSqlValue(double v)
+{
+    return v;
+}
+inline SqlValue toSqlValue(bool v)
+{
+    return qint64(v ? 1 : 0);
+}
+inline SqlValue toSqlValue(const QString& v)
+{
+    return v;
+}
+inline SqlValue toSqlValue(const char* v)
+{
+    return QString::fromUtf8(v);
+}
+inline SqlValue toSqlValue(const QByteArray& v)
+{
+    return v;
+}
+inline SqlValue toSqlValue(const QDateTime& v)
+{
+    return encodeDateTime(v);
+}
+inline SqlValue toSqlValue(const SqlValue& v)
+{
+    return v;
+}
 template <class T>
 SqlValue toSqlValue(const std::optional<T>& v)
 {

@@ -20,14 +20,17 @@ constexpr int kStatementCacheLimit = 128;
 SqlValue columnValue(sqlite3_stmt* stmt, int i)
 {
     switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, i);
     case SQLITE_TEXT:
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                  sqlite3_column_bytes(stmt, i));
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
-    default: return std::monostate{};
+    default:
+        return std::monostate{};
     }
 }
 
@@ -64,15 +67,21 @@ void callScalar(sqlite3_context* context, int argc, sqlite3_value** argv)
     for (int i = 0; i < argc; ++i) {
         sqlite3_value* v = argv[i];
         switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: args.append(qint64(sqlite3_value_int64(v))); break;
-        case SQLITE_FLOAT: args.append(sqlite3_value_double(v)); break;
+        case SQLITE_INTEGER:
+            args.append(qint64(sqlite3_value_int64(v)));
+            break;
+        case SQLITE_FLOAT:
+            args.append(sqlite3_value_double(v));
+            break;
         case SQLITE_TEXT:
-            args.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+            args.append(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
             break;
         case SQLITE_BLOB:
             args.append(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
             break;
-        default: args.append(std::monostate{});
+        default:
+            args.append(std::monostate{});
         }
     }
     try {
@@ -258,15 +267,18 @@ void SqliteConnection::setUserVersion(int version)
     run(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
-bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+bool SqliteConnection::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
 
 void SqliteConnection::registerFunction(const ScalarFunction& function)
 {
     auto* copy = new ScalarFunction(function);
     const int flags = SQLITE_UTF8 | (function.deterministic ? SQLITE_DETERMINISTIC : 0);
-    const int rc = sqlite3_create_function_v2(
-        m_db, function.name.toUtf8().constData(), function.argumentCount, flags, copy, &callScalar, nullptr, nullptr,
-        [](void* p) { delete static_cast<ScalarFunction*>(p); });
+    const int rc = sqlite3_create_function_v2(m_db, function.name.toUtf8().constData(), function.argumentCount, flags,
+                                              copy, &callScalar, nullptr, nullptr,
+                                              [](void* p) { delete static_cast<ScalarFunction*>(p); });
     if (rc != SQLITE_OK)
         fail(QStringLiteral("function ") + function.name);
 }

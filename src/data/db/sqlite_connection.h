@@ -5,8 +5,8 @@
 #include <QHash>
 
 #include <functional>
-#include <vector>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;

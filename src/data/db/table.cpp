@@ -28,7 +28,10 @@ QString quotedList(const QStringList& names)
 
 }  // namespace
 
-QString ColumnInfo::sqlType() const { return kind == ColumnKind::Text ? QStringLiteral("TEXT") : QStringLiteral("INTEGER"); }
+QString ColumnInfo::sqlType() const
+{
+    return kind == ColumnKind::Text ? QStringLiteral("TEXT") : QStringLiteral("INTEGER");
+}
 
 QString ColumnInfo::definition() const
 {
@@ -36,7 +39,8 @@ QString ColumnInfo::definition() const
     d += nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL");
     if (!shape.defaultSql.isEmpty()) {
         d += QStringLiteral(" DEFAULT ");
-        d += isPlainLiteral(shape.defaultSql) ? shape.defaultSql : QLatin1Char('(') + shape.defaultSql + QLatin1Char(')');
+        d += isPlainLiteral(shape.defaultSql) ? shape.defaultSql
+                                              : QLatin1Char('(') + shape.defaultSql + QLatin1Char(')');
     }
     if (shape.isAutoIncrement)
         d += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
@@ -58,7 +62,8 @@ bool TableInfo::isRequiredOnInsert(const ColumnInfo& c) const
 {
     if (c.nullable || !c.shape.defaultSql.isEmpty() || c.shape.isAutoIncrement)
         return false;
-    const bool singleIntegerKey = primaryKey.size() == 1 && primaryKey.first() == c.name && c.kind == ColumnKind::Integer;
+    const bool singleIntegerKey =
+        primaryKey.size() == 1 && primaryKey.first() == c.name && c.kind == ColumnKind::Integer;
     return !singleIntegerKey;
 }
 
@@ -102,18 +107,40 @@ TableInfo makeTableInfo(const QString& name, const QString& rowType, const QStri
     return info;
 }
 
-QString formatFieldValue(qint64 v) { return QString::number(v); }
-QString formatFieldValue(const QString& v) { return v; }
-QString formatFieldValue(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString formatFieldValue(qint64 v)
+{
+    return QString::number(v);
+}
+QString formatFieldValue(const QString& v)
+{
+    return v;
+}
+QString formatFieldValue(bool v)
+{
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
 QString formatFieldValue(const QDateTime& v)
 {
-    return v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + (v.timeSpec() == Qt::UTC ? QStringLiteral("Z") : QString());
+    return v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+           + (v.timeSpec() == Qt::UTC ? QStringLiteral("Z") : QString());
 }
 
-nlohmann::json fieldToJson(qint64 v) { return v; }
-nlohmann::json fieldToJson(const QString& v) { return json::utf8(v); }
-nlohmann::json fieldToJson(bool v) { return v; }
-nlohmann::json fieldToJson(const QDateTime& v) { return v.toMSecsSinceEpoch(); }
+nlohmann::json fieldToJson(qint64 v)
+{
+    return v;
+}
+nlohmann::json fieldToJson(const QString& v)
+{
+    return json::utf8(v);
+}
+nlohmann::json fieldToJson(bool v)
+{
+    return v;
+}
+nlohmann::json fieldToJson(const QDateTime& v)
+{
+    return v.toMSecsSinceEpoch();
+}
 
 void throwRefused(const QString& companionText, const QStringList& problems)
 {

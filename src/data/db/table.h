@@ -98,8 +98,9 @@ class ColumnValue {
 public:
     ColumnValue() = default;
     template <class U>
-        requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, ColumnValue>)
-    ColumnValue(U&& value) : m_value(T(std::forward<U>(value)))  // NOLINT: implicit on purpose
+    requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, ColumnValue>)
+        ColumnValue(U&& value)
+        : m_value(T(std::forward<U>(value)))  // NOLINT: implicit on purpose
     {
     }
     static ColumnValue absent() { return {}; }
@@ -289,10 +290,9 @@ size_t qHash(const TableObject& table, size_t seed = 0);
 #define VELU_DB_COMPANION_FIELD(field, sql, kind, nullability, shape) \
     ::velu::ColumnValue<::velu::FieldType<::velu::ColumnKind::kind, ::velu::Nullability::nullability>> field{};
 #define VELU_DB_VISIT(field, sql, ...) visit(#field, sql, self.field);
-#define VELU_DB_COLUMN_INFO(field, sql, kind, nullability, shape)                                   \
-    ::velu::ColumnInfo{QStringLiteral(sql), QStringLiteral(#field), ::velu::ColumnKind::kind,      \
-                       ::velu::Nullability::nullability == ::velu::Nullability::Nullable,          \
-                       ::velu::ColumnSpec::shape},
+#define VELU_DB_COLUMN_INFO(field, sql, kind, nullability, shape)                             \
+    ::velu::ColumnInfo{QStringLiteral(sql), QStringLiteral(#field), ::velu::ColumnKind::kind, \
+                       ::velu::Nullability::nullability == ::velu::Nullability::Nullable, ::velu::ColumnSpec::shape},
 #define VELU_DB_COLUMN_MEMBER(field, sql, kind, nullability, shape) ::velu::Column<::velu::ColumnKind::kind> field;
 #define VELU_DB_COLUMN_INIT(field, sql, ...) , field(aliasedName(), info().column(QStringLiteral(sql)))
 #define VELU_DB_COLUMN_PTR(field, ...) &field,
@@ -304,72 +304,83 @@ size_t qHash(const TableObject& table, size_t seed = 0);
 #define VELU_DB_HAS_ROWID_NoRowid false
 #define VELU_DB_HAS_ROWID_WithRowid true
 
-#define VELU_ROW(RowClass, COLUMNS)                                                                      \
-    struct RowClass {                                                                                    \
-        COLUMNS(VELU_DB_ROW_FIELD)                                                                       \
-        static constexpr const char* typeName() { return #RowClass; }                                    \
-        template <class Self, class V>                                                                   \
-        static void forEachField(Self& self, V&& visit)                                                  \
-        {                                                                                                \
-            COLUMNS(VELU_DB_VISIT)                                                                       \
-        }                                                                                                \
-        bool operator==(const RowClass&) const = default;                                                \
-        QString toString() const { return ::velu::recordToString(*this); }                               \
-        nlohmann::json toJson() const { return ::velu::rowToJson(*this); }                               \
-        QList<::velu::ColumnAssignment> toColumns(bool nullToAbsent = false) const                       \
-        {                                                                                                \
-            return ::velu::rowToColumns(*this, nullToAbsent);                                            \
-        }                                                                                                \
-    };                                                                                                   \
-    inline size_t qHash(const RowClass& row, size_t seed = 0) { return ::velu::rowHash(row, seed); }
-
-#define VELU_COMPANION_FIELDS(CompanionClass, COLUMNS, ROWID)                                            \
-    COLUMNS(VELU_DB_COMPANION_FIELD)                                                                     \
-    VELU_DB_ROWID_##ROWID                                                                                \
-    static constexpr bool kHasRowid = VELU_DB_HAS_ROWID_##ROWID;                                         \
-    static constexpr const char* typeName() { return #CompanionClass; }                                  \
-    template <class Self, class V>                                                                       \
-    static void forEachField(Self& self, V&& visit)                                                      \
-    {                                                                                                    \
-        COLUMNS(VELU_DB_VISIT) VELU_DB_VISIT_ROWID_##ROWID                                               \
-    }                                                                                                    \
-    bool operator==(const CompanionClass&) const = default;                                              \
-    QString toString() const { return ::velu::recordToString(*this); }                                   \
-    QList<::velu::ColumnAssignment> toColumns() const { return ::velu::companionToColumns(*this); }      \
-    /* A copy with some fields changed: c.copyWith([](auto& n) { n.createdAt = now; }). */               \
-    template <class F>                                                                                   \
-    CompanionClass copyWith(F&& change) const                                                            \
-    {                                                                                                    \
-        CompanionClass copy = *this;                                                                     \
-        change(copy);                                                                                    \
-        return copy;                                                                                     \
+#define VELU_ROW(RowClass, COLUMNS)                                                \
+    struct RowClass {                                                              \
+        COLUMNS(VELU_DB_ROW_FIELD)                                                 \
+        static constexpr const char* typeName() { return #RowClass; }              \
+        template <class Self, class V>                                             \
+        static void forEachField(Self& self, V&& visit)                            \
+        {                                                                          \
+            COLUMNS(VELU_DB_VISIT)                                                 \
+        }                                                                          \
+        bool operator==(const RowClass&) const = default;                          \
+        QString toString() const { return ::velu::recordToString(*this); }         \
+        nlohmann::json toJson() const { return ::velu::rowToJson(*this); }         \
+        QList<::velu::ColumnAssignment> toColumns(bool nullToAbsent = false) const \
+        {                                                                          \
+            return ::velu::rowToColumns(*this, nullToAbsent);                      \
+        }                                                                          \
+    };                                                                             \
+    inline size_t qHash(const RowClass& row, size_t seed = 0)                      \
+    {                                                                              \
+        return ::velu::rowHash(row, seed);                                         \
     }
 
-#define VELU_TABLE(TableClass, sqlName, RowClass, CompanionClass, COLUMNS, ...)                          \
-    class TableClass : public ::velu::TableObject {                                                      \
-    public:                                                                                              \
-        using Row = RowClass;                                                                            \
-        using Companion = CompanionClass;                                                                \
-        static const ::velu::TableInfo& info()                                                           \
-        {                                                                                                \
-            static const ::velu::TableInfo i = ::velu::makeTableInfo(                                    \
-                QStringLiteral(sqlName), QStringLiteral(#RowClass), QStringLiteral(#CompanionClass),      \
+#define VELU_COMPANION_FIELDS(CompanionClass, COLUMNS, ROWID)                              \
+    COLUMNS(VELU_DB_COMPANION_FIELD)                                                       \
+    VELU_DB_ROWID_##ROWID static constexpr bool kHasRowid = VELU_DB_HAS_ROWID_##ROWID;     \
+    static constexpr const char* typeName()                                                \
+    {                                                                                      \
+        return #CompanionClass;                                                            \
+    }                                                                                      \
+    template <class Self, class V>                                                         \
+    static void forEachField(Self& self, V&& visit)                                        \
+    {                                                                                      \
+        COLUMNS(VELU_DB_VISIT) VELU_DB_VISIT_ROWID_##ROWID                                 \
+    }                                                                                      \
+    bool operator==(const CompanionClass&) const = default;                                \
+    QString toString() const                                                               \
+    {                                                                                      \
+        return ::velu::recordToString(*this);                                              \
+    }                                                                                      \
+    QList<::velu::ColumnAssignment> toColumns() const                                      \
+    {                                                                                      \
+        return ::velu::companionToColumns(*this);                                          \
+    }                                                                                      \
+    /* A copy with some fields changed: c.copyWith([](auto& n) { n.createdAt = now; }). */ \
+    template <class F>                                                                     \
+    CompanionClass copyWith(F&& change) const                                              \
+    {                                                                                      \
+        CompanionClass copy = *this;                                                       \
+        change(copy);                                                                      \
+        return copy;                                                                       \
+    }
+
+#define VELU_TABLE(TableClass, sqlName, RowClass, CompanionClass, COLUMNS, ...)                             \
+    class TableClass : public ::velu::TableObject {                                                         \
+    public:                                                                                                 \
+        using Row = RowClass;                                                                               \
+        using Companion = CompanionClass;                                                                   \
+        static const ::velu::TableInfo& info()                                                              \
+        {                                                                                                   \
+            static const ::velu::TableInfo i = ::velu::makeTableInfo(                                       \
+                QStringLiteral(sqlName), QStringLiteral(#RowClass), QStringLiteral(#CompanionClass),        \
                 {COLUMNS(VELU_DB_COLUMN_INFO)}, ::velu::TableKeys{__VA_ARGS__}, CompanionClass::kHasRowid); \
-            return i;                                                                                    \
-        }                                                                                                \
-        explicit TableClass(const ::velu::Database* database = nullptr, const QString& alias = {})      \
-            : ::velu::TableObject(info(), database, alias) COLUMNS(VELU_DB_COLUMN_INIT)                  \
-        {                                                                                                \
-        }                                                                                                \
-        COLUMNS(VELU_DB_COLUMN_MEMBER)                                                                   \
-        TableClass createAlias(const QString& alias) const { return TableClass(database(), alias); }    \
+            return i;                                                                                       \
+        }                                                                                                   \
+        explicit TableClass(const ::velu::Database* database = nullptr, const QString& alias = {})          \
+            : ::velu::TableObject(info(), database, alias) COLUMNS(VELU_DB_COLUMN_INIT)                     \
+        {                                                                                                   \
+        }                                                                                                   \
+        COLUMNS(VELU_DB_COLUMN_MEMBER)                                                                      \
+        TableClass createAlias(const QString& alias) const { return TableClass(database(), alias); }        \
         QList<const ::velu::ColumnBase*> columns() const override { return {COLUMNS(VELU_DB_COLUMN_PTR)}; } \
-        RowClass map(const ::velu::SqlRow& row, const QString& prefix = {}) const                       \
-        {                                                                                                \
-            return ::velu::mapRow<RowClass>(info(), row, prefix);                                        \
-        }                                                                                                \
-        void validateIntegrity(const CompanionClass& values, bool isInserting) const                     \
-        {                                                                                                \
-            ::velu::validateCompanion(info(), values, isInserting);                                      \
-        }                                                                                                \
+        RowClass map(const ::velu::SqlRow& row, const QString& prefix = {}) const                           \
+        {                                                                                                   \
+            return ::velu::mapRow<RowClass>(info(), row, prefix);                                           \
+        }                                                                                                   \
+        void validateIntegrity(const CompanionClass& values, bool isInserting) const                        \
+        {                                                                                                   \
+            ::velu::validateCompanion(info(), values, isInserting);                                         \
+        }                                                                                                   \
     };

@@ -48,7 +48,8 @@ void useUnicodeFold(SqliteConnection& connection)
                                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, &fold,
                                               nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        throw DatabaseError(rc, QStringLiteral("cannot register unicode_fold: ") + QString::fromUtf8(sqlite3_errstr(rc)));
+        throw DatabaseError(rc,
+                            QStringLiteral("cannot register unicode_fold: ") + QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
 }  // namespace velu

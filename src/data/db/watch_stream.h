@@ -24,8 +24,9 @@ void streamWatch(Ref& ref, const StreamSink<T>& sink, const Query& query)
 template <class T, class Query>
 void streamWatchSingleOrNull(Ref& ref, const StreamSink<std::optional<T>>& sink, const Query& query)
 {
-    auto watch = std::make_shared<QueryWatch>(query.watchSingleOrNull(
-        [sink](const std::optional<T>& value) { sink.add(value); }, [sink](std::exception_ptr e) { sink.addError(e); }));
+    auto watch =
+        std::make_shared<QueryWatch>(query.watchSingleOrNull([sink](const std::optional<T>& value) { sink.add(value); },
+                                                             [sink](std::exception_ptr e) { sink.addError(e); }));
     ref.onDispose([watch] { watch->cancel(); });
 }
 

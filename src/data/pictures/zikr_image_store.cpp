@@ -72,7 +72,8 @@ QCoro::Task<QString> ZikrImageStore::write(std::function<QString(QFile&)> fill, 
             if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
                 if (out.exists())
                     continue;
-                return {{}, QStringLiteral("cannot create ") + out.fileName() + QStringLiteral(": ") + out.errorString()};
+                return {{},
+                        QStringLiteral("cannot create ") + out.fileName() + QStringLiteral(": ") + out.errorString()};
             }
             QString error = fill(out);
             if (error.isEmpty() && !out.flush())
@@ -106,19 +107,19 @@ QCoro::Task<QString> ZikrImageStore::copyIn(QString source, QString extension)
 {
     // Named before the co_await: GCC 12 mishandles captures built inside one.
     std::function<QString(QFile&)> fill = [source](QFile& out) -> QString {
-            QFile in(source);
-            if (!in.open(QIODevice::ReadOnly))
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            return in.errorString();
+        char buffer[64 * 1024];
+        for (;;) {
+            const qint64 n = in.read(buffer, sizeof buffer);
+            if (n < 0)
                 return in.errorString();
-            char buffer[64 * 1024];
-            for (;;) {
-                const qint64 n = in.read(buffer, sizeof buffer);
-                if (n < 0)
-                    return in.errorString();
-                if (n == 0)
-                    return {};
-                if (out.write(buffer, n) != n)
-                    return out.errorString();
-            }
+            if (n == 0)
+                return {};
+            if (out.write(buffer, n) != n)
+                return out.errorString();
+        }
     };
     co_return co_await write(std::move(fill), extension);
 }
@@ -144,8 +145,9 @@ QCoro::Task<void> ZikrImageStore::prune(QSet<QString> keep)
                 continue;
             QFile file(entry.absoluteFilePath());
             if (!file.remove())
-                return {{}, QStringLiteral("cannot delete ") + entry.absoluteFilePath() + QStringLiteral(": ") +
-                                file.errorString()};
+                return {{},
+                        QStringLiteral("cannot delete ") + entry.absoluteFilePath() + QStringLiteral(": ")
+                            + file.errorString()};
         }
         return {};
     });
@@ -163,9 +165,10 @@ QCoro::Task<void> ZikrImageStore::clearAll()
     checkFolderRemoved(removed, folder);
 }
 
-const Provider<std::shared_ptr<ZikrImageStore>> zikrImageStoreProvider{"zikrImageStoreProvider", [](Ref& ref) {
-    return std::make_shared<ZikrImageStore>([] { return standardFolders().documents; }, QStringLiteral("zikr_images"),
-                                            ref.watch(filePickerProvider));
-}};
+const Provider<std::shared_ptr<ZikrImageStore>> zikrImageStoreProvider{
+    "zikrImageStoreProvider", [](Ref& ref) {
+        return std::make_shared<ZikrImageStore>([] { return standardFolders().documents; },
+                                                QStringLiteral("zikr_images"), ref.watch(filePickerProvider));
+    }};
 
 }  // namespace velu

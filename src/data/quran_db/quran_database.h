@@ -14,8 +14,7 @@ namespace velu {
 // copy); the file is opened at the first query, and a set-up or schema error
 // is kept for every query. Nothing here writes the copy, except that a file at
 // user_version 0 is given its tables and indexes. UI thread only.
-class QuranDatabase
-{
+class QuranDatabase {
 public:
     static constexpr int schemaVersion = 1;
 

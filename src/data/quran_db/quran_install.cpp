@@ -54,7 +54,8 @@ void deleteEarlierCopies(const QDir& dir)
         // keep the Quran from opening; the next check tries again.
         QFile file(entry.filePath());
         if (!file.remove())
-            qCWarning(lcQuranDb) << "could not delete the earlier copy" << entry.filePath() << ":" << file.errorString();
+            qCWarning(lcQuranDb) << "could not delete the earlier copy" << entry.filePath() << ":"
+                                 << file.errorString();
     }
 }
 
@@ -110,8 +111,8 @@ QString ensureQuranCopy(const QString& folder)
 
 void reinstallQuranCopy(const QString& target, const QString& damage)
 {
-    qCWarning(lcQuranDb).noquote() << "the installed Quran copy" << target << "cannot be used, installing it again:"
-                                   << damage;
+    qCWarning(lcQuranDb).noquote() << "the installed Quran copy" << target
+                                   << "cannot be used, installing it again:" << damage;
     writeCopy(target);
     qCInfo(lcQuranDb) << "installed the Quran text again at" << target;
 }

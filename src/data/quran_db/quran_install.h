@@ -14,8 +14,7 @@ extern const QString kQuranCopyName;
 inline const QString kQuranAsset = QStringLiteral("assets/db/quran.db");
 
 // The installation could not finish; the copy's set-up fails with it.
-class QuranInstallError : public std::runtime_error
-{
+class QuranInstallError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };

@@ -68,10 +68,10 @@ private Q_SLOTS:
         linked.remove(QStringLiteral("dl"));
         QVERIFY(linked.contains(QStringLiteral("Qt6::Core")));
         const QSet<QString> listed = stringsOf(indexEntries(), QStringLiteral("links"));
-        QVERIFY2(listed.contains(linked), qPrintable(QStringLiteral("linked without a licence entry: ")
-                                                     + sorted(linked - listed)));
-        QVERIFY2(linked.contains(listed), qPrintable(QStringLiteral("listed but not linked: ")
-                                                     + sorted(listed - linked)));
+        QVERIFY2(listed.contains(linked),
+                 qPrintable(QStringLiteral("linked without a licence entry: ") + sorted(linked - listed)));
+        QVERIFY2(linked.contains(listed),
+                 qPrintable(QStringLiteral("listed but not linked: ") + sorted(listed - linked)));
     }
 
     // Every font the bundle carries has its licence on the list; every file
@@ -84,8 +84,8 @@ private Q_SLOTS:
         QSet<QString> fonts;
         for (const QString& name : QDir(assetPath(QStringLiteral("assets/fonts"))).entryList({"*.ttf", "*.otf"}))
             fonts.insert(QStringLiteral("fonts/") + name);
-        QVERIFY2(ships.contains(fonts), qPrintable(QStringLiteral("fonts without a licence entry: ")
-                                                   + sorted(fonts - ships)));
+        QVERIFY2(ships.contains(fonts),
+                 qPrintable(QStringLiteral("fonts without a licence entry: ") + sorted(fonts - ships)));
         for (const QJsonValue& entry : entries) {
             const QString text = entry.toObject().value(QStringLiteral("text")).toString();
             QVERIFY2(QFile::exists(assetPath(QStringLiteral("assets/") + text)), qPrintable(text));
@@ -106,8 +106,8 @@ private Q_SLOTS:
             QVERIFY2(entry.text.size() > 100, qPrintable(names.last()));
         }
         QCOMPARE(names, (QStringList{"Amiri Quran", "IBM Plex Sans Arabic", "Scheherazade New", "Noto Naskh Arabic",
-                                     "Lateef", "Harmattan", "Material Icons", "GeographicLib", "Qt", "QCoro",
-                                     "SQLite", "ICU", "JSON for Modern C++", "zlib", "Fontconfig"}));
+                                     "Lateef", "Harmattan", "Material Icons", "GeographicLib", "Qt", "QCoro", "SQLite",
+                                     "ICU", "JSON for Modern C++", "zlib", "Fontconfig"}));
         const QString qt = all.at(names.indexOf("Qt")).text;
         QVERIFY(qt.contains("The Qt Company Ltd."));
         QVERIFY(qt.contains("GNU LESSER GENERAL PUBLIC LICENSE"));
@@ -144,9 +144,9 @@ private Q_SLOTS:
         registerVeluLicenses();
         QStringList seen;
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, LicenseRegistry::collect([&](const LicenseEntry& entry) {
-            seen << entry.packages.first();
-            return true;
-        }));
+                                     seen << entry.packages.first();
+                                     return true;
+                                 }));
         QCOMPARE(seen.size(), before);
     }
 
@@ -184,11 +184,10 @@ private Q_SLOTS:
                "Copyright 2016-2022 The Qt Company Ltd.\nCopyright (c) 2016 Jolla Ltd.\nLicence: LGPL-3\n"
             << "Qt Core, Qt GUI, Qt Widgets, Qt Network, Qt D-Bus, Qt Concurrent\n"
                "Copyright 2016-2022 The Qt Company Ltd.\nCopyright (c) 2016 Jolla Ltd.\nLicence: LGPL-3";
-        QTest::newRow("rules")
-            << "-----------------------------------------------------------\r\n"
-               "SIL OPEN FONT LICENSE Version 1.1 - 26 February 2007\r\n"
-               "-----------------------------------------------------------\r\n"
-            << "SIL OPEN FONT LICENSE Version 1.1 - 26 February 2007";
+        QTest::newRow("rules") << "-----------------------------------------------------------\r\n"
+                                  "SIL OPEN FONT LICENSE Version 1.1 - 26 February 2007\r\n"
+                                  "-----------------------------------------------------------\r\n"
+                               << "SIL OPEN FONT LICENSE Version 1.1 - 26 February 2007";
         QTest::newRow("a line starting with a word of the text")
             << "This version of the GNU Lesser General Public License incorporates\n"
                "License, supplemented by the additional permissions listed below.\n"
@@ -216,11 +215,13 @@ private Q_SLOTS:
                 font = flowedLicenseText(entry.text);
             return true;
         });
-        QVERIFY(qt.contains("This version of the GNU Lesser General Public License incorporates the terms and "
-                            "conditions of version 3 of the GNU General Public License, supplemented by the "
-                            "additional permissions listed below.\n"));
-        QVERIFY(font.contains("\nThe goals of the Open Font License (OFL) are to stimulate worldwide development "
-                              "of collaborative font projects"));
+        QVERIFY(
+            qt.contains("This version of the GNU Lesser General Public License incorporates the terms and "
+                        "conditions of version 3 of the GNU General Public License, supplemented by the "
+                        "additional permissions listed below.\n"));
+        QVERIFY(
+            font.contains("\nThe goals of the Open Font License (OFL) are to stimulate worldwide development "
+                          "of collaborative font projects"));
         QVERIFY(font.contains("\nPREAMBLE\n"));
     }
 };

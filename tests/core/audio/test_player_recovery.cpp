@@ -23,7 +23,7 @@ class ScriptedPlatform final : public media::Player {
 public:
     QList<QUrl> sources;  // every source set, empty ones too
     QList<qint64> seeks;
-    QStringList calls;    // "play", "pause", "stop"
+    QStringList calls;  // "play", "pause", "stop"
     int callsInsideReports = 0;
     bool holdLoads = false;
     bool failLoads = false;
@@ -39,7 +39,8 @@ public:
         setPlaying(false);
         setStatus(source.isEmpty() ? Status::NoMedia : Status::Loading);
         if (!source.isEmpty() && !holdLoads)
-            QMetaObject::invokeMethod(&m_context, [this, source] { finishLoad(source); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &m_context, [this, source] { finishLoad(source); }, Qt::QueuedConnection);
     }
     QUrl source() const override { return m_source; }
     Status status() const override { return m_status; }

@@ -63,8 +63,8 @@ private Q_SLOTS:
         auto prefs = PreferenceStore::open(dir.filePath("p.json"));
         QCoro::waitFor(prefs->setString("counter_haptics", "loud"));
         auto recorder = std::make_shared<RecordingImpacts>();
-        Scope scope({sharedPreferencesProvider.overrideWithValue(prefs),
-                     hapticImpactsProvider.overrideWithValue(recorder)});
+        Scope scope(
+            {sharedPreferencesProvider.overrideWithValue(prefs), hapticImpactsProvider.overrideWithValue(recorder)});
         const CounterSettings& s = scope.read(counterSettingsProvider);
         QCOMPARE(s.strength, HapticStrength::light);
         QVERIFY(s.milestone && s.keepAwake && s.chime);

@@ -89,7 +89,8 @@ private Q_SLOTS:
     void urduDatesAreUrdu()
     {
         const QDate friday(2025, 3, 7);
-        for (const QString& text : {mediumDate(friday, "ur"), mediumDateWithYear(friday, "ur"), monthAndYear(2025, 3, "ur")})
+        for (const QString& text :
+             {mediumDate(friday, "ur"), mediumDateWithYear(friday, "ur"), monthAndYear(2025, 3, "ur")})
             QVERIFY2(!hasLatin(text), qPrintable(text));
     }
 };

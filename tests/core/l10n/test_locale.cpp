@@ -15,12 +15,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("device");
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("saved ur over english device") << QStringList{"en-US"} << "ur" << "ur";
-        QTest::newRow("french then arabic") << QStringList{"fr-FR", "ar-EG"} << "" << "ar";
-        QTest::newRow("french then german") << QStringList{"fr", "de"} << "" << "en";
-        QTest::newRow("pakistani urdu") << QStringList{"ur-PK"} << "" << "ur";
-        QTest::newRow("no device list") << QStringList{} << "" << "en";
-        QTest::newRow("saved unsupported") << QStringList{"ar"} << "fr" << "ar";
+        QTest::newRow("saved ur over english device") << QStringList{"en-US"} << "ur"
+                                                      << "ur";
+        QTest::newRow("french then arabic") << QStringList{"fr-FR", "ar-EG"} << ""
+                                            << "ar";
+        QTest::newRow("french then german") << QStringList{"fr", "de"} << ""
+                                            << "en";
+        QTest::newRow("pakistani urdu") << QStringList{"ur-PK"} << ""
+                                        << "ur";
+        QTest::newRow("no device list") << QStringList{} << ""
+                                        << "en";
+        QTest::newRow("saved unsupported") << QStringList{"ar"} << "fr"
+                                           << "ar";
     }
     void resolution()
     {
@@ -35,8 +41,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         auto prefs = PreferenceStore::open(dir.filePath("p.json"));
         QCoro::waitFor(prefs->setString("locale", "fr"));
-        Scope scope({sharedPreferencesProvider.overrideWithValue(prefs),
-                     deviceLanguagesProvider.overrideWithValue({"en-GB"})});
+        Scope scope(
+            {sharedPreferencesProvider.overrideWithValue(prefs), deviceLanguagesProvider.overrideWithValue({"en-GB"})});
         QVERIFY(!scope.read(localeControllerProvider).has_value());  // "fr" follows the device
         QCoro::waitFor(scope.notifier(localeControllerProvider).set(QStringLiteral("ur")));
         QCOMPARE(scope.read(resolvedLocaleProvider), QStringLiteral("ur"));

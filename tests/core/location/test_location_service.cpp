@@ -94,7 +94,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("afterRequest");
         QTest::addColumn<bool>("permanent");
         QTest::addColumn<int>("requests");
-        QTest::newRow("denied again") << int(LocationPermission::denied) << int(LocationPermission::denied) << false << 1;
+        QTest::newRow("denied again") << int(LocationPermission::denied) << int(LocationPermission::denied) << false
+                                      << 1;
         QTest::newRow("denied forever after asking")
             << int(LocationPermission::denied) << int(LocationPermission::deniedForever) << true << 1;
         QTest::newRow("denied forever, no prompt")

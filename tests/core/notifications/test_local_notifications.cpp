@@ -13,8 +13,8 @@
 
 using namespace velu;
 using velu::test::NotificationServer;
-using velu::test::TestSessionBus;
 using velu::test::runTask;
+using velu::test::TestSessionBus;
 
 namespace {
 
@@ -130,8 +130,8 @@ void TestLocalNotifications::operationsBeforeInitShareOneInitialisation()
 // The title goes on the first line, the body on the second, under the app's name.
 void TestLocalNotifications::deliversTitleAndBodyAtTheInstant()
 {
-    runTask(m_service->schedule(planned(7, 300, QStringLiteral("Dhuhr"),
-                                               QStringLiteral("It's time for Dhuhr in Makkah."))));
+    runTask(m_service->schedule(
+        planned(7, 300, QStringLiteral("Dhuhr"), QStringLiteral("It's time for Dhuhr in Makkah."))));
     QCOMPARE(pendingIds(), QList<int>{7});
     QTRY_COMPARE_WITH_TIMEOUT(m_server.received().size(), 1, 10000);
     const auto& got = m_server.received().first();

@@ -28,9 +28,7 @@ bool hasArabicLetters(const QString& text)
 // Opens an image picker's dialog, as a page does, and hands it back shown.
 QFileDialog* openPicker(DialogFilePicker& picker)
 {
-    spawn(
-        [](DialogFilePicker& p) -> QCoro::Task<void> { co_await p.pickImage(); }(picker),
-        QStringLiteral("picker"));
+    spawn([](DialogFilePicker& p) -> QCoro::Task<void> { co_await p.pickImage(); }(picker), QStringLiteral("picker"));
     return test::shownFileDialog();
 }
 

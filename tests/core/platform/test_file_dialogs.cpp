@@ -17,8 +17,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,10 +52,12 @@ struct Answer {
 std::shared_ptr<Answer> follow(QCoro::Task<std::optional<QString>> task)
 {
     auto answer = std::make_shared<Answer>();
-    spawn([](QCoro::Task<std::optional<QString>> t, std::shared_ptr<Answer> a) -> QCoro::Task<void> {
-        a->path = co_await std::move(t);
-        a->given = true;
-    }(std::move(task), answer), QStringLiteral("picker answer"));
+    spawn(
+        [](QCoro::Task<std::optional<QString>> t, std::shared_ptr<Answer> a) -> QCoro::Task<void> {
+            a->path = co_await std::move(t);
+            a->given = true;
+        }(std::move(task), answer),
+        QStringLiteral("picker answer"));
     return answer;
 }
 
@@ -138,9 +140,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("language");
         for (const char* language : {"en", "ar", "ur"}) {
-            QTest::addRow("ayah %s", language) << "/quran/2/255/share" << "zelvaro-ayah-2-255.png" << language;
-            QTest::addRow("zikr %s", language) << "/zikr/%1/share" << "zelvaro-zikr.png" << language;
-            QTest::addRow("dua %s", language) << "/duas/share/q:2:255-255" << "zelvaro-dua.png" << language;
+            QTest::addRow("ayah %s", language) << "/quran/2/255/share"
+                                               << "zelvaro-ayah-2-255.png" << language;
+            QTest::addRow("zikr %s", language) << "/zikr/%1/share"
+                                               << "zelvaro-zikr.png" << language;
+            QTest::addRow("dua %s", language) << "/duas/share/q:2:255-255"
+                                              << "zelvaro-dua.png" << language;
         }
     }
 
@@ -155,10 +160,10 @@ private Q_SLOTS:
         m_screen = std::make_unique<test::RoutedScreen>();
         m_screen->mount();
         if (location.contains(u'%')) {
-            const qint64 id = test::runTask(m_screen->scope->read(zikrRepositoryProvider)
-                                                ->save(Zikr{0, QStringLiteral("Morning"),
-                                                            {ZikrItem{PhraseSource{QStringLiteral("سبحان الله")}, 33}},
-                                                            {}}));
+            const qint64 id = test::runTask(
+                m_screen->scope->read(zikrRepositoryProvider)
+                    ->save(Zikr{
+                        0, QStringLiteral("Morning"), {ZikrItem{PhraseSource{QStringLiteral("سبحان الله")}, 33}}, {}}));
             location = location.arg(id);
         }
         m_screen->show(location, language, {600, 900});
@@ -167,7 +172,8 @@ private Q_SLOTS:
         QTRY_VERIFY(share->isEnabled());
 
         share->click();
-        QCOMPARE(VELU_FIND(QLineEdit, VELU_FOUND(test::shownFileDialog()), QStringLiteral("fileNameEdit"))->text(), fileName);
+        QCOMPARE(VELU_FIND(QLineEdit, VELU_FOUND(test::shownFileDialog()), QStringLiteral("fileNameEdit"))->text(),
+                 fileName);
         VELU_CHECKED(test::cancelFileDialog());
         QTRY_VERIFY(share->isEnabled());
 
@@ -254,8 +260,8 @@ private Q_SLOTS:
         VELU_FIND(QAbstractButton, m_screen, QStringLiteral("zikr-save"))->click();
         QTRY_COMPARE(m_screen->location(), QStringLiteral("/zikr"));
         const QList<Zikr> all = test::runTask(m_screen->scope->read(zikrRepositoryProvider)->all());
-        const auto saved = std::find_if(all.begin(), all.end(),
-                                        [](const Zikr& z) { return z.name == QStringLiteral("A picture"); });
+        const auto saved =
+            std::find_if(all.begin(), all.end(), [](const Zikr& z) { return z.name == QStringLiteral("A picture"); });
         QVERIFY(saved != all.end());
         QCOMPARE(saved->items.size(), 1);
         QCOMPARE(saved->items.at(0).source.as<ImageSource>()->path, stored);

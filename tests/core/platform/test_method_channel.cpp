@@ -65,16 +65,18 @@ private Q_SLOTS:
             QStringLiteral("t/cpp"), [](const QString& method, const QVariant& arguments) -> QCoro::Task<QVariant> {
                 co_return QVariant(method + arguments.toString());
             });
-        QCOMPARE(velu::test::runTask(MethodChannel(QStringLiteral("t/cpp")).invoke(QStringLiteral("a"), QStringLiteral("b")))
-                     .toString(),
-                 QStringLiteral("ab"));
+        QCOMPARE(
+            velu::test::runTask(MethodChannel(QStringLiteral("t/cpp")).invoke(QStringLiteral("a"), QStringLiteral("b")))
+                .toString(),
+            QStringLiteral("ab"));
     }
 
     void nativeHandlerAnswersAtOnceAndLater()
     {
         velu_set_channel_handler("t/now", &answerAtOnce, nullptr);
         const QVariantList now =
-            velu::test::runTask(MethodChannel(QStringLiteral("t/now")).invoke(QStringLiteral("m"), QVariantMap{{"k", 1}}))
+            velu::test::runTask(
+                MethodChannel(QStringLiteral("t/now")).invoke(QStringLiteral("m"), QVariantMap{{"k", 1}}))
                 .toList();
         QCOMPARE(now.value(0).toString(), QStringLiteral("m"));
         QCOMPARE(now.value(1).toMap().value(QStringLiteral("k")).toInt(), 1);
@@ -94,8 +96,9 @@ private Q_SLOTS:
             QCOMPARE(error.message(), QStringLiteral("No access"));
         }
         velu_set_channel_handler("t/none", &notImplemented, nullptr);
-        QVERIFY_THROWS_EXCEPTION(MissingPluginException,
-                                 velu::test::runTask(MethodChannel(QStringLiteral("t/none")).invoke(QStringLiteral("m"))));
+        QVERIFY_THROWS_EXCEPTION(
+            MissingPluginException,
+            velu::test::runTask(MethodChannel(QStringLiteral("t/none")).invoke(QStringLiteral("m"))));
     }
 
     void removedHandlerIsMissing()
@@ -113,7 +116,8 @@ private Q_SLOTS:
         QTest::newRow("text") << QVariant(QStringLiteral("Zelvaro ü")) << QByteArray("\"Zelvaro ü\"");
         QTest::newRow("bool") << QVariant(true) << QByteArray("true");
         QTest::newRow("list") << QVariant(QVariantList{1, QStringLiteral("x")}) << QByteArray("[1,\"x\"]");
-        QTest::newRow("map") << QVariant(QVariantMap{{QStringLiteral("b"), QVariantList{true}}, {QStringLiteral("a"), 1.5}})
+        QTest::newRow("map") << QVariant(
+            QVariantMap{{QStringLiteral("b"), QVariantList{true}}, {QStringLiteral("a"), 1.5}})
                              << QByteArray("{\"a\":1.5,\"b\":[true]}");
         QTest::newRow("big integer") << QVariant(qlonglong(9007199254740993LL)) << QByteArray("9007199254740993");
         QTest::newRow("escapes") << QVariant(QStringLiteral("a\"b\n")) << QByteArray("\"a\\\"b\\n\"");

@@ -1,7 +1,7 @@
 #include "core/prefs/preference_store.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>

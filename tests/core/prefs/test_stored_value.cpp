@@ -136,7 +136,8 @@ void StoredValueTest::publishesBeforeWriting()
     QCOMPARE(scope->read(publishFirstProvider), 7);
     QStringList seen;
     auto sub = scope->listen(publishFirstProvider, [&](int, int next) {
-        seen << QString::number(next) + u'/' + m_prefs->getString(QStringLiteral("number")).value_or(QStringLiteral("-"));
+        seen << QString::number(next) + u'/'
+                    + m_prefs->getString(QStringLiteral("number")).value_or(QStringLiteral("-"));
     });
     QCOMPARE(failedKey(scope->notifier(publishFirstProvider).set(3)), QString());
     QCOMPARE(seen, QStringList{QStringLiteral("3/-")});
@@ -149,7 +150,8 @@ void StoredValueTest::writesBeforePublishing()
     QCOMPARE(scope->read(writeFirstProvider), 7);
     QStringList seen;
     auto sub = scope->listen(writeFirstProvider, [&](int, int next) {
-        seen << QString::number(next) + u'/' + m_prefs->getString(QStringLiteral("number")).value_or(QStringLiteral("-"));
+        seen << QString::number(next) + u'/'
+                    + m_prefs->getString(QStringLiteral("number")).value_or(QStringLiteral("-"));
     });
     QCOMPARE(failedKey(scope->notifier(writeFirstProvider).set(4)), QString());
     QCOMPARE(seen, QStringList{QStringLiteral("4/4")});

@@ -79,8 +79,8 @@ class ResetWritersTest : public QObject {
 
     void mount()
     {
-        std::vector<Override> overrides = test::recitationOverrides(
-            m_server->base() + "/api/qf.php", standardFolders().applicationSupport, true);
+        std::vector<Override> overrides =
+            test::recitationOverrides(m_server->base() + "/api/qf.php", standardFolders().applicationSupport, true);
         overrides.push_back(sharedPreferencesProvider.overrideWithValue(m_prefs));
         overrides.push_back(appNotificationsProvider.overrideWithValue(AppNotificationsPtr(m_notifications)));
         overrides.push_back(appRestartProvider.overrideWithValue(RestartCallback([this] { ++m_restarts; })));

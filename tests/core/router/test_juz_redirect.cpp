@@ -4,8 +4,8 @@
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "core/router/router_view.h"
-#include "features/onboarding/application/onboarding.h"
 #include "data/quran_db/quran_install.h"
+#include "features/onboarding/application/onboarding.h"
 #include "support/mounted_app.h"
 #include "support/shots.h"
 
@@ -19,8 +19,7 @@
 using namespace velu;
 
 // The application router's juz route against the real Quran database.
-class JuzRedirectTest : public QObject
-{
+class JuzRedirectTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { test::setUpScreens(); }
@@ -35,9 +34,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("landsAt");
-        QTest::newRow("juz 1") << "/quran/juz/1" << "/quran/page/1";
-        QTest::newRow("juz 2") << "/quran/juz/2" << "/quran/page/22";
-        QTest::newRow("juz 30") << "/quran/juz/30" << "/quran/page/582";
+        QTest::newRow("juz 1") << "/quran/juz/1"
+                               << "/quran/page/1";
+        QTest::newRow("juz 2") << "/quran/juz/2"
+                               << "/quran/page/22";
+        QTest::newRow("juz 30") << "/quran/juz/30"
+                                << "/quran/page/582";
     }
     void leadsToTheFirstPage()
     {

@@ -1,9 +1,9 @@
 #include "core/router/route_int.h"
-#include "support/event_loop.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
-#include "features/onboarding/application/onboarding.h"
 #include "core/state/state.h"
+#include "features/onboarding/application/onboarding.h"
+#include "support/event_loop.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -105,9 +105,9 @@ private Q_SLOTS:
     void locationsLand_data()
     {
         QTest::addColumn<QString>("location");
-        QTest::addColumn<int>("branch");      // -1: outside the shell
-        QTest::addColumn<QString>("stack");   // route and parameters of each page, bottom first
-        QTest::addColumn<QString>("landsAt"); // the router's location afterwards
+        QTest::addColumn<int>("branch");       // -1: outside the shell
+        QTest::addColumn<QString>("stack");    // route and parameters of each page, bottom first
+        QTest::addColumn<QString>("landsAt");  // the router's location afterwards
 
         auto row = [](const char* location, int branch, const char* stack, const char* landsAt = nullptr) {
             QTest::newRow(location) << QString::fromUtf8(location) << branch << QString::fromUtf8(stack)
@@ -199,7 +199,7 @@ private Q_SLOTS:
         row("/qibla/x", -1, alone);
         row("nowhere", -1, alone);
         row("/hop/4", 4, "more", "/more");  // five redirects
-        row("/hop/5", -1, alone);  // six: too many
+        row("/hop/5", -1, alone);           // six: too many
     }
     // Every location of the application opens the pages, tab and parameters it names.
     void locationsLand()
@@ -453,8 +453,8 @@ private Q_SLOTS:
     void failingRedirectKeepsThePage()
     {
         QStringList reported;
-        const auto previous = setUncaughtErrorHandler(
-            [&reported](std::exception_ptr, const QString& where) { reported << where; });
+        const auto previous =
+            setUncaughtErrorHandler([&reported](std::exception_ptr, const QString& where) { reported << where; });
         Router router(appRouteTable());
         Router::RouteRedirect failing;
         failing.async = [](const RouteArgs&) -> QCoro::Task<std::optional<QString>> {

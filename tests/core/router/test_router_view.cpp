@@ -166,7 +166,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("direction");
         QTest::addColumn<QString>("notFound");
         QTest::addColumn<QString>("quranTab");
-        QTest::newRow("en") << "en" << int(Qt::LeftToRight) << "This page doesn't exist" << "Quran";
+        QTest::newRow("en") << "en" << int(Qt::LeftToRight) << "This page doesn't exist"
+                            << "Quran";
         QTest::newRow("ar") << "ar" << int(Qt::RightToLeft) << QString::fromUtf8("هذه الصفحة غير موجودة")
                             << QString::fromUtf8("القرآن");
         QTest::newRow("ur") << "ur" << int(Qt::RightToLeft) << QString::fromUtf8("یہ صفحہ موجود نہیں ہے")

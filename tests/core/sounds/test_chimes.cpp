@@ -34,7 +34,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QStringList calls;
         MethodChannelRegistry::instance().setHandler(
-            PlatformChimes::channelName, [&calls](const QString& method, const QVariant& args) -> QCoro::Task<QVariant> {
+            PlatformChimes::channelName,
+            [&calls](const QString& method, const QVariant& args) -> QCoro::Task<QVariant> {
                 calls << method + QLatin1Char(':') + args.toString();
                 co_return QVariant();
             });
@@ -53,11 +54,11 @@ private Q_SLOTS:
         PlatformChimes chimes;
         QVERIFY(!failureOf(chimes.play(ChimeKind::done)));
 
-        MethodChannelRegistry::instance().setHandler(
-            PlatformChimes::channelName, [](const QString&, const QVariant&) -> QCoro::Task<QVariant> {
-                throw std::runtime_error("broken");
-                co_return QVariant();
-            });
+        MethodChannelRegistry::instance().setHandler(PlatformChimes::channelName,
+                                                     [](const QString&, const QVariant&) -> QCoro::Task<QVariant> {
+                                                         throw std::runtime_error("broken");
+                                                         co_return QVariant();
+                                                     });
         QVERIFY(velu::test::errorAs<std::runtime_error>(failureOf(chimes.play(ChimeKind::done))));
     }
 };

@@ -77,7 +77,8 @@ const FutureProvider<int> brokenProvider{"brokenProvider", [](Ref&) -> QCoro::Ta
 const StreamProvider<int> ticksProvider{"ticksProvider", [](Ref& ref, StreamSink<int>& sink) {
                                             auto* timer = new QTimer;
                                             auto count = std::make_shared<int>(0);
-                                            QObject::connect(timer, &QTimer::timeout, [sink, count] { sink.add(++*count); });
+                                            QObject::connect(timer, &QTimer::timeout,
+                                                             [sink, count] { sink.add(++*count); });
                                             timer->start(2);
                                             ref.onDispose([timer] { delete timer; });
                                         }};
@@ -92,7 +93,8 @@ private Q_SLOTS:
         Scope scope;
         QCOMPARE(scope.read(doubledProvider), 0);
         QList<int> seen;
-        scope.listen(doubledProvider, [&](int, int next) { seen << next; }, this);
+        scope.listen(
+            doubledProvider, [&](int, int next) { seen << next; }, this);
         scope.notifier(counterProvider).set(3);
         QCOMPARE(scope.read(doubledProvider), 6);
         scope.notifier(counterProvider).set(3);  // equal: nothing
@@ -121,7 +123,8 @@ private Q_SLOTS:
         futureDone = 0;
         Scope scope;
         QList<AsyncValue<int>> states;
-        scope.listen(slowProvider, [&](const AsyncValue<int>&, const AsyncValue<int>& v) { states << v; }, this);
+        scope.listen(
+            slowProvider, [&](const AsyncValue<int>&, const AsyncValue<int>& v) { states << v; }, this);
         QVERIFY(scope.read(slowProvider).isLoading());
         // A dependency change while the first (slow) run is waiting: its result is stale.
         scope.notifier(counterProvider).set(1);
@@ -150,7 +153,8 @@ private Q_SLOTS:
         auto previous = setUncaughtErrorHandler(
             [&](std::exception_ptr e, const QString& where) { errors << where + ": " + describeError(e); });
         QList<AsyncValue<int>> read;
-        scope.listen(slowProvider, [&](const auto&, const auto&) { read << scope.read(slowProvider); }, this);
+        scope.listen(
+            slowProvider, [&](const auto&, const auto&) { read << scope.read(slowProvider); }, this);
         scope.notifier(counterProvider).set(scope.read(counterProvider) + 1);
         setUncaughtErrorHandler(previous);
         QCOMPARE(errors, QStringList());
@@ -168,7 +172,8 @@ private Q_SLOTS:
         QCOMPARE(&labelProvider(4), &labelProvider(4));
         QVERIFY(&labelProvider(4) != &labelProvider(5));
         auto owner = std::make_unique<QObject>();
-        scope.listen(labelProvider(4), [](const QString&, const QString&) {}, owner.get());
+        scope.listen(
+            labelProvider(4), [](const QString&, const QString&) {}, owner.get());
         QCOMPARE(scope.read(labelProvider(4)), QStringLiteral("4"));
         QCoreApplication::processEvents();
         QVERIFY(scope.contains(labelProvider(4)));
@@ -189,7 +194,8 @@ private Q_SLOTS:
         failures = 0;
         {
             Scope scope;
-            scope.listen(flakyProvider, [](const auto&, const auto&) {}, this);
+            scope.listen(
+                flakyProvider, [](const auto&, const auto&) {}, this);
             QTRY_VERIFY_WITH_TIMEOUT(scope.read(flakyProvider).isData(), 3000);
             QCOMPARE(scope.read(flakyProvider).value(), 7);
             QCOMPARE(failures, 3);
@@ -200,8 +206,10 @@ private Q_SLOTS:
         failures = 0;
         brokenRuns = 0;
         Scope scope;
-        scope.listen(brokenProvider, [](const auto&, const auto&) {}, this);
-        scope.listen(flakyProvider, [](const auto&, const auto&) {}, this);
+        scope.listen(
+            brokenProvider, [](const auto&, const auto&) {}, this);
+        scope.listen(
+            flakyProvider, [](const auto&, const auto&) {}, this);
         QTRY_VERIFY(scope.read(brokenProvider).hasError());
         QTRY_VERIFY_WITH_TIMEOUT(scope.read(flakyProvider).isData(), 3000);
         QCOMPARE(failures, 3);
@@ -212,7 +220,8 @@ private Q_SLOTS:
     void streamAndDisposal()
     {
         auto scope = std::make_unique<Scope>();
-        scope->listen(ticksProvider, [](const auto&, const auto&) {}, this);
+        scope->listen(
+            ticksProvider, [](const auto&, const auto&) {}, this);
         QTRY_VERIFY(scope->read(ticksProvider).valueOr(0) >= 3);
         scope.reset();  // disposes the timer; no late values touch freed memory
         QVERIFY(test::drainEventLoop());
@@ -235,8 +244,8 @@ private Q_SLOTS:
         int got = -1;
         // The coroutine gets what it uses as parameters, kept in its frame: a
         // capturing lambda's captures die with the closure, before it resumes.
-        auto task = [](Scope& in, int& out) -> QCoro::Task<void> { out = co_await awaitValue(in, slowProvider); }(
-            scope, got);
+        auto task = [](Scope& in, int& out) -> QCoro::Task<void> { out = co_await awaitValue(in, slowProvider); }(scope,
+                                                                                                                  got);
         QTRY_COMPARE(got, 11);
     }
 
@@ -276,10 +285,12 @@ private Q_SLOTS:
     {
         QString where;
         auto previous = setUncaughtErrorHandler([&](std::exception_ptr, const QString& w) { where = w; });
-        spawn([]() -> QCoro::Task<void> {
-            co_await sleep(1ms);
-            throw std::runtime_error("boom");
-        }(), "test");
+        spawn(
+            []() -> QCoro::Task<void> {
+                co_await sleep(1ms);
+                throw std::runtime_error("boom");
+            }(),
+            "test");
         QTRY_COMPARE(where, QStringLiteral("test"));
         setUncaughtErrorHandler(previous);
     }
@@ -289,8 +300,14 @@ private Q_SLOTS:
         QStringList order;
         static QStringList* log = nullptr;
         log = &order;
-        static const Provider<int> a{"a", [](Ref& ref) { ref.onDispose([] { *log << "a"; }); return 1; }};
-        static const Provider<int> b{"b", [](Ref& ref) { ref.onDispose([] { *log << "b"; }); return ref.watch(a) + 1; }};
+        static const Provider<int> a{"a", [](Ref& ref) {
+                                         ref.onDispose([] { *log << "a"; });
+                                         return 1;
+                                     }};
+        static const Provider<int> b{"b", [](Ref& ref) {
+                                         ref.onDispose([] { *log << "b"; });
+                                         return ref.watch(a) + 1;
+                                     }};
         {
             Scope scope;
             QCOMPARE(scope.read(b), 2);

@@ -30,8 +30,10 @@ private Q_SLOTS:
         Scope scope;
         QObject owner;
         QList<int> sums;
-        auto a = scope.listen(doubledProvider, [](int, int) {}, &owner);
-        auto b = scope.listen(sumProvider, [&](int, int next) { sums.append(next); }, &owner);
+        auto a = scope.listen(
+            doubledProvider, [](int, int) {}, &owner);
+        auto b = scope.listen(
+            sumProvider, [&](int, int next) { sums.append(next); }, &owner);
         QList<QString> errors;
         const auto previous = setUncaughtErrorHandler(
             [&](std::exception_ptr e, const QString& where) { errors.append(where + describeError(e)); });

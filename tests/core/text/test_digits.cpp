@@ -54,7 +54,8 @@ private Q_SLOTS:
     void grouping()
     {
         QCOMPARE(localizedGrouped(1234567, "en"), QStringLiteral("1,234,567"));
-        QCOMPARE(localizedGrouped(1234567, "ar"), QString::fromUtf16(u"\u0661\u066C\u0662\u0663\u0664\u066C\u0665\u0666\u0667"));
+        QCOMPARE(localizedGrouped(1234567, "ar"),
+                 QString::fromUtf16(u"\u0661\u066C\u0662\u0663\u0664\u066C\u0665\u0666\u0667"));
         QCOMPARE(localizedGrouped(1234567, "ur"), QString::fromUtf16(u"\u06F1,\u06F2\u06F3\u06F4,\u06F5\u06F6\u06F7"));
         QCOMPARE(localizedGrouped(0, "ar"), QString::fromUtf16(u"\u0660"));
         QCOMPARE(localizedGrouped(-1000, "en"), QStringLiteral("-1,000"));
@@ -66,14 +67,22 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("whole") << 5.0 << "en" << "5.0";
-        QTest::newRow("arabic grouped") << 1234.56 << "ar" << QString::fromUtf16(u"\u0661\u066C\u0662\u0663\u0664\u066B\u0666");
-        QTest::newRow("half away from zero") << 1.25 << "en" << "1.3";
-        QTest::newRow("negative half") << -1.25 << "en" << "-1.3";
-        QTest::newRow("negative to zero") << -0.04 << "en" << "0.0";
-        QTest::newRow("negative below one keeps sign") << -0.5 << "en" << "-0.5";
-        QTest::newRow("0.05") << 0.05 << "en" << "0.1";
-        QTest::newRow("roll over") << 9999.96 << "en" << "10,000.0";
+        QTest::newRow("whole") << 5.0 << "en"
+                               << "5.0";
+        QTest::newRow("arabic grouped") << 1234.56 << "ar"
+                                        << QString::fromUtf16(u"\u0661\u066C\u0662\u0663\u0664\u066B\u0666");
+        QTest::newRow("half away from zero") << 1.25 << "en"
+                                             << "1.3";
+        QTest::newRow("negative half") << -1.25 << "en"
+                                       << "-1.3";
+        QTest::newRow("negative to zero") << -0.04 << "en"
+                                          << "0.0";
+        QTest::newRow("negative below one keeps sign") << -0.5 << "en"
+                                                       << "-0.5";
+        QTest::newRow("0.05") << 0.05 << "en"
+                              << "0.1";
+        QTest::newRow("roll over") << 9999.96 << "en"
+                                   << "10,000.0";
     }
     void decimals()
     {
@@ -85,14 +94,17 @@ private Q_SLOTS:
 
     void normalization()
     {
-        QCOMPARE(normalizeArabic(QString::fromUtf16(u"\u0625\u0650\u0646\u0651\u064E")), QString::fromUtf16(u"\u0627\u0646"));
+        QCOMPARE(normalizeArabic(QString::fromUtf16(u"\u0625\u0650\u0646\u0651\u064E")),
+                 QString::fromUtf16(u"\u0627\u0646"));
         QCOMPARE(normalizeArabic(QString::fromUtf16(u" \t\u00A0\u2003 ")), QString());
         QCOMPARE(normalizeArabic(QString::fromUtf16(u"\u2028a\u202F\u3000b\u0085c\u205F")),
                  QString::fromUtf16(u"a b\u0085c"));
         QCOMPARE(normalizeArabic(QString::fromUtf16(u"\u0628\u06DD\u0661")), QString::fromUtf16(u"\u0628\u0661"));
-        QCOMPARE(normalizeArabic(QString::fromUtf16(u"  \u0629\u0640\u0649   \u0624\u0626\u0671\n\u06CC\u06A9\u06C1\u0621 Ab ")),
+        QCOMPARE(normalizeArabic(
+                     QString::fromUtf16(u"  \u0629\u0640\u0649   \u0624\u0626\u0671\n\u06CC\u06A9\u06C1\u0621 Ab ")),
                  QString::fromUtf16(u"\u0647\u064A \u0648\u064A\u0627 \u06CC\u06A9\u06C1\u0621 Ab"));
-        const QString vowelled = QString::fromUtf16(u"\u0628\u0650\u0633\u0652\u0645\u0650 \u0671\u0644\u0644\u0651\u064E\u0647\u0650");
+        const QString vowelled =
+            QString::fromUtf16(u"\u0628\u0650\u0633\u0652\u0645\u0650 \u0671\u0644\u0644\u0651\u064E\u0647\u0650");
         const QString bare = QString::fromUtf16(u"\u0628\u0633\u0645 \u0627\u0644\u0644\u0647");
         QCOMPARE(normalizeArabic(vowelled), normalizeArabic(bare));
     }

@@ -82,25 +82,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("isolated");
         const QString fsi(kFsi);
         const QString pdi(kPdi);
-        QTest::newRow("plain") << "Sahih" << "Sahih" << fsi + "Sahih" + pdi;
+        QTest::newRow("plain") << "Sahih"
+                               << "Sahih" << fsi + "Sahih" + pdi;
         QTest::newRow("empty") << QString() << QString() << QString();
-        QTest::newRow("controls") << QString("a\x01" "b\x07\x1b[0m\r\x7f") << QString("ab[0m\x7f")
+        QTest::newRow("controls") << QString(
+            "a\x01"
+            "b\x07\x1b[0m\r\x7f") << QString("ab[0m\x7f")
                                   << fsi + QString("ab[0m\x7f") + pdi;
-        QTest::newRow("tab and line feed kept") << "a\tb\nc" << "a\tb\nc" << fsi + "a\tb" + pdi + "\n" + fsi + "c" + pdi;
-        QTest::newRow("unclosed override") << "x" + QString(kRlo) + "y" << "x" + QString(kRlo) + "y" + kPdf
-                                           << fsi + "x" + kRlo + "y" + kPdf + pdi;
+        QTest::newRow("tab and line feed kept") << "a\tb\nc"
+                                                << "a\tb\nc" << fsi + "a\tb" + pdi + "\n" + fsi + "c" + pdi;
+        QTest::newRow("unclosed override") << "x" + QString(kRlo) + "y"
+                                           << "x" + QString(kRlo) + "y" + kPdf << fsi + "x" + kRlo + "y" + kPdf + pdi;
         QTest::newRow("closed per line") << QString(kRle) + "a\nb" << QString(kRle) + "a" + kPdf + "\nb"
                                          << fsi + kRle + "a" + kPdf + pdi + "\n" + fsi + "b" + pdi;
-        QTest::newRow("stray closers go") << QString(kPdi) + "a" + kPdf + kRlo << "a" + QString(kRlo) + kPdf
-                                          << fsi + "a" + kRlo + kPdf + pdi;
+        QTest::newRow("stray closers go")
+            << QString(kPdi) + "a" + kPdf + kRlo << "a" + QString(kRlo) + kPdf << fsi + "a" + kRlo + kPdf + pdi;
         QTest::newRow("isolate closes what opened in it")
             << QString(kRli) + kRlo + "a" + kPdi + "b" << QString(kRli) + kRlo + "a" + kPdi + "b"
             << fsi + kRli + kRlo + "a" + kPdi + "b" + pdi;
-        QTest::newRow("unclosed isolate") << QString(kRli) + "a" << QString(kRli) + "a" + kPdi
-                                          << fsi + kRli + "a" + kPdi + pdi;
-        QTest::newRow("paragraph separator") << QString("a") + kRlo + QChar(0x2029) + "b"
-                                             << QString("a") + kRlo + kPdf + QChar(0x2029) + "b"
-                                             << fsi + "a" + kRlo + kPdf + pdi + QChar(0x2029) + fsi + "b" + pdi;
+        QTest::newRow("unclosed isolate")
+            << QString(kRli) + "a" << QString(kRli) + "a" + kPdi << fsi + kRli + "a" + kPdi + pdi;
+        QTest::newRow("paragraph separator")
+            << QString("a") + kRlo + QChar(0x2029) + "b" << QString("a") + kRlo + kPdf + QChar(0x2029) + "b"
+            << fsi + "a" + kRlo + kPdf + pdi + QChar(0x2029) + fsi + "b" + pdi;
     }
     void cleans()
     {
@@ -128,7 +132,8 @@ private Q_SLOTS:
         QFETCH(QString, title);
         const QString shown = isolatedOutsideText(title);
         QVERIFY(keepsOrder("Source: ", shown, ", version 4, by the maker", Qt::LeftToRight));
-        QVERIFY(keepsOrder(QString::fromUtf8("ماخذ: "), shown, QString::fromUtf8("، ورژن چار، ادارہ"), Qt::RightToLeft));
+        QVERIFY(
+            keepsOrder(QString::fromUtf8("ماخذ: "), shown, QString::fromUtf8("، ورژن چار، ادارہ"), Qt::RightToLeft));
     }
 
     // The check above sees the fault: the title as received turns the line around.
@@ -136,7 +141,8 @@ private Q_SLOTS:
     {
         const QString title = "Evil" + QString(kRlo) + " title";
         QVERIFY(!keepsOrder("Source: ", title, ", version 4, by the maker", Qt::LeftToRight));
-        QVERIFY(!keepsOrder(QString::fromUtf8("ماخذ: "), title, QString::fromUtf8("، ورژن چار، ادارہ"), Qt::RightToLeft));
+        QVERIFY(
+            !keepsOrder(QString::fromUtf8("ماخذ: "), title, QString::fromUtf8("، ورژن چار، ادارہ"), Qt::RightToLeft));
     }
 };
 

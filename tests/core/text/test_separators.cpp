@@ -33,8 +33,8 @@ QStringList arabicScriptTextsWhere(const std::function<bool(const QString&)>& ma
             const QJsonObject cells = it.value().toObject();
             for (const char* language : {"ar", "ur"}) {
                 const QJsonValue cell = cells.value(QLatin1String(language));
-                const QString text = cell.isObject() ? QString::fromUtf8(QJsonDocument(cell.toObject()).toJson())
-                                                     : cell.toString();
+                const QString text =
+                    cell.isObject() ? QString::fromUtf8(QJsonDocument(cell.toObject()).toJson()) : cell.toString();
                 if (matches(text))
                     found << name + u':' + it.key() + u'.' + QLatin1String(language);
             }
@@ -78,7 +78,8 @@ private Q_SLOTS:
     {
         const QString mark = partSeparator("ur").trimmed();
         QCOMPARE(mark.size(), 1);
-        for (const QChar dot : {QChar(0x00B7), QChar(0x2022), QChar(0x2027), QChar(0x30FB), QChar(0x007C), QChar(0x002F)})
+        for (const QChar dot :
+             {QChar(0x00B7), QChar(0x2022), QChar(0x2027), QChar(0x30FB), QChar(0x007C), QChar(0x002F)})
             QVERIFY(mark != dot);
     }
 

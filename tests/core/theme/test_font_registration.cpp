@@ -15,8 +15,7 @@ using namespace velu;
 
 // Start-up registers the interface font and the icons before the first frame,
 // the reading families right after the application's first paint; each family once.
-class FontRegistrationTest : public QObject
-{
+class FontRegistrationTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { setAssetRoot(test::sourcePath(QString())); }
@@ -24,7 +23,8 @@ private Q_SLOTS:
     void interfaceFirstThenTheReadingFamilies()
     {
         QVERIFY(registerInterfaceFonts());
-        QVERIFY(QFont::substitutes(kInterfaceFontFamily).contains(QStringLiteral("Velu Sans Arabic"), Qt::CaseInsensitive));
+        QVERIFY(
+            QFont::substitutes(kInterfaceFontFamily).contains(QStringLiteral("Velu Sans Arabic"), Qt::CaseInsensitive));
         // (Lateef and Harmattan are declared under their application names and need no mapping.)
         for (const QString& family : {kAmiriQuranFamily, kScheherazadeNewFamily, kNotoNaskhArabicFamily})
             QVERIFY2(QFont::substitutes(family).isEmpty(), qPrintable(family));
@@ -43,7 +43,8 @@ private Q_SLOTS:
         auto lifecycle = static_cast<ScopeHost*>(root->child())->scope().read(appLifecycleProvider);
         QTRY_VERIFY(lifecycle->firstFrameSeen());
         QVERIFY(QFont::substitutes(kAmiriQuranFamily).contains(QStringLiteral("Amiri Quran"), Qt::CaseInsensitive));
-        QVERIFY(QFont::substitutes(kNotoNaskhArabicFamily).contains(QStringLiteral("Noto Naskh Arabic"), Qt::CaseInsensitive));
+        QVERIFY(QFont::substitutes(kNotoNaskhArabicFamily)
+                    .contains(QStringLiteral("Noto Naskh Arabic"), Qt::CaseInsensitive));
         root.reset();
         // Again: nothing is registered twice.
         QVERIFY(registerAppFonts());

@@ -139,10 +139,9 @@ private Q_SLOTS:
             advance = raw.advancesForGlyphIndexes(glyphs).value(0).x();
             const qreal left = ink.left();
             const qreal right = advance - ink.right();
-            QVERIFY2(qAbs(left - right) <= 1.0, qPrintable(QStringLiteral("U+%1: %2 | %3")
-                                                               .arg(zero + i, 4, 16, QLatin1Char('0'))
-                                                               .arg(left)
-                                                               .arg(right)));
+            QVERIFY2(qAbs(left - right) <= 1.0,
+                     qPrintable(
+                         QStringLiteral("U+%1: %2 | %3").arg(zero + i, 4, 16, QLatin1Char('0')).arg(left).arg(right)));
             widestInk = qMax(widestInk, ink.width());
         }
         QVERIFY2(advance - widestInk <= 3.0, qPrintable(QString::number(advance - widestInk)));
@@ -151,8 +150,8 @@ private Q_SLOTS:
     void licenceTextsAreShipped_data()
     {
         QTest::addColumn<QString>("file");
-        for (const char* name : {"AmiriQuran", "IBMPlexSansArabic", "ScheherazadeNew", "NotoNaskhArabic",
-                                 "Lateef", "Harmattan"})
+        for (const char* name :
+             {"AmiriQuran", "IBMPlexSansArabic", "ScheherazadeNew", "NotoNaskhArabic", "Lateef", "Harmattan"})
             QTest::newRow(name) << QStringLiteral("assets/fonts/%1-OFL.txt").arg(name);
     }
     void licenceTextsAreShipped()

@@ -61,8 +61,8 @@ private Q_SLOTS:
         QTRY_VERIFY(appearance.isDark());
         QSignalSpy changed(&appearance, &SystemAppearance::darkChanged);
         const auto emitScheme = [&](uint scheme) {
-            QDBusMessage signal = QDBusMessage::createSignal(kPath, "org.freedesktop.portal.Settings",
-                                                             "SettingChanged");
+            QDBusMessage signal =
+                QDBusMessage::createSignal(kPath, "org.freedesktop.portal.Settings", "SettingChanged");
             signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
                    << QVariant::fromValue(QDBusVariant(scheme));
             QVERIFY(m_portalBus->send(signal));

@@ -236,11 +236,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("weight");
         QTest::addColumn<qreal>("lineHeight");
-        const QList<std::tuple<int, int, qreal>> steps{{36, 600, 1.25}, {36, 600, 1.25}, {36, 600, 1.25},
-                                                       {24, 600, 1.25}, {24, 600, 1.25}, {24, 600, 1.25},
-                                                       {24, 600, 1.25}, {20, 600, 1.25}, {14, 500, 1.5},
-                                                       {14, 500, 1.5},  {14, 500, 1.5},  {12, 400, 1.5},
-                                                       {16, 400, 1.5},  {16, 400, 1.5},  {12, 400, 1.5}};
+        const QList<std::tuple<int, int, qreal>> steps{
+            {36, 600, 1.25}, {36, 600, 1.25}, {36, 600, 1.25}, {24, 600, 1.25}, {24, 600, 1.25},
+            {24, 600, 1.25}, {24, 600, 1.25}, {20, 600, 1.25}, {14, 500, 1.5},  {14, 500, 1.5},
+            {14, 500, 1.5},  {12, 400, 1.5},  {16, 400, 1.5},  {16, 400, 1.5},  {12, 400, 1.5}};
         for (TextStyle s : allTextStyles()) {
             const auto [size, weight, line] = steps[int(s)];
             QTest::newRow(qPrintable(textStyleName(s))) << int(s) << size << weight << line;

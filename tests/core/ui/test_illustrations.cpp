@@ -43,7 +43,7 @@ QImage paintedSkyline(int width)
 bool isColour(QRgb pixel, const QColor& colour)
 {
     return std::abs(qRed(pixel) - colour.red()) < 3 && std::abs(qGreen(pixel) - colour.green()) < 3
-        && std::abs(qBlue(pixel) - colour.blue()) < 3 && qAlpha(pixel) == 255;
+           && std::abs(qBlue(pixel) - colour.blue()) < 3 && qAlpha(pixel) == 255;
 }
 
 }  // namespace
@@ -88,8 +88,8 @@ private Q_SLOTS:
             QPointF base;
             double u;
         };
-        const Finial finials[] = {{{0.06 * w, 0.17 * h}, 0.012 * w}, {{0.94 * w, 0.17 * h}, 0.012 * w},
-                                  {{0.5 * w, 0.2 * h}, 0.016 * w}};
+        const Finial finials[] = {
+            {{0.06 * w, 0.17 * h}, 0.012 * w}, {{0.94 * w, 0.17 * h}, 0.012 * w}, {{0.5 * w, 0.2 * h}, 0.016 * w}};
         for (const Finial& f : finials) {
             const QPointF tip = f.base - QPointF(0, 3 * f.u);
             const QPointF open = tip + QPointF(0.6 * f.u, -0.3 * f.u);
@@ -127,8 +127,8 @@ private Q_SLOTS:
         // The first leaf nearest the stem's foot: B(0.2).
         const double u = 0.8;
         const double t = 0.2;
-        const QPointF b = u * u * QPointF(0.05, 0.95) * 56 + 2 * u * t * QPointF(0.35, 0.25) * 56
-            + t * t * QPointF(0.95, 0.08) * 56;
+        const QPointF b =
+            u * u * QPointF(0.05, 0.95) * 56 + 2 * u * t * QPointF(0.35, 0.25) * 56 + t * t * QPointF(0.95, 0.08) * 56;
         QVERIFY(std::abs(leaves[0].base.x() - b.x()) < 1e-9 && std::abs(leaves[0].base.y() - b.y()) < 1e-9);
     }
 
@@ -149,10 +149,10 @@ private Q_SLOTS:
         const QColor ink(10, 10, 120), background(240, 220, 150), page(255, 255, 255);
         paintOpenMushaf(painter, 200, ink, background, page);
         painter.end();
-        QVERIFY(isColour(image.pixel(100, 32), ink));          // the star's centre
-        QVERIFY(isColour(image.pixel(20, 180), background));   // outside the book
+        QVERIFY(isColour(image.pixel(100, 32), ink));                                          // the star's centre
+        QVERIFY(isColour(image.pixel(20, 180), background));                                   // outside the book
         QVERIFY(isColour(image.pixel(140, 100), page) || qGray(image.pixel(140, 100)) > 150);  // right page
-        QCOMPARE(qAlpha(image.pixel(1, 1)), 0);                // rounded corner
+        QCOMPARE(qAlpha(image.pixel(1, 1)), 0);                                                // rounded corner
     }
 
     void illustrationsAreDecorative()
@@ -160,7 +160,8 @@ private Q_SLOTS:
         MosqueSkyline skyline(kSilhouette, kArch, 160);
         LeafSprig sprig(Qt::green);
         OpenMushaf book(Qt::black, Qt::yellow, Qt::white);
-        for (QWidget* w : {static_cast<QWidget*>(&skyline), static_cast<QWidget*>(&sprig), static_cast<QWidget*>(&book)}) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(&skyline), static_cast<QWidget*>(&sprig), static_cast<QWidget*>(&book)}) {
             QVERIFY(isDecorative(w));
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
             QVERIFY(iface);

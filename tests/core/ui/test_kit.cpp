@@ -61,10 +61,7 @@ QColor pixelAt(QWidget* widget, QPoint at)
 class KitTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        velu::test::setUpScreens(QLocale(QLocale::English), PaletteKind::beige);
-    }
+    void initTestCase() { velu::test::setUpScreens(QLocale(QLocale::English), PaletteKind::beige); }
 
     void softShadowIsOneTintedShadow()
     {
@@ -190,18 +187,16 @@ private Q_SLOTS:
         QTest::newRow("letter on empty field") << "" << 0 << 0 << ba << ba << 1;
         QTest::newRow("no selection appends") << u({0x0627}) << -1 << -1 << ba << u({0x0627, 0x0628}) << 2;
         QTest::newRow("mark is inserted bare") << ba << 1 << 1 << fatha << u({0x0628, 0x064E}) << 2;
-        QTest::newRow("replace selection") << u({0x0627, 0x0628, 0x062A}) << 1 << 2 << u({0x062B})
-                                           << u({0x0627, 0x062B, 0x062A}) << 2;
-        QTest::newRow("backspace letter with mark") << u({0x0627, 0x0628, 0x064E}) << 3 << 3 << "<bs>"
-                                                    << u({0x0627}) << 1;
-        QTest::newRow("backspace selection") << u({0x0627, 0x0628, 0x062A}) << 0 << 2 << "<bs>" << u({0x062A})
-                                             << 0;
+        QTest::newRow("replace selection")
+            << u({0x0627, 0x0628, 0x062A}) << 1 << 2 << u({0x062B}) << u({0x0627, 0x062B, 0x062A}) << 2;
+        QTest::newRow("backspace letter with mark")
+            << u({0x0627, 0x0628, 0x064E}) << 3 << 3 << "<bs>" << u({0x0627}) << 1;
+        QTest::newRow("backspace selection") << u({0x0627, 0x0628, 0x062A}) << 0 << 2 << "<bs>" << u({0x062A}) << 0;
         QTest::newRow("backspace at start") << ba << 0 << 0 << "<bs>" << ba << 0;
-        QTest::newRow("backspace without selection") << u({0x0627, 0x0628}) << -1 << -1 << "<bs>" << u({0x0627})
-                                                     << 1;
+        QTest::newRow("backspace without selection") << u({0x0627, 0x0628}) << -1 << -1 << "<bs>" << u({0x0627}) << 1;
         QTest::newRow("backspace surrogate pair") << u({0x0627, 0x1F54C}) << 3 << 3 << "<bs>" << u({0x0627}) << 1;
-        QTest::newRow("backspace mid text") << u({0x0627, 0x0628, 0x062A}) << 2 << 2 << "<bs>"
-                                            << u({0x0627, 0x062A}) << 1;
+        QTest::newRow("backspace mid text")
+            << u({0x0627, 0x0628, 0x062A}) << 2 << 2 << "<bs>" << u({0x0627, 0x062A}) << 1;
     }
     void keyboardEdits()
     {

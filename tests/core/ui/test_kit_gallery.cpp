@@ -3,6 +3,7 @@
 // folder. The pictures are for looking at; the checks here only guard that
 // each one shows the palette it was rendered in.
 #include "core/shell/navigation_items.h"
+#include "core/text/digits.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/arabic_keyboard.h"
 #include "core/ui/bottom_sheet.h"
@@ -21,7 +22,6 @@
 #include "core/ui/text_editing.h"
 #include "core/ui/themed_dialog.h"
 #include "core/ui/themed_label.h"
-#include "core/text/digits.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/screen_fixture.h"
 #include "support/shots.h"
@@ -49,23 +49,82 @@ struct Texts {
 Texts textsFor(const QString& lang)
 {
     if (lang == "ar")
-        return {"السلام عليكم", "الفجر بعد ساعتين", "أوقات اليوم", "عرض الكل", "سورة البقرة",
-                "٢٨٦ آية · مدنية", "مكان الصلاة", "مكة المكرمة", "التنبيهات", "بالصوت", "صامت",
-                {"قائمة", "صفحات"}, {"الكل", "المفضلة", "أدعيتي"}, "حفظ", "إلغاء", "تعديل", "ابحث في القرآن",
-                "تم تنزيل الترجمة.", "تعذر الاتصال بالخادم.", "لا توجد إشارات مرجعية", "احفظ آية لتعود إليها لاحقاً.",
-                "اختر المظهر", "حذف الذكر؟", "لا يمكن التراجع عن ذلك.", {"إلغاء", "حذف"}};
+        return {"السلام عليكم",
+                "الفجر بعد ساعتين",
+                "أوقات اليوم",
+                "عرض الكل",
+                "سورة البقرة",
+                "٢٨٦ آية · مدنية",
+                "مكان الصلاة",
+                "مكة المكرمة",
+                "التنبيهات",
+                "بالصوت",
+                "صامت",
+                {"قائمة", "صفحات"},
+                {"الكل", "المفضلة", "أدعيتي"},
+                "حفظ",
+                "إلغاء",
+                "تعديل",
+                "ابحث في القرآن",
+                "تم تنزيل الترجمة.",
+                "تعذر الاتصال بالخادم.",
+                "لا توجد إشارات مرجعية",
+                "احفظ آية لتعود إليها لاحقاً.",
+                "اختر المظهر",
+                "حذف الذكر؟",
+                "لا يمكن التراجع عن ذلك.",
+                {"إلغاء", "حذف"}};
     if (lang == "ur")
-        return {"السلام علیکم", "فجر دو گھنٹے میں", "آج کے اوقات", "سب دیکھیں", "سورۃ البقرہ",
-                "۲۸۶ آیات · مدنی", "نماز کی جگہ", "مکہ مکرمہ", "اطلاعات", "آواز کے ساتھ", "خاموش",
-                {"فہرست", "صفحات"}, {"سب", "پسندیدہ", "میری دعائیں"}, "محفوظ کریں", "منسوخ", "ترمیم", "قرآن میں تلاش",
-                "ترجمہ ڈاؤن لوڈ ہو گیا۔", "سرور سے رابطہ نہیں ہو سکا۔", "کوئی نشان نہیں", "کوئی آیت محفوظ کریں۔",
-                "تھیم منتخب کریں", "ذکر حذف کریں؟", "یہ واپس نہیں ہو سکتا۔", {"منسوخ", "حذف"}};
-    return {"Peace be upon you", "Fajr in 2 hours", "Today's times", "See all", "Al-Baqarah",
-            "286 ayahs · Medinan", "Prayer place", "Makkah", "Alerts", "With sound", "Silent",
-            {"List", "Pages"}, {"All", "Favourites", "My duas"}, "Save", "Cancel", "Edit", "Search the Quran",
-            "The translation was downloaded.", "The server could not be reached.", "No bookmarks",
-            "Save an ayah to come back to it later.", "Choose a theme", "Delete this zikr?",
-            "This cannot be undone.", {"Cancel", "Delete"}};
+        return {"السلام علیکم",
+                "فجر دو گھنٹے میں",
+                "آج کے اوقات",
+                "سب دیکھیں",
+                "سورۃ البقرہ",
+                "۲۸۶ آیات · مدنی",
+                "نماز کی جگہ",
+                "مکہ مکرمہ",
+                "اطلاعات",
+                "آواز کے ساتھ",
+                "خاموش",
+                {"فہرست", "صفحات"},
+                {"سب", "پسندیدہ", "میری دعائیں"},
+                "محفوظ کریں",
+                "منسوخ",
+                "ترمیم",
+                "قرآن میں تلاش",
+                "ترجمہ ڈاؤن لوڈ ہو گیا۔",
+                "سرور سے رابطہ نہیں ہو سکا۔",
+                "کوئی نشان نہیں",
+                "کوئی آیت محفوظ کریں۔",
+                "تھیم منتخب کریں",
+                "ذکر حذف کریں؟",
+                "یہ واپس نہیں ہو سکتا۔",
+                {"منسوخ", "حذف"}};
+    return {"Peace be upon you",
+            "Fajr in 2 hours",
+            "Today's times",
+            "See all",
+            "Al-Baqarah",
+            "286 ayahs · Medinan",
+            "Prayer place",
+            "Makkah",
+            "Alerts",
+            "With sound",
+            "Silent",
+            {"List", "Pages"},
+            {"All", "Favourites", "My duas"},
+            "Save",
+            "Cancel",
+            "Edit",
+            "Search the Quran",
+            "The translation was downloaded.",
+            "The server could not be reached.",
+            "No bookmarks",
+            "Save an ayah to come back to it later.",
+            "Choose a theme",
+            "Delete this zikr?",
+            "This cannot be undone.",
+            {"Cancel", "Delete"}};
 }
 
 QWidget* column(QWidget* parent, int spacing = 12)
@@ -104,8 +163,8 @@ QWidget* kitPage(const QString& lang, TextEditingController* controller)
         row->addWidget(new StarBadge(localizedDigits(i + 1, lang)));
         auto* texts = column(body, 2);
         texts->layout()->addWidget(new ThemedLabel(t.cardTitle, TextStyle::titleMedium));
-        texts->layout()->addWidget(new ThemedLabel(localizeAsciiDigits(t.cardBody, lang), TextStyle::bodySmall,
-                                                   PaletteRole::inkMuted));
+        texts->layout()->addWidget(
+            new ThemedLabel(localizeAsciiDigits(t.cardBody, lang), TextStyle::bodySmall, PaletteRole::inkMuted));
         row->addWidget(texts, 1);
         auto* time = new ThemedLabel(localizeAsciiDigits(i ? "12:41" : "04:58", lang), TextStyle::titleMedium,
                                      PaletteRole::primary);

@@ -10,12 +10,12 @@
 #include "core/ui/date_time_pickers.h"
 #include "core/ui/drop_down.h"
 #include "core/ui/focus_ring.h"
+#include "core/ui/icons.h"
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/themed_dialog.h"
 #include "core/ui/themed_label.h"
-#include "core/ui/icons.h"
 #include "support/find_widget.h"
 #include "support/modal_audit.h"
 #include "support/screen_fixture.h"
@@ -110,7 +110,9 @@ QString longNotes()
 {
     QString text;
     for (int i = 1; i <= 30; ++i)
-        text += QStringLiteral("[%1] A footnote of this verse, long enough to wrap over two lines of the sheet at this width. ").arg(i);
+        text += QStringLiteral(
+                    "[%1] A footnote of this verse, long enough to wrap over two lines of the sheet at this width. ")
+                    .arg(i);
     return text;
 }
 
@@ -164,8 +166,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<int>("kind");
-        const char* kinds[] = {"sheet", "reading-sheet", "themed-dialog", "content-dialog", "date-picker",
-                               "time-picker"};
+        const char* kinds[] = {"sheet",          "reading-sheet", "themed-dialog",
+                               "content-dialog", "date-picker",   "time-picker"};
         for (const char* lang : {"en", "ar"}) {
             for (int k = 0; k < 6; ++k)
                 QTest::addRow("%s-%s", lang, kinds[k]) << QString::fromLatin1(lang) << k;
@@ -327,8 +329,8 @@ private Q_SLOTS:
         const struct {
             Qt::Key key;
             int focus;
-        } steps[] = {{Qt::Key_Down, 2}, {Qt::Key_End, 4}, {Qt::Key_Down, 4}, {Qt::Key_Home, 0}, {Qt::Key_Up, 0},
-                     {Qt::Key_Down, 1}, {Qt::Key_Down, 2}};
+        } steps[] = {{Qt::Key_Down, 2}, {Qt::Key_End, 4},  {Qt::Key_Down, 4}, {Qt::Key_Home, 0},
+                     {Qt::Key_Up, 0},   {Qt::Key_Down, 1}, {Qt::Key_Down, 2}};
         for (const auto& step : steps) {
             QTest::keyClick(QApplication::focusWidget(), step.key);
             QCOMPARE(QApplication::focusWidget(), stops[step.focus]);
@@ -372,7 +374,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&back.window));
         auto* icon = new RoundIconButton(icons::share, PaletteRole::ink, &back.window);
         icon->show();
-        for (QAbstractButton* button : {static_cast<QAbstractButton*>(back.opener), static_cast<QAbstractButton*>(icon)}) {
+        for (QAbstractButton* button :
+             {static_cast<QAbstractButton*>(back.opener), static_cast<QAbstractButton*>(icon)}) {
             QSignalSpy clicked(button, &QAbstractButton::clicked);
             button->setFocus(Qt::TabFocusReason);
             QTest::keyClick(button, Qt::Key_Return);
@@ -401,8 +404,9 @@ private Q_SLOTS:
             QTest::keyClick(body, Qt::Key_PageDown);
         QCOMPARE(body->verticalScrollBar()->value(), body->verticalScrollBar()->maximum());
         const int labelBottom = label->mapTo(body->viewport(), QPoint(0, label->height())).y();
-        QVERIFY2(labelBottom <= body->viewport()->height(),
-                 qPrintable(QStringLiteral("text ends at %1, view at %2").arg(labelBottom).arg(body->viewport()->height())));
+        QVERIFY2(
+            labelBottom <= body->viewport()->height(),
+            qPrintable(QStringLiteral("text ends at %1, view at %2").arg(labelBottom).arg(body->viewport()->height())));
         test::saveShot(&back.window, QStringLiteral("sheet-long-notes-end"));
     }
 
@@ -432,8 +436,9 @@ private Q_SLOTS:
         const QPoint grip = handle->rect().center();
         const auto drag = [&](int dy) {
             QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-            QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, dy / 2)), handle->mapToGlobal(QPointF(grip + QPoint(0, dy / 2))),
-                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, dy / 2)),
+                             handle->mapToGlobal(QPointF(grip + QPoint(0, dy / 2))), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(handle, &move);
             QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(0, dy));
         };

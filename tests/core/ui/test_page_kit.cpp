@@ -1,19 +1,19 @@
 #include "core/prefs/stored_value.h"
-#include "support/event_loop.h"
-#include "support/screen_fixture.h"
 #include "core/state/errors.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/coalesced_refresh.h"
+#include "core/ui/icons.h"
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/page_action.h"
 #include "core/ui/page_frame.h"
 #include "core/ui/round_icon_button.h"
-#include "core/ui/icons.h"
 #include "core/ui/snack_bar.h"
 #include "core/ui/wrap_row.h"
 #include "l10n/gen/app_localizations.h"
+#include "support/event_loop.h"
+#include "support/screen_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -132,8 +132,9 @@ private Q_SLOTS:
     {
         QObject owner;
         QString error;
-        CoalescedRefresh refresh(&owner, [] { throw std::runtime_error("no data"); },
-                                 [&error](std::exception_ptr e) { error = describeError(e); });
+        CoalescedRefresh refresh(
+            &owner, [] { throw std::runtime_error("no data"); },
+            [&error](std::exception_ptr e) { error = describeError(e); });
         refresh.request();
         QTRY_VERIFY(!error.isEmpty());
         QVERIFY(error.contains(QStringLiteral("no data")));
@@ -157,7 +158,8 @@ private Q_SLOTS:
         Scope scope;
         QStringList where;
         setUncaughtErrorHandler([&where](std::exception_ptr, const QString& w) { where << w; });
-        auto sub = scope.listen(numberProvider, [](int, int) { throw std::runtime_error("listener"); }, nullptr, true);
+        auto sub = scope.listen(
+            numberProvider, [](int, int) { throw std::runtime_error("listener"); }, nullptr, true);
         QCOMPARE(where, QStringList{QStringLiteral("listener of numberProvider")});
     }
 
@@ -187,8 +189,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         bool failing = true;
         int runs = 0;
-        connectPageAction(button, page, QStringLiteral("sample save"), [&] { return writeUnless(&failing, &runs); },
-                          WhileRunning::disabled);
+        connectPageAction(
+            button, page, QStringLiteral("sample save"), [&] { return writeUnless(&failing, &runs); },
+            WhileRunning::disabled);
         QTest::mouseClick(button, Qt::LeftButton);
         // Held: a second tap while it runs starts nothing.
         QTest::mouseClick(button, Qt::LeftButton);
@@ -227,8 +230,9 @@ private Q_SLOTS:
         bool released = false;
         bool done = false;
         int runs = 0;
-        connectPageAction(button, page, QStringLiteral("sample save"), [&] { return holdUntil(&released, &runs, &done); },
-                          WhileRunning::disabled);
+        connectPageAction(
+            button, page, QStringLiteral("sample save"), [&] { return holdUntil(&released, &runs, &done); },
+            WhileRunning::disabled);
         button->setFocus(Qt::TabFocusReason);
         QTest::keyClick(button, Qt::Key_Space);
         QCOMPARE(runs, 1);
@@ -266,10 +270,13 @@ private Q_SLOTS:
         column->addWidget(gone);
         gone->show();
         released = false;
-        connectPageAction(gone, page, QStringLiteral("sample restart"), [&, gone] {
-            gone->deleteLater();
-            return holdUntil(&released, &runs, &done);
-        }, WhileRunning::disabled);
+        connectPageAction(
+            gone, page, QStringLiteral("sample restart"),
+            [&, gone] {
+                gone->deleteLater();
+                return holdUntil(&released, &runs, &done);
+            },
+            WhileRunning::disabled);
         QPointer<QPushButton> held = gone;
         gone->setFocus(Qt::TabFocusReason);
         QTest::keyClick(gone, Qt::Key_Space);

@@ -90,7 +90,8 @@ private Q_SLOTS:
         QTest::newRow("Urdu starting with a Latin word") << QStringLiteral("GPS درستی ±۱۲ میٹر") << true << true;
         QTest::newRow("Urdu starting with digits") << QStringLiteral("۴ گھنٹے ۵۰ منٹ میں") << true << true;
         QTest::newRow("digits only on a right-to-left screen") << QStringLiteral("۵:۳۴") << true << true;
-        QTest::newRow("English credit on an Arabic screen") << QStringLiteral("Tanzil Project, tanzil.net.") << true << false;
+        QTest::newRow("English credit on an Arabic screen")
+            << QStringLiteral("Tanzil Project, tanzil.net.") << true << false;
         QTest::newRow("a language's own name on an English screen") << QStringLiteral("العربية") << false << true;
         QTest::newRow("English with an Arabic name on an English screen")
             << QStringLiteral("Surah الفاتحة") << false << false;
@@ -159,8 +160,9 @@ private Q_SLOTS:
         const QString title = rtl ? QStringLiteral("صوت") : QStringLiteral("Sound");
         const QString subtitle =
             rtl ? QStringLiteral("نغمة خفيفة عند إتمام ذكر والانتقال إلى التالي، وأخرى عند إتمام الأذكار كلها.")
-                : QStringLiteral("A soft chime when you finish one phrase and move to the next, and another when "
-                                 "the whole zikr is done.");
+                : QStringLiteral(
+                    "A soft chime when you finish one phrase and move to the next, and another when "
+                    "the whole zikr is done.");
         Screen screen(rtl ? Qt::RightToLeft : Qt::LeftToRight, {320, 400});
         auto* oneLine = screen.hold(new SwitchRow(title, rtl ? QStringLiteral("نغمة") : QStringLiteral("A chime")));
         auto* wrapped = screen.hold(new SwitchRow(title, subtitle));
@@ -177,8 +179,8 @@ private Q_SLOTS:
     void labelLinesRunInTheirOwnDirection()
     {
         Screen screen(Qt::RightToLeft, {600, 200});
-        auto* label = screen.hold(new ThemedLabel(QStringLiteral("نص القرآن.\n\nNoto Naskh Arabic, Google."),
-                                                  TextStyle::bodyMedium));
+        auto* label = screen.hold(
+            new ThemedLabel(QStringLiteral("نص القرآن.\n\nNoto Naskh Arabic, Google."), TextStyle::bodyMedium));
         screen.show();
         QList<test::TextRun> english;
         for (const test::TextRun& run : test::paintedRuns(label)) {
@@ -218,9 +220,9 @@ private Q_SLOTS:
         QVERIFY(rightByLine.size() >= 3);
         const qreal edge = label->contentsRect().right() + 1;
         for (auto it = rightByLine.cbegin(); it != rightByLine.cend(); ++it)
-            QVERIFY2(edge - it.value() < 2.5, qPrintable(QStringLiteral("line at %1 ends %2 from the edge")
-                                                            .arg(it.key())
-                                                            .arg(edge - it.value())));
+            QVERIFY2(
+                edge - it.value() < 2.5,
+                qPrintable(QStringLiteral("line at %1 ends %2 from the edge").arg(it.key()).arg(edge - it.value())));
     }
 
     // The drop-down shows an arrow, opens a list holding every item whole

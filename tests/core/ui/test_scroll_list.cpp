@@ -124,8 +124,8 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         list->widget()->findChild<QWidget*>(QStringLiteral("row-0"))->setFocus(Qt::TabFocusReason);
-        const QStringList faults =
-            test::listKeyFaults(list->viewport(), list->widget(), [list] { return qreal(list->verticalScrollBar()->value()); });
+        const QStringList faults = test::listKeyFaults(list->viewport(), list->widget(),
+                                                       [list] { return qreal(list->verticalScrollBar()->value()); });
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 

@@ -260,7 +260,8 @@ private Q_SLOTS:
         QVERIFY(near(star.elementAt(4), {18, 20}));  // vertex 4 due east, clockwise on screen
         QVERIFY(near(star.elementAt(16), {10, 12}));
         const QPainterPath thin = eightPointStar(QPointF(), 1, 0.62);
-        QVERIFY(near(thin.elementAt(3), {0.62 * std::cos(-kPi / 2 + 3 * kPi / 8), 0.62 * std::sin(-kPi / 2 + 3 * kPi / 8)}));
+        QVERIFY(near(thin.elementAt(3),
+                     {0.62 * std::cos(-kPi / 2 + 3 * kPi / 8), 0.62 * std::sin(-kPi / 2 + 3 * kPi / 8)}));
     }
 
     void glyphOrder()

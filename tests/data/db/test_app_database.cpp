@@ -17,7 +17,10 @@ using test::failureOf;
 
 namespace {
 
-QDateTime at(qint64 seconds) { return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC); }
+QDateTime at(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
 
 QStringList tableNamesInFile(AppDatabase& db)
 {
@@ -33,7 +36,8 @@ QList<TranslationAyatCompanion> packTexts(const QString& key, const QString& pre
 {
     QList<TranslationAyatCompanion> rows;
     for (int i = 1; i <= count; ++i)
-        rows << TranslationAyatCompanion{.packKey = key, .ayahId = i, .body = prefix + QString::number(i), .footnotes = ""};
+        rows << TranslationAyatCompanion{
+            .packKey = key, .ayahId = i, .body = prefix + QString::number(i), .footnotes = ""};
     return rows;
 }
 
@@ -77,8 +81,9 @@ private Q_SLOTS:
                               "zikr_items", "zikr_completions", "user_duas", "favorite_duas", "quran_activity"}));
         QCOMPARE(awaitTask(m_db->customSelect("PRAGMA user_version")).first().at(0), SqlValue(qint64(10)));
         QVERIFY(QFile::exists(QDir(standardFolders().documents).filePath("velu.sqlite")));
-        const auto extras = awaitTask(m_db->customSelect(
-            "SELECT name FROM sqlite_master WHERE type IN ('index', 'view', 'trigger') AND name NOT LIKE 'sqlite_autoindex_%'"));
+        const auto extras =
+            awaitTask(m_db->customSelect("SELECT name FROM sqlite_master WHERE type IN ('index', 'view', 'trigger') "
+                                         "AND name NOT LIKE 'sqlite_autoindex_%'"));
         QVERIFY(extras.isEmpty());
         QStringList accessorNames;
         for (const TableObject* t : m_db->allTables())
@@ -127,21 +132,25 @@ private Q_SLOTS:
         QCOMPARE(pack.installedAt, at(3000).toLocalTime());
         const auto rows = awaitTask(m_db->select(texts).where(texts.packKey.equals("en.a")).get());
         QCOMPARE(rows.size(), 6236);
-        QVERIFY(std::all_of(rows.begin(), rows.end(), [](const TranslationAyahRow& r) { return r.body.startsWith("new "); }));
-        const auto range = awaitTask(
-            m_db->select(texts).where(texts.packKey.equals("en.a") && texts.ayahId.isBetween(7, 9)).orderBy({texts.ayahId.asc()}).get());
+        QVERIFY(std::all_of(rows.begin(), rows.end(),
+                            [](const TranslationAyahRow& r) { return r.body.startsWith("new "); }));
+        const auto range = awaitTask(m_db->select(texts)
+                                         .where(texts.packKey.equals("en.a") && texts.ayahId.isBetween(7, 9))
+                                         .orderBy({texts.ayahId.asc()})
+                                         .get());
         QCOMPARE(range.size(), 3);
         QCOMPARE(range.first(), (TranslationAyahRow{"en.a", 7, "new 7", ""}));
 
         // A repeated key inside the installation undoes all of it.
         auto doubled = packTexts("ur.b", "again ", 2);
         doubled << doubled.first();
-        const auto error = failureOf(installPack(
-            *m_db, InstalledPacksCompanion::insert("ur.b", "ur", "rtl", "B", "d", "9", at(5000)), doubled));
+        const auto error = failureOf(
+            installPack(*m_db, InstalledPacksCompanion::insert("ur.b", "ur", "rtl", "B", "d", "9", at(5000)), doubled));
         const auto dbError = errorAs<DatabaseError>(error);
         QVERIFY(dbError);
         QCOMPARE(dbError->extendedCode(), SQLITE_CONSTRAINT_PRIMARYKEY);
-        QCOMPARE(awaitTask(m_db->select(packs).where(packs.key.equals("ur.b")).getSingle()).version, QStringLiteral("1"));
+        QCOMPARE(awaitTask(m_db->select(packs).where(packs.key.equals("ur.b")).getSingle()).version,
+                 QStringLiteral("1"));
         QCOMPARE(awaitTask(m_db->select(texts).where(texts.packKey.equals("ur.b")).get()).size(), 3);
 
         awaitTask(m_db->transaction([&](Transaction& tx) -> QCoro::Task<void> {
@@ -242,7 +251,9 @@ private Q_SLOTS:
         m_db = std::make_unique<AppDatabase>();
         for (const TableObject* t : m_db->allTables())
             QCOMPARE(awaitTask(m_db->customSelect("SELECT count(*) AS n FROM " + quoteIdentifier(t->actualTableName())))
-                         .first().read<qint64>("n"), 0);
+                         .first()
+                         .read<qint64>("n"),
+                     0);
         QCOMPARE(awaitTask(m_db->insert(m_db->zikrs(), ZikrsCompanion{.name = "next", .createdAt = at(1)})), 4);
     }
 
@@ -255,7 +266,8 @@ private Q_SLOTS:
 
         const FavoriteDuas& f = m_db->favoriteDuas();
         awaitTask(m_db->insert(f, FavoriteDuasCompanion::insert("q:2:201", at(1000))));
-        const auto again = errorAs<DatabaseError>(failureOf(m_db->insert(f, FavoriteDuasCompanion::insert("q:2:201", at(2000)))));
+        const auto again =
+            errorAs<DatabaseError>(failureOf(m_db->insert(f, FavoriteDuasCompanion::insert("q:2:201", at(2000)))));
         QVERIFY(again);
         QCOMPARE(again->extendedCode(), SQLITE_CONSTRAINT_PRIMARYKEY);
         QCOMPARE(FavoriteDuasCompanion::insert("k", at(0)).toString(),
@@ -326,10 +338,11 @@ private Q_SLOTS:
                 sizes << int(next.value().size());
         });
         bool sawProgress = false;
-        auto progressSub = scope.listen(progressProvider, [&](const auto&, const AsyncValue<std::optional<ReadingProgressRow>>& next) {
-            if (next.hasValue() && next.value())
-                sawProgress = next.value()->ayah == 9;
-        });
+        auto progressSub =
+            scope.listen(progressProvider, [&](const auto&, const AsyncValue<std::optional<ReadingProgressRow>>& next) {
+                if (next.hasValue() && next.value())
+                    sawProgress = next.value()->ayah == 9;
+            });
         QTRY_COMPARE(sizes, (QList<int>{0}));
         const AppDatabasePtr db = scope.read(appDatabaseProvider);
         awaitTask(db->insert(db->bookmarks(), BookmarksCompanion::insert(1, 1, at(1))));

@@ -1,8 +1,8 @@
 #include "core/platform/standard_folders.h"
-#include "support/event_loop.h"
 #include "core/state/errors.h"
 #include "data/db/database.h"
 #include "support/await_task.h"
+#include "support/event_loop.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -10,8 +10,8 @@
 #include <QTimeZone>
 #include <QTimer>
 
-#include <qcorosignal.h>
 #include <QTest>
+#include <qcorosignal.h>
 
 #include <sqlite3.h>
 
@@ -20,12 +20,12 @@ using namespace velu;
 namespace {
 
 // A table with every column kind, a nullable column, defaults and a boolean.
-#define NOTES_COLUMNS(X)                                                \
-    X(id, "id", Integer, NotNull, autoIncrement())                      \
-    X(title, "title", Text, NotNull, plain())                           \
-    X(body, "body", Text, Nullable, plain())                            \
-    X(pinned, "pinned", Boolean, NotNull, defaultsTo("0"))              \
-    X(hits, "hits", Integer, NotNull, defaultsTo("1 + 1"))              \
+#define NOTES_COLUMNS(X)                                   \
+    X(id, "id", Integer, NotNull, autoIncrement())         \
+    X(title, "title", Text, NotNull, plain())              \
+    X(body, "body", Text, Nullable, plain())               \
+    X(pinned, "pinned", Boolean, NotNull, defaultsTo("0")) \
+    X(hits, "hits", Integer, NotNull, defaultsTo("1 + 1")) \
     X(savedAt, "saved_at", DateTime, NotNull, plain())
 
 VELU_ROW(NoteRow, NOTES_COLUMNS)
@@ -34,9 +34,9 @@ struct NotesCompanion {
 };
 VELU_TABLE(Notes, "notes", NoteRow, NotesCompanion, NOTES_COLUMNS, .uniqueKeys = {{"title"}})
 
-#define TALLIES_COLUMNS(X)                         \
-    X(day, "day", Text, NotNull, plain())          \
-    X(kind, "kind", Integer, NotNull, plain())     \
+#define TALLIES_COLUMNS(X)                     \
+    X(day, "day", Text, NotNull, plain())      \
+    X(kind, "kind", Integer, NotNull, plain()) \
     X(total, "total", Integer, NotNull, plain())
 VELU_ROW(TallyRow, TALLIES_COLUMNS)
 struct TalliesCompanion {
@@ -104,14 +104,16 @@ private Q_SLOTS:
     // defaults (parenthesised unless plain literals), the key and unique sets.
     void tableStatementIsBuiltFromTheDeclaration()
     {
-        QCOMPARE(Notes::info().createStatement(),
-                 QStringLiteral("CREATE TABLE IF NOT EXISTS \"notes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-                                "\"title\" TEXT NOT NULL, \"body\" TEXT NULL, \"pinned\" INTEGER NOT NULL DEFAULT 0 "
-                                "CHECK (\"pinned\" IN (0, 1)), \"hits\" INTEGER NOT NULL DEFAULT (1 + 1), "
-                                "\"saved_at\" INTEGER NOT NULL, UNIQUE (\"title\"));"));
-        QCOMPARE(Tallies::info().createStatement(),
-                 QStringLiteral("CREATE TABLE IF NOT EXISTS \"tallies\" (\"day\" TEXT NOT NULL, \"kind\" INTEGER NOT NULL, "
-                                "\"total\" INTEGER NOT NULL, PRIMARY KEY (\"day\", \"kind\"));"));
+        QCOMPARE(
+            Notes::info().createStatement(),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS \"notes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+                           "\"title\" TEXT NOT NULL, \"body\" TEXT NULL, \"pinned\" INTEGER NOT NULL DEFAULT 0 "
+                           "CHECK (\"pinned\" IN (0, 1)), \"hits\" INTEGER NOT NULL DEFAULT (1 + 1), "
+                           "\"saved_at\" INTEGER NOT NULL, UNIQUE (\"title\"));"));
+        QCOMPARE(
+            Tallies::info().createStatement(),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS \"tallies\" (\"day\" TEXT NOT NULL, \"kind\" INTEGER NOT NULL, "
+                           "\"total\" INTEGER NOT NULL, PRIMARY KEY (\"day\", \"kind\"));"));
         QCOMPARE(m_notes.primaryKey().size(), 1);
         QCOMPARE(m_notes.primaryKey().first()->name(), QStringLiteral("id"));
         QCOMPARE(m_notes.uniqueKeys().size(), 1);
@@ -130,8 +132,9 @@ private Q_SLOTS:
     {
         const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000, Qt::LocalTime);
         const NoteRow row{1, "a", std::nullopt, true, 2, at};
-        QCOMPARE(row.toString(), QStringLiteral("NoteRow(id: 1, title: a, body: null, pinned: true, hits: 2, savedAt: %1)")
-                                     .arg(at.toString("yyyy-MM-dd HH:mm:ss.zzz")));
+        QCOMPARE(row.toString(),
+                 QStringLiteral("NoteRow(id: 1, title: a, body: null, pinned: true, hits: 2, savedAt: %1)")
+                     .arg(at.toString("yyyy-MM-dd HH:mm:ss.zzz")));
         NoteRow other = row;
         QVERIFY(row == other);
         QCOMPARE(qHash(row), qHash(other));
@@ -166,8 +169,9 @@ private Q_SLOTS:
         QTest::newRow("utc 10:15:30.999") << utc << utc.toSecsSinceEpoch()
                                           << QDateTime(QDate(2024, 3, 10), QTime(10, 15, 30, 0), Qt::UTC).toLocalTime();
         const QDateTime offset(QDate(2024, 3, 10), QTime(15, 15, 30, 999), QTimeZone(5 * 3600));
-        QTest::newRow("same instant, other zone") << offset << utc.toSecsSinceEpoch()
-                                                  << QDateTime(QDate(2024, 3, 10), QTime(10, 15, 30, 0), Qt::UTC).toLocalTime();
+        QTest::newRow("same instant, other zone")
+            << offset << utc.toSecsSinceEpoch()
+            << QDateTime(QDate(2024, 3, 10), QTime(10, 15, 30, 0), Qt::UTC).toLocalTime();
         QTest::newRow("before the epoch") << QDateTime::fromMSecsSinceEpoch(-1500, Qt::UTC) << qint64(-1)
                                           << QDateTime::fromSecsSinceEpoch(-1, Qt::LocalTime);
     }
@@ -279,7 +283,9 @@ private Q_SLOTS:
         await(m_db->insert(m_notes, note(hostile + "2", QDateTime::currentDateTimeUtc())));
         const auto rows = await(m_db->select(m_notes).where(m_notes.title.equals(hostile)).get());
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(await(m_db->customSelect(QStringLiteral("SELECT count(*) FROM notes"))).first().read<qint64>("count(*)"), 2);
+        QCOMPARE(
+            await(m_db->customSelect(QStringLiteral("SELECT count(*) FROM notes"))).first().read<qint64>("count(*)"),
+            2);
     }
 
     // The conflict update sees the proposed values under the "excluded" alias.
@@ -314,7 +320,8 @@ private Q_SLOTS:
     void batchIsAtomic()
     {
         await(m_db->batch([&](Batch& b) {
-            b.insertAll(m_notes, {note("a", QDateTime::currentDateTimeUtc()), note("b", QDateTime::currentDateTimeUtc())});
+            b.insertAll(m_notes,
+                        {note("a", QDateTime::currentDateTimeUtc()), note("b", QDateTime::currentDateTimeUtc())});
         }));
         const auto e = failureOf(m_db->batch([&](Batch& b) {
             b.insert(m_notes, note("c", QDateTime::currentDateTimeUtc()));
@@ -393,8 +400,9 @@ private Q_SLOTS:
     void watchedQueriesRunAgainAfterWrites()
     {
         QList<int> sizes;
-        QueryWatch watch = m_db->select(m_notes).orderBy({m_notes.id.asc()}).watch(
-            [&](const QList<NoteRow>& rows) { sizes << int(rows.size()); });
+        QueryWatch watch = m_db->select(m_notes).orderBy({m_notes.id.asc()}).watch([&](const QList<NoteRow>& rows) {
+            sizes << int(rows.size());
+        });
         QTRY_COMPARE(sizes, (QList<int>{0}));
 
         await(m_db->insert(m_notes, note("a", QDateTime::currentDateTimeUtc())));
@@ -450,8 +458,9 @@ private Q_SLOTS:
     {
         std::exception_ptr error;
         QList<SqlRow> rows;
-        QueryWatch watch = m_db->watchCustom(QStringLiteral("SELECT * FROM missing_table"), {}, {"missing_table"},
-                                             [&](const QList<SqlRow>& r) { rows = r; }, [&](std::exception_ptr e) { error = e; });
+        QueryWatch watch = m_db->watchCustom(
+            QStringLiteral("SELECT * FROM missing_table"), {}, {"missing_table"},
+            [&](const QList<SqlRow>& r) { rows = r; }, [&](std::exception_ptr e) { error = e; });
         QTRY_VERIFY(error);
         QVERIFY(as<DatabaseError>(error));
     }
@@ -563,9 +572,8 @@ private Q_SLOTS:
     void scalarFunctionsAreRegisteredPerConnection()
     {
         Database::Options o = optionsFor(m_root.filePath("functions.sqlite"));
-        o.connection.functions = {ScalarFunction{"twice", 1, true, [](const QList<SqlValue>& a) -> SqlValue {
-            return std::get<qint64>(a.at(0)) * 2;
-        }}};
+        o.connection.functions = {ScalarFunction{
+            "twice", 1, true, [](const QList<SqlValue>& a) -> SqlValue { return std::get<qint64>(a.at(0)) * 2; }}};
         Database db(o);
         const auto rows = await(db.customSelect("SELECT twice(?) AS v", {qint64(21)}));
         QCOMPARE(rows.first().read<qint64>("v"), 42);

@@ -7,8 +7,7 @@
 using namespace velu;
 
 // The faster instr gives what SQLite's own gives, on texts, blobs and NULLs.
-class FastInstrTest : public QObject
-{
+class FastInstrTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase()
@@ -38,9 +37,10 @@ private Q_SLOTS:
         QTest::newRow("after a surrogate pair") << text(u"\U0001F600x") << text(u"x") << SqlValue(qint64(2));
         QTest::newRow("second of repeats") << text(u"aab") << text(u"ab") << SqlValue(qint64(2));
         QTest::newRow("line break") << text(u"a\nb") << text(u"\nb") << SqlValue(qint64(2));
-        QTest::newRow("blobs count bytes") << SqlValue(QByteArray("\xD8\xA7xy", 4)) << SqlValue(QByteArray("xy"))
-                                          << SqlValue(qint64(3));
-        QTest::newRow("empty blob needle") << SqlValue(QByteArray("ab")) << SqlValue(QByteArray()) << SqlValue(qint64(1));
+        QTest::newRow("blobs count bytes")
+            << SqlValue(QByteArray("\xD8\xA7xy", 4)) << SqlValue(QByteArray("xy")) << SqlValue(qint64(3));
+        QTest::newRow("empty blob needle")
+            << SqlValue(QByteArray("ab")) << SqlValue(QByteArray()) << SqlValue(qint64(1));
         QTest::newRow("number haystack") << SqlValue(qint64(12345)) << text(u"34") << SqlValue(qint64(3));
         QTest::newRow("null haystack") << SqlValue() << text(u"a") << SqlValue();
         QTest::newRow("null needle") << text(u"a") << SqlValue() << SqlValue();

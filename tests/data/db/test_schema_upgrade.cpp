@@ -1,8 +1,8 @@
 #include "core/platform/standard_folders.h"
 #include "data/db/app_database.h"
 #include "data/db/migration.h"
-#include "data/db/sqlite_connection.h"
 #include "data/db/schema_versions.h"
+#include "data/db/sqlite_connection.h"
 #include "support/await_task.h"
 
 #include <QCryptographicHash>
@@ -34,9 +34,9 @@ QString describe(const QList<ColumnFacts>& columns)
 {
     QStringList out;
     for (const auto& c : columns)
-        out << QStringLiteral("%1 %2%3%4%5").arg(c.name, c.type, c.notNull ? " NN" : "",
-                                                 c.defaultValue.isEmpty() ? "" : " =" + c.defaultValue,
-                                                 c.keyPosition ? QStringLiteral(" PK%1").arg(c.keyPosition) : "");
+        out << QStringLiteral("%1 %2%3%4%5")
+                   .arg(c.name, c.type, c.notNull ? " NN" : "", c.defaultValue.isEmpty() ? "" : " =" + c.defaultValue,
+                        c.keyPosition ? QStringLiteral(" PK%1").arg(c.keyPosition) : "");
     return out.join(", ");
 }
 
@@ -45,46 +45,77 @@ const QMap<QString, QList<ColumnFacts>>& currentTables()
 {
     static const QMap<QString, QList<ColumnFacts>> tables{
         {"bookmarks",
-         {{"id", "INTEGER", true, "", 1}, {"surah", "INTEGER", true, "", 0}, {"ayah", "INTEGER", true, "", 0},
+         {{"id", "INTEGER", true, "", 1},
+          {"surah", "INTEGER", true, "", 0},
+          {"ayah", "INTEGER", true, "", 0},
           {"created_at", "INTEGER", true, "", 0}}},
         {"reading_progress",
-         {{"id", "INTEGER", true, "", 1}, {"surah", "INTEGER", true, "", 0}, {"ayah", "INTEGER", true, "", 0},
+         {{"id", "INTEGER", true, "", 1},
+          {"surah", "INTEGER", true, "", 0},
+          {"ayah", "INTEGER", true, "", 0},
           {"updated_at", "INTEGER", true, "", 0}}},
         {"installed_packs",
-         {{"key", "TEXT", true, "", 1}, {"lang", "TEXT", true, "", 0}, {"direction", "TEXT", true, "", 0},
-          {"title", "TEXT", true, "", 0}, {"description", "TEXT", true, "", 0}, {"version", "TEXT", true, "", 0},
+         {{"key", "TEXT", true, "", 1},
+          {"lang", "TEXT", true, "", 0},
+          {"direction", "TEXT", true, "", 0},
+          {"title", "TEXT", true, "", 0},
+          {"description", "TEXT", true, "", 0},
+          {"version", "TEXT", true, "", 0},
           {"installed_at", "INTEGER", true, "", 0}}},
         {"translation_ayat",
-         {{"pack_key", "TEXT", true, "", 1}, {"ayah_id", "INTEGER", true, "", 2}, {"body", "TEXT", true, "", 0},
+         {{"pack_key", "TEXT", true, "", 1},
+          {"ayah_id", "INTEGER", true, "", 2},
+          {"body", "TEXT", true, "", 0},
           {"footnotes", "TEXT", true, "", 0}}},
         {"zikrs",
-         {{"id", "INTEGER", true, "", 1}, {"name", "TEXT", true, "", 0}, {"start_day", "TEXT", false, "", 0},
-          {"end_day", "TEXT", false, "", 0}, {"times_per_day", "INTEGER", false, "", 0},
-          {"reminder_minutes", "TEXT", true, "''", 0}, {"repeat_kind", "TEXT", true, "'daily'", 0},
-          {"repeat_interval", "INTEGER", true, "1", 0}, {"weekdays", "TEXT", true, "''", 0},
-          {"occurrences", "INTEGER", false, "", 0}, {"prayer_reminders", "TEXT", true, "''", 0},
+         {{"id", "INTEGER", true, "", 1},
+          {"name", "TEXT", true, "", 0},
+          {"start_day", "TEXT", false, "", 0},
+          {"end_day", "TEXT", false, "", 0},
+          {"times_per_day", "INTEGER", false, "", 0},
+          {"reminder_minutes", "TEXT", true, "''", 0},
+          {"repeat_kind", "TEXT", true, "'daily'", 0},
+          {"repeat_interval", "INTEGER", true, "1", 0},
+          {"weekdays", "TEXT", true, "''", 0},
+          {"occurrences", "INTEGER", false, "", 0},
+          {"prayer_reminders", "TEXT", true, "''", 0},
           {"created_at", "INTEGER", true, "", 0}}},
         {"zikr_items",
-         {{"id", "INTEGER", true, "", 1}, {"zikr_id", "INTEGER", true, "", 0}, {"position", "INTEGER", true, "", 0},
-          {"kind", "TEXT", true, "", 0}, {"surah", "INTEGER", false, "", 0}, {"from_ayah", "INTEGER", false, "", 0},
-          {"to_ayah", "INTEGER", false, "", 0}, {"body", "TEXT", false, "", 0}, {"repeat", "INTEGER", true, "", 0}}},
+         {{"id", "INTEGER", true, "", 1},
+          {"zikr_id", "INTEGER", true, "", 0},
+          {"position", "INTEGER", true, "", 0},
+          {"kind", "TEXT", true, "", 0},
+          {"surah", "INTEGER", false, "", 0},
+          {"from_ayah", "INTEGER", false, "", 0},
+          {"to_ayah", "INTEGER", false, "", 0},
+          {"body", "TEXT", false, "", 0},
+          {"repeat", "INTEGER", true, "", 0}}},
         {"zikr_completions",
-         {{"id", "INTEGER", true, "", 1}, {"zikr_id", "INTEGER", true, "", 0}, {"completed_at", "INTEGER", true, "", 0}}},
+         {{"id", "INTEGER", true, "", 1},
+          {"zikr_id", "INTEGER", true, "", 0},
+          {"completed_at", "INTEGER", true, "", 0}}},
         {"user_duas",
-         {{"id", "INTEGER", true, "", 1}, {"title", "TEXT", true, "''", 0}, {"arabic", "TEXT", true, "", 0},
-          {"translation", "TEXT", true, "''", 0}, {"note", "TEXT", true, "''", 0}, {"images", "TEXT", true, "'[]'", 0},
+         {{"id", "INTEGER", true, "", 1},
+          {"title", "TEXT", true, "''", 0},
+          {"arabic", "TEXT", true, "", 0},
+          {"translation", "TEXT", true, "''", 0},
+          {"note", "TEXT", true, "''", 0},
+          {"images", "TEXT", true, "'[]'", 0},
           {"created_at", "INTEGER", true, "", 0}}},
         {"favorite_duas", {{"key", "TEXT", true, "", 1}, {"created_at", "INTEGER", true, "", 0}}},
         {"quran_activity",
-         {{"day", "TEXT", true, "", 1}, {"surah", "INTEGER", true, "", 2}, {"kind", "INTEGER", true, "", 3},
-          {"millis", "INTEGER", true, "", 0}, {"last_at", "INTEGER", true, "", 0}}},
+         {{"day", "TEXT", true, "", 1},
+          {"surah", "INTEGER", true, "", 2},
+          {"kind", "INTEGER", true, "", 3},
+          {"millis", "INTEGER", true, "", 0},
+          {"last_at", "INTEGER", true, "", 0}}},
     };
     return tables;
 }
 
-const QStringList kSchemaOrder{"bookmarks",        "reading_progress", "installed_packs", "translation_ayat",
-                               "zikrs",            "zikr_items",       "zikr_completions", "user_duas",
-                               "favorite_duas",    "quran_activity"};
+const QStringList kSchemaOrder{"bookmarks",     "reading_progress", "installed_packs",  "translation_ayat",
+                               "zikrs",         "zikr_items",       "zikr_completions", "user_duas",
+                               "favorite_duas", "quran_activity"};
 const QStringList kAutoKeyTables{"bookmarks", "zikrs", "zikr_items", "zikr_completions", "user_duas"};
 
 // Where a file keeps its columns: added columns go to the end, so the order
@@ -92,11 +123,21 @@ const QStringList kAutoKeyTables{"bookmarks", "zikrs", "zikr_items", "zikr_compl
 QStringList physicalOrder(const QString& table, int start)
 {
     if (table == "zikrs" && start >= 1 && start <= 5)
-        return {"id",      "name",           "start_day", "end_day",    "times_per_day", "reminder_minutes",
-                "created_at", "repeat_kind", "repeat_interval", "weekdays", "occurrences", "prayer_reminders"};
+        return {"id",         "name",        "start_day",       "end_day",  "times_per_day", "reminder_minutes",
+                "created_at", "repeat_kind", "repeat_interval", "weekdays", "occurrences",   "prayer_reminders"};
     if (table == "zikrs" && start == 6)
-        return {"id",          "name",     "start_day",   "end_day",    "times_per_day", "reminder_minutes",
-                "repeat_kind", "repeat_interval", "weekdays", "occurrences", "created_at", "prayer_reminders"};
+        return {"id",
+                "name",
+                "start_day",
+                "end_day",
+                "times_per_day",
+                "reminder_minutes",
+                "repeat_kind",
+                "repeat_interval",
+                "weekdays",
+                "occurrences",
+                "created_at",
+                "prayer_reminders"};
     if (table == "user_duas" && start >= 1 && start <= 7)
         return {"id", "arabic", "translation", "note", "created_at", "title", "images"};
     if (table == "user_duas" && (start == 8 || start == 9))
@@ -134,17 +175,23 @@ QStringList tablesAt(int version)
 const QMap<QString, QString> kFixtureRows{
     {"bookmarks", "INSERT INTO bookmarks (surah, ayah, created_at) VALUES (2, 255, 1000), (3, 4, 2000)"},
     {"reading_progress", "INSERT INTO reading_progress (id, surah, ayah, updated_at) VALUES (1, 2, 5, 3000)"},
-    {"installed_packs", "INSERT INTO installed_packs (key, lang, direction, title, description, version, installed_at) "
-                        "VALUES ('en.x', 'en', 'ltr', 'T', 'D', '1', 4000)"},
-    {"translation_ayat", "INSERT INTO translation_ayat (pack_key, ayah_id, body, footnotes) VALUES ('en.x', 1, 'In the name', 'fn')"},
-    {"zikrs", "INSERT INTO zikrs (name, start_day, end_day, times_per_day, reminder_minutes, created_at) "
-              "VALUES ('Morning', '2024-01-01', NULL, 3, '420', 5000)"},
-    {"zikr_items", "INSERT INTO zikr_items (zikr_id, position, kind, surah, from_ayah, to_ayah, body, repeat) "
-                   "VALUES (1, 0, 'quran', 1, 1, 7, NULL, 3)"},
+    {"installed_packs",
+     "INSERT INTO installed_packs (key, lang, direction, title, description, version, installed_at) "
+     "VALUES ('en.x', 'en', 'ltr', 'T', 'D', '1', 4000)"},
+    {"translation_ayat",
+     "INSERT INTO translation_ayat (pack_key, ayah_id, body, footnotes) VALUES ('en.x', 1, 'In the name', 'fn')"},
+    {"zikrs",
+     "INSERT INTO zikrs (name, start_day, end_day, times_per_day, reminder_minutes, created_at) "
+     "VALUES ('Morning', '2024-01-01', NULL, 3, '420', 5000)"},
+    {"zikr_items",
+     "INSERT INTO zikr_items (zikr_id, position, kind, surah, from_ayah, to_ayah, body, repeat) "
+     "VALUES (1, 0, 'quran', 1, 1, 7, NULL, 3)"},
     {"zikr_completions", "INSERT INTO zikr_completions (zikr_id, completed_at) VALUES (1, 6000)"},
-    {"user_duas", "INSERT INTO user_duas (arabic, translation, note, created_at) VALUES ('ربنا', 'Our Lord', 'n', 7000)"},
+    {"user_duas",
+     "INSERT INTO user_duas (arabic, translation, note, created_at) VALUES ('ربنا', 'Our Lord', 'n', 7000)"},
     {"favorite_duas", "INSERT INTO favorite_duas (key, created_at) VALUES ('q:2:201', 8000)"},
-    {"quran_activity", "INSERT INTO quran_activity (day, surah, kind, millis, last_at) VALUES ('2024-01-02', 2, 0, 60000, 9000)"},
+    {"quran_activity",
+     "INSERT INTO quran_activity (day, surah, kind, millis, last_at) VALUES ('2024-01-02', 2, 0, 60000, 9000)"},
 };
 
 void buildFixture(const QString& path, int version, int extraBookmarks = 0)
@@ -160,7 +207,10 @@ void buildFixture(const QString& path, int version, int extraBookmarks = 0)
         exec(db, kFixtureRows.value(name));
     }
     for (int i = 0; i < extraBookmarks; ++i)
-        exec(db, QStringLiteral("INSERT INTO bookmarks (surah, ayah, created_at) VALUES (%1, %2, %3)").arg(10 + i / 300).arg(1 + i % 300).arg(i));
+        exec(db, QStringLiteral("INSERT INTO bookmarks (surah, ayah, created_at) VALUES (%1, %2, %3)")
+                     .arg(10 + i / 300)
+                     .arg(1 + i % 300)
+                     .arg(i));
     exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
     exec(db, "COMMIT");
     sqlite3_close(db);
@@ -174,12 +224,16 @@ QByteArray digest(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-QDateTime at(qint64 seconds) { return QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime); }
+QDateTime at(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime);
+}
 
 QList<ColumnFacts> columnsOf(AppDatabase& db, const QString& table)
 {
     QList<ColumnFacts> out;
-    const auto rows = awaitTask(db.customSelect("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)", {table}));
+    const auto rows =
+        awaitTask(db.customSelect("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)", {table}));
     for (const SqlRow& r : rows) {
         const SqlValue* d = r.find("dflt_value");
         out << ColumnFacts{r.read<QString>("name"), r.read<QString>("type"), r.read<qint64>("notnull") != 0,
@@ -188,7 +242,10 @@ QList<ColumnFacts> columnsOf(AppDatabase& db, const QString& table)
     return out;
 }
 
-qint64 userVersion(AppDatabase& db) { return awaitTask(db.customSelect("PRAGMA user_version")).first().read<qint64>("user_version"); }
+qint64 userVersion(AppDatabase& db)
+{
+    return awaitTask(db.customSelect("PRAGMA user_version")).first().read<qint64>("user_version");
+}
 
 }  // namespace
 
@@ -387,8 +444,9 @@ private:
         QStringList expectedNames = kSchemaOrder;
         expectedNames.sort();
         QCOMPARE(names, expectedNames);
-        const auto nonAutomaticIndexes = awaitTask(db.customSelect(
-            "SELECT name FROM sqlite_master WHERE type IN ('index', 'view', 'trigger') AND name NOT LIKE 'sqlite_autoindex_%'"));
+        const auto nonAutomaticIndexes =
+            awaitTask(db.customSelect("SELECT name FROM sqlite_master WHERE type IN ('index', 'view', 'trigger') AND "
+                                      "name NOT LIKE 'sqlite_autoindex_%'"));
         QCOMPARE(nonAutomaticIndexes.size(), 0);
 
         for (const QString& table : kSchemaOrder) {
@@ -402,15 +460,18 @@ private:
             auto byName = [](const ColumnFacts& a, const ColumnFacts& b) { return a.name < b.name; };
             std::sort(sorted.begin(), sorted.end(), byName);
             std::sort(expected.begin(), expected.end(), byName);
-            QVERIFY2(sorted == expected, qPrintable(table + ": " + describe(sorted) + "\nexpected " + describe(expected)));
+            QVERIFY2(sorted == expected,
+                     qPrintable(table + ": " + describe(sorted) + "\nexpected " + describe(expected)));
 
             const QString sql = awaitTask(db.customSelect("SELECT sql FROM sqlite_master WHERE name = ?", {table}))
-                                    .first().read<QString>("sql");
+                                    .first()
+                                    .read<QString>("sql");
             QCOMPARE(sql.contains("AUTOINCREMENT"), kAutoKeyTables.contains(table));
             QVERIFY(!sql.contains("CHECK") && !sql.contains("REFERENCES"));
         }
         // bookmarks: surah with ayah unique together, nothing else unique beyond the keys.
-        const auto indexes = awaitTask(db.customSelect("SELECT name, \"unique\", origin FROM pragma_index_list(?)", {QStringLiteral("bookmarks")}));
+        const auto indexes = awaitTask(db.customSelect("SELECT name, \"unique\", origin FROM pragma_index_list(?)",
+                                                       {QStringLiteral("bookmarks")}));
         QCOMPARE(indexes.size(), 1);
         QCOMPARE(indexes.first().read<QString>("origin"), QStringLiteral("u"));
         QStringList uniqueColumns;
@@ -426,7 +487,8 @@ private:
     {
         auto count = [&](const TableObject& t) {
             return awaitTask(db.customSelect("SELECT count(*) AS n FROM " + quoteIdentifier(t.actualTableName())))
-                .first().read<qint64>("n");
+                .first()
+                .read<qint64>("n");
         };
         for (const TableObject* t : db.allTables()) {
             if (!present.contains(t->actualTableName()))
@@ -443,7 +505,8 @@ private:
             QCOMPARE(awaitTask(db.select(db.installedPacks()).getSingle()),
                      (InstalledPackRow{"en.x", "en", "ltr", "T", "D", "1", at(4000)}));
         if (present.contains("translation_ayat"))
-            QCOMPARE(awaitTask(db.select(db.translationAyat()).getSingle()), (TranslationAyahRow{"en.x", 1, "In the name", "fn"}));
+            QCOMPARE(awaitTask(db.select(db.translationAyat()).getSingle()),
+                     (TranslationAyahRow{"en.x", 1, "In the name", "fn"}));
         if (present.contains("zikrs")) {
             QCOMPARE(awaitTask(db.select(db.zikrs()).getSingle()),
                      (ZikrRow{1, "Morning", QStringLiteral("2024-01-01"), std::nullopt, 3, "420", "daily", 1, "",
@@ -458,7 +521,9 @@ private:
         if (present.contains("user_duas")) {
             QCOMPARE(awaitTask(db.select(db.userDuas()).getSingle()),
                      (UserDuaRow{1, "", QStringLiteral("ربنا"), "Our Lord", "n", "[]", at(7000)}));
-            QCOMPARE(awaitTask(db.insert(db.userDuas(), UserDuasCompanion{.arabic = "x", .images = "[\"a.png\"]", .createdAt = at(1)})), 2);
+            QCOMPARE(awaitTask(db.insert(
+                         db.userDuas(), UserDuasCompanion{.arabic = "x", .images = "[\"a.png\"]", .createdAt = at(1)})),
+                     2);
         }
         if (present.contains("favorite_duas"))
             QCOMPARE(awaitTask(db.select(db.favoriteDuas()).getSingle()), (FavoriteDuaRow{"q:2:201", at(8000)}));

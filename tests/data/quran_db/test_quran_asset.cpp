@@ -20,8 +20,7 @@ using namespace velu;
 
 namespace {
 
-struct Row
-{
+struct Row {
     int surah;
     int ayah;
     QString text;
@@ -32,8 +31,7 @@ struct Row
 
 // The shipped Quran text: its schema, the Tanzil text it holds unchanged, its
 // search form, and how every verse shapes in every Quran font.
-class QuranAssetTest : public QObject
-{
+class QuranAssetTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase()
@@ -123,8 +121,8 @@ private Q_SLOTS:
     void everyVerseShapes_data()
     {
         QTest::addColumn<QString>("family");
-        for (const QString& family : {kAmiriQuranFamily, kScheherazadeNewFamily, kNotoNaskhArabicFamily, kLateefFamily,
-                                      kHarmattanFamily})
+        for (const QString& family :
+             {kAmiriQuranFamily, kScheherazadeNewFamily, kNotoNaskhArabicFamily, kLateefFamily, kHarmattanFamily})
             QTest::newRow(qPrintable(family)) << family;
     }
     // With font merging off a character the font lacks comes out as glyph 0 instead of being

@@ -36,7 +36,8 @@ void execSql(const QString& path, const QString& sql)
 QByteArray digest(const QString& path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
 }
 
 QString failureOf(QCoro::Task<QList<SqlRow>> task)
@@ -52,8 +53,7 @@ QString failureOf(QCoro::Task<QList<SqlRow>> task)
 }  // namespace
 
 // Opening the installed copy: the schema rule of user_version 0 and 1, kept errors.
-class QuranDatabaseTest : public QObject
-{
+class QuranDatabaseTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init()
@@ -73,7 +73,8 @@ private Q_SLOTS:
     void versionOneCopyIsNeverWritten()
     {
         auto db = std::make_unique<QuranDatabase>(openBundledQuran());
-        const auto rows = test::runTask(db->connection().customSelect(QStringLiteral("SELECT count(*) AS n FROM ayat")));
+        const auto rows =
+            test::runTask(db->connection().customSelect(QStringLiteral("SELECT count(*) AS n FROM ayat")));
         QCOMPARE(rows.first().read<qint64>(QStringLiteral("n")), 6236);
         db->close();
         QCOMPARE(digest(m_copy), digest(m_asset));
@@ -94,21 +95,24 @@ private Q_SLOTS:
         const auto version = test::runTask(db->connection().customSelect(QStringLiteral("PRAGMA user_version")));
         QCOMPARE(version.first().read<qint64>(QStringLiteral("user_version")), 1);
         // The rows came with the asset; creating the tables left them alone.
-        const auto count = test::runTask(db->connection().customSelect(QStringLiteral("SELECT count(*) AS n FROM surahs")));
+        const auto count =
+            test::runTask(db->connection().customSelect(QStringLiteral("SELECT count(*) AS n FROM surahs")));
         QCOMPARE(count.first().read<qint64>(QStringLiteral("n")), 114);
     }
 
     // The table statements, as the access layer builds them from the declarations.
     void tableStatements()
     {
-        QCOMPARE(Ayat::info().createStatement(),
-                 QStringLiteral("CREATE TABLE IF NOT EXISTS \"ayat\" (\"id\" INTEGER NOT NULL, \"surah\" INTEGER NOT NULL, "
-                                "\"ayah\" INTEGER NOT NULL, \"text_uthmani\" TEXT NOT NULL, \"text_search\" TEXT NOT NULL, "
-                                "\"page\" INTEGER NOT NULL, \"juz\" INTEGER NOT NULL, \"hizb_quarter\" INTEGER NOT NULL, "
-                                "\"sajda\" INTEGER NOT NULL CHECK (\"sajda\" IN (0, 1)), PRIMARY KEY (\"id\"));"));
-        QCOMPARE(QuranMeta::info().createStatement(),
-                 QStringLiteral("CREATE TABLE IF NOT EXISTS \"quran_meta\" (\"key\" TEXT NOT NULL, \"value\" TEXT NOT NULL, "
-                                "PRIMARY KEY (\"key\"));"));
+        QCOMPARE(
+            Ayat::info().createStatement(),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS \"ayat\" (\"id\" INTEGER NOT NULL, \"surah\" INTEGER NOT NULL, "
+                           "\"ayah\" INTEGER NOT NULL, \"text_uthmani\" TEXT NOT NULL, \"text_search\" TEXT NOT NULL, "
+                           "\"page\" INTEGER NOT NULL, \"juz\" INTEGER NOT NULL, \"hizb_quarter\" INTEGER NOT NULL, "
+                           "\"sajda\" INTEGER NOT NULL CHECK (\"sajda\" IN (0, 1)), PRIMARY KEY (\"id\"));"));
+        QCOMPARE(
+            QuranMeta::info().createStatement(),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS \"quran_meta\" (\"key\" TEXT NOT NULL, \"value\" TEXT NOT NULL, "
+                           "PRIMARY KEY (\"key\"));"));
         QCOMPARE(QuranDatabase::ayatJuz(), QStringLiteral("CREATE INDEX ayat_juz ON ayat (juz)"));
     }
 
@@ -143,9 +147,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("installedAgain");
-        QTest::newRow("version 2") << "PRAGMA user_version = 2" << "without an upgrade strategy" << true;
+        QTest::newRow("version 2") << "PRAGMA user_version = 2"
+                                   << "without an upgrade strategy" << true;
         // Its rows are all there: only the opening finds the index in the way.
-        QTest::newRow("version 0 with an index") << "PRAGMA user_version = 0" << "already exists" << false;
+        QTest::newRow("version 0 with an index") << "PRAGMA user_version = 0"
+                                                 << "already exists" << false;
     }
     void unsettledVersionsFailEveryQuery()
     {
@@ -182,7 +188,8 @@ private Q_SLOTS:
         folders.applicationSupport.clear();
         setStandardFolders(folders);
         auto db = std::make_unique<QuranDatabase>(openBundledQuran());
-        QVERIFY(failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x"))).contains(QStringLiteral("application-support")));
+        QVERIFY(failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x")))
+                    .contains(QStringLiteral("application-support")));
     }
 
     // An installed copy that cannot be opened or lacks part of the text is
@@ -203,7 +210,8 @@ private Q_SLOTS:
         QVERIFY(digest(m_copy) != digest(m_asset));
         expectReinstall();
         auto db = std::make_unique<QuranDatabase>(openBundledQuran());
-        const auto rows = test::runTask(db->connection().customSelect(QStringLiteral("SELECT count(*) AS n FROM ayat")));
+        const auto rows =
+            test::runTask(db->connection().customSelect(QStringLiteral("SELECT count(*) AS n FROM ayat")));
         QCOMPARE(rows.first().read<qint64>(QStringLiteral("n")), 6236);
         db->close();
         QCOMPARE(digest(m_copy), digest(m_asset));
@@ -259,7 +267,8 @@ private Q_SLOTS:
     {
         auto db = std::make_unique<QuranDatabase>(openBundledQuran());
         db->close();
-        QVERIFY(failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x"))).contains(QStringLiteral("closed")));
+        QVERIFY(failureOf(db->connection().customSelect(QStringLiteral("SELECT 1 AS x")))
+                    .contains(QStringLiteral("closed")));
     }
 
 private:
@@ -267,7 +276,8 @@ private:
     // while the database is made: the check may be over before it is awaited).
     static void expectReinstall()
     {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("installed Quran copy .* cannot be used")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("installed Quran copy .* cannot be used")));
     }
 
     // Installs the copy, then damages it as `how` says.

@@ -28,8 +28,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 }  // namespace
 
-class QuranInstallTest : public QObject
-{
+class QuranInstallTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init()
@@ -90,8 +89,8 @@ private Q_SLOTS:
         writeFile(dir.filePath(QStringLiteral("quran-notes.txt")), "other");
         ensureQuranCopy(m_folder);
         QStringList left = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-        QCOMPARE(left, (QStringList{"notes.db", kQuranCopyName, "quran-folder.db", "quran-notes.txt",
-                                    "quran-other.db.tmp"}));
+        QCOMPARE(left,
+                 (QStringList{"notes.db", kQuranCopyName, "quran-folder.db", "quran-notes.txt", "quran-other.db.tmp"}));
     }
 
     // A leftover temporary file of an interrupted copy is overwritten and then takes the target name.

@@ -61,12 +61,13 @@ class PlanDownloadsTest : public QObject {
     };
     Subscription trace(const QString& id, Trace& out)
     {
-        return m_scope->listen(planDownloadsProvider, [&out, id](const auto& before, const QMap<QString, double>& after) {
-            if (after.contains(id))
-                out.progress << after.value(id);
-            else if (before.contains(id))
-                out.removed = true;
-        });
+        return m_scope->listen(planDownloadsProvider,
+                               [&out, id](const auto& before, const QMap<QString, double>& after) {
+                                   if (after.contains(id))
+                                       out.progress << after.value(id);
+                                   else if (before.contains(id))
+                                       out.removed = true;
+                               });
     }
 
 private Q_SLOTS:

@@ -83,15 +83,16 @@ class PlanPlaybackTest : public QObject {
     const PlanPlayback& state() { return m_scope->read(planPlayerProvider); }
     Subscription record(Heard& heard, bool& playedStale, int staleIndex = -1)
     {
-        return m_scope->listen(planPlayerProvider, [&heard, &playedStale, staleIndex](const auto&, const PlanPlayback& s) {
-            if (s.status != PlanStatus::playing || !s.ayah)
-                return;
-            if (s.index == staleIndex)
-                playedStale = true;
-            const auto now = qMakePair(s.index, *s.ayah);
-            if (heard.isEmpty() || heard.last() != now)
-                heard << now;
-        });
+        return m_scope->listen(planPlayerProvider,
+                               [&heard, &playedStale, staleIndex](const auto&, const PlanPlayback& s) {
+                                   if (s.status != PlanStatus::playing || !s.ayah)
+                                       return;
+                                   if (s.index == staleIndex)
+                                       playedStale = true;
+                                   const auto now = qMakePair(s.index, *s.ayah);
+                                   if (heard.isEmpty() || heard.last() != now)
+                                       heard << now;
+                               });
     }
 
 private Q_SLOTS:
@@ -177,7 +178,8 @@ private Q_SLOTS:
         Heard heard;
         bool playedStale = false;
         auto sub = record(heard, playedStale, 1);
-        const RecitationPlan plan{"p", "Jump", 7, {PlanStep{1, 1, 1, 1}, PlanStep{36, 1, {}, 1}, PlanStep{112, 1, {}, 1}}};
+        const RecitationPlan plan{
+            "p", "Jump", 7, {PlanStep{1, 1, 1, 1}, PlanStep{36, 1, {}, 1}, PlanStep{112, 1, {}, 1}}};
         awaitTaskWithin(player().start(plan), kBound);
         // Ayah 1 ends at one second: the advance fetches surah 36.
         QTRY_VERIFY_WITH_TIMEOUT(state().index == 1 && state().status == PlanStatus::loading, kMediaBoundMs);

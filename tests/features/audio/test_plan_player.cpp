@@ -66,7 +66,8 @@ private Q_SLOTS:
         mount();
         QList<QPair<int, int>> heard;  // (track, ayah)
         auto sub = m_scope->listen(planPlayerProvider, [&](const auto&, const PlanPlayback& s) {
-            if (s.status == PlanStatus::playing && s.ayah && (heard.isEmpty() || heard.last() != qMakePair(s.index, *s.ayah)))
+            if (s.status == PlanStatus::playing && s.ayah
+                && (heard.isEmpty() || heard.last() != qMakePair(s.index, *s.ayah)))
                 heard << qMakePair(s.index, *s.ayah);
         });
         startPlaying(plan({step(1, 1, {}, 3)}));
@@ -80,7 +81,8 @@ private Q_SLOTS:
         QVERIFY(state().isIdle());
         QCOMPARE(m_player->calls, (QStringList{"stop", "setUrl", "play", "seek", "play", "seek", "play", "stop"}));
         QCOMPARE(m_player->seeks, (QList<milliseconds>{0ms, 0ms}));
-        QCOMPARE(heard, (QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 7}, {1, 1}, {1, 2}, {1, 7}, {2, 1}, {2, 2}, {2, 7}}));
+        QCOMPARE(heard,
+                 (QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 7}, {1, 1}, {1, 2}, {1, 7}, {2, 1}, {2, 2}, {2, 7}}));
         QCOMPARE(m_service->chapterRequests(), 1);
     }
 
@@ -135,8 +137,8 @@ private Q_SLOTS:
     void jumpsBySteps_data()
     {
         QTest::addColumn<QString>("jump");
-        QTest::addColumn<int>("from");   // index in the queue of 1×2, 112×3, 113×1, 114×2
-        QTest::addColumn<int>("to");     // -1: the plan ended
+        QTest::addColumn<int>("from");  // index in the queue of 1×2, 112×3, 113×1, 114×2
+        QTest::addColumn<int>("to");    // -1: the plan ended
         QTest::newRow("next in pass 2 of 3") << "next" << 3 << 5;
         QTest::newRow("next on the last step") << "next" << 6 << -1;
         QTest::newRow("previous in step 0 pass 1") << "previous" << 0 << 0;

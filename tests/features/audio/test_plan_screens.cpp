@@ -84,10 +84,7 @@ class PlanScreensTest : public QObject {
     PlanEditorPage* editor() { return qobject_cast<PlanEditorPage*>(m_screen->page()); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        setUpScreens();
-    }
+    void initTestCase() { setUpScreens(); }
     void init()
     {
         m_service = std::make_unique<RecitationService>();
@@ -251,7 +248,8 @@ private Q_SLOTS:
         });
         QTest::mouseClick(download, Qt::LeftButton);
         QTRY_VERIFY(VELU_FIND(QWidget, m_screen, "plan-offline-p1")->isVisible());
-        QCOMPARE(VELU_FIND(QAbstractButton, m_screen, "plan-offline-p1")->toolTip(), QStringLiteral("Saved for offline listening for 7 days"));
+        QCOMPARE(VELU_FIND(QAbstractButton, m_screen, "plan-offline-p1")->toolTip(),
+                 QStringLiteral("Saved for offline listening for 7 days"));
         QVERIFY(!VELU_FIND(QAbstractButton, m_screen, "plan-offline-p1")->isEnabled());
         QVERIFY(seen.size() >= 3);
         QCOMPARE(seen.first(), 0.0);
@@ -292,7 +290,8 @@ private Q_SLOTS:
         QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "plan-save"), Qt::LeftButton);
         QTRY_COMPARE(page->error(), QStringLiteral("Add at least one surah or ayah."));
 
-        QTRY_COMPARE(VELU_FIND(QAbstractButton, m_screen, "preset-ayat_al_kursi")->text(), QStringLiteral("Ayat al-Kursi"));
+        QTRY_COMPARE(VELU_FIND(QAbstractButton, m_screen, "preset-ayat_al_kursi")->text(),
+                     QStringLiteral("Ayat al-Kursi"));
         QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "preset-ayat_al_kursi"), Qt::LeftButton);
         QTest::mouseClick(VELU_FIND(QAbstractButton, m_screen, "preset-ayat_al_kursi"), Qt::LeftButton);
         QTRY_COMPARE(page->steps().size(), 2);
@@ -422,10 +421,7 @@ private Q_SLOTS:
 
     // The plans page with a plan playing, the editor and the picker in three
     // languages, light and dark, narrow and wide.
-    void screenshots_data()
-    {
-        addShotRows();
-    }
+    void screenshots_data() { addShotRows(); }
     void screenshots()
     {
         QFETCH(QString, language);
@@ -439,8 +435,9 @@ private Q_SLOTS:
         open("/quran/plans", language, {width, 860});
         m_screen->shoot("plans-empty-" + tag);
         save(plan("p1", "Evening", {kMulk, kKursi3, PlanStep{2, 285, 286, 2}}));
-        save(plan("p2", "Friday", {PlanStep{18, 1, std::nullopt, 1}, PlanStep{36, 1, 12, 7}, PlanStep{112, 1, std::nullopt, 3},
-                                   PlanStep{113, 1, std::nullopt, 3}, PlanStep{114, 1, std::nullopt, 3}}));
+        save(plan("p2", "Friday",
+                  {PlanStep{18, 1, std::nullopt, 1}, PlanStep{36, 1, 12, 7}, PlanStep{112, 1, std::nullopt, 3},
+                   PlanStep{113, 1, std::nullopt, 3}, PlanStep{114, 1, std::nullopt, 3}}));
         QTRY_VERIFY(m_screen->has("plan-card-p2"));
         QTRY_VERIFY(!text("plan-reciter-p1").isEmpty());
         QVERIFY(drainEventLoop());

@@ -55,7 +55,8 @@ private Q_SLOTS:
         QFETCH(bool, seeks);
         mount();
         QList<RecitationStatus> seen;
-        auto sub = m_scope->listen(recitationProvider, [&](const auto&, const RecitationState& s) { seen << s.status; });
+        auto sub =
+            m_scope->listen(recitationProvider, [&](const auto&, const RecitationState& s) { seen << s.status; });
         awaitTaskWithin(controller().playSurah(36, from ? std::optional<int>(from) : std::nullopt), kBound);
         QCOMPARE(seen.first(), RecitationStatus::loading);
         QCOMPARE(state().status, RecitationStatus::playing);
@@ -243,10 +244,11 @@ private Q_SLOTS:
     {
         mount();
         std::optional<qint64> storedWhenHeard;
-        auto sub = m_scope->listen(recitationProvider, [&](const RecitationState& before, const RecitationState& after) {
-            if (before.reciterId != after.reciterId)
-                storedWhenHeard = m_prefs->getInt("reciter_id");
-        });
+        auto sub =
+            m_scope->listen(recitationProvider, [&](const RecitationState& before, const RecitationState& after) {
+                if (before.reciterId != after.reciterId)
+                    storedWhenHeard = m_prefs->getInt("reciter_id");
+            });
         awaitTaskWithin(controller().setReciter(9), kBound);
         QCOMPARE(storedWhenHeard, 9);
         QCOMPARE(state().reciterId, 9);

@@ -41,8 +41,8 @@ json timestamps()
 {
     json stamps = json::array();
     for (int i = 1; i <= 3; ++i)
-        stamps.push_back({{"verse_key", "1:" + std::to_string(i)}, {"timestamp_from", (i - 1) * 1000},
-                          {"timestamp_to", i * 1000}});
+        stamps.push_back(
+            {{"verse_key", "1:" + std::to_string(i)}, {"timestamp_from", (i - 1) * 1000}, {"timestamp_to", i * 1000}});
     return stamps;
 }
 
@@ -121,11 +121,13 @@ private Q_SLOTS:
                 return a;
             }
             if (QUrlQuery(r.url).queryItemValue("r") == "reciters") {
-                a.body = R"({"reciters":[{"id":7,"name":"First Voice","style":{"name":"Murattal"}},{"id":9,"name":"Second Voice"}]})";
+                a.body =
+                    R"({"reciters":[{"id":7,"name":"First Voice","style":{"name":"Murattal"}},{"id":9,"name":"Second Voice"}]})";
                 return a;
             }
-            const json answer{{"audio_file",
-                               {{"audio_url", (m_server->base() + "/audio/1.mp3").toStdString()}, {"timestamps", timestamps()}}}};
+            const json answer{
+                {"audio_file",
+                 {{"audio_url", (m_server->base() + "/audio/1.mp3").toStdString()}, {"timestamps", timestamps()}}}};
             a.body = QByteArray::fromStdString(answer.dump());
             return a;
         });
@@ -189,7 +191,8 @@ private Q_SLOTS:
         mp3.close();
         QFile record(folder + "/1.json");
         QVERIFY(record.open(QIODevice::WriteOnly));
-        const json spans = json::array({json::array({1, 0, 1000}), json::array({2, 1000, 2000}), json::array({3, 2000, 3000})});
+        const json spans =
+            json::array({json::array({1, 0, 1000}), json::array({2, 1000, 2000}), json::array({3, 2000, 3000})});
         record.write(QByteArray::fromStdString(
             json{{"saved", AudioCache::formatSaved(system_clock::now()).toStdString()}, {"spans", spans}}.dump()));
         record.close();
@@ -293,7 +296,9 @@ private Q_SLOTS:
         m_serviceDown = false;
         QTest::mouseClick(m_bar->findChild<QAbstractButton*>("recitationRetry"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::playing, kMediaBoundMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!ayahLine().isEmpty() && !VELU_FIND(QWidget, m_bar, "recitationReciterName")->accessibleName().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !ayahLine().isEmpty() && !VELU_FIND(QWidget, m_bar, "recitationReciterName")->accessibleName().isEmpty(),
+            10000);
         awaitTaskWithin(m_scope->notifier(recitationProvider).toggle(), 20s);
         test::saveShot(m_host.get(), QString("recitation-bar-%1-%2").arg(language, dark ? "dark" : "light"));
         awaitTaskWithin(m_scope->notifier(recitationProvider).stop(), 20s);

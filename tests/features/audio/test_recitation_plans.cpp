@@ -41,7 +41,11 @@ QList<Surah> surahList()
 {
     QList<Surah> list;
     for (int n = 1; n <= kSurahCount; ++n)
-        list.append(Surah{n, QStringLiteral("سورة %1").arg(n), QStringLiteral("Surah %1").arg(n), {}, Revelation::meccan,
+        list.append(Surah{n,
+                          QStringLiteral("سورة %1").arg(n),
+                          QStringLiteral("Surah %1").arg(n),
+                          {},
+                          Revelation::meccan,
                           surahAyahCount(n)});
     list[17].nameTranslit = QStringLiteral("Al-Kahf");
     list[17].nameArabic = QStringLiteral("الكهف");
@@ -248,8 +252,8 @@ private Q_SLOTS:
         QTest::newRow("plan without name")
             << R"([{"id":"a","reciter":7,"steps":[]},)" + good.arg("") + "]" << QStringList{"b"} << 2;
         QTest::newRow("plan not an object") << "[3," + good.arg("") + "]" << QStringList{"b"} << 2;
-        QTest::newRow("reciter text")
-            << R"([{"id":"a","name":"A","reciter":"7","steps":[]},)" + good.arg("") + "]" << QStringList{"b"} << 2;
+        QTest::newRow("reciter text") << R"([{"id":"a","name":"A","reciter":"7","steps":[]},)" + good.arg("") + "]"
+                                      << QStringList{"b"} << 2;
         QTest::newRow("steps not a list")
             << R"([{"id":"a","name":"A","reciter":7,"steps":{}},)" + good.arg("") + "]" << QStringList{"b"} << 2;
         QTest::newRow("step without surah") << "[" + good.arg(R"({"r":3},)") + "]" << QStringList{"b"} << 2;
@@ -312,9 +316,9 @@ private Q_SLOTS:
     // such a read keeps the text it replaces.
     void partlyUnreadableValueIsKeptBeforeTheNextWrite()
     {
-        const QString text = QStringLiteral(
-            R"([{"id":"a","name":"A","reciter":7,"steps":[{"s":1,"r":1}]},{"id":"x","name":5},)"
-            R"({"id":"b","name":"B","reciter":9,"steps":[{"s":999},{"s":36,"r":2}]}])");
+        const QString text =
+            QStringLiteral(R"([{"id":"a","name":"A","reciter":7,"steps":[{"s":1,"r":1}]},{"id":"x","name":5},)"
+                           R"({"id":"b","name":"B","reciter":9,"steps":[{"s":999},{"s":36,"r":2}]}])");
         store(text);
         mount();
         QCOMPARE(saved().size(), 2);

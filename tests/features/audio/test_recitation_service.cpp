@@ -35,7 +35,8 @@ QByteArray chapterAnswer(int surah, const QString& url, int ayahs = 3)
         stamps.push_back({{"verse_key", QString("%1:%2").arg(surah).arg(i).toStdString()},
                           {"timestamp_from", (i - 1) * 1000},
                           {"timestamp_to", i * 1000}});
-    return QByteArray::fromStdString(json{{"audio_file", {{"audio_url", url.toStdString()}, {"timestamps", stamps}}}}.dump());
+    return QByteArray::fromStdString(
+        json{{"audio_file", {{"audio_url", url.toStdString()}, {"timestamps", stamps}}}}.dump());
 }
 
 // The error a task ends with, within a bound: a task that never ends fails the test.
@@ -74,9 +75,7 @@ public:
     LoopWatch()
     {
         m_tick.setInterval(5);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_since.restart());
-        });
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_since.restart()); });
         m_since.start();
         m_tick.start();
     }
@@ -164,8 +163,9 @@ private Q_SLOTS:
             {"id": 2, "name": "Delta"}
         ]})");
         const QList<Reciter> list = parseReciters(answer);
-        QCOMPARE(list, (QList<Reciter>{{7, "Alpha", "Murattal"}, {10, "BETA streaming", ""}, {14, "Null style", ""},
-                                       {2, "Delta", ""}}));
+        QCOMPARE(list,
+                 (QList<Reciter>{
+                     {7, "Alpha", "Murattal"}, {10, "BETA streaming", ""}, {14, "Null style", ""}, {2, "Delta", ""}}));
         QVERIFY(parseReciters(json::parse(R"({"reciters": {"id": 1}})")).isEmpty());
         QVERIFY(parseReciters(json::parse(R"({"other": []})")).isEmpty());
     }
@@ -183,10 +183,12 @@ private Q_SLOTS:
         QTest::newRow("audio_file not object") << QByteArray(R"({"audio_file": []})") << "audio: no audio_file";
         QTest::newRow("url missing") << QByteArray(R"({"audio_file": {"timestamps": [{}]}})")
                                      << "audio: missing url or timestamps";
-        QTest::newRow("timestamps empty") << QByteArray(R"({"audio_file": {"audio_url": "https:\/\/a", "timestamps": []}})")
-                                          << "audio: missing url or timestamps";
+        QTest::newRow("timestamps empty")
+            << QByteArray(R"({"audio_file": {"audio_url": "https:\/\/a", "timestamps": []}})")
+            << "audio: missing url or timestamps";
         QTest::newRow("element not object")
-            << QByteArray(R"({"audio_file": {"audio_url": "https:\/\/a", "timestamps": [1]}})") << "audio: bad timestamp";
+            << QByteArray(R"({"audio_file": {"audio_url": "https:\/\/a", "timestamps": [1]}})")
+            << "audio: bad timestamp";
         QTest::newRow("three parts") << QByteArray(R"({"audio_file": {"audio_url": "https:\/\/a", "timestamps": [
             {"verse_key": "2:1:0", "timestamp_from": 0, "timestamp_to": 1}]}})")
                                      << "audio: bad timestamp";
@@ -234,7 +236,8 @@ private Q_SLOTS:
 
     void looksUpAyahs()
     {
-        const ChapterAudio audio{"https://a", {{1, 500ms, 900ms}, {2, 1000ms, 1900ms}, {3, 1000ms, 2500ms}, {4, 3000ms, 4000ms}}};
+        const ChapterAudio audio{"https://a",
+                                 {{1, 500ms, 900ms}, {2, 1000ms, 1900ms}, {3, 1000ms, 2500ms}, {4, 3000ms, 4000ms}}};
         QCOMPARE(audio.ayahAt(0ms), 1);
         QCOMPARE(audio.ayahAt(999ms), 1);
         QCOMPARE(audio.ayahAt(1000ms), 3);
@@ -277,16 +280,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("delay");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("500") << 500 << QByteArray("{}") << 0 << "http" << "HTTP 500";
-        QTest::newRow("404") << 404 << QByteArray("{}") << 0 << "http" << "HTTP 404";
-        QTest::newRow("too slow") << 200 << QByteArray("{}") << 1500 << "timeout" << "";
+        QTest::newRow("500") << 500 << QByteArray("{}") << 0 << "http"
+                             << "HTTP 500";
+        QTest::newRow("404") << 404 << QByteArray("{}") << 0 << "http"
+                             << "HTTP 404";
+        QTest::newRow("too slow") << 200 << QByteArray("{}") << 1500 << "timeout"
+                                  << "";
         // The decoder's error, not the JSON parser's.
         QTest::newRow("invalid utf-8") << 200 << QByteArray("{\"reciters\": \"\xC3\x28\"}") << 0 << "format"
                                        << "audio: the answer is not UTF-8";
         QTest::newRow("bad byte outside strings") << 200 << QByteArray("{\"reciters\": []}\xFF") << 0 << "format"
                                                   << "audio: the answer is not UTF-8";
-        QTest::newRow("not json") << 200 << QByteArray("<html>") << 0 << "format" << "";
-        QTest::newRow("array") << 200 << QByteArray("[1,2]") << 0 << "type" << "";
+        QTest::newRow("not json") << 200 << QByteArray("<html>") << 0 << "format"
+                                  << "";
+        QTest::newRow("array") << 200 << QByteArray("[1,2]") << 0 << "type"
+                               << "";
     }
     void serviceFailures()
     {
@@ -389,8 +397,9 @@ private Q_SLOTS:
         QBuffer sink;
         QVERIFY(sink.open(QIODevice::WriteOnly));
         qint64 chunks = 0;
-        awaitTaskWithin(http.download(server.url("/audio/1.mp3"), [&]() -> QIODevice& { return sink; },
-                                      [&](qint64, qint64) { ++chunks; }, {30s, &abort}),
+        awaitTaskWithin(http.download(
+                            server.url("/audio/1.mp3"), [&]() -> QIODevice& { return sink; },
+                            [&](qint64, qint64) { ++chunks; }, {30s, &abort}),
                         kBound);
         QCOMPARE(sink.data(), m_mp3);
         QVERIFY(chunks > 0);
@@ -481,7 +490,8 @@ private Q_SLOTS:
         QVERIFY(rec.open(QIODevice::ReadOnly));
         const json record = json::parse(rec.readAll().toStdString());
         QCOMPARE(record.size(), size_t(2));
-        QCOMPARE(QString::fromStdString(record["saved"].get<std::string>()), QStringLiteral("2026-12-15T10:00:00.123456Z"));
+        QCOMPARE(QString::fromStdString(record["saved"].get<std::string>()),
+                 QStringLiteral("2026-12-15T10:00:00.123456Z"));
         QCOMPARE(record["spans"].dump(), std::string("[[1,0,1000],[2,1000,2000]]"));
         const auto hit = awaitTaskWithin(c->get(7, 36), kBound);
         QVERIFY(hit.has_value());

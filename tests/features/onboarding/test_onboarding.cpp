@@ -1,8 +1,4 @@
 #include "app.h"
-#include "support/event_loop.h"
-#include "support/mounted_app.h"
-#include "support/screen_fixture.h"
-#include "support/shots.h"
 #include "core/l10n/locale_controller.h"
 #include "core/platform/standard_folders.h"
 #include "core/router/router.h"
@@ -12,6 +8,10 @@
 #include "features/onboarding/application/onboarding.h"
 #include "features/onboarding/presentation/welcome_page.h"
 #include "features/prayer_times/application/place_controller.h"
+#include "support/event_loop.h"
+#include "support/mounted_app.h"
+#include "support/screen_fixture.h"
+#include "support/shots.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -22,7 +22,8 @@ using namespace velu;
 
 namespace {
 
-const char* kPlace = R"({"name":"Makkah","nameAr":"مكة","country":"SA","lat":21.4225,"lng":39.8262,"tz":"Asia/Riyadh","fromGps":false})";
+const char* kPlace =
+    R"({"name":"Makkah","nameAr":"مكة","country":"SA","lat":21.4225,"lng":39.8262,"tz":"Asia/Riyadh","fromGps":false})";
 
 using App = velu::test::MountedApp;
 

@@ -5,9 +5,9 @@
 #include "features/posters/presentation/quran_range_poster.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/domain/ayah_marker.h"
+#include "features/quran/presentation/quran_screen_setup.h"
 #include "features/quran/presentation/quran_text_style.h"
 #include "features/quran/presentation/ruled_text.h"
-#include "features/quran/presentation/quran_screen_setup.h"
 #include "features/translations/application/translation_providers.h"
 #include "features/translations/application/translation_settings_controller.h"
 
@@ -157,7 +157,8 @@ private Q_SLOTS:
         auto* text = poster->findChild<RuledText*>(QStringLiteral("ayah-poster-text"));
         QCOMPARE(text->span().plainText().count(QChar(0x06DD)), 2);
         // The second verse follows the first one's marker with nothing between them.
-        const QList<Ayah> verses = test::runTask(m_env->scope->read(quranRepositoryProvider)->range({2, 285}, {2, 286}));
+        const QList<Ayah> verses =
+            test::runTask(m_env->scope->read(quranRepositoryProvider)->range({2, 285}, {2, 286}));
         // Each marker keeps to its verse's last word by a no-break space.
         const QChar keep(QChar::Nbsp);
         QCOMPARE(text->span().plainText(),

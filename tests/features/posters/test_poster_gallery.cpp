@@ -56,15 +56,12 @@ private Q_SLOTS:
         const QImage image = poster->renderImage();
         QCOMPARE(image.width(), 360);
         QVERIFY(image.height() >= posterSizeFor(PosterAspect(aspect)).height());
-        QVERIFY(image.save(QDir(m_out).filePath(QStringLiteral("poster-%1-%2.png")
-                                                    .arg(posterDesignName(PosterDesign(design)),
-                                                         posterAspectName(PosterAspect(aspect))))));
+        QVERIFY(image.save(QDir(m_out).filePath(
+            QStringLiteral("poster-%1-%2.png")
+                .arg(posterDesignName(PosterDesign(design)), posterAspectName(PosterAspect(aspect))))));
     }
 
-    void screens_data()
-    {
-        test::addShotRows({480});
-    }
+    void screens_data() { test::addShotRows({480}); }
 
     // The share screen of 2:1 in the whole application.
     void screens()
@@ -81,8 +78,8 @@ private Q_SLOTS:
         auto* poster = qobject_cast<QuranRangePoster*>(page->poster());
         QTRY_VERIFY_WITH_TIMEOUT(poster && poster->hasVerses(), 10000);
         // The verses are laid out on a later turn than they arrive.
-        QTRY_VERIFY(poster->findChild<QWidget*>(QStringLiteral("ayah-poster-text")) &&
-                    VELU_FIND(QWidget, poster, QStringLiteral("ayah-poster-text"))->height() > 0);
+        QTRY_VERIFY(poster->findChild<QWidget*>(QStringLiteral("ayah-poster-text"))
+                    && VELU_FIND(QWidget, poster, QStringLiteral("ayah-poster-text"))->height() > 0);
         QCOMPARE(page->layoutDirection(), locale == u"en" ? Qt::LeftToRight : Qt::RightToLeft);
         QCOMPARE(poster->layoutDirection(), page->layoutDirection());
         QTRY_VERIFY(page->previewScale() > 0.3);

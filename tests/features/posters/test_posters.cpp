@@ -280,7 +280,7 @@ private Q_SLOTS:
         const QString designKey = QStringLiteral("poster-style-") + posterDesignName(PosterDesign(design));
         VELU_FIND(QAbstractButton, m_page.get(), designKey)->click();
         VELU_FIND(QAbstractButton, m_page.get(),
-                                          QStringLiteral("poster-aspect-") + posterAspectName(PosterAspect(aspect)))
+                  QStringLiteral("poster-aspect-") + posterAspectName(PosterAspect(aspect)))
             ->click();
         QSignalSpy finished(m_page.get(), &PosterSharePage::shareFinished);
         VELU_FIND(QAbstractButton, m_page.get(), QStringLiteral("poster-share"))->click();
@@ -370,8 +370,9 @@ private Q_SLOTS:
     // With nothing to encode there is nothing to share, and "Share" comes back.
     void nothingToEncode()
     {
-        m_scope = std::make_unique<Scope>(std::vector<Override>{
-            sharedPreferencesProvider.overrideWithValue(m_folders->prefs), posterSharerProvider.overrideWithValue(m_gate)});
+        m_scope =
+            std::make_unique<Scope>(std::vector<Override>{sharedPreferencesProvider.overrideWithValue(m_folders->prefs),
+                                                          posterSharerProvider.overrideWithValue(m_gate)});
         PosterSharePage::Config config;
         config.key = QStringLiteral("test-poster");
         config.fileName = QStringLiteral("zelvaro-test.png");
@@ -431,11 +432,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("plain") << "zelvaro-zikr.png" << "zelvaro-zikr.png";
-        QTest::newRow("folders") << "../../etc/x.png" << "x.png";
-        QTest::newRow("backslashes") << "..\\x\\y.png" << "y.png";
-        QTest::newRow("dots") << ".." << "picture.png";
-        QTest::newRow("empty") << "" << "picture.png";
+        QTest::newRow("plain") << "zelvaro-zikr.png"
+                               << "zelvaro-zikr.png";
+        QTest::newRow("folders") << "../../etc/x.png"
+                                 << "x.png";
+        QTest::newRow("backslashes") << "..\\x\\y.png"
+                                     << "y.png";
+        QTest::newRow("dots") << ".."
+                              << "picture.png";
+        QTest::newRow("empty") << ""
+                               << "picture.png";
     }
 
     // The shared file never names a folder of its own.

@@ -45,7 +45,7 @@ std::optional<NearPrayer> placeWithPrayerSoon()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (double lng = -179.9; lng < 180; lng += 0.1) {
         const Place place{QStringLiteral("Testville"), std::nullopt, QStringLiteral("Nowhere"), 0.0, lng,
-                          QStringLiteral("UTC"), false};
+                          QStringLiteral("UTC"),       false};
         for (const PrayerDay& day : prayerDaysFrom(2, now, place, PrayerSettings{})) {
             for (Prayer p : kAllPrayers) {
                 const qint64 ahead = now.msecsTo(day.at(p));
@@ -172,8 +172,13 @@ void TestNotificationsEndToEnd::foregroundReturnDeliversThePrayerAlert()
 // are exactly the new plan's, none of the old city's stays.
 void TestNotificationsEndToEnd::changeOfCityLeavesNothingStale()
 {
-    const Place makkah{"Makkah al Mukarramah", QStringLiteral("مكة المكرمة"), "Saudi Arabia", 21.42664, 39.82563,
-                       "Asia/Riyadh", false};
+    const Place makkah{"Makkah al Mukarramah",
+                       QStringLiteral("مكة المكرمة"),
+                       "Saudi Arabia",
+                       21.42664,
+                       39.82563,
+                       "Asia/Riyadh",
+                       false};
     const Place auckland{"Auckland", std::nullopt, "New Zealand", -36.85, 174.76, "Pacific/Auckland", false};
     runTask(m_prefs->setString("place", encodePlace(makkah)));
     m_scope = makeScope();

@@ -72,8 +72,8 @@ void click(test::MountedApp& app, const QString& key)
 int namedZikrs(test::MountedApp& app)
 {
     const QList<Zikr> all = test::runTask(app.scope().read(zikrRepositoryProvider)->all());
-    return int(std::count_if(all.begin(), all.end(),
-                             [](const Zikr& z) { return z.name == kName && z.items.size() == 3; }));
+    return int(
+        std::count_if(all.begin(), all.end(), [](const Zikr& z) { return z.name == kName && z.items.size() == 3; }));
 }
 
 // The presets and the zikr re-plan after them write at start; a block set up
@@ -119,7 +119,8 @@ const QList<Form>& forms()
          [](test::MountedApp& app) {
              if (app.location() != QLatin1String("/duas/new"))
                  return false;
-             auto* arabic = test::findIn<QPlainTextEdit>(app.searchRoot(), QStringLiteral("dua-arabic"), __FILE__, __LINE__);
+             auto* arabic =
+                 test::findIn<QPlainTextEdit>(app.searchRoot(), QStringLiteral("dua-arabic"), __FILE__, __LINE__);
              return arabic && arabic->toPlainText() == kArabic;
          },
          [](test::MountedApp& app) {
@@ -152,7 +153,8 @@ const QList<Form>& forms()
              // Shown at once, as the setting is: the sheet stays open on it.
              if (!app.root->findChild<BottomSheet*>())
                  return false;
-             auto* ruled = test::findIn<QAbstractButton>(app.searchRoot(), QStringLiteral("quran-ruled"), __FILE__, __LINE__);
+             auto* ruled =
+                 test::findIn<QAbstractButton>(app.searchRoot(), QStringLiteral("quran-ruled"), __FILE__, __LINE__);
              return ruled && !ruled->isChecked() && !app.scope().read(quranTextSettingsProvider).ruled;
          },
          [](test::MountedApp& app) {
@@ -228,14 +230,15 @@ private Q_SLOTS:
         QVERIFY(bar->action());
         QCOMPARE(bar->action()->text(), l10n.actionTryAgain());
         QVERIFY(f.kept(app));
-        test::saveShot(app.root.get(), QStringLiteral("failed-save-%1-%2").arg(QLatin1String(f.name), language)
-                                           .replace(u' ', u'-'));
+        test::saveShot(app.root.get(),
+                       QStringLiteral("failed-save-%1-%2").arg(QLatin1String(f.name), language).replace(u' ', u'-'));
 
         blocked.lift();
         QTest::mouseClick(bar->action(), Qt::LeftButton);
         QTRY_COMPARE(app.prefs->pendingWrites(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(f.saved(app), 10000);
-        QVERIFY(!SnackBar::current(app.root.get()) || SnackBar::current(app.root.get())->text() != l10n.actionNotSaved());
+        QVERIFY(!SnackBar::current(app.root.get())
+                || SnackBar::current(app.root.get())->text() != l10n.actionNotSaved());
     }
 
     // A reset that stops at a step says which on the More page, in its language,
@@ -258,8 +261,8 @@ private Q_SLOTS:
         QFETCH(QString, language);
         const bool cancel = failing.endsWith(QLatin1String("cancel"));
         // A failing cancel is scripted on the recorder; the stores fail for real.
-        test::MountedApp app(test::onboardedIn(language, false),
-                             cancel ? test::AppNotificationsTo::recorder : test::AppNotificationsTo::facilityWhenLoaded);
+        test::MountedApp app(test::onboardedIn(language, false), cancel ? test::AppNotificationsTo::recorder
+                                                                        : test::AppNotificationsTo::facilityWhenLoaded);
         VELU_CHECKED(awaitStartUpWrites(app));
         app.view()->router().go(QStringLiteral("/more"));
         QTRY_COMPARE(app.location(), QStringLiteral("/more"));

@@ -13,8 +13,8 @@
 #include "core/ui/page_action.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/domain/quranic_duas.h"
-#include "features/quran/application/reading_progress.h"
 #include "features/prayer_times/application/place_controller.h"
+#include "features/quran/application/reading_progress.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/mushaf/page_reader.h"
 #include "features/zikr/data/zikr_repository.h"
@@ -111,8 +111,12 @@ QStringList threeLanguages()
 void saveZikrs(test::MountedApp& app, int count)
 {
     for (int i = 0; i < count; ++i)
-        test::runTask(app.scope().read(zikrRepositoryProvider)->save(
-            Zikr{0, QStringLiteral("Zikr %1").arg(i), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 33}}, {}}));
+        test::runTask(app.scope()
+                          .read(zikrRepositoryProvider)
+                          ->save(Zikr{0,
+                                      QStringLiteral("Zikr %1").arg(i),
+                                      {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 33}},
+                                      {}}));
 }
 
 // The first Tab stop of `content` shown whole in `viewport` that is a row of
@@ -234,14 +238,18 @@ private Q_SLOTS:
         const QStringList parts = app.location().split(u'/', Qt::SkipEmptyParts);
         QCOMPARE(parts.size(), 3);
         const QString verse = QStringLiteral("tile-%1-%2").arg(parts[1], parts[2]);
-        const auto onVerse = [&] { return app.focus() && app.focus()->objectName() == verse && app.focus()->isVisible(); };
+        const auto onVerse = [&] {
+            return app.focus() && app.focus()->objectName() == verse && app.focus()->isVisible();
+        };
         QTRY_VERIFY2(onVerse(), qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
         test::drainEventLoop(8);
         QVERIFY2(onVerse(), qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
         // Tab goes on to the next verse.
         app.press(Qt::Key_Tab);
-        QTRY_VERIFY2(app.focus() && app.focus()->objectName() == QStringLiteral("tile-%1-%2").arg(parts[1]).arg(parts[2].toInt() + 1),
-                     qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
+        QTRY_VERIFY2(
+            app.focus()
+                && app.focus()->objectName() == QStringLiteral("tile-%1-%2").arg(parts[1]).arg(parts[2].toInt() + 1),
+            qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
     }
 
     // Back (pressed from the keyboard) gives the focus to what opened the
@@ -251,9 +259,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("ready");
-        QTest::newRow("more row") << "/more" << "more-about" << "page-about";
-        QTest::newRow("surah") << "/quran" << "surah-36" << "reader-text";
-        QTest::newRow("zikr edit") << "/zikr" << "zikr-edit-%1" << "zikr-name";
+        QTest::newRow("more row") << "/more"
+                                  << "more-about"
+                                  << "page-about";
+        QTest::newRow("surah") << "/quran"
+                               << "surah-36"
+                               << "reader-text";
+        QTest::newRow("zikr edit") << "/zikr"
+                                   << "zikr-edit-%1"
+                                   << "zikr-name";
     }
 
     void backFocusesTheOpener()
@@ -263,8 +277,11 @@ private Q_SLOTS:
         QFETCH(QString, ready);
         KeyApp app;
         QVERIFY(app.activate());
-        const qint64 id = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
-            Zikr{0, QStringLiteral("Evening"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
+        const qint64 id = test::runTask(
+            app.scope()
+                .read(zikrRepositoryProvider)
+                ->save(
+                    Zikr{0, QStringLiteral("Evening"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
         opener.replace(QStringLiteral("%1"), QString::number(id));
         app.go(from);
         QVERIFY(app.tabTo(opener));
@@ -285,8 +302,11 @@ private Q_SLOTS:
     {
         KeyApp app;
         QVERIFY(app.activate());
-        const qint64 id = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
-            Zikr{0, QStringLiteral("Evening"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
+        const qint64 id = test::runTask(
+            app.scope()
+                .read(zikrRepositoryProvider)
+                ->save(
+                    Zikr{0, QStringLiteral("Evening"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
         app.go(QStringLiteral("/zikr"));
         const QString share = QStringLiteral("zikr-share-%1").arg(id);
         QVERIFY(app.tabTo(share));
@@ -304,19 +324,25 @@ private Q_SLOTS:
     {
         KeyApp app;
         QVERIFY(app.activate());
-        const qint64 id = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
-            Zikr{0, QStringLiteral("Evening"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
+        const qint64 id = test::runTask(
+            app.scope()
+                .read(zikrRepositoryProvider)
+                ->save(
+                    Zikr{0, QStringLiteral("Evening"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
         app.go(QStringLiteral("/zikr/%1/session").arg(id));
         QVERIFY(app.tabTo(QStringLiteral("zikr-tap")));
         test::saveShot(app.root.get(), QStringLiteral("keys-zikr-tap-focus"));
         QAccessibleInterface* tap = QAccessible::queryAccessibleInterface(app.focus());
-        QVERIFY2(tap->text(QAccessible::Name).startsWith(QStringLiteral("0 of 3")), qPrintable(tap->text(QAccessible::Name)));
+        QVERIFY2(tap->text(QAccessible::Name).startsWith(QStringLiteral("0 of 3")),
+                 qPrintable(tap->text(QAccessible::Name)));
         for (const QString count : {"1 of 3", "2 of 3"}) {
             app.press(Qt::Key_Space);
             QTRY_VERIFY2(tap->text(QAccessible::Name).startsWith(count), qPrintable(tap->text(QAccessible::Name)));
         }
         app.press(Qt::Key_Space);
-        QTRY_VERIFY(VELU_FIND(QWidget, app.root, QStringLiteral("zikr-tap"))->accessibleName().indexOf(QStringLiteral(" of ")) < 0);
+        QTRY_VERIFY(
+            VELU_FIND(QWidget, app.root, QStringLiteral("zikr-tap"))->accessibleName().indexOf(QStringLiteral(" of "))
+            < 0);
     }
 
     // Pictures of a verse tile and the mushaf body holding the keyboard focus,
@@ -350,25 +376,35 @@ private Q_SLOTS:
     {
         KeyApp app(QStringLiteral("ar"));
         QVERIFY(app.activate());
-        const qint64 dua = test::runTask(app.scope().read(duasRepositoryProvider)->saveUserDua(
-            {std::nullopt, QStringLiteral("For my parents"), QStringLiteral("رَبِّ ارْحَمْهُمَا كَمَا رَبَّيَانِي صَغِيرًا"),
-             QStringLiteral("My Lord, have mercy upon them."), QString(), {}}));
+        const qint64 dua = test::runTask(app.scope()
+                                             .read(duasRepositoryProvider)
+                                             ->saveUserDua({std::nullopt,
+                                                            QStringLiteral("For my parents"),
+                                                            QStringLiteral("رَبِّ ارْحَمْهُمَا كَمَا رَبَّيَانِي صَغِيرًا"),
+                                                            QStringLiteral("My Lord, have mercy upon them."),
+                                                            QString(),
+                                                            {}}));
         test::runTask(app.scope().read(bookmarksRepositoryProvider)->add({2, 255}));
-        const qint64 zikr = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
-            Zikr{0, QStringLiteral("Evening"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 1}}, {}}));
+        const qint64 zikr = test::runTask(
+            app.scope()
+                .read(zikrRepositoryProvider)
+                ->save(
+                    Zikr{0, QStringLiteral("Evening"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 1}}, {}}));
         QStringList faults;
         enum class After { stays, moves };
         // `then` names where the focus goes when it moves (any shown control when empty).
         const auto holds = [&](const QString& where, const std::function<bool(QWidget*)>& match, After after,
                                const QString& then = {}) {
             QAbstractButton* button = nullptr;
-            QTest::qWaitFor([&] {
-                for (auto* b : app.root->findChildren<QAbstractButton*>()) {
-                    if (match(b) && b->isVisible() && b->isEnabled())
-                        button = b;
-                }
-                return button != nullptr;
-            }, 10000);
+            QTest::qWaitFor(
+                [&] {
+                    for (auto* b : app.root->findChildren<QAbstractButton*>()) {
+                        if (match(b) && b->isVisible() && b->isEnabled())
+                            button = b;
+                    }
+                    return button != nullptr;
+                },
+                10000);
             if (!button) {
                 faults << where + QStringLiteral(": no button");
                 return;
@@ -378,7 +414,8 @@ private Q_SLOTS:
             button->setFocus(Qt::TabFocusReason);
             QTest::keyClick(button, Qt::Key_Space);
             if (held && held->isVisible() && QApplication::focusWidget() != button)
-                faults << where + QStringLiteral(": the focus left for ") + (app.focus() ? app.focus()->objectName() : "nothing");
+                faults << where + QStringLiteral(": the focus left for ")
+                              + (app.focus() ? app.focus()->objectName() : "nothing");
             if (!QTest::qWaitFor([&] { return !held || !isActionRunning(held); }, 10000))
                 faults << where + QStringLiteral(": still running");
             test::drainEventLoop(4);
@@ -394,8 +431,9 @@ private Q_SLOTS:
         const auto named = [](const QString& key) { return [key](QWidget* w) { return w->objectName() == key; }; };
 
         app.go(QStringLiteral("/duas"));
-        holds(QStringLiteral("Quranic dua favourite"),
-              [](QWidget* w) { return w->objectName().startsWith(QStringLiteral("fav-q")); }, After::stays);
+        holds(
+            QStringLiteral("Quranic dua favourite"),
+            [](QWidget* w) { return w->objectName().startsWith(QStringLiteral("fav-q")); }, After::stays);
         VELU_FIND(QAbstractButton, app, "duas-tab-mine")->click();
         holds(QStringLiteral("user dua favourite"), named(QStringLiteral("fav-") + userDuaKey(dua)), After::stays);
         app.go(QStringLiteral("/quran/bookmarks"));
@@ -438,7 +476,8 @@ private Q_SLOTS:
         QVERIFY(app.activate());
         saveZikrs(app, 14);
         QStringList faults;
-        const auto check = [&](const QString& where, QWidget* viewport, QWidget* content, std::function<qreal()> position) {
+        const auto check = [&](const QString& where, QWidget* viewport, QWidget* content,
+                               std::function<qreal()> position) {
             QWidget* row = firstShownRow(viewport, content);
             if (!row) {
                 faults << where + QStringLiteral(": no row shown");
@@ -454,7 +493,8 @@ private Q_SLOTS:
                 return;
             }
             QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
-            check(where, list->viewport(), list->widget(), [list] { return qreal(list->verticalScrollBar()->value()); });
+            check(where, list->viewport(), list->widget(),
+                  [list] { return qreal(list->verticalScrollBar()->value()); });
         };
         const auto lazy = [&](const QString& where, LazyListView* list) {
             if (!list) {

@@ -56,7 +56,11 @@ class LongNamesTest : public QObject {
         const QRect window = card->window()->rect();
         const QRect box = inWindow(card);
         QVERIFY2(box.left() >= window.left() && box.right() <= window.right(),
-                 qPrintable(QStringLiteral("%1 at %2..%3 in %4").arg(cardKey).arg(box.left()).arg(box.right()).arg(window.width())));
+                 qPrintable(QStringLiteral("%1 at %2..%3 in %4")
+                                .arg(cardKey)
+                                .arg(box.left())
+                                .arg(box.right())
+                                .arg(window.width())));
         for (const QString& key : buttonKeys) {
             auto* button = qobject_cast<QAbstractButton*>(find(key));
             QVERIFY2(button, qPrintable(key));
@@ -64,7 +68,11 @@ class LongNamesTest : public QObject {
             const QRect shown = inWindow(button);
             QVERIFY2(shown.width() > 0 && box.contains(shown),
                      qPrintable(QStringLiteral("%1 at %2..%3, its card %4..%5")
-                                    .arg(key).arg(shown.left()).arg(shown.right()).arg(box.left()).arg(box.right())));
+                                    .arg(key)
+                                    .arg(shown.left())
+                                    .arg(shown.right())
+                                    .arg(box.left())
+                                    .arg(box.right())));
         }
     }
 
@@ -116,8 +124,9 @@ private Q_SLOTS:
         QString scrollKey;
         if (list == u"zikr") {
             for (const QString& name : names) {
-                const qint64 id = runTask(scope.read(zikrRepositoryProvider)
-                                              ->save(Zikr{0, name, {ZikrItem{PhraseSource{QStringLiteral("سبحان الله")}, 33}}, {}}));
+                const qint64 id =
+                    runTask(scope.read(zikrRepositoryProvider)
+                                ->save(Zikr{0, name, {ZikrItem{PhraseSource{QStringLiteral("سبحان الله")}, 33}}, {}}));
                 cards.append({QStringLiteral("zikr-card-%1").arg(id),
                               {QStringLiteral("zikr-edit-%1").arg(id), QStringLiteral("zikr-share-%1").arg(id)}});
             }
@@ -126,9 +135,10 @@ private Q_SLOTS:
             scrollKey = QStringLiteral("zikrList");
         } else if (list == u"duas") {
             for (const QString& name : names) {
-                const qint64 id = runTask(scope.read(duasRepositoryProvider)
-                                              ->saveUserDua(UserDuaDraft{std::nullopt, name, QStringLiteral("رَبِّ اشْرَحْ لِي صَدْرِي"),
-                                                                         name, name, {}}));
+                const qint64 id =
+                    runTask(scope.read(duasRepositoryProvider)
+                                ->saveUserDua(UserDuaDraft{
+                                    std::nullopt, name, QStringLiteral("رَبِّ اشْرَحْ لِي صَدْرِي"), name, name, {}}));
                 const QString key = QString::number(id);
                 cards.append({QStringLiteral("udua-") + key,
                               {QStringLiteral("share-u") + key, QStringLiteral("dua-edit-") + key,
@@ -138,7 +148,9 @@ private Q_SLOTS:
         } else {
             for (int i = 0; i < names.size(); ++i) {
                 const QString id = QStringLiteral("p%1").arg(i);
-                awaitTaskWithin(scope.notifier(plansProvider).save(RecitationPlan{id, names.at(i), 7, {PlanStep{67, 1, std::nullopt, 1}}}), 10s);
+                awaitTaskWithin(scope.notifier(plansProvider)
+                                    .save(RecitationPlan{id, names.at(i), 7, {PlanStep{67, 1, std::nullopt, 1}}}),
+                                10s);
                 cards.append({QStringLiteral("plan-card-") + id, {QStringLiteral("plan-play-") + id}});
             }
             location = QStringLiteral("/quran/plans");

@@ -7,9 +7,8 @@
 // the three languages is saved.
 #include "core/l10n/language_of.h"
 #include "core/l10n/locale_controller.h"
-#include "core/theme/theme_controller.h"
-#include "features/prayer_times/application/prayer_settings_controller.h"
 #include "core/router/router.h"
+#include "core/theme/theme_controller.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/date_time_pickers.h"
 #include "core/ui/focus_ring.h"
@@ -17,6 +16,7 @@
 #include "core/ui/modal_overlay.h"
 #include "data/db/tables/translation_tables.h"
 #include "features/audio/presentation/recitation_controls.h"
+#include "features/prayer_times/application/prayer_settings_controller.h"
 #include "features/prayer_times/domain/place.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/jump_sheet.h"
@@ -27,14 +27,14 @@
 #include "support/heard_events.h"
 #include "support/modal_audit.h"
 #include "support/mounted_app.h"
-#include "support/screen_tour.h"
 #include "support/run_task.h"
+#include "support/screen_tour.h"
 #include "support/shots.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -43,7 +43,6 @@
 using namespace velu;
 
 namespace {
-
 
 struct App : test::MountedApp {
     explicit App(const QString& lang, const QString& theme = QStringLiteral("beige"))
@@ -69,7 +68,7 @@ InstalledPackRow pack(const QString& language, const QString& direction)
 
 QString longNotes(const QString& language)
 {
-    const QString note = language == "en"   ? QStringLiteral("A note on this verse and the words it uses, ")
+    const QString note = language == "en" ? QStringLiteral("A note on this verse and the words it uses, ")
                          : language == "ar" ? QStringLiteral("حاشية على هذه الآية وكلماتها وما تعنيه، ")
                                             : QStringLiteral("اس آیت اور اس کے الفاظ پر ایک حاشیہ، ");
     QString text;
@@ -165,10 +164,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fromReady");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("ready");
-        QTest::newRow("home to prayer") << "/" << "page-home" << "/prayer" << "page-prayer";
-        QTest::newRow("quran to reader") << "/quran" << "surah-list" << "/quran/2" << "reader-text";
-        QTest::newRow("more to translations") << "/more" << "page-more" << "/more/translations" << "page-translations";
-        QTest::newRow("reader to zikr") << "/quran/2" << "reader-text" << "/zikr" << "page-zikr";
+        QTest::newRow("home to prayer") << "/"
+                                        << "page-home"
+                                        << "/prayer"
+                                        << "page-prayer";
+        QTest::newRow("quran to reader") << "/quran"
+                                         << "surah-list"
+                                         << "/quran/2"
+                                         << "reader-text";
+        QTest::newRow("more to translations") << "/more"
+                                              << "page-more"
+                                              << "/more/translations"
+                                              << "page-translations";
+        QTest::newRow("reader to zikr") << "/quran/2"
+                                        << "reader-text"
+                                        << "/zikr"
+                                        << "page-zikr";
     }
 
     void focusFollowsNavigation()
@@ -302,7 +313,8 @@ private Q_SLOTS:
         // Tab never reaches a row or the navigation beneath.
         for (int i = 0; i < 8; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QVERIFY2(page->isAncestorOf(QApplication::focusWidget()), qPrintable(QApplication::focusWidget()->objectName()));
+            QVERIFY2(page->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(QApplication::focusWidget()->objectName()));
         }
         // Return sent to a covered row does nothing.
         QAbstractButton* language = VELU_FIND(QAbstractButton, app, "more-language");
@@ -341,8 +353,8 @@ private Q_SLOTS:
             for (Qt::Key key : moves) {
                 QTest::keyClick(QApplication::focusWidget(), key);
                 test::drainEventLoop(2);
-                if (ModalOverlay::topmostIn(app.root.get()) != overlay || !unchanged() ||
-                    !overlay->isAncestorOf(QApplication::focusWidget()))
+                if (ModalOverlay::topmostIn(app.root.get()) != overlay || !unchanged()
+                    || !overlay->isAncestorOf(QApplication::focusWidget()))
                     return nullptr;
             }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
@@ -362,8 +374,8 @@ private Q_SLOTS:
         QTest::keyClick(other, Qt::Key_Space);
         QTRY_VERIFY(!ModalOverlay::topmostIn(app.root.get()));
         QTRY_VERIFY(app.scope().read(localeControllerProvider) != language);
-        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "more-language" &&
-                    QApplication::focusWidget()->isVisible());
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "more-language"
+                    && QApplication::focusWidget()->isVisible());
         // Back to the test's language for the rest.
         test::runTask(app.scope().notifier(localeControllerProvider).set(lang));
         QTRY_VERIFY(app.scope().read(localeControllerProvider) == std::optional<AppLocale>(lang));
@@ -390,7 +402,9 @@ private Q_SLOTS:
             // The arrows on the closed field open the list and choose nothing.
             QTest::keyClick(field, Qt::Key_Down);
             QCOMPARE(field->currentIndex(), current);
-            other = browse([&] { return field->currentIndex() == current && app.scope().read(prayerSettingsProvider) == settings; });
+            other = browse([&] {
+                return field->currentIndex() == current && app.scope().read(prayerSettingsProvider) == settings;
+            });
             QVERIFY2(other, qPrintable(key));
             QTest::keyClick(other, Qt::Key_Return);
             QTRY_VERIFY(!ModalOverlay::topmostIn(app.root.get()));
@@ -428,9 +442,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("theme");
-        QTest::newRow("en-light") << "en" << "light";
-        QTest::newRow("en-dark") << "en" << "dark";
-        QTest::newRow("ar-beige") << "ar" << "beige";
+        QTest::newRow("en-light") << "en"
+                                  << "light";
+        QTest::newRow("en-dark") << "en"
+                                 << "dark";
+        QTest::newRow("ar-beige") << "ar"
+                                  << "beige";
     }
 
     void focusRingsOnScreens()
@@ -474,9 +491,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("direction");
-        QTest::newRow("en") << "en" << "ltr";
-        QTest::newRow("ar") << "ar" << "rtl";
-        QTest::newRow("ur") << "ur" << "rtl";
+        QTest::newRow("en") << "en"
+                            << "ltr";
+        QTest::newRow("ar") << "ar"
+                            << "rtl";
+        QTest::newRow("ur") << "ur"
+                            << "rtl";
     }
 
     void longNotesScrollToTheirEnd()
@@ -485,7 +505,8 @@ private Q_SLOTS:
         QFETCH(QString, direction);
         App app(lang);
         QVERIFY(app.open("/quran/108", "reader-text"));
-        auto* block = new TranslationBlock(pack(lang, direction), AyahRef{108, 1}, {longNotes(lang), "Text"}, app.page());
+        auto* block =
+            new TranslationBlock(pack(lang, direction), AyahRef{108, 1}, {longNotes(lang), "Text"}, app.page());
         block->show();
         QPointer<BottomSheet> sheet = block->showNotes();
         QCOMPARE(sheet->panel()->height(), int(860 * 0.5));

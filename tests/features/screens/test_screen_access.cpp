@@ -28,8 +28,8 @@
 #include "support/fake_location.h"
 #include "support/heard_events.h"
 #include "support/mounted_app.h"
-#include "support/screen_tour.h"
 #include "support/run_task.h"
+#include "support/screen_tour.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -89,8 +89,8 @@ const QList<Screen>& screens()
 
 // Object names of the options of single choices that are not in a button group.
 const QStringList kChoicePrefixes = {
-    QStringLiteral("topic-"),   QStringLiteral("duas-tab"),     QStringLiteral("reading-"),
-    QStringLiteral("quran-font-"), QStringLiteral("repeat-"),   QStringLiteral("ends-"),
+    QStringLiteral("topic-"),        QStringLiteral("duas-tab"), QStringLiteral("reading-"),
+    QStringLiteral("quran-font-"),   QStringLiteral("repeat-"),  QStringLiteral("ends-"),
     QStringLiteral("poster-style-"), QStringLiteral("welcome-"), QStringLiteral("anchor-"),
 };
 
@@ -188,9 +188,11 @@ private Q_SLOTS:
         QVERIFY2(faults.filter("option").filter("single choice").size() == 1, qPrintable(faults.join('\n')));
         QVERIFY2(faults.filter("panel (").filter("Tab stop without a name and a role").size() == 1,
                  qPrintable(faults.join('\n')));
-        QVERIFY2(!faults.filter("unnamedGroup>").filter("group without a name").isEmpty(), qPrintable(faults.join('\n')));
+        QVERIFY2(!faults.filter("unnamedGroup>").filter("group without a name").isEmpty(),
+                 qPrintable(faults.join('\n')));
         QVERIFY2(!faults.filter("namedPanel>").filter("group without a name").isEmpty(), qPrintable(faults.join('\n')));
-        QVERIFY2(faults.filter("ownName>").isEmpty() && faults.filter("titled>").isEmpty(), qPrintable(faults.join('\n')));
+        QVERIFY2(faults.filter("ownName>").isEmpty() && faults.filter("titled>").isEmpty(),
+                 qPrintable(faults.join('\n')));
         QVERIFY2(test::accessFaults(&root, "ar").filter("option (").filter("not in the interface language").size() == 1,
                  qPrintable(faults.join('\n')));
     }
@@ -209,8 +211,12 @@ private Q_SLOTS:
         {
             App app(lang);
             app.root->resize(600, 900);
-            const qint64 id = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
-                Zikr{0, QStringLiteral("أذكار الصباح"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
+            const qint64 id = test::runTask(app.scope()
+                                                .read(zikrRepositoryProvider)
+                                                ->save(Zikr{0,
+                                                            QStringLiteral("أذكار الصباح"),
+                                                            {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}},
+                                                            {}}));
             for (const Screen& screen : screens()) {
                 Screen at = screen;
                 at.location.replace(QStringLiteral("%1"), QString::number(id));
@@ -221,7 +227,12 @@ private Q_SLOTS:
             // The on-screen Arabic keyboard of the dua editor.
             QVERIFY(app.open({"/duas/new", {}}));
             VELU_FIND(QAbstractButton, app, "arabic-keyboard-toggle")->click();
-            QVERIFY(QTest::qWaitFor([&] { auto* k = app.root->findChild<QWidget*>("dua-arabic-keyboard"); return k && k->isVisible(); }, 5000));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    auto* k = app.root->findChild<QWidget*>("dua-arabic-keyboard");
+                    return k && k->isVisible();
+                },
+                5000));
             test::drainEventLoop(4);
             for (const QString& fault : test::accessFaults(app.root.get(), lang, kChoicePrefixes, latinNames()))
                 faults << QStringLiteral("/duas/new with the keyboard: ") + fault;
@@ -281,8 +292,11 @@ private Q_SLOTS:
         QStringList faults;
         App app(QStringLiteral("en"));
         app.root->resize(600, 900);
-        const qint64 id = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
-            Zikr{0, QStringLiteral("أذكار الصباح"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
+        const qint64 id = test::runTask(
+            app.scope()
+                .read(zikrRepositoryProvider)
+                ->save(Zikr{
+                    0, QStringLiteral("أذكار الصباح"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
         // The zikr the app seeds on first run keep the names they were given then,
         // in English here; which of them the home page's strip shows depends on its width.
         QStringList latin = latinNames();
@@ -336,10 +350,10 @@ private Q_SLOTS:
         }
         auto location = std::make_shared<test::FakeLocationService>();
         location->nextResult = LocationFix{51.5074, -0.1278, 20};
-        test::MountedApp app({.language = lang,
-                              .place = test::tourPlace(),
-                              .overrides = {locationServiceProvider.overrideWithValue(
-                                  std::shared_ptr<LocationService>(location))}});
+        test::MountedApp app(
+            {.language = lang,
+             .place = test::tourPlace(),
+             .overrides = {locationServiceProvider.overrideWithValue(std::shared_ptr<LocationService>(location))}});
         QApplication::setActiveWindow(app.root.get());
         QVERIFY(QTest::qWaitForWindowActive(app.root.get()));
         QVERIFY(app.open(QStringLiteral("/tawaf"), QStringLiteral("matafCheckButton")));
@@ -386,16 +400,19 @@ private Q_SLOTS:
         QFETCH(QString, lang);
         App app(lang);
         QApplication::setActiveWindow(app.root.get());
-        const qint64 id = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
-            Zikr{0, QStringLiteral("أذكار الصباح"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
+        const qint64 id = test::runTask(
+            app.scope()
+                .read(zikrRepositoryProvider)
+                ->save(Zikr{
+                    0, QStringLiteral("أذكار الصباح"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 3}}, {}}));
         QStringList faults;
         for (const QString& route : {QStringLiteral("/quran/2/255/share"), QStringLiteral("/duas/share/q:2:201-201"),
                                      QStringLiteral("/zikr/%1/share").arg(id)}) {
             QVERIFY2(app.open({route, {}}), qPrintable(route));
             // The share button of this page: another tab keeps one of its own.
             QWidget* page = app.page();
-            QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("poster-share")) &&
-                        page->findChild<QWidget*>(QStringLiteral("poster-share"))->isVisible());
+            QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("poster-share"))
+                        && page->findChild<QWidget*>(QStringLiteral("poster-share"))->isVisible());
             test::drainEventLoop(4);
             const Qt::LayoutDirection direction = page->layoutDirection();
             const QList<QWidget*> stops = tabStops(page);
@@ -415,9 +432,10 @@ private Q_SLOTS:
                 walked << now;
             }
             if (walked.size() < 4 || walked.last() != stops.last())
-                faults << route + QStringLiteral(": Tab went %1 ways before leaving the page, not to %2")
-                                      .arg(walked.size())
-                                      .arg(stops.last()->objectName());
+                faults << route
+                              + QStringLiteral(": Tab went %1 ways before leaving the page, not to %2")
+                                    .arg(walked.size())
+                                    .arg(stops.last()->objectName());
             for (const QString& fault : readingOrderFaults(walked, app.root.get(), direction))
                 faults << route + QStringLiteral(" pressing Tab: ") + fault;
             QList<QWidget*> read;
@@ -427,7 +445,8 @@ private Q_SLOTS:
                     read << widget;
             }
             if (read.size() != stops.size())
-                faults << route + QStringLiteral(": the tree holds %1 of %2 Tab stops").arg(read.size()).arg(stops.size());
+                faults
+                    << route + QStringLiteral(": the tree holds %1 of %2 Tab stops").arg(read.size()).arg(stops.size());
             for (const QString& fault : readingOrderFaults(read, app.root.get(), direction))
                 faults << route + QStringLiteral(" in the tree: ") + fault;
         }
@@ -440,11 +459,14 @@ private Q_SLOTS:
         App app(QStringLiteral("ar"));
         QVERIFY(app.open({"/more", "page-more"}));
         for (const QString key : {"more-privacy", "more-support", "more-website", "more-email"})
-            QCOMPARE(QAccessible::queryAccessibleInterface(VELU_FIND(QAbstractButton, app, key))->role(), QAccessible::Link);
-        QCOMPARE(QAccessible::queryAccessibleInterface(VELU_FIND(QAbstractButton, app, "more-about"))->role(), QAccessible::Button);
+            QCOMPARE(QAccessible::queryAccessibleInterface(VELU_FIND(QAbstractButton, app, key))->role(),
+                     QAccessible::Link);
+        QCOMPARE(QAccessible::queryAccessibleInterface(VELU_FIND(QAbstractButton, app, "more-about"))->role(),
+                 QAccessible::Button);
         QVERIFY(app.open({"/more/terms", "page-terms"}));
         for (const QString key : {"terms-open-privacy", "terms-open-terms"})
-            QCOMPARE(QAccessible::queryAccessibleInterface(VELU_FIND(QAbstractButton, app, key))->role(), QAccessible::Link);
+            QCOMPARE(QAccessible::queryAccessibleInterface(VELU_FIND(QAbstractButton, app, key))->role(),
+                     QAccessible::Link);
         const auto headings = app.root->findChildren<QWidget*>(QStringLiteral("sectionHeading"));
         QVERIFY(!headings.isEmpty());
         for (QWidget* heading : headings)
@@ -465,7 +487,8 @@ private Q_SLOTS:
         QCOMPARE(face->role(), QAccessible::ListItem);
         QVERIFY(face->text(QAccessible::Name).startsWith(tile->text()));
         // The verse number in the interface's words and digits.
-        QVERIFY2(face->text(QAccessible::Name).endsWith(QStringLiteral(", Ayah 2")), qPrintable(face->text(QAccessible::Name)));
+        QVERIFY2(face->text(QAccessible::Name).endsWith(QStringLiteral(", Ayah 2")),
+                 qPrintable(face->text(QAccessible::Name)));
         QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
         const QList<QAccessibleInterface*> tree = test::accessibleTree(app.root.get());
         QVERIFY(tree.contains(face));
@@ -479,7 +502,8 @@ private Q_SLOTS:
         QCOMPARE(text->textInterface()->attributes(0, &start, &end), QStringLiteral("language:ar;"));
 
         QVERIFY(app.open({"/quran/page/3", "mushaf-pages"}));
-        QAccessibleInterface* body = QAccessible::queryAccessibleInterface(app.root->findChild<QWidget*>("mushaf-pages"));
+        QAccessibleInterface* body =
+            QAccessible::queryAccessibleInterface(app.root->findChild<QWidget*>("mushaf-pages"));
         QCOMPARE(body->text(QAccessible::Name), QStringLiteral("Page 3"));
         const auto runs = VELU_FIND(QWidget, app.root, "mushaf-pages")->findChildren<RuledText*>("mushafSegmentText");
         QVERIFY(!runs.isEmpty());

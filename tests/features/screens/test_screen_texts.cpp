@@ -126,10 +126,12 @@ void forEachOverlay(App& app, const std::function<void(const QString&)>& visit)
     }
     app.open({"/more", "page-more"});
     VELU_FIND(QAbstractButton, app, "more-licenses")->click();
-    QTest::qWaitFor([&] {
-        auto* w = app.root->findChild<QWidget*>("page-licenses");
-        return w && w->isVisible();
-    }, 5000);
+    QTest::qWaitFor(
+        [&] {
+            auto* w = app.root->findChild<QWidget*>("page-licenses");
+            return w && w->isVisible();
+        },
+        5000);
     app.settle();
     visit("more-licenses");
 }
@@ -248,14 +250,19 @@ private Q_SLOTS:
                     continue;
                 const QRect box(widget->mapTo(app.root.get(), QPoint(0, 0)), widget->size());
                 if (box.left() < window.left() || box.right() > window.right())
-                    faults << what + QStringLiteral(": %1 runs from %2 to %3").arg(widget->objectName()).arg(box.left()).arg(box.right());
+                    faults << what
+                                  + QStringLiteral(": %1 runs from %2 to %3")
+                                        .arg(widget->objectName())
+                                        .arg(box.left())
+                                        .arg(box.right());
             }
         };
         QVERIFY(app.open({"/more/terms", "page-terms"}));
         audit("/more/terms", app.page());
         auto* privacy = VELU_FIND(QWidget, app, "terms-open-privacy");
         auto* terms = VELU_FIND(QWidget, app, "terms-open-terms");
-        const int gap = terms->mapTo(app.root.get(), QPoint(0, 0)).y() - privacy->mapTo(app.root.get(), QPoint(0, privacy->height())).y();
+        const int gap = terms->mapTo(app.root.get(), QPoint(0, 0)).y()
+                        - privacy->mapTo(app.root.get(), QPoint(0, privacy->height())).y();
         if (privacy->y() != terms->y() && gap != 8)
             faults << QStringLiteral("/more/terms: the links are %1 apart").arg(gap);
         test::saveShot(app.root.get(), QStringLiteral("terms-320-") + lang);
@@ -264,10 +271,12 @@ private Q_SLOTS:
         QVERIFY(app.open({"/more", "page-more"}));
         VELU_FIND(QAbstractButton, app, "more-licenses")->click();
         QWidget* licences = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
-            licences = app.root->findChild<QWidget*>("page-licenses");
-            return licences && licences->isVisible();
-        }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                licences = app.root->findChild<QWidget*>("page-licenses");
+                return licences && licences->isVisible();
+            },
+            5000));
         app.settle();
         audit("licences", licences);
         test::saveShot(app.root.get(), QStringLiteral("licenses-320-") + lang);
@@ -315,8 +324,12 @@ private Q_SLOTS:
             const QRect window(app.root->mapToGlobal(QPoint(0, 0)), app.root->size());
             if (!window.contains(asked) || asked.top() != under.bottom() + 1
                 || (button->isRightToLeft() ? asked.left() != under.left() : asked.right() != under.right()))
-                faults << screen.location + QStringLiteral(": the menu is asked at %1,%2 for a button at %3,%4")
-                              .arg(asked.x()).arg(asked.y()).arg(under.x()).arg(under.y());
+                faults << screen.location
+                              + QStringLiteral(": the menu is asked at %1,%2 for a button at %3,%4")
+                                    .arg(asked.x())
+                                    .arg(asked.y())
+                                    .arg(under.x())
+                                    .arg(under.y());
             for (const QString& fault : test::menuFaults(menu, app.root.get()))
                 faults << screen.location + QStringLiteral(": ") + fault;
             for (const QString& fault : test::textFaults(menu))
@@ -366,9 +379,15 @@ private Q_SLOTS:
         }
         for (const auto& [location, box] : titles) {
             QVERIFY2(std::abs(box.x() - titles.first().second.x()) <= 1,
-                     qPrintable(QStringLiteral("%1 starts at %2, /quran at %3").arg(location).arg(box.x()).arg(titles.first().second.x())));
+                     qPrintable(QStringLiteral("%1 starts at %2, /quran at %3")
+                                    .arg(location)
+                                    .arg(box.x())
+                                    .arg(titles.first().second.x())));
             QVERIFY2(std::abs(box.y() - titles.first().second.y()) <= 1,
-                     qPrintable(QStringLiteral("%1 has its baseline at %2, /quran at %3").arg(location).arg(box.y()).arg(titles.first().second.y())));
+                     qPrintable(QStringLiteral("%1 has its baseline at %2, /quran at %3")
+                                    .arg(location)
+                                    .arg(box.y())
+                                    .arg(titles.first().second.y())));
             QCOMPARE(box.height(), titles.first().second.height());
         }
     }
@@ -382,8 +401,13 @@ private Q_SLOTS:
         QVERIFY(app.open({"/prayer", "page-prayer"}));
         QVERIFY(app.open({"/", "page-home"}));
         QVERIFY(app.open({"/more", "page-more"}));
-        const Place rio{"Rio de Janeiro", QStringLiteral("ريو دي جانيرو"), "Brazil", -22.9068, -43.1729,
-                        "America/Sao_Paulo", false};
+        const Place rio{"Rio de Janeiro",
+                        QStringLiteral("ريو دي جانيرو"),
+                        "Brazil",
+                        -22.9068,
+                        -43.1729,
+                        "America/Sao_Paulo",
+                        false};
         QCoro::waitFor(app.scope().notifier(localeControllerProvider).set(QStringLiteral("ar")));
         QCoro::waitFor(app.scope().notifier(placeProvider).set(rio));
         QStringList faults;
@@ -421,7 +445,8 @@ private Q_SLOTS:
                             QVERIFY2(app.open(screen), qPrintable(screen.location));
                             test::saveShot(app.root.get(), tagOf(screen.location) + "-" + tag);
                         }
-                        forEachOverlay(app, [&](const QString& key) { test::saveShot(app.root.get(), key + "-" + tag); });
+                        forEachOverlay(app,
+                                       [&](const QString& key) { test::saveShot(app.root.get(), key + "-" + tag); });
                     }
                     {
                         App app(lang, theme, false);
@@ -435,7 +460,8 @@ private Q_SLOTS:
                         // The readers at a large text size.
                         App app(lang, theme, true, true, 32);
                         app.setWidth(width);
-                        for (const Screen& screen : {Screen{"/quran/page/3", "mushaf-pages"}, Screen{"/quran/2/257", "ayah-2-257"}}) {
+                        for (const Screen& screen :
+                             {Screen{"/quran/page/3", "mushaf-pages"}, Screen{"/quran/2/257", "ayah-2-257"}}) {
                             QVERIFY2(app.open(screen), qPrintable(screen.location));
                             test::saveShot(app.root.get(), tagOf(screen.location) + "-size32-" + tag);
                         }

@@ -119,12 +119,15 @@ class ShownFailuresTest : public QObject {
     // The snack bar the window shows once it says `text`.
     SnackBar* snackSaying(const QString& text)
     {
-        if (!QTest::qWaitFor([&] { return SnackBar::current(m_app->window.get()) &&
-                                          SnackBar::current(m_app->window.get())->text() == text; },
-                             10000)) {
+        if (!QTest::qWaitFor(
+                [&] {
+                    return SnackBar::current(m_app->window.get())
+                           && SnackBar::current(m_app->window.get())->text() == text;
+                },
+                10000)) {
             SnackBar* shown = SnackBar::current(m_app->window.get());
-            qWarning() << "the snack bar says" << (shown ? shown->text() : QStringLiteral("nothing"))
-                       << "instead of" << text;
+            qWarning() << "the snack bar says" << (shown ? shown->text() : QStringLiteral("nothing")) << "instead of"
+                       << text;
             return nullptr;
         }
         return SnackBar::current(m_app->window.get());

@@ -55,27 +55,51 @@ Stored storeItems(test::MountedApp& app)
     stored.plan = QStringLiteral("plan-morning");
     test::runTask(scope.notifier(plansProvider)
                       .save(RecitationPlan{stored.plan, QStringLiteral("ورد الصباح"), 7, {PlanStep{36, 1, 12, 3}}}));
-    stored.zikr = test::runTask(scope.read(zikrRepositoryProvider)->save(
-        Zikr{0, QStringLiteral("أذكار المساء"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 33}}, {}}));
-    stored.dua = test::runTask(scope.read(duasRepositoryProvider)->saveUserDua(
-        UserDuaDraft{std::nullopt, QStringLiteral("دعاء السفر"), QStringLiteral("اللَّهُمَّ إِنَّا نَسْأَلُكَ"), {}, {}, {}}));
+    stored.zikr = test::runTask(
+        scope.read(zikrRepositoryProvider)
+            ->save(Zikr{
+                0, QStringLiteral("أذكار المساء"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 33}}, {}}));
+    stored.dua = test::runTask(
+        scope.read(duasRepositoryProvider)
+            ->saveUserDua(UserDuaDraft{
+                std::nullopt, QStringLiteral("دعاء السفر"), QStringLiteral("اللَّهُمَّ إِنَّا نَسْأَلُكَ"), {}, {}, {}}));
     test::runTask(scope.read(bookmarksRepositoryProvider)->add(AyahRef{2, 255}));
     return stored;
 }
 
 QStringList routes(const Stored& stored)
 {
-    return {location::home(),           location::qibla(),          location::tawaf(),
-            location::prayer(),         location::prayerSettings(), location::prayerPlace(),
-            location::quran(),          location::quranBookmarks(), location::quranSearch(),
-            location::plans(),          location::planNew(),        location::planEdit(stored.plan),
-            location::quranPage(3),     location::reader(2),
-            location::reader(2, 255),   location::ayahShare(2, 255), location::duas(),
-            location::duaNew(),         location::duaEdit(stored.dua), location::duaShare(QStringLiteral("q:2:201-201")),
-            location::zikr(),           location::zikrNew(),        location::zikrEdit(stored.zikr),
-            location::zikrSession(stored.zikr), location::zikrShare(stored.zikr), location::more(),
-            location::translations(),   location::counterSettings(), location::about(),
-            location::terms(),          location::credits()};
+    return {location::home(),
+            location::qibla(),
+            location::tawaf(),
+            location::prayer(),
+            location::prayerSettings(),
+            location::prayerPlace(),
+            location::quran(),
+            location::quranBookmarks(),
+            location::quranSearch(),
+            location::plans(),
+            location::planNew(),
+            location::planEdit(stored.plan),
+            location::quranPage(3),
+            location::reader(2),
+            location::reader(2, 255),
+            location::ayahShare(2, 255),
+            location::duas(),
+            location::duaNew(),
+            location::duaEdit(stored.dua),
+            location::duaShare(QStringLiteral("q:2:201-201")),
+            location::zikr(),
+            location::zikrNew(),
+            location::zikrEdit(stored.zikr),
+            location::zikrSession(stored.zikr),
+            location::zikrShare(stored.zikr),
+            location::more(),
+            location::translations(),
+            location::counterSettings(),
+            location::about(),
+            location::terms(),
+            location::credits()};
 }
 
 // Names of Latin letters that every language shows as they are.
@@ -156,8 +180,10 @@ private Q_SLOTS:
         QFETCH(QString, saved);
         test::MountedApp app({.language = saved, .place = test::tourPlace()});
         QVERIFY(app.open(location::plans(), QStringLiteral("plans-empty")));
-        test::runTask(app.scope().notifier(plansProvider).save(
-            RecitationPlan{QStringLiteral("p1"), QStringLiteral("ورد"), 7, {PlanStep{1, 1, std::nullopt, 1}}}));
+        test::runTask(app.scope()
+                          .notifier(plansProvider)
+                          .save(RecitationPlan{
+                              QStringLiteral("p1"), QStringLiteral("ورد"), 7, {PlanStep{1, 1, std::nullopt, 1}}}));
         QTRY_VERIFY(app.has(QStringLiteral("plan-card-p1")));
         QVERIFY(test::drainEventLoop(4));
         QVERIFY(!qobject_cast<NotFoundPage*>(app.page()));

@@ -1,6 +1,4 @@
 #include "app.h"
-#include "support/event_loop.h"
-#include "support/mounted_app.h"
 #include "core/app/licenses.h"
 #include "core/haptics/haptics.h"
 #include "core/l10n/locale_controller.h"
@@ -17,6 +15,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/notice_line.h"
+#include "core/ui/theme_swatch.h"
 #include "data/db/app_database.h"
 #include "features/home/application/occasion_settings.h"
 #include "features/onboarding/application/onboarding.h"
@@ -26,10 +25,11 @@
 #include "features/settings/presentation/license_page.h"
 #include "features/settings/presentation/more_page.h"
 #include "features/settings/presentation/reset_dialog.h"
-#include "core/ui/theme_swatch.h"
 #include "features/settings/presentation/settings_widgets.h"
-#include "l10n/gen/app_localizations.h"
 #include "features/zikr/application/zikr_defaults.h"
+#include "l10n/gen/app_localizations.h"
+#include "support/event_loop.h"
+#include "support/mounted_app.h"
 #include "support/notification_server.h"
 #include "support/recording_impacts.h"
 #include "support/screen_fixture.h"
@@ -105,9 +105,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("en to ar") << "en" << "ar";
-        QTest::newRow("ar to ur") << "ar" << "ur";
-        QTest::newRow("ur to en") << "ur" << "en";
+        QTest::newRow("en to ar") << "en"
+                                  << "ar";
+        QTest::newRow("ar to ur") << "ar"
+                                  << "ur";
+        QTest::newRow("ur to en") << "ur"
+                                  << "en";
     }
 
     // The language row lies far down the More page: after choosing another
@@ -146,11 +149,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("light, en") << "light" << "en" << "Emerald";
-        QTest::newRow("green, en") << "green" << "en" << "Sage";
-        QTest::newRow("system, en") << "system" << "en" << "Same as the phone";
-        QTest::newRow("dark, ar") << "dark" << "ar" << "داكن";
-        QTest::newRow("beige, ur") << "beige" << "ur" << "بیج";
+        QTest::newRow("light, en") << "light"
+                                   << "en"
+                                   << "Emerald";
+        QTest::newRow("green, en") << "green"
+                                   << "en"
+                                   << "Sage";
+        QTest::newRow("system, en") << "system"
+                                    << "en"
+                                    << "Same as the phone";
+        QTest::newRow("dark, ar") << "dark"
+                                  << "ar"
+                                  << "داكن";
+        QTest::newRow("beige, ur") << "beige"
+                                   << "ur"
+                                   << "بیج";
     }
     void themeSubtitleNamesTheChoice()
     {
@@ -198,20 +211,44 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("link");
-        QTest::newRow("prayer") << "more-prayer" << "/prayer" << "";
-        QTest::newRow("qibla") << "more-qibla" << "/qibla" << "";
-        QTest::newRow("tawaf") << "more-tawaf" << "/tawaf" << "";
-        QTest::newRow("translations") << "more-translations" << "/more/translations" << "";
-        QTest::newRow("plans") << "more-plans" << "/quran/plans" << "";
-        QTest::newRow("bookmarks") << "more-bookmarks" << "/quran/bookmarks" << "";
-        QTest::newRow("counter") << "more-counter" << "/more/counter" << "";
-        QTest::newRow("about") << "more-about" << "/more/about" << "";
-        QTest::newRow("terms") << "more-terms" << "/more/terms" << "";
-        QTest::newRow("credits") << "more-credits" << "/more/credits" << "";
-        QTest::newRow("privacy") << "more-privacy" << "" << privacyPolicyUrl().toString();
-        QTest::newRow("support") << "more-support" << "" << supportUrl().toString();
-        QTest::newRow("website") << "more-website" << "" << websiteUrl().toString();
-        QTest::newRow("email") << "more-email" << "" << supportEmail().toString();
+        QTest::newRow("prayer") << "more-prayer"
+                                << "/prayer"
+                                << "";
+        QTest::newRow("qibla") << "more-qibla"
+                               << "/qibla"
+                               << "";
+        QTest::newRow("tawaf") << "more-tawaf"
+                               << "/tawaf"
+                               << "";
+        QTest::newRow("translations") << "more-translations"
+                                      << "/more/translations"
+                                      << "";
+        QTest::newRow("plans") << "more-plans"
+                               << "/quran/plans"
+                               << "";
+        QTest::newRow("bookmarks") << "more-bookmarks"
+                                   << "/quran/bookmarks"
+                                   << "";
+        QTest::newRow("counter") << "more-counter"
+                                 << "/more/counter"
+                                 << "";
+        QTest::newRow("about") << "more-about"
+                               << "/more/about"
+                               << "";
+        QTest::newRow("terms") << "more-terms"
+                               << "/more/terms"
+                               << "";
+        QTest::newRow("credits") << "more-credits"
+                                 << "/more/credits"
+                                 << "";
+        QTest::newRow("privacy") << "more-privacy"
+                                 << "" << privacyPolicyUrl().toString();
+        QTest::newRow("support") << "more-support"
+                                 << "" << supportUrl().toString();
+        QTest::newRow("website") << "more-website"
+                                 << "" << websiteUrl().toString();
+        QTest::newRow("email") << "more-email"
+                               << "" << supportEmail().toString();
     }
     void rowsNavigateOrOpenLinks()
     {
@@ -266,9 +303,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("line");
-        QTest::newRow("en") << "en" << "The remaining licences couldn't be read. Reinstalling the app restores them.";
-        QTest::newRow("ar") << "ar" << "تعذّرت قراءة بقية الرخص. إعادة تثبيت التطبيق تعيدها.";
-        QTest::newRow("ur") << "ur" << "باقی لائسنس پڑھے نہیں جا سکے۔ ایپ دوبارہ انسٹال کرنے سے یہ واپس آ جائیں گے۔";
+        QTest::newRow("en") << "en"
+                            << "The remaining licences couldn't be read. Reinstalling the app restores them.";
+        QTest::newRow("ar") << "ar"
+                            << "تعذّرت قراءة بقية الرخص. إعادة تثبيت التطبيق تعيدها.";
+        QTest::newRow("ur") << "ur"
+                            << "باقی لائسنس پڑھے نہیں جا سکے۔ ایپ دوبارہ انسٹال کرنے سے یہ واپس آ جائیں گے۔";
     }
     void licencePageWithAMissingText()
     {
@@ -438,7 +478,8 @@ private Q_SLOTS:
         QCOMPARE(sections.size(), 7);
         QCOMPARE(sections[0].heading, QStringLiteral("Quran text"));
         QCOMPARE(sections[3].heading, QStringLiteral("Fonts"));
-        QVERIFY(sections[3].entries.contains(QStringLiteral("Scheherazade New, SIL International. SIL Open Font License 1.1.")));
+        QVERIFY(sections[3].entries.contains(
+            QStringLiteral("Scheherazade New, SIL International. SIL Open Font License 1.1.")));
         const QString fonts = sections[3].body();
         QCOMPARE(fonts.count(QStringLiteral("\n\n")), sections[3].entries.size() - 1);
         QVERIFY(!fonts.endsWith(QLatin1Char('\n')));
@@ -452,10 +493,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("title");
-        QTest::newRow("about") << "/more/about" << "page-about" << "About Zelvaro";
-        QTest::newRow("terms") << "/more/terms" << "page-terms" << "Terms of service";
-        QTest::newRow("credits") << "/more/credits" << "page-credits" << "Credits";
-        QTest::newRow("counter") << "/more/counter" << "page-counter" << "Counter and vibration";
+        QTest::newRow("about") << "/more/about"
+                               << "page-about"
+                               << "About Zelvaro";
+        QTest::newRow("terms") << "/more/terms"
+                               << "page-terms"
+                               << "Terms of service";
+        QTest::newRow("credits") << "/more/credits"
+                                 << "page-credits"
+                                 << "Credits";
+        QTest::newRow("counter") << "/more/counter"
+                                 << "page-counter"
+                                 << "Counter and vibration";
     }
     void informationPagesHaveTheirKeys()
     {

@@ -67,18 +67,18 @@ void TestZikrRemindersEndToEnd::reminderReachesTheDesktop()
     ZikrSchedule schedule;
     schedule.start = LocalDay::fromDate(at.date());
     schedule.reminderMinutes = {at.time().hour() * 60 + at.time().minute()};
-    const qint64 id = runTask(scope.read(zikrRepositoryProvider)
-                                  ->save(Zikr{0, QStringLiteral("Evening adhkar"),
-                                              {ZikrItem{PhraseSource{QStringLiteral("A")}, 3}}, schedule}));
+    const qint64 id = runTask(
+        scope.read(zikrRepositoryProvider)
+            ->save(
+                Zikr{0, QStringLiteral("Evening adhkar"), {ZikrItem{PhraseSource{QStringLiteral("A")}, 3}}, schedule}));
     const int reminder = zikrReminderId(id, schedule.start, 0);
 
     QWidget window;
     new PrayerSchedulerBinding(scope, new QWidget, &window);
     scope.read(appLifecycleProvider)->notifyFirstFrame();
 
-    QTRY_VERIFY_WITH_TIMEOUT(prefs->getStringList("zikr_alert_ids").value_or(QStringList()).contains(
-                                 QString::number(reminder)),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        prefs->getStringList("zikr_alert_ids").value_or(QStringList()).contains(QString::number(reminder)), 20000);
     QCOMPARE(runTask(scope.read(zikrRepositoryProvider)->all()).size(), 7);  // the six presets too
     QVERIFY(NotificationFacility::instance().pendingIds().result().ids.contains(reminder));
 

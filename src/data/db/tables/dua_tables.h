@@ -5,13 +5,13 @@
 
 namespace velu {
 
-#define VELU_USER_DUAS_COLUMNS(X)                                       \
-    X(id, "id", Integer, NotNull, autoIncrement())                      \
-    X(title, "title", Text, NotNull, defaultsTo("''"))                  \
-    X(arabic, "arabic", Text, NotNull, plain())                         \
-    X(translation, "translation", Text, NotNull, defaultsTo("''"))      \
-    X(note, "note", Text, NotNull, defaultsTo("''"))                    \
-    X(images, "images", Text, NotNull, defaultsTo("'[]'"))              \
+#define VELU_USER_DUAS_COLUMNS(X)                                  \
+    X(id, "id", Integer, NotNull, autoIncrement())                 \
+    X(title, "title", Text, NotNull, defaultsTo("''"))             \
+    X(arabic, "arabic", Text, NotNull, plain())                    \
+    X(translation, "translation", Text, NotNull, defaultsTo("''")) \
+    X(note, "note", Text, NotNull, defaultsTo("''"))               \
+    X(images, "images", Text, NotNull, defaultsTo("'[]'"))         \
     X(createdAt, "created_at", DateTime, NotNull, plain())
 
 VELU_ROW(UserDuaRow, VELU_USER_DUAS_COLUMNS)
@@ -20,8 +20,8 @@ struct UserDuasCompanion {
 };
 VELU_TABLE(UserDuas, "user_duas", UserDuaRow, UserDuasCompanion, VELU_USER_DUAS_COLUMNS)
 
-#define VELU_FAVORITE_DUAS_COLUMNS(X)                          \
-    X(key, "key", Text, NotNull, plain())                      \
+#define VELU_FAVORITE_DUAS_COLUMNS(X)     \
+    X(key, "key", Text, NotNull, plain()) \
     X(createdAt, "created_at", DateTime, NotNull, plain())
 
 VELU_ROW(FavoriteDuaRow, VELU_FAVORITE_DUAS_COLUMNS)

@@ -6,10 +6,10 @@
 
 namespace velu {
 
-#define VELU_BOOKMARKS_COLUMNS(X)                          \
-    X(id, "id", Integer, NotNull, autoIncrement())         \
-    X(surah, "surah", Integer, NotNull, plain())           \
-    X(ayah, "ayah", Integer, NotNull, plain())             \
+#define VELU_BOOKMARKS_COLUMNS(X)                  \
+    X(id, "id", Integer, NotNull, autoIncrement()) \
+    X(surah, "surah", Integer, NotNull, plain())   \
+    X(ayah, "ayah", Integer, NotNull, plain())     \
     X(createdAt, "created_at", DateTime, NotNull, plain())
 
 VELU_ROW(BookmarkRow, VELU_BOOKMARKS_COLUMNS)
@@ -21,10 +21,10 @@ struct BookmarksCompanion {
 VELU_TABLE(Bookmarks, "bookmarks", BookmarkRow, BookmarksCompanion, VELU_BOOKMARKS_COLUMNS,
            .uniqueKeys = {{"surah", "ayah"}})
 
-#define VELU_READING_PROGRESS_COLUMNS(X)                   \
-    X(id, "id", Integer, NotNull, plain())                 \
-    X(surah, "surah", Integer, NotNull, plain())           \
-    X(ayah, "ayah", Integer, NotNull, plain())             \
+#define VELU_READING_PROGRESS_COLUMNS(X)         \
+    X(id, "id", Integer, NotNull, plain())       \
+    X(surah, "surah", Integer, NotNull, plain()) \
+    X(ayah, "ayah", Integer, NotNull, plain())   \
     X(updatedAt, "updated_at", DateTime, NotNull, plain())
 
 VELU_ROW(ReadingProgressRow, VELU_READING_PROGRESS_COLUMNS)
@@ -36,11 +36,11 @@ struct ReadingProgressCompanion {
 VELU_TABLE(ReadingProgress, "reading_progress", ReadingProgressRow, ReadingProgressCompanion,
            VELU_READING_PROGRESS_COLUMNS, .primaryKey = {"id"})
 
-#define VELU_QURAN_ACTIVITY_COLUMNS(X)                 \
-    X(day, "day", Text, NotNull, plain())              \
-    X(surah, "surah", Integer, NotNull, plain())       \
-    X(kind, "kind", Integer, NotNull, plain())         \
-    X(millis, "millis", Integer, NotNull, plain())     \
+#define VELU_QURAN_ACTIVITY_COLUMNS(X)             \
+    X(day, "day", Text, NotNull, plain())          \
+    X(surah, "surah", Integer, NotNull, plain())   \
+    X(kind, "kind", Integer, NotNull, plain())     \
+    X(millis, "millis", Integer, NotNull, plain()) \
     X(lastAt, "last_at", DateTime, NotNull, plain())
 
 VELU_ROW(QuranActivityRow, VELU_QURAN_ACTIVITY_COLUMNS)

@@ -5,13 +5,13 @@
 
 namespace velu {
 
-#define VELU_INSTALLED_PACKS_COLUMNS(X)                        \
-    X(key, "key", Text, NotNull, plain())                      \
-    X(lang, "lang", Text, NotNull, plain())                    \
-    X(direction, "direction", Text, NotNull, plain())          \
-    X(title, "title", Text, NotNull, plain())                  \
-    X(description, "description", Text, NotNull, plain())      \
-    X(version, "version", Text, NotNull, plain())              \
+#define VELU_INSTALLED_PACKS_COLUMNS(X)                   \
+    X(key, "key", Text, NotNull, plain())                 \
+    X(lang, "lang", Text, NotNull, plain())               \
+    X(direction, "direction", Text, NotNull, plain())     \
+    X(title, "title", Text, NotNull, plain())             \
+    X(description, "description", Text, NotNull, plain()) \
+    X(version, "version", Text, NotNull, plain())         \
     X(installedAt, "installed_at", DateTime, NotNull, plain())
 
 VELU_ROW(InstalledPackRow, VELU_INSTALLED_PACKS_COLUMNS)
@@ -25,10 +25,10 @@ VELU_TABLE(InstalledPacks, "installed_packs", InstalledPackRow, InstalledPacksCo
            .primaryKey = {"key"})
 
 // One row per pack and verse (ayah_id 1 to 6,236, the Quran database's ayat id).
-#define VELU_TRANSLATION_AYAT_COLUMNS(X)                 \
-    X(packKey, "pack_key", Text, NotNull, plain())       \
-    X(ayahId, "ayah_id", Integer, NotNull, plain())      \
-    X(body, "body", Text, NotNull, plain())              \
+#define VELU_TRANSLATION_AYAT_COLUMNS(X)            \
+    X(packKey, "pack_key", Text, NotNull, plain())  \
+    X(ayahId, "ayah_id", Integer, NotNull, plain()) \
+    X(body, "body", Text, NotNull, plain())         \
     X(footnotes, "footnotes", Text, NotNull, plain())
 
 VELU_ROW(TranslationAyahRow, VELU_TRANSLATION_AYAT_COLUMNS)

@@ -6,18 +6,18 @@
 
 namespace velu {
 
-#define VELU_ZIKRS_COLUMNS(X)                                                       \
-    X(id, "id", Integer, NotNull, autoIncrement())                                  \
-    X(name, "name", Text, NotNull, plain())                                         \
-    X(startDay, "start_day", Text, Nullable, plain())                               \
-    X(endDay, "end_day", Text, Nullable, plain())                                   \
-    X(timesPerDay, "times_per_day", Integer, Nullable, plain())                     \
-    X(reminderMinutes, "reminder_minutes", Text, NotNull, defaultsTo("''"))         \
-    X(repeatKind, "repeat_kind", Text, NotNull, defaultsTo("'daily'"))              \
-    X(repeatInterval, "repeat_interval", Integer, NotNull, defaultsTo("1"))         \
-    X(weekdays, "weekdays", Text, NotNull, defaultsTo("''"))                        \
-    X(occurrences, "occurrences", Integer, Nullable, plain())                       \
-    X(prayerReminders, "prayer_reminders", Text, NotNull, defaultsTo("''"))         \
+#define VELU_ZIKRS_COLUMNS(X)                                               \
+    X(id, "id", Integer, NotNull, autoIncrement())                          \
+    X(name, "name", Text, NotNull, plain())                                 \
+    X(startDay, "start_day", Text, Nullable, plain())                       \
+    X(endDay, "end_day", Text, Nullable, plain())                           \
+    X(timesPerDay, "times_per_day", Integer, Nullable, plain())             \
+    X(reminderMinutes, "reminder_minutes", Text, NotNull, defaultsTo("''")) \
+    X(repeatKind, "repeat_kind", Text, NotNull, defaultsTo("'daily'"))      \
+    X(repeatInterval, "repeat_interval", Integer, NotNull, defaultsTo("1")) \
+    X(weekdays, "weekdays", Text, NotNull, defaultsTo("''"))                \
+    X(occurrences, "occurrences", Integer, Nullable, plain())               \
+    X(prayerReminders, "prayer_reminders", Text, NotNull, defaultsTo("''")) \
     X(createdAt, "created_at", DateTime, NotNull, plain())
 
 VELU_ROW(ZikrRow, VELU_ZIKRS_COLUMNS)
@@ -26,15 +26,15 @@ struct ZikrsCompanion {
 };
 VELU_TABLE(Zikrs, "zikrs", ZikrRow, ZikrsCompanion, VELU_ZIKRS_COLUMNS)
 
-#define VELU_ZIKR_ITEMS_COLUMNS(X)                        \
-    X(id, "id", Integer, NotNull, autoIncrement())        \
-    X(zikrId, "zikr_id", Integer, NotNull, plain())       \
-    X(position, "position", Integer, NotNull, plain())    \
-    X(kind, "kind", Text, NotNull, plain())               \
-    X(surah, "surah", Integer, Nullable, plain())         \
-    X(fromAyah, "from_ayah", Integer, Nullable, plain())  \
-    X(toAyah, "to_ayah", Integer, Nullable, plain())      \
-    X(body, "body", Text, Nullable, plain())              \
+#define VELU_ZIKR_ITEMS_COLUMNS(X)                       \
+    X(id, "id", Integer, NotNull, autoIncrement())       \
+    X(zikrId, "zikr_id", Integer, NotNull, plain())      \
+    X(position, "position", Integer, NotNull, plain())   \
+    X(kind, "kind", Text, NotNull, plain())              \
+    X(surah, "surah", Integer, Nullable, plain())        \
+    X(fromAyah, "from_ayah", Integer, Nullable, plain()) \
+    X(toAyah, "to_ayah", Integer, Nullable, plain())     \
+    X(body, "body", Text, Nullable, plain())             \
     X(repeat, "repeat", Integer, NotNull, plain())
 
 VELU_ROW(ZikrItemRow, VELU_ZIKR_ITEMS_COLUMNS)
@@ -45,9 +45,9 @@ struct ZikrItemsCompanion {
 };
 VELU_TABLE(ZikrItems, "zikr_items", ZikrItemRow, ZikrItemsCompanion, VELU_ZIKR_ITEMS_COLUMNS)
 
-#define VELU_ZIKR_COMPLETIONS_COLUMNS(X)                       \
-    X(id, "id", Integer, NotNull, autoIncrement())             \
-    X(zikrId, "zikr_id", Integer, NotNull, plain())            \
+#define VELU_ZIKR_COMPLETIONS_COLUMNS(X)            \
+    X(id, "id", Integer, NotNull, autoIncrement())  \
+    X(zikrId, "zikr_id", Integer, NotNull, plain()) \
     X(completedAt, "completed_at", DateTime, NotNull, plain())
 
 VELU_ROW(ZikrCompletionRow, VELU_ZIKR_COMPLETIONS_COLUMNS)

@@ -83,7 +83,9 @@ QCoro::Task<void> PlanDownloads::download(QString planId)
                 ChapterAudio chapter = co_await remote->chapter(plan->reciter, surah);
                 check();
                 if (!chapter.isCached()) {
-                    auto onProgress = [this, planId, i, n](double p) { publish(planId, (i + std::clamp(p, 0.0, 1.0)) / n); };
+                    auto onProgress = [this, planId, i, n](double p) {
+                        publish(planId, (i + std::clamp(p, 0.0, 1.0)) / n);
+                    };
                     co_await cache->save(plan->reciter, surah, std::move(chapter), onProgress);
                 }
             }

@@ -1,7 +1,7 @@
 #include "features/audio/application/plan_player.h"
 
-#include "features/audio/application/recitation_controller.h"
 #include "features/audio/application/player_events.h"
+#include "features/audio/application/recitation_controller.h"
 #include "features/audio/data/recitation_remote.h"
 
 #include <algorithm>
@@ -26,10 +26,10 @@ PlanPlayback PlanPlayer::build()
     m_advancing.reset();
     m_chapters.clear();
     m_loaded.reset();
-    m_subscriptions = connectPlayer(*player, QStringLiteral("PlanPlayer"), [this] { return mounted(); },
-                                    {[this](std::chrono::milliseconds at) { onPosition(at); },
-                                     [this] { onCompleted(); }, [this](bool playing) { onPlaying(playing); },
-                                     [this] { onFailed(); }});
+    m_subscriptions =
+        connectPlayer(*player, QStringLiteral("PlanPlayer"), [this] { return mounted(); },
+                      {[this](std::chrono::milliseconds at) { onPosition(at); }, [this] { onCompleted(); },
+                       [this](bool playing) { onPlaying(playing); }, [this] { onFailed(); }});
     ref().onDispose([this] { m_subscriptions.reset(); });
 
     // The single recitation took the player: the plan ends, the player is left to it.

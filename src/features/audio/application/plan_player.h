@@ -102,8 +102,8 @@ private:
     std::shared_ptr<QuranPlayer> player();
 
     std::map<int, std::shared_ptr<const ChapterAudio>> m_chapters;  // by surah, for this start
-    std::shared_ptr<const ChapterAudio> m_loaded;  // what the player was last given by this player
-    std::optional<std::uint64_t> m_advancing;      // the generation of the advance under way
+    std::shared_ptr<const ChapterAudio> m_loaded;                   // what the player was last given by this player
+    std::optional<std::uint64_t> m_advancing;                       // the generation of the advance under way
     std::uint64_t m_generation = 0;
     std::unique_ptr<QObject> m_subscriptions;
 };

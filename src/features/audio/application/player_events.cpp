@@ -22,10 +22,9 @@ std::unique_ptr<QObject> connectPlayer(QuranPlayer& player, const QString& name,
                      });
     QObject::connect(&player, &QuranPlayer::completed, context.get(),
                      [guarded, react = std::move(reactions.completed)] { guarded("completed", react); });
-    QObject::connect(&player, &QuranPlayer::playingChanged, context.get(),
-                     [guarded, react = std::move(reactions.playing)](bool playing) {
-                         guarded("playing", [&] { react(playing); });
-                     });
+    QObject::connect(
+        &player, &QuranPlayer::playingChanged, context.get(),
+        [guarded, react = std::move(reactions.playing)](bool playing) { guarded("playing", [&] { react(playing); }); });
     QObject::connect(&player, &QuranPlayer::failed, context.get(),
                      [guarded, react = std::move(reactions.failed)] { guarded("failed", react); });
     return context;

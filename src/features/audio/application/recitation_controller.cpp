@@ -25,10 +25,10 @@ RecitationState RecitationController::build()
     // A new player rebuilds the controller; the state starts over with it.
     const std::shared_ptr<QuranPlayer> player = ref().watch(quranPlayerProvider);
     ++m_token;
-    m_subscriptions = connectPlayer(*player, QStringLiteral("RecitationController"), [this] { return mounted(); },
-                                    {[this](std::chrono::milliseconds at) { onPosition(at); },
-                                     [this] { onCompleted(); }, [this](bool playing) { onPlaying(playing); },
-                                     [this] { onFailed(); }});
+    m_subscriptions =
+        connectPlayer(*player, QStringLiteral("RecitationController"), [this] { return mounted(); },
+                      {[this](std::chrono::milliseconds at) { onPosition(at); }, [this] { onCompleted(); },
+                       [this](bool playing) { onPlaying(playing); }, [this] { onFailed(); }});
     ref().onDispose([this] { m_subscriptions.reset(); });
 
     RecitationState initial;
@@ -42,8 +42,7 @@ RecitationState RecitationController::build()
     return initial;
 }
 
-QCoro::Task<void> RecitationController::playSurah(int surah, std::optional<int> fromAyah,
-                                                   std::optional<int> untilAyah)
+QCoro::Task<void> RecitationController::playSurah(int surah, std::optional<int> fromAyah, std::optional<int> untilAyah)
 {
     auto self = keepAlive();
     const std::uint64_t token = ++m_token;

@@ -18,9 +18,9 @@ struct RecitationState {
     int reciterId = 7;
     RecitationStatus status = RecitationStatus::idle;
     std::optional<int> surah;
-    std::optional<int> ayah;  // the ayah being heard
+    std::optional<int> ayah;                    // the ayah being heard
     std::shared_ptr<const ChapterAudio> audio;  // once the chapter has loaded
-    std::optional<int> untilAyah;  // the last ayah to play; none: to the surah's end
+    std::optional<int> untilAyah;               // the last ayah to play; none: to the surah's end
 
     bool isActive() const { return status != RecitationStatus::idle && surah.has_value(); }
     // The verse of `inSurah` that is being recited, for the readers to mark:

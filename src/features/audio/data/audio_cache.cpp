@@ -78,8 +78,8 @@ std::optional<ChapterAudio> readRecord(const json& record, const QString& mp3)
     QList<AyahTiming> timeline;
     timeline.reserve(qsizetype(spans->size()));
     for (const json& span : *spans) {
-        if (!span.is_array() || span.size() < 3 || !span[0].is_number_integer() || !span[1].is_number_integer() ||
-            !span[2].is_number_integer())
+        if (!span.is_array() || span.size() < 3 || !span[0].is_number_integer() || !span[1].is_number_integer()
+            || !span[2].is_number_integer())
             return std::nullopt;
         timeline.append(AyahTiming{span[0].get<int>(), milliseconds(span[1].get<std::int64_t>()),
                                    milliseconds(span[2].get<std::int64_t>())});
@@ -107,8 +107,7 @@ AudioCache::AudioCache()
 }
 
 AudioCache::AudioCache(Folder supportFolder, Clock clock, HttpClientPtr http, Options options)
-    : m_supportFolder(std::move(supportFolder)), m_clock(std::move(clock)), m_http(std::move(http)),
-      m_options(options)
+    : m_supportFolder(std::move(supportFolder)), m_clock(std::move(clock)), m_http(std::move(http)), m_options(options)
 {
     if (!m_http)
         m_http = std::make_shared<HttpClient>();
@@ -328,7 +327,7 @@ QCoro::Task<void> AudioCache::purgeExpired()
         liveRecord(files(reciter, surah));
 }
 
-const Provider<std::shared_ptr<AudioCache>> audioCacheProvider{
-    "audioCacheProvider", [](Ref&) { return std::make_shared<AudioCache>(); }};
+const Provider<std::shared_ptr<AudioCache>> audioCacheProvider{"audioCacheProvider",
+                                                               [](Ref&) { return std::make_shared<AudioCache>(); }};
 
 }  // namespace velu

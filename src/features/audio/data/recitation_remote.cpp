@@ -71,8 +71,8 @@ QCoro::Task<ChapterAudio> HttpRecitationRemote::chapter(int reciter, int surah)
     ChapterAudio audio = parseChapterAudio(answer, surah);
     const QUrl address(audio.audioUrl);
     const bool secure = address.scheme() == QLatin1String("https") && !address.host().isEmpty();
-    const bool onBase = address.scheme() == m_base.scheme() && address.host() == m_base.host() &&
-                        address.port() == m_base.port() && !address.host().isEmpty();
+    const bool onBase = address.scheme() == m_base.scheme() && address.host() == m_base.host()
+                        && address.port() == m_base.port() && !address.host().isEmpty();
     if (!secure && !onBase)
         throw RecitationFormatError("audio: unexpected audio_url " + audio.audioUrl.toStdString());
     co_return audio;

@@ -75,12 +75,12 @@ inline const Provider<RecitationRemotePtr> recitationRemoteProvider{
 
 // The reciter list, loaded once for the scope; a failure stays until a screen
 // invalidates the provider.
-inline const FutureProvider<QList<Reciter>> recitersProvider{
-    "recitersProvider",
-    [](Ref& ref) -> QCoro::Task<QList<Reciter>> {
-        const RecitationRemotePtr remote = ref.watch(recitationRemoteProvider);
-        co_return co_await remote->reciters();
-    },
-    ProviderOptions{KeepAlive, neverRetry}};
+inline const FutureProvider<QList<Reciter>> recitersProvider{"recitersProvider",
+                                                             [](Ref& ref) -> QCoro::Task<QList<Reciter>> {
+                                                                 const RecitationRemotePtr remote =
+                                                                     ref.watch(recitationRemoteProvider);
+                                                                 co_return co_await remote->reciters();
+                                                             },
+                                                             ProviderOptions{KeepAlive, neverRetry}};
 
 }  // namespace velu

@@ -124,14 +124,13 @@ ChapterAudio parseChapterAudio(const json& answer, int surah)
         QStringList parts;
         if (key != element.end() && key->is_string())
             parts = text(*key).split(u':');
-        if (parts.size() != 2 || from == element.end() || !from->is_number() || to == element.end() ||
-            !to->is_number())
+        if (parts.size() != 2 || from == element.end() || !from->is_number() || to == element.end() || !to->is_number())
             throw RecitationFormatError("audio: bad timestamp");
         const auto keySurah = parseDecimal(parts[0]);
         const auto keyAyah = parseDecimal(parts[1]);
         if (keySurah != surah || keyAyah != int(entries.size()) + 1)
-            throw RecitationFormatError(("audio: unexpected " + text(*key) + " for surah " + QString::number(surah))
-                                            .toStdString());
+            throw RecitationFormatError(
+                ("audio: unexpected " + text(*key) + " for surah " + QString::number(surah)).toStdString());
         const AyahTiming timing{*keyAyah, roundedMilliseconds(from->get<double>()),
                                 roundedMilliseconds(to->get<double>())};
         if (!entries.isEmpty() && timing.from < entries.last().from)

@@ -132,8 +132,8 @@ std::optional<RecitationPlan> RecitationPlan::fromJson(const json& object, bool*
     const auto name = object.find("name");
     const auto reciter = object.find("reciter");
     const auto steps = object.find("steps");
-    if (id == object.end() || !id->is_string() || name == object.end() || !name->is_string()
-        || reciter == object.end() || !reciter->is_number() || steps == object.end() || !steps->is_array())
+    if (id == object.end() || !id->is_string() || name == object.end() || !name->is_string() || reciter == object.end()
+        || !reciter->is_number() || steps == object.end() || !steps->is_array())
         return std::nullopt;
     RecitationPlan plan;
     plan.id = fromUtf8(*id);
@@ -230,16 +230,11 @@ QList<PlanStep> selectionSteps(int surah, const QList<AyahRange>& ranges, int ay
 const QList<PlanPreset>& planPresets()
 {
     static const QList<PlanPreset> presets{
-        {QStringLiteral("ayat_al_kursi"), {2, 255, 255, 1}},
-        {QStringLiteral("fatiha"), {1, 1, std::nullopt, 1}},
-        {QStringLiteral("yasin"), {36, 1, std::nullopt, 1}},
-        {QStringLiteral("kahf"), {18, 1, std::nullopt, 1}},
-        {QStringLiteral("mulk"), {67, 1, std::nullopt, 1}},
-        {QStringLiteral("waqiah"), {56, 1, std::nullopt, 1}},
-        {QStringLiteral("rahman"), {55, 1, std::nullopt, 1}},
-        {QStringLiteral("baqarah_end"), {2, 285, 286, 1}},
-        {QStringLiteral("ikhlas"), {112, 1, std::nullopt, 1}},
-        {QStringLiteral("falaq"), {113, 1, std::nullopt, 1}},
+        {QStringLiteral("ayat_al_kursi"), {2, 255, 255, 1}},   {QStringLiteral("fatiha"), {1, 1, std::nullopt, 1}},
+        {QStringLiteral("yasin"), {36, 1, std::nullopt, 1}},   {QStringLiteral("kahf"), {18, 1, std::nullopt, 1}},
+        {QStringLiteral("mulk"), {67, 1, std::nullopt, 1}},    {QStringLiteral("waqiah"), {56, 1, std::nullopt, 1}},
+        {QStringLiteral("rahman"), {55, 1, std::nullopt, 1}},  {QStringLiteral("baqarah_end"), {2, 285, 286, 1}},
+        {QStringLiteral("ikhlas"), {112, 1, std::nullopt, 1}}, {QStringLiteral("falaq"), {113, 1, std::nullopt, 1}},
         {QStringLiteral("nas"), {114, 1, std::nullopt, 1}},
     };
     return presets;

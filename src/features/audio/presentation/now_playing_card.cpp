@@ -134,10 +134,10 @@ bool NowPlayingCard::showPlan()
     const PlanTrack track = *playback.track();
     const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
     m_title->setText(planStepLabel(this, *step, surahs.valueOrNull()));
-    m_subtitle->setText(joinParts({playback.plan->name,
-                                   l10n.recitationPassOf(digitsOf(this, track.pass), digitsOf(this, step->repeat)),
-                                   playback.ayah ? l10n.recitationAyah(digitsOf(this, *playback.ayah)) : QString()},
-                                  languageOf(this), SeparatorRoom::wide));
+    m_subtitle->setText(
+        joinParts({playback.plan->name, l10n.recitationPassOf(digitsOf(this, track.pass), digitsOf(this, step->repeat)),
+                   playback.ayah ? l10n.recitationAyah(digitsOf(this, *playback.ayah)) : QString()},
+                  languageOf(this), SeparatorRoom::wide));
     showPlaying(playback.status == PlanStatus::playing);
     return true;
 }
@@ -186,13 +186,11 @@ void NowPlayingCard::toggle()
 void NowPlayingCard::stop()
 {
     if (m_mode == Mode::plan)
-        runPageAction(this, QStringLiteral("NowPlayingCard.stop"), [this] {
-            return m_scope.notifier(planPlayerProvider).stop();
-        });
+        runPageAction(this, QStringLiteral("NowPlayingCard.stop"),
+                      [this] { return m_scope.notifier(planPlayerProvider).stop(); });
     else if (m_mode == Mode::single)
-        runPageAction(this, QStringLiteral("NowPlayingCard.stop"), [this] {
-            return m_scope.notifier(recitationProvider).stop();
-        });
+        runPageAction(this, QStringLiteral("NowPlayingCard.stop"),
+                      [this] { return m_scope.notifier(recitationProvider).stop(); });
 }
 
 void NowPlayingCard::changeEvent(QEvent* event)
@@ -202,10 +200,10 @@ void NowPlayingCard::changeEvent(QEvent* event)
         refresh();
 }
 
-const Provider<HomeCardBuilder> nowPlayingCardProvider{"nowPlayingCardProvider", [](Ref&) {
-                                                           return HomeCardBuilder([](Scope& scope, QWidget* parent) -> QWidget* {
-                                                               return new NowPlayingCard(scope, parent);
-                                                           });
-                                                       }};
+const Provider<HomeCardBuilder> nowPlayingCardProvider{
+    "nowPlayingCardProvider", [](Ref&) {
+        return HomeCardBuilder(
+            [](Scope& scope, QWidget* parent) -> QWidget* { return new NowPlayingCard(scope, parent); });
+    }};
 
 }  // namespace velu

@@ -112,7 +112,8 @@ PlanBar::PlanBar(Scope& scope, QWidget* parent) : SoftCard(nullptr, false, paren
     act(m_next, "PlanBar.next", [](PlanPlayer& p) { return p.nextStep(); });
     act(m_stop, "PlanBar.stop", [](PlanPlayer& p) { return p.stop(); });
 
-    m_subs.push_back(m_scope.listen(planPlayerProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this));
+    m_subs.push_back(m_scope.listen(
+        planPlayerProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this));
     refresh();
 }
 
@@ -134,7 +135,8 @@ void PlanBar::refresh()
     }
     if (!m_watchesSurahs) {
         m_watchesSurahs = true;
-        m_subs.push_back(m_scope.listen(surahsProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this));
+        m_subs.push_back(m_scope.listen(
+            surahsProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this));
     }
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const PlanTrack track = *playback.track();

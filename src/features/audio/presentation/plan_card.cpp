@@ -48,15 +48,21 @@ OfflineButton::OfflineButton(Scope& scope, const RecitationPlan& plan, QWidget* 
     m_stack->addWidget(m_ring);
     connect(m_download, &QAbstractButton::clicked, this, &OfflineButton::download);
 
-    m_subs.push_back(m_scope.listen(planDownloadsProvider, [this](const auto&, const QMap<QString, double>& next) {
-        m_downloads = next;
-        refresh();
-    }, this));
+    m_subs.push_back(m_scope.listen(
+        planDownloadsProvider,
+        [this](const auto&, const QMap<QString, double>& next) {
+            m_downloads = next;
+            refresh();
+        },
+        this));
     // Heard while the answer is being built again: the value comes with the call, never read back.
-    m_subs.push_back(m_scope.listen(planOfflineProvider(plan.id), [this](const auto&, const AsyncValue<bool>& next) {
-        m_offline = next.hasValue() && !next.hasError() && next.value();
-        refresh();
-    }, this));
+    m_subs.push_back(m_scope.listen(
+        planOfflineProvider(plan.id),
+        [this](const auto&, const AsyncValue<bool>& next) {
+            m_offline = next.hasValue() && !next.hasError() && next.value();
+            refresh();
+        },
+        this));
     m_downloads = m_scope.read(planDownloadsProvider);
     const AsyncValue<bool>& offline = m_scope.read(planOfflineProvider(plan.id));
     m_offline = offline.hasValue() && !offline.hasError() && offline.value();
@@ -179,7 +185,8 @@ void PlanCard::refresh()
     m_reciter->setVisible(!reciter.isEmpty());
     QStringList steps;
     for (const PlanStep& step : m_plan.steps)
-        steps << planStepLabel(this, step, surahs.valueOrNull()) + QStringLiteral(" \u00D7") + digitsOf(this, step.repeat);
+        steps << planStepLabel(this, step, surahs.valueOrNull()) + QStringLiteral(" \u00D7")
+                     + digitsOf(this, step.repeat);
     m_steps->setText(joinParts(steps, languageOf(this), SeparatorRoom::wide));
     m_play->setEnabled(!m_plan.steps.isEmpty());
     m_play->setToolTip(l10n.plansPlay(m_plan.name));

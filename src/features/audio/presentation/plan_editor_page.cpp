@@ -1,6 +1,5 @@
 #include "features/audio/presentation/plan_editor_page.h"
 
-#include "core/ui/accessible_role.h"
 #include "core/l10n/language_of.h"
 #include "core/prefs/preference_store.h"
 #include "core/router/locations.h"
@@ -9,6 +8,7 @@
 #include "core/router/router_provider.h"
 #include "core/text/outside_text.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/elided_line.h"
 #include "core/ui/icon_view.h"
@@ -45,10 +45,11 @@ QWidget* PlanEditorPage::fromRoute(Scope& scope, const RouteArgs& args, QWidget*
 
 PlanEditorPage::PlanEditorPage(Scope& scope, std::optional<QString> planId, QWidget* parent)
     : PageFrame(Title([isNew = !planId.has_value()](const AppLocalizations& l10n) {
-          return isNew ? l10n.plansNew() : l10n.planEditorEditTitle();
-      }),
-                parent),
-      m_scope(scope), m_planId(std::move(planId))
+                    return isNew ? l10n.plansNew() : l10n.planEditorEditTitle();
+                }),
+                parent)
+    , m_scope(scope)
+    , m_planId(std::move(planId))
 {
     setObjectName(QStringLiteral("page-plan-editor"));
     // The single recitation's reciter, read once; a saved plan brings its own.
@@ -70,13 +71,13 @@ PlanEditorPage::PlanEditorPage(Scope& scope, std::optional<QString> planId, QWid
 
     m_save = makeTextButton(QString(), this);
     m_save->setObjectName(QStringLiteral("plan-save"));
-    connectPageAction(m_save, this, QStringLiteral("PlanEditorPage.save"), [this] {
-        return save();
-    }, WhileRunning::disabled);
+    connectPageAction(
+        m_save, this, QStringLiteral("PlanEditorPage.save"), [this] { return save(); }, WhileRunning::disabled);
     addTopBarAction(m_save);
 
     QVBoxLayout* column = nullptr;
-    bodyLayout()->addWidget(makeScrollList(this, QStringLiteral("planEditorList"), QMargins(16, 12, 16, 24), &column), 1);
+    bodyLayout()->addWidget(makeScrollList(this, QStringLiteral("planEditorList"), QMargins(16, 12, 16, 24), &column),
+                            1);
     column->setSpacing(8);
     QWidget* body = column->parentWidget();
 
@@ -261,28 +262,37 @@ void PlanEditorPage::rebuildSteps()
         row->addWidget(remove);
         // Changes run after the click, since they rebuild the row that was clicked.
         connect(minus, &QAbstractButton::clicked, this, [this, i] {
-            QMetaObject::invokeMethod(this, [this, i] {
-                if (i < m_steps.size()) {
-                    m_steps[i] = m_steps[i].withRepeat(m_steps[i].repeat - 1);
-                    rebuildSteps();
-                }
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, i] {
+                    if (i < m_steps.size()) {
+                        m_steps[i] = m_steps[i].withRepeat(m_steps[i].repeat - 1);
+                        rebuildSteps();
+                    }
+                },
+                Qt::QueuedConnection);
         });
         connect(plus, &QAbstractButton::clicked, this, [this, i] {
-            QMetaObject::invokeMethod(this, [this, i] {
-                if (i < m_steps.size()) {
-                    m_steps[i] = m_steps[i].withRepeat(m_steps[i].repeat + 1);
-                    rebuildSteps();
-                }
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, i] {
+                    if (i < m_steps.size()) {
+                        m_steps[i] = m_steps[i].withRepeat(m_steps[i].repeat + 1);
+                        rebuildSteps();
+                    }
+                },
+                Qt::QueuedConnection);
         });
         connect(remove, &QAbstractButton::clicked, this, [this, i] {
-            QMetaObject::invokeMethod(this, [this, i] {
-                if (i < m_steps.size()) {
-                    m_steps.removeAt(i);
-                    rebuildSteps();
-                }
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, i] {
+                    if (i < m_steps.size()) {
+                        m_steps.removeAt(i);
+                        rebuildSteps();
+                    }
+                },
+                Qt::QueuedConnection);
         });
         auto* card = new SoftCard(rowBody, false, parent);
         card->setObjectName(key);

@@ -74,10 +74,10 @@ private:
     ThemedLabel* m_quickTitle = nullptr;
     WrapRow* m_presets = nullptr;
     CoalescedRefresh m_names{this, [this] {
-        refreshReciter();
-        rebuildSteps();
-        refreshPresets();
-    }};
+                                 refreshReciter();
+                                 rebuildSteps();
+                                 refreshPresets();
+                             }};
 };
 
 }  // namespace velu

@@ -14,7 +14,8 @@ QString planStepLabel(const QWidget* context, const PlanStep& step, const QList<
     if (once == planPreset(u"baqarah_end"))
         return l10n.planStepBaqarahEnd();
 
-    const Surah* surah = surahs && step.surah >= 1 && step.surah <= surahs->size() ? &(*surahs)[step.surah - 1] : nullptr;
+    const Surah* surah =
+        surahs && step.surah >= 1 && step.surah <= surahs->size() ? &(*surahs)[step.surah - 1] : nullptr;
     const QString name = surah ? surahName(context, *surah) : digitsOf(context, step.surah);
     if (step.fromAyah == 1 && !step.toAyah)
         return name;

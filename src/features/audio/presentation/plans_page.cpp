@@ -81,7 +81,8 @@ PlansPage::PlansPage(Scope& scope, QWidget* parent)
 
     auto refill = [this](const auto&, const auto&) { m_fill.request(); };
     m_subs.push_back(m_scope.listen(plansProvider, refill, this));
-    m_subs.push_back(m_scope.listen(planPlayerProvider, [this](const auto&, const auto&) { m_fill.request(); }, this));
+    m_subs.push_back(m_scope.listen(
+        planPlayerProvider, [this](const auto&, const auto&) { m_fill.request(); }, this));
     auto names = [this](const auto&, const auto&) { m_names.request(); };
     m_subs.push_back(m_scope.listen(recitersProvider, names, this));
     m_subs.push_back(m_scope.listen(surahsProvider, names, this));
@@ -158,12 +159,12 @@ void PlansPage::fill()
             });
             // A swipe towards the start edge asks too; only a yes lets the card go.
             QPointer<PlansPage> self(this);
-            auto* row = new SwipeToDelete(card, deleteLabel, [self, id] { return askSwiped(self, id); }, inner);
+            auto* row = new SwipeToDelete(
+                card, deleteLabel, [self, id] { return askSwiped(self, id); }, inner);
             row->setObjectName(QStringLiteral("plan-swipe-") + id);
             connect(row, &SwipeToDelete::dismissed, this, [this, id] {
-                runPageAction(this, QStringLiteral("PlansPage.delete"), [this, id] {
-                    return m_scope.notifier(plansProvider).remove(id);
-                });
+                runPageAction(this, QStringLiteral("PlansPage.delete"),
+                              [this, id] { return m_scope.notifier(plansProvider).remove(id); });
             });
             m_column->insertWidget(m_column->count() - 1, row);
             m_rows << row;

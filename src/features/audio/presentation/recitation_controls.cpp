@@ -1,9 +1,9 @@
 #include "features/audio/presentation/recitation_controls.h"
 
 #include "core/text/outside_text.h"
-#include "core/ui/accessible_role.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/busy_spinner.h"
 #include "core/ui/elided_line.h"
@@ -306,7 +306,8 @@ public:
         m_note->setWordWrap(true);
         m_column->addWidget(m_note);
         m_column->addStretch(1);
-        m_sub = m_scope.listen(recitersProvider, [this](const auto&, const auto&) { fill(); }, this);
+        m_sub = m_scope.listen(
+            recitersProvider, [this](const auto&, const auto&) { fill(); }, this);
         fill();
     }
 

@@ -1,8 +1,8 @@
 #include "features/audio/presentation/surah_step_picker.h"
 
-#include "core/ui/accessible_role.h"
 #include "core/l10n/language_of.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
@@ -222,7 +222,8 @@ SurahStepPicker::SurahStepPicker(QWidget* host, Scope& scope) : ModalOverlay(hos
     connect(m_ayahs, &QLineEdit::returnPressed, this, &SurahStepPicker::add);
     connect(m_add, &QPushButton::clicked, this, &SurahStepPicker::add);
 
-    m_subs.push_back(m_scope.listen(surahsProvider, [this](const auto&, const auto&) { m_fill.request(); }, this));
+    m_subs.push_back(m_scope.listen(
+        surahsProvider, [this](const auto&, const auto&) { m_fill.request(); }, this));
     retranslate();
     fillList();
 }

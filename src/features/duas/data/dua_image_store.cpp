@@ -5,9 +5,10 @@
 
 namespace velu {
 
-const Provider<std::shared_ptr<ZikrImageStore>> duaImageStoreProvider{"duaImageStoreProvider", [](Ref& ref) {
-    return std::make_shared<ZikrImageStore>([] { return standardFolders().documents; }, QStringLiteral("dua_images"),
-                                            ref.watch(filePickerProvider));
-}};
+const Provider<std::shared_ptr<ZikrImageStore>> duaImageStoreProvider{
+    "duaImageStoreProvider", [](Ref& ref) {
+        return std::make_shared<ZikrImageStore>([] { return standardFolders().documents; },
+                                                QStringLiteral("dua_images"), ref.watch(filePickerProvider));
+    }};
 
 }  // namespace velu

@@ -4,7 +4,6 @@
 #include "data/db/watch_stream.h"
 #include "features/duas/domain/quranic_duas.h"
 
-
 namespace velu {
 
 QStringList duaImages(const UserDuaRow& row)
@@ -89,7 +88,8 @@ QCoro::Task<void> DuasRepository::toggleFavorite(QString key) const
 {
     const AppDatabasePtr db = m_db;
     auto body = [db, key](Transaction& tx) -> QCoro::Task<void> {
-        const qint64 removed = co_await tx.deleteFrom(db->favoriteDuas()).where(db->favoriteDuas().key.equals(key)).go();
+        const qint64 removed =
+            co_await tx.deleteFrom(db->favoriteDuas()).where(db->favoriteDuas().key.equals(key)).go();
         if (removed == 0)
             co_await tx.insert(db->favoriteDuas(), FavoriteDuasCompanion::insert(key, QDateTime::currentDateTimeUtc()));
     };

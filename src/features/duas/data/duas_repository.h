@@ -61,9 +61,9 @@ private:
 
 using DuasRepositoryPtr = std::shared_ptr<DuasRepository>;
 
-inline const Provider<DuasRepositoryPtr> duasRepositoryProvider{"duasRepositoryProvider", [](Ref& ref) {
-    return std::make_shared<DuasRepository>(ref.watch(appDatabaseProvider));
-}};
+inline const Provider<DuasRepositoryPtr> duasRepositoryProvider{
+    "duasRepositoryProvider",
+    [](Ref& ref) { return std::make_shared<DuasRepository>(ref.watch(appDatabaseProvider)); }};
 
 extern const StreamProvider<QList<UserDuaRow>> userDuasProvider;
 extern const StreamProvider<QSet<QString>> favoriteDuasProvider;

@@ -81,9 +81,9 @@ const QHash<QString, QList<DuaTopic>>& topicTable()
 
 QString duaTopicKey(DuaTopic topic)
 {
-    static const char* const names[] = {"acceptance", "forgiveness", "mercy",      "guidance",
+    static const char* const names[] = {"acceptance", "forgiveness",   "mercy",    "guidance",
                                         "faith",      "steadfastness", "family",   "knowledge",
-                                        "protection", "ease",        "goodness",   "gratitude"};
+                                        "protection", "ease",          "goodness", "gratitude"};
     return QString::fromLatin1(names[int(topic)]);
 }
 

@@ -40,9 +40,9 @@ enum class DuaTopic {
 };
 
 inline constexpr std::array<DuaTopic, 12> kDuaTopics = {
-    DuaTopic::acceptance, DuaTopic::forgiveness, DuaTopic::mercy,      DuaTopic::guidance,
+    DuaTopic::acceptance, DuaTopic::forgiveness,   DuaTopic::mercy,    DuaTopic::guidance,
     DuaTopic::faith,      DuaTopic::steadfastness, DuaTopic::family,   DuaTopic::knowledge,
-    DuaTopic::protection, DuaTopic::ease,        DuaTopic::goodness,   DuaTopic::gratitude};
+    DuaTopic::protection, DuaTopic::ease,          DuaTopic::goodness, DuaTopic::gratitude};
 
 // The value name ("steadfastness"), as in the topic chips' keys.
 QString duaTopicKey(DuaTopic topic);
@@ -52,8 +52,8 @@ QString duaTopicName(const AppLocalizations& localizations, DuaTopic topic);
 enum class QuranicAdhkar { ayatKursi, baqaraEnd, ikhlas, falaq, nas };
 
 inline constexpr std::array<QuranicAdhkar, 5> kQuranicAdhkar = {QuranicAdhkar::ayatKursi, QuranicAdhkar::baqaraEnd,
-                                                               QuranicAdhkar::ikhlas, QuranicAdhkar::falaq,
-                                                               QuranicAdhkar::nas};
+                                                                QuranicAdhkar::ikhlas, QuranicAdhkar::falaq,
+                                                                QuranicAdhkar::nas};
 
 QuranicRange adhkarRange(QuranicAdhkar passage);
 QString adhkarTitle(const AppLocalizations& localizations, QuranicAdhkar passage);

@@ -128,10 +128,10 @@ QWidget* DuaEditorPage::fromRoute(Scope& scope, const RouteArgs& args, QWidget* 
 
 DuaEditorPage::DuaEditorPage(Scope& scope, std::optional<qint64> id, QWidget* parent)
     : PageFrame(
-          [isNew = !id](const AppLocalizations& l10n) {
-              return isNew ? l10n.duaEditorNewTitle() : l10n.duaEditorEditTitle();
-          },
-          parent)
+        [isNew = !id](const AppLocalizations& l10n) {
+            return isNew ? l10n.duaEditorNewTitle() : l10n.duaEditorEditTitle();
+        },
+        parent)
     , m_scope(scope)
     , m_id(id)
 {
@@ -139,9 +139,8 @@ DuaEditorPage::DuaEditorPage(Scope& scope, std::optional<qint64> id, QWidget* pa
     if (m_id) {
         m_delete = new RoundIconButton(icons::deleteIcon, PaletteRole::ink);
         m_delete->setObjectName(QStringLiteral("dua-delete"));
-        connectPageAction(m_delete, this, QStringLiteral("dua delete"), [this] {
-            return remove();
-        }, WhileRunning::disabled);
+        connectPageAction(
+            m_delete, this, QStringLiteral("dua delete"), [this] { return remove(); }, WhileRunning::disabled);
         addTopBarAction(m_delete);
     }
     m_save = makeTextButton(QString());
@@ -278,7 +277,8 @@ DuaEditorPage::DuaEditorPage(Scope& scope, std::optional<qint64> id, QWidget* pa
     m_keyboard->hide();
     body->addWidget(m_keyboard);
 
-    scope.listen(userDuasProvider, [this](const auto&, const auto&) { fill(); }, this);
+    scope.listen(
+        userDuasProvider, [this](const auto&, const auto&) { fill(); }, this);
     retranslate();
     fill();
 }
@@ -460,8 +460,8 @@ QCoro::Task<void> DuaEditorPage::save()
         co_return;
     }
     QPointer<DuaEditorPage> self(this);
-    const UserDuaDraft draft{m_id, m_titleText->text(), m_arabicText->text(), m_translationText->text(),
-                             m_noteText->text(), m_images};
+    const UserDuaDraft draft{
+        m_id, m_titleText->text(), m_arabicText->text(), m_translationText->text(), m_noteText->text(), m_images};
     const DuasRepositoryPtr repository = m_scope.read(duasRepositoryProvider);
     m_saving = true;
     m_save->setEnabled(false);
@@ -527,7 +527,8 @@ DuaEditRoute::DuaEditRoute(Scope& scope, qint64 id, QWidget* parent) : QWidget(p
     setObjectName(QStringLiteral("dua-edit-route"));
     m_stack = new QStackedLayout(this);
     m_stack->addWidget(new QWidget(this));
-    scope.listen(userDuasProvider, [this](const auto&, const auto&) { decide(); }, this);
+    scope.listen(
+        userDuasProvider, [this](const auto&, const auto&) { decide(); }, this);
     decide();
 }
 
@@ -540,8 +541,8 @@ void DuaEditRoute::decide()
     const auto& duas = m_scope.read(userDuasProvider);
     if (!duas.hasValue())
         return;
-    const bool exists = std::any_of(duas.value().begin(), duas.value().end(),
-                                    [this](const UserDuaRow& row) { return row.id == m_id; });
+    const bool exists =
+        std::any_of(duas.value().begin(), duas.value().end(), [this](const UserDuaRow& row) { return row.id == m_id; });
     m_shown = exists ? static_cast<QWidget*>(new DuaEditorPage(m_scope, m_id, this))
                      : static_cast<QWidget*>(new NotFoundPage(this));
     m_stack->addWidget(m_shown);

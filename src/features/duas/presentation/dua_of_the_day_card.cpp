@@ -50,8 +50,9 @@ DuaOfTheDayCard::DuaOfTheDayCard(Scope& scope, QWidget* parent) : QWidget(parent
     if (lifecycle->firstFrameSeen())
         showCard(scope);
     else
-        connect(lifecycle.get(), &AppLifecycle::firstFrame, this, [this, &scope] { showCard(scope); },
-                Qt::SingleShotConnection);
+        connect(
+            lifecycle.get(), &AppLifecycle::firstFrame, this, [this, &scope] { showCard(scope); },
+            Qt::SingleShotConnection);
     placeSprig();
 }
 
@@ -98,7 +99,8 @@ void DuaOfTheDayCard::placeSprig()
 
 const Provider<HomeCardBuilder> duaOfTheDayCardProvider{
     "duaOfTheDayCardProvider", [](Ref&) {
-        return HomeCardBuilder([](Scope& scope, QWidget* parent) -> QWidget* { return new DuaOfTheDayCard(scope, parent); });
+        return HomeCardBuilder(
+            [](Scope& scope, QWidget* parent) -> QWidget* { return new DuaOfTheDayCard(scope, parent); });
     }};
 
 }  // namespace velu

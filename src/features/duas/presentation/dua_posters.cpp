@@ -127,7 +127,8 @@ void PosterPictureCache::start(Scope& scope, const QStringList& paths)
         auto* watcher = new QFutureWatcher<QImage>(this);
         connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, path] { keep(path); });
         m_reading.insert(path, watcher);
-        watcher->setFuture(QtConcurrent::run(PictureView::decodePool(), [file] { return readDuaPictureFile(file, kKeepWidth); }));
+        watcher->setFuture(
+            QtConcurrent::run(PictureView::decodePool(), [file] { return readDuaPictureFile(file, kKeepWidth); }));
     }
 }
 
@@ -167,9 +168,9 @@ UserDuaPoster::UserDuaPoster(Scope& scope, const UserDuaRow& row, const PosterOp
     : Poster(options,
              PosterParts{std::nullopt, row.title.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(row.title),
                          l10nFor(parent).duaPosterOwnText()},
-             nullptr, parent),
-      m_cache(std::move(pictures)),
-      m_id(row.id)
+             nullptr, parent)
+    , m_cache(std::move(pictures))
+    , m_id(row.id)
 {
     const PosterColours& c = colours();
     auto* body = new QWidget;

@@ -5,7 +5,6 @@
 #include "features/posters/presentation/poster_share_page.h"
 #include "features/translations/application/translation_providers.h"
 
-
 #include <algorithm>
 
 namespace velu {
@@ -33,7 +32,8 @@ DuaSharePage::DuaSharePage(Scope& scope, QString key, QWidget* parent)
 {
     setObjectName(QStringLiteral("dua-share-page"));
     if (m_key.startsWith(u'u')) {
-        scope.listen(userDuasProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
+        scope.listen(
+            userDuasProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
         refreshUserDua();
         return;
     }
@@ -76,12 +76,17 @@ void DuaSharePage::showQuranic(const QuranicRange& range)
 {
     Scope* scope = &m_scope;
     auto config = duaPosterConfig(
-        [scope, range](const PosterOptions& options) -> Poster* { return new QuranicDuaPoster(*scope, range, options); },
+        [scope, range](const PosterOptions& options) -> Poster* {
+            return new QuranicDuaPoster(*scope, range, options);
+        },
         m_scope.read(activePackProvider).has_value());
-    m_scope.listen(activePackProvider, [this](const auto&, const std::optional<InstalledPackRow>& pack) {
-        if (PosterSharePage* page = sharePage())
-            page->setCanTranslate(pack.has_value());
-    }, this);
+    m_scope.listen(
+        activePackProvider,
+        [this](const auto&, const std::optional<InstalledPackRow>& pack) {
+            if (PosterSharePage* page = sharePage())
+                page->setCanTranslate(pack.has_value());
+        },
+        this);
     setContent(new PosterSharePage(m_scope, std::move(config), this));
 }
 
@@ -95,7 +100,8 @@ void DuaSharePage::refreshUserDua()
     }
     const std::optional<qint64> id = userDuaIdOf(m_key);
     const QList<UserDuaRow>& rows = duas.value();
-    const auto found = std::find_if(rows.begin(), rows.end(), [&](const UserDuaRow& row) { return id && row.id == *id; });
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&](const UserDuaRow& row) { return id && row.id == *id; });
     if (found == rows.end()) {
         m_wanted.reset();
         m_source.reset();

@@ -269,7 +269,8 @@ void DuasPage::refresh()
         m_reorder = true;
         // Cards of duas that changed or went are made again or dropped.
         for (auto it = m_user.begin(); it != m_user.end();) {
-            const auto row = std::find_if(rows.begin(), rows.end(), [&](const UserDuaRow& r) { return r.id == it.key(); });
+            const auto row =
+                std::find_if(rows.begin(), rows.end(), [&](const UserDuaRow& r) { return r.id == it.key(); });
             if (row == rows.end() || !(*row == it.value()->row())) {
                 UserDuaCard* card = it.value();
                 m_slots.removeIf([card](const Slot& slot) { return slot.widget == card; });
@@ -357,8 +358,8 @@ void DuasPage::applyContent()
         if (!wanted.contains(slot.widget))
             show(slot, false);
     }
-    const bool ordered = std::is_sorted(m_placed.begin(), m_placed.end(),
-                                        [](const Slot& a, const Slot& b) { return a.rank < b.rank; });
+    const bool ordered =
+        std::is_sorted(m_placed.begin(), m_placed.end(), [](const Slot& a, const Slot& b) { return a.rank < b.rank; });
     if (m_reorder || !ordered) {
         while (QLayoutItem* item = m_content->takeAt(0))
             delete item;
@@ -426,9 +427,8 @@ QWidget* DuasPage::topicRow()
         for (DuaTopic topic : kDuaTopics) {
             auto* chip = new Chip(duaTopicName(l10n, topic), row, Chip::Kind::singleChoice);
             chip->setObjectName(QStringLiteral("topic-") + duaTopicKey(topic));
-            connect(chip, &QPushButton::clicked, this, [this, topic] {
-                setTopic(m_topic == topic ? std::nullopt : std::optional<DuaTopic>(topic));
-            });
+            connect(chip, &QPushButton::clicked, this,
+                    [this, topic] { setTopic(m_topic == topic ? std::nullopt : std::optional<DuaTopic>(topic)); });
             layout->addWidget(chip);
             m_topicChips << chip;
         }
@@ -454,9 +454,10 @@ void DuasPage::showContent()
     m_shownNotes.clear();
     fillContent();
     m_planning = false;
-    const QStringList plan = QStringList{languageOf(this), QString::number(int(m_query.trimmed().isEmpty() ? int(m_tab) : -1)),
-                                         m_topic ? duaTopicKey(*m_topic) : QString()}
-                             + m_shownKeys + m_shownNotes;
+    const QStringList plan =
+        QStringList{languageOf(this), QString::number(int(m_query.trimmed().isEmpty() ? int(m_tab) : -1)),
+                    m_topic ? duaTopicKey(*m_topic) : QString()}
+        + m_shownKeys + m_shownNotes;
     if (plan == m_plan && !m_stale) {
         for (QString& key : m_shownKeys)
             key.remove(u'*');
@@ -544,7 +545,8 @@ void DuasPage::fillContent()
                 }
                 placeQuranic(adhkarRange(passage));
             }
-            placeNote(QStringLiteral("note-adhkar-hadith"), kRankHadithNote, l10n.duasAdhkarHadithNote(), icons::verified);
+            placeNote(QStringLiteral("note-adhkar-hadith"), kRankHadithNote, l10n.duasAdhkarHadithNote(),
+                      icons::verified);
             break;
         }
     }

@@ -84,7 +84,8 @@ void DuaReferenceLink::paintEvent(QPaintEvent*)
 
 bool QuranicDuaCard::isBeingRecited(const RecitationState& state, const QuranicRange& range)
 {
-    return state.status != RecitationStatus::idle && state.surah == range.from.surah && state.untilAyah == range.to.ayah;
+    return state.status != RecitationStatus::idle && state.surah == range.from.surah
+           && state.untilAyah == range.to.ayah;
 }
 
 QString QuranicDuaCard::referenceLabel(const QWidget* widget, const QString& surahName, const QuranicRange& range)
@@ -162,9 +163,8 @@ void QuranicDuaCard::build()
     top->setSpacing(0);
     m_reference = new DuaReferenceLink(m_body);
     m_reference->setObjectName(QStringLiteral("ref-") + m_key);
-    connect(m_reference, &QAbstractButton::clicked, this, [this] {
-        m_scope.read(routerProvider)->go(location::reader(m_range.from.surah, m_range.from.ayah));
-    });
+    connect(m_reference, &QAbstractButton::clicked, this,
+            [this] { m_scope.read(routerProvider)->go(location::reader(m_range.from.surah, m_range.from.ayah)); });
     top->addWidget(m_reference, 1, Qt::AlignLeading | Qt::AlignVCenter);
     m_listen = new RoundIconButton(icons::playCircle, PaletteRole::primary, m_body);
     m_listen->setObjectName(QStringLiteral("play-") + m_key);
@@ -174,8 +174,8 @@ void QuranicDuaCard::build()
                           [this] { return m_scope.notifier(recitationProvider).stop(); });
         else
             runPageAction(this, QStringLiteral("dua card listen"), [this] {
-                return m_scope.notifier(recitationProvider).playSurah(m_range.from.surah, m_range.from.ayah,
-                                                                      m_range.to.ayah);
+                return m_scope.notifier(recitationProvider)
+                    .playSurah(m_range.from.surah, m_range.from.ayah, m_range.to.ayah);
             });
     });
     m_share = new RoundIconButton(icons::share, PaletteRole::inkMuted, m_body);
@@ -184,11 +184,11 @@ void QuranicDuaCard::build()
             [this] { m_scope.read(routerProvider)->go(location::duaShare(m_key)); });
     m_favourite = new RoundIconButton(icons::favoriteBorder, PaletteRole::inkMuted, m_body);
     m_favourite->setObjectName(QStringLiteral("fav-") + m_key);
-    connectPageAction(m_favourite, this, QStringLiteral("dua favourite"),
-                      [this] { return m_scope.read(duasRepositoryProvider)->toggleFavorite(m_key); },
-                      WhileRunning::disabled);
-    for (QWidget* button : {static_cast<QWidget*>(m_listen), static_cast<QWidget*>(m_share),
-                            static_cast<QWidget*>(m_favourite)})
+    connectPageAction(
+        m_favourite, this, QStringLiteral("dua favourite"),
+        [this] { return m_scope.read(duasRepositoryProvider)->toggleFavorite(m_key); }, WhileRunning::disabled);
+    for (QWidget* button :
+         {static_cast<QWidget*>(m_listen), static_cast<QWidget*>(m_share), static_cast<QWidget*>(m_favourite)})
         top->addWidget(button, 0, Qt::AlignVCenter);
     m_column->addLayout(top);
 
@@ -268,10 +268,11 @@ void QuranicDuaCard::showTranslation()
         }
         m_span = span;
         if (span)
-            m_translationSub = m_scope.listen(duaTranslationProvider(*span),
-                                              [this](const auto&, const auto&) { m_refresh.request(); }, this);
+            m_translationSub = m_scope.listen(
+                duaTranslationProvider(*span), [this](const auto&, const auto&) { m_refresh.request(); }, this);
     }
-    const AsyncValue<QHash<int, TranslationEntry>>* entries = span ? &m_scope.read(duaTranslationProvider(*span)) : nullptr;
+    const AsyncValue<QHash<int, TranslationEntry>>* entries =
+        span ? &m_scope.read(duaTranslationProvider(*span)) : nullptr;
     std::optional<std::pair<QString, QHash<int, TranslationEntry>>> shown;
     if (entries && entries->hasValue())
         shown = std::pair{pack->key + pack->direction + pack->lang, entries->value()};

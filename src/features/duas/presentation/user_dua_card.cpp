@@ -10,8 +10,8 @@
 #include "core/ui/page_action.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/themed_label.h"
-#include "core/ui/wrapping_label.h"
 #include "core/ui/user_dua_style.h"
+#include "core/ui/wrapping_label.h"
 #include "features/duas/data/dua_image_store.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/domain/quranic_duas.h"
@@ -154,8 +154,9 @@ void DuaPictures::paintEvent(QPaintEvent* event)
         paintIcon(p, icon, icons::collections, 16, palette.ink);
         p.setPen(palette.ink);
         p.setFont(textFont(TextStyle::labelMedium));
-        const QRectF label = rtl ? QRectF(chip.left() + 10, chip.top(), icon.left() - 4 - chip.left() - 10, chip.height())
-                                 : QRectF(icon.right() + 4, chip.top(), chip.right() - 10 - icon.right() - 4, chip.height());
+        const QRectF label =
+            rtl ? QRectF(chip.left() + 10, chip.top(), icon.left() - 4 - chip.left() - 10, chip.height())
+                : QRectF(icon.right() + 4, chip.top(), chip.right() - 10 - icon.right() - 4, chip.height());
         p.setLayoutDirection(layoutDirection());
         p.drawText(label, Qt::AlignCenter, chipText());
     }
@@ -246,8 +247,9 @@ void PicturesViewer::setCurrentPage(int page)
     m_page = std::clamp(page, 0, int(m_paths.size()) - 1);
     m_zoom = 1;
     m_pan = {};
-    m_counter->setText(m_paths.size() > 1 ? digitsOf(this, m_page + 1) + QStringLiteral(" / ") + digitsOf(this, m_paths.size())
-                                          : QString());
+    m_counter->setText(m_paths.size() > 1
+                           ? digitsOf(this, m_page + 1) + QStringLiteral(" / ") + digitsOf(this, m_paths.size())
+                           : QString());
     update();
 }
 
@@ -271,7 +273,8 @@ QRectF PicturesViewer::pictureRect() const
         return {};
     const QImage& picture = const_cast<PicturesViewer*>(this)->image(m_page);
     const QRectF area = QRectF(rect()).adjusted(0, 52, 0, 0);
-    const QRectF fitted = containRect(picture.isNull() ? QSizeF(1, 1) : QSizeF(picture.size()), area.adjusted(8, 8, -8, -8));
+    const QRectF fitted =
+        containRect(picture.isNull() ? QSizeF(1, 1) : QSizeF(picture.size()), area.adjusted(8, 8, -8, -8));
     const QSizeF zoomed = fitted.size() * m_zoom;
     return QRectF(fitted.center() - QPointF(zoomed.width() / 2, zoomed.height() / 2) + m_pan, zoomed);
 }
@@ -296,12 +299,24 @@ void PicturesViewer::keyPressEvent(QKeyEvent* event)
 {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     switch (event->key()) {
-    case Qt::Key_Escape: close(); return;
-    case Qt::Key_Right: step(rtl ? -1 : 1); return;
-    case Qt::Key_Left: step(rtl ? 1 : -1); return;
-    case Qt::Key_Plus: case Qt::Key_Equal: setZoom(m_zoom * 1.5); return;
-    case Qt::Key_Minus: setZoom(m_zoom / 1.5); return;
-    default: QWidget::keyPressEvent(event);
+    case Qt::Key_Escape:
+        close();
+        return;
+    case Qt::Key_Right:
+        step(rtl ? -1 : 1);
+        return;
+    case Qt::Key_Left:
+        step(rtl ? 1 : -1);
+        return;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        setZoom(m_zoom * 1.5);
+        return;
+    case Qt::Key_Minus:
+        setZoom(m_zoom / 1.5);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
     }
 }
 
@@ -370,18 +385,21 @@ UserDuaCard::UserDuaCard(Scope& scope, const UserDuaRow& row, bool favourite, QW
     top->addStretch(1);
     m_share = new RoundIconButton(icons::share, PaletteRole::inkMuted, body);
     m_share->setObjectName(QStringLiteral("share-u") + id);
-    connect(m_share, &QAbstractButton::clicked, this,
-            [this] { m_scope.read(routerProvider)->go(location::duaShare(QStringLiteral("u") + QString::number(m_row.id))); });
+    connect(m_share, &QAbstractButton::clicked, this, [this] {
+        m_scope.read(routerProvider)->go(location::duaShare(QStringLiteral("u") + QString::number(m_row.id)));
+    });
     m_edit = new RoundIconButton(icons::edit, PaletteRole::inkMuted, body);
     m_edit->setObjectName(QStringLiteral("dua-edit-") + id);
-    connect(m_edit, &QAbstractButton::clicked, this, [this] { m_scope.read(routerProvider)->go(location::duaEdit(m_row.id)); });
+    connect(m_edit, &QAbstractButton::clicked, this,
+            [this] { m_scope.read(routerProvider)->go(location::duaEdit(m_row.id)); });
     m_favouriteButton = new RoundIconButton(icons::favoriteBorder, PaletteRole::inkMuted, body);
     m_favouriteButton->setObjectName(QStringLiteral("fav-") + userDuaKey(row.id));
-    connectPageAction(m_favouriteButton, this, QStringLiteral("dua favourite"),
-                      [this] { return m_scope.read(duasRepositoryProvider)->toggleFavorite(userDuaKey(m_row.id)); },
-                      WhileRunning::disabled);
-    for (QWidget* button : {static_cast<QWidget*>(m_share), static_cast<QWidget*>(m_edit),
-                            static_cast<QWidget*>(m_favouriteButton)})
+    connectPageAction(
+        m_favouriteButton, this, QStringLiteral("dua favourite"),
+        [this] { return m_scope.read(duasRepositoryProvider)->toggleFavorite(userDuaKey(m_row.id)); },
+        WhileRunning::disabled);
+    for (QWidget* button :
+         {static_cast<QWidget*>(m_share), static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_favouriteButton)})
         top->addWidget(button, 0, Qt::AlignVCenter);
     column->addLayout(top);
 

@@ -178,7 +178,8 @@ HomeNextPrayer::HomeNextPrayer(Scope& scope, QWidget* parent) : SoftCard(nullptr
     column->addWidget(m_failed);
     setChild(face);
 
-    m_viewSub = m_scope.listen(prayerViewProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
+    m_viewSub = m_scope.listen(
+        prayerViewProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
     refresh();
 }
 

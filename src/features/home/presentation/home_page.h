@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-
 namespace velu {
 
 class HomeHeader;

@@ -7,9 +7,9 @@
 #include "core/theme/text_styles.h"
 #include "core/time/clock_provider.h"
 #include "core/ui/icons.h"
+#include "core/ui/page_action.h"
 #include "core/ui/soft_card.h"
 #include "core/ui/themed_label.h"
-#include "core/ui/page_action.h"
 #include "features/home/application/occasion_settings.h"
 #include "features/home/domain/occasion.h"
 #include "l10n/gen/app_localizations.h"
@@ -101,7 +101,8 @@ OccasionBanner::OccasionBanner(Scope& scope, QWidget* parent) : QWidget(parent),
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // Hiding takes effect at once, and a new interface language rewrites the card.
-    scope.listen(occasionDismissedProvider, [this](const auto&, const auto&) { rebuild(); }, this);
+    scope.listen(
+        occasionDismissedProvider, [this](const auto&, const auto&) { rebuild(); }, this);
     m_language = scope.read(resolvedLocaleProvider);
     scope.listen(
         resolvedLocaleProvider,
@@ -192,9 +193,8 @@ void OccasionBanner::paintEvent(QPaintEvent* event)
 
 void OccasionBanner::dismiss()
 {
-    runPageAction(this, QStringLiteral("occasion dismissal"), [this] {
-        return m_scope.notifier(occasionDismissedProvider).dismiss(m_today);
-    });
+    runPageAction(this, QStringLiteral("occasion dismissal"),
+                  [this] { return m_scope.notifier(occasionDismissedProvider).dismiss(m_today); });
 }
 
 void OccasionBanner::open()

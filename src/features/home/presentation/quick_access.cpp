@@ -1,13 +1,13 @@
 #include "features/home/presentation/quick_access.h"
 
-#include "core/ui/text_direction.h"
-#include "core/router/locations.h"
 #include "core/l10n/language_of.h"
+#include "core/router/locations.h"
 #include "core/text/digits.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/glyph_icon.h"
 #include "core/ui/icons.h"
+#include "core/ui/text_direction.h"
 #include "features/home/presentation/home_links.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "features/qibla/application/qibla_providers.h"
@@ -201,8 +201,8 @@ void QuickAccess::refresh()
     } else if (place && place->fromGps && isAtHaram(place->lat, place->lng)) {
         tawaf = l10n.homeAtHaram();
     }
-    const QString labels[] = {l10n.homeQuickQuran(), l10n.homeQuickDuas(),  l10n.homeQuickZikr(),
-                              l10n.homeQuickPrayer(), l10n.homeQuickQibla(), l10n.homeQuickTawaf(),
+    const QString labels[] = {l10n.homeQuickQuran(),  l10n.homeQuickDuas(),     l10n.homeQuickZikr(),
+                              l10n.homeQuickPrayer(), l10n.homeQuickQibla(),    l10n.homeQuickTawaf(),
                               l10n.homeQuickPlans(),  l10n.homeQuickBookmarks()};
     for (int i = 0; i < m_tiles.size(); ++i) {
         m_tiles[i]->setTexts(labels[i], i == 4 ? bearing : i == 5 ? tawaf : QString());

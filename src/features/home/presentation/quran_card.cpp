@@ -51,8 +51,8 @@ void QuranCard::refresh()
     std::optional<Surah> surah;
     if (last) {
         if (!m_surahsSub) {
-            m_surahsSub.emplace(
-                m_scope.listen(surahsProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this));
+            m_surahsSub.emplace(m_scope.listen(
+                surahsProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this));
         }
         const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
         if (surahs.hasValue() && last->surah >= 1 && last->surah <= surahs.value().size()) {

@@ -10,10 +10,10 @@
 #include "core/ui/scroll_list.h"
 #include "core/ui/section_title.h"
 #include "core/ui/soft_card.h"
+#include "core/ui/star_mark.h"
 #include "core/ui/themed_label.h"
 #include "features/home/presentation/compact_card.h"
 #include "features/home/presentation/home_links.h"
-#include "core/ui/star_mark.h"
 #include "features/zikr/presentation/tasbih_ring.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -64,15 +64,16 @@ private:
 // One zikr of the chips row, with today's status when it has one.
 class ZikrChip : public SoftCard {
 public:
-    ZikrChip(Scope& scope, const Zikr& zikr, QWidget* parent) : SoftCard(nullptr, false, parent), m_scope(scope), m_zikr(zikr)
+    ZikrChip(Scope& scope, const Zikr& zikr, QWidget* parent)
+        : SoftCard(nullptr, false, parent), m_scope(scope), m_zikr(zikr)
     {
         setObjectName(QStringLiteral("home-zikr-%1").arg(zikr.id));
         setFixedWidth(196);
         setPadding(QMargins(12, 8, 12, 8));
         const qint64 id = zikr.id;
         setTapAction([this, id] { go(m_scope, location::zikrSession(id)); });
-        m_sub = m_scope.listen(todayStatusProvider(zikr.id), [this](const auto&, const auto&) { m_rebuild.request(); },
-                               this);
+        m_sub = m_scope.listen(
+            todayStatusProvider(zikr.id), [this](const auto&, const auto&) { m_rebuild.request(); }, this);
         rebuild();
     }
 
@@ -98,18 +99,17 @@ private:
         name->setElideMode(Qt::ElideRight);
         texts->addWidget(name);
         if (status) {
-            const QString line = status->done ? l10n.homeDoneForToday()
-                                              : l10n.homeZikrRemaining(digitsOf(this, status->remaining),
-                                                                       digitsOf(this, status->total));
+            const QString line =
+                status->done ? l10n.homeDoneForToday()
+                             : l10n.homeZikrRemaining(digitsOf(this, status->remaining), digitsOf(this, status->total));
             auto* progress = new ThemedLabel(line, TextStyle::labelSmall,
                                              status->done ? PaletteRole::tertiary : PaletteRole::inkMuted, body);
             progress->setElideMode(Qt::ElideRight);
             texts->addWidget(progress);
         }
         row->addLayout(texts, 1);
-        auto* trailing = status && status->done
-                             ? new IconView(icons::checkCircle, 22, PaletteRole::tertiary, body)
-                             : new IconView(icons::playCircle, 22, PaletteRole::primary, body);
+        auto* trailing = status && status->done ? new IconView(icons::checkCircle, 22, PaletteRole::tertiary, body)
+                                                : new IconView(icons::playCircle, 22, PaletteRole::primary, body);
         if (status && status->done) {
             trailing->setAccessibleName(l10n.homeDoneForToday());
         }
@@ -159,8 +159,8 @@ void ZikrSection::refresh()
     const bool any = !zikrs.isEmpty();
     if (!m_title || any != m_titleHasAction || l10n.localeName() != m_titleLanguage) {
         delete m_title;
-        m_title = any ? new SectionTitle(l10n.homeYourZikr(), l10n.homeSeeAll(),
-                                         [this] { go(m_scope, location::zikr()); }, m_list)
+        m_title = any ? new SectionTitle(
+                      l10n.homeYourZikr(), l10n.homeSeeAll(), [this] { go(m_scope, location::zikr()); }, m_list)
                       : new SectionTitle(l10n.homeYourZikr(), m_list);
         m_title->setObjectName(QStringLiteral("homeZikrTitle"));
         m_column->insertWidget(0, m_title);
@@ -181,13 +181,12 @@ void ZikrSection::refresh()
 
     const AsyncValue<std::optional<ZikrTodaySummary>>& summaryValue = m_scope.read(todaySummaryProvider);
     const std::optional<ZikrTodaySummary> summary = summaryValue.hasValue() ? summaryValue.value() : std::nullopt;
-    const int count =
-        summary && summary->total > 0 ? int(std::lround(33.0 * summary->done / summary->total)) : 0;
+    const int count = summary && summary->total > 0 ? int(std::lround(33.0 * summary->done / summary->total)) : 0;
     const bool complete = summary && summary->done == summary->total;
     m_ring->setProgress(count, 33, complete);
-    m_card->setTexts(l10n.homeZikrTitle(), summary ? l10n.homeZikrSummary(digitsOf(m_list, summary->done),
-                                                                         digitsOf(m_list, summary->total))
-                                                   : l10n.homeZikrEmpty());
+    m_card->setTexts(l10n.homeZikrTitle(),
+                     summary ? l10n.homeZikrSummary(digitsOf(m_list, summary->done), digitsOf(m_list, summary->total))
+                             : l10n.homeZikrEmpty());
     m_doneText->setText(l10n.homeDoneForToday());
     m_card->extra()->setVisible(complete);
 

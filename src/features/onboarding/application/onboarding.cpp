@@ -4,7 +4,6 @@
 #include "core/router/locations.h"
 #include "features/prayer_times/application/place_controller.h"
 
-
 namespace velu {
 
 const Provider<bool> needsOnboardingProvider{"needsOnboardingProvider", [](Ref& ref) {

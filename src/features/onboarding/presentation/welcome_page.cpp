@@ -1,23 +1,23 @@
 #include "features/onboarding/presentation/welcome_page.h"
 
-#include "core/ui/accessible_role.h"
-#include "core/ui/scroll_list.h"
-#include "core/ui/text_direction.h"
+#include "core/l10n/language_of.h"
 #include "core/l10n/locale_controller.h"
+#include "core/router/locations.h"
 #include "core/router/router_provider.h"
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/theme_controller.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
-#include "core/ui/motion.h"
 #include "core/ui/mosque_skyline.h"
+#include "core/ui/motion.h"
+#include "core/ui/page_action.h"
+#include "core/ui/scroll_list.h"
+#include "core/ui/text_direction.h"
+#include "core/ui/theme_swatch.h"
 #include "core/ui/themed_label.h"
 #include "features/onboarding/application/onboarding.h"
-#include "core/l10n/language_of.h"
-#include "core/router/locations.h"
-#include "core/ui/theme_swatch.h"
-#include "core/ui/page_action.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>
@@ -39,8 +39,8 @@ namespace {
 constexpr int kPageMs = 240;
 constexpr int kOptionMs = 200;
 const QStringList kLanguageCodes = {QString(), QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")};
-const QList<ThemeChoice> kThemeOrder = {ThemeChoice::beige, ThemeChoice::system, ThemeChoice::green,
-                                        ThemeChoice::light, ThemeChoice::dark};
+const QList<ThemeChoice> kThemeOrder = {ThemeChoice::beige, ThemeChoice::system, ThemeChoice::green, ThemeChoice::light,
+                                        ThemeChoice::dark};
 
 QColor mix(const QColor& a, const QColor& b, qreal t)
 {
@@ -244,8 +244,10 @@ WelcomePage::WelcomePage(Scope& scope, QWidget* parent) : QWidget(parent), m_sco
     retranslate();
     showSelection();
     recolour();
-    scope.listen(localeControllerProvider, [this](const auto&, const auto&) { showSelection(); }, this);
-    scope.listen(themeChoiceProvider, [this](const auto&, const auto&) { showSelection(); }, this);
+    scope.listen(
+        localeControllerProvider, [this](const auto&, const auto&) { showSelection(); }, this);
+    scope.listen(
+        themeChoiceProvider, [this](const auto&, const auto&) { showSelection(); }, this);
 }
 
 WelcomePage::~WelcomePage() = default;
@@ -296,9 +298,8 @@ QWidget* WelcomePage::buildPage(int page)
                 std::optional<AppLocale> locale;
                 if (!code.isEmpty())
                     locale = code;
-                runPageAction(this, QStringLiteral("welcome language"), [s, locale] {
-                    return s->notifier(localeControllerProvider).set(locale);
-                });
+                runPageAction(this, QStringLiteral("welcome language"),
+                              [s, locale] { return s->notifier(localeControllerProvider).set(locale); });
             });
             m_languages.append(option);
             options->addWidget(option);
@@ -309,9 +310,8 @@ QWidget* WelcomePage::buildPage(int page)
             auto* option = new WelcomeOption(QString(), choice, options->parentWidget());
             option->setObjectName(QStringLiteral("welcome-theme-") + themeChoiceName(choice));
             connect(option, &QAbstractButton::clicked, this, [this, s, choice] {
-                runPageAction(this, QStringLiteral("welcome theme"), [s, choice] {
-                    return s->notifier(themeChoiceProvider).set(choice);
-                });
+                runPageAction(this, QStringLiteral("welcome theme"),
+                              [s, choice] { return s->notifier(themeChoiceProvider).set(choice); });
             });
             m_themes.append(option);
             options->addWidget(option);
@@ -337,7 +337,8 @@ void WelcomePage::retranslate()
         m_bodies[i]->setText(bodies[i]);
     }
     for (int i = 0; i < m_languages.size(); ++i)
-        m_languages[i]->setText(kLanguageCodes[i].isEmpty() ? l10n.languageDevice() : ownLanguageName(kLanguageCodes[i]));
+        m_languages[i]->setText(kLanguageCodes[i].isEmpty() ? l10n.languageDevice()
+                                                            : ownLanguageName(kLanguageCodes[i]));
     for (int i = 0; i < m_themes.size(); ++i)
         m_themes[i]->setText(themeName(l10n, kThemeOrder[i]));
     if (!m_languages.isEmpty())

@@ -77,13 +77,13 @@ const DesignRow& rowOf(PosterDesign design)
     using S = PosterStyle;
     using O = PosterOrnament;
     static const DesignRow rows[] = {
-        {"ivory", S::ivory, O::frame, false},       {"emerald", S::emerald, O::frame, false},
-        {"night", S::night, O::frame, false},       {"paper", S::paper, O::minimal, false},
-        {"sand", S::sand, O::minimal, false},       {"rose", S::rose, O::minimal, false},
-        {"dusk", S::dusk, O::minimal, false},       {"midnight", S::midnight, O::stars, false},
-        {"clouds", S::photo, O::photo, true},       {"flowers", S::photo, O::photo, true},
-        {"ocean", S::photo, O::photo, true},        {"sunset", S::photo, O::photo, true},
-        {"tree", S::photo, O::photo, true},         {"mountains", S::photo, O::photo, true},
+        {"ivory", S::ivory, O::frame, false}, {"emerald", S::emerald, O::frame, false},
+        {"night", S::night, O::frame, false}, {"paper", S::paper, O::minimal, false},
+        {"sand", S::sand, O::minimal, false}, {"rose", S::rose, O::minimal, false},
+        {"dusk", S::dusk, O::minimal, false}, {"midnight", S::midnight, O::stars, false},
+        {"clouds", S::photo, O::photo, true}, {"flowers", S::photo, O::photo, true},
+        {"ocean", S::photo, O::photo, true},  {"sunset", S::photo, O::photo, true},
+        {"tree", S::photo, O::photo, true},   {"mountains", S::photo, O::photo, true},
         {"desert", S::photo, O::photo, true},
     };
     return rows[static_cast<int>(design)];

@@ -60,11 +60,15 @@ AyahSharePage::AyahSharePage(Scope& scope, int surah, int ayah, QWidget* parent)
     : PosterRoutePage(parent), m_scope(scope), m_refresh(this, [this] { refresh(); }), m_surah(surah), m_ayah(ayah)
 {
     setObjectName(QStringLiteral("ayah-share-page"));
-    scope.listen(surahsProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
-    scope.listen(activePackProvider, [this](const auto&, const std::optional<InstalledPackRow>& pack) {
-        if (PosterSharePage* page = sharePage())
-            page->setCanTranslate(pack.has_value());
-    }, this);
+    scope.listen(
+        surahsProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
+    scope.listen(
+        activePackProvider,
+        [this](const auto&, const std::optional<InstalledPackRow>& pack) {
+            if (PosterSharePage* page = sharePage())
+                page->setCanTranslate(pack.has_value());
+        },
+        this);
     refresh();
 }
 

@@ -19,7 +19,7 @@ class StarMark;
 
 // The optional text parts of a poster around its body.
 struct PosterParts {
-    std::optional<QString> label;   // small line at the top ("From the Quran")
+    std::optional<QString> label;  // small line at the top ("From the Quran")
     std::optional<QString> title;
     std::optional<QString> footer;  // a verse reference, "Your own text"
 };
@@ -122,8 +122,7 @@ struct PosterStarsPainter {
 
 // Arabic text on a poster: centred, right to left, "IBMPlexSansArabic" at
 // `size` with line height 1.8 in the colour set's `ink`.
-RuledText* posterArabic(const QString& text, const PosterColours& colours, double size = 26,
-                        QWidget* parent = nullptr);
+RuledText* posterArabic(const QString& text, const PosterColours& colours, double size = 26, QWidget* parent = nullptr);
 
 // A plain centred text line of a poster in one theme style and colour, wrapped.
 class PosterLabel : public QLabel {

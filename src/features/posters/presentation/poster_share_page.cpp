@@ -17,7 +17,6 @@
 #include "l10n/gen/app_localizations.h"
 
 #include <QBuffer>
-#include <QImageWriter>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
@@ -25,6 +24,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -187,9 +187,9 @@ void DesignSwatch::paintEvent(QPaintEvent*)
 // --- PosterSharePage ---
 
 PosterSharePage::PosterSharePage(Scope& scope, Config config, QWidget* parent)
-    : PageFrame([](const AppLocalizations& l10n) { return l10n.posterShareTitle(); }, parent),
-      m_scope(scope),
-      m_config(std::move(config))
+    : PageFrame([](const AppLocalizations& l10n) { return l10n.posterShareTitle(); }, parent)
+    , m_scope(scope)
+    , m_config(std::move(config))
 {
     setObjectName(QStringLiteral("poster-share-page"));
     build();

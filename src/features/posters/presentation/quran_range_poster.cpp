@@ -44,11 +44,11 @@ QuranSpan posterVerseSpan(const QList<Ayah>& verses, const PosterColours& colour
 
 QuranRangePoster::QuranRangePoster(Scope& scope, AyahRef from, AyahRef to, const PosterOptions& options,
                                    std::optional<QString> label, QWidget* parent)
-    : Poster(options, PosterParts{std::move(label), std::nullopt, std::nullopt}, nullptr, parent),
-      m_scope(scope),
-      m_refresh(this, [this] { refresh(); }),
-      m_from(from),
-      m_to(to)
+    : Poster(options, PosterParts{std::move(label), std::nullopt, std::nullopt}, nullptr, parent)
+    , m_scope(scope)
+    , m_refresh(this, [this] { refresh(); })
+    , m_from(from)
+    , m_to(to)
 {
     const auto update = [this](const auto&, const auto&) { m_refresh.request(); };
     scope.listen(posterAyatProvider({from, to}), update, this);
@@ -77,8 +77,8 @@ void QuranRangePoster::followTranslation(int first, int last)
         return;
     m_translationWatch.cancel();
     m_translationIds = ids;
-    m_translationWatch =
-        m_scope.listen(posterTranslationProvider(ids), [this](const auto&, const auto&) { m_refresh.request(); }, this);
+    m_translationWatch = m_scope.listen(
+        posterTranslationProvider(ids), [this](const auto&, const auto&) { m_refresh.request(); }, this);
 }
 
 void QuranRangePoster::refresh()
@@ -104,8 +104,8 @@ void QuranRangePoster::refresh()
     const QString language = languageOf(this);
     QString referenceLine;
     if (surahs.hasValue() && !surahs.hasError() && m_from.surah >= 1 && m_from.surah <= surahs.value().size())
-        referenceLine = surahName(this, surahs.value().at(m_from.surah - 1)) + u' ' +
-                        referenceOf(m_from, m_to, language);
+        referenceLine =
+            surahName(this, surahs.value().at(m_from.surah - 1)) + u' ' + referenceOf(m_from, m_to, language);
 
     QStringList lines;
     if (pack && !verses.isEmpty()) {

@@ -15,7 +15,7 @@ QCoro::Task<CityTable> loadCities(QString path);
 // The table, loaded once per scope. A bad coordinate leaves the provider in its
 // error state ("Invalid double"), which is final: the same asset would fail again.
 
-inline const FutureProvider<CityTable> citiesProvider{
-    "citiesProvider", [](Ref&) { return loadCities(QString()); }, ProviderOptions{KeepAlive, neverRetry}};
+inline const FutureProvider<CityTable> citiesProvider{"citiesProvider", [](Ref&) { return loadCities(QString()); },
+                                                      ProviderOptions{KeepAlive, neverRetry}};
 
 }  // namespace velu

@@ -4,13 +4,13 @@
 
 namespace velu {
 
-const FutureProvider<bool> exactAlarmsAllowedProvider{
-    "exactAlarmsAllowedProvider",
-    [](Ref& ref) -> QCoro::Task<bool> {
-        const AppNotificationsPtr service = ref.watch(appNotificationsProvider);
-        co_return co_await service->canScheduleExact();
-    },
-    AutoDispose};
+const FutureProvider<bool> exactAlarmsAllowedProvider{"exactAlarmsAllowedProvider",
+                                                      [](Ref& ref) -> QCoro::Task<bool> {
+                                                          const AppNotificationsPtr service =
+                                                              ref.watch(appNotificationsProvider);
+                                                          co_return co_await service->canScheduleExact();
+                                                      },
+                                                      AutoDispose};
 
 QCoro::Task<void> requestExactAlarms(Scope& scope)
 {

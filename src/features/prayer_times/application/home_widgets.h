@@ -26,6 +26,7 @@ public:
 };
 
 inline const Provider<std::shared_ptr<HomeWidgets>> homeWidgetsProvider{
-    "homeWidgetsProvider", [](Ref&) -> std::shared_ptr<HomeWidgets> { return std::make_shared<PlatformHomeWidgets>(); }};
+    "homeWidgetsProvider",
+    [](Ref&) -> std::shared_ptr<HomeWidgets> { return std::make_shared<PlatformHomeWidgets>(); }};
 
 }  // namespace velu

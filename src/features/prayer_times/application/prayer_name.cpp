@@ -7,12 +7,18 @@ namespace velu {
 QString prayerName(const AppLocalizations& l10n, Prayer prayer)
 {
     switch (prayer) {
-    case Prayer::fajr: return l10n.prayerFajr();
-    case Prayer::sunrise: return l10n.prayerSunrise();
-    case Prayer::dhuhr: return l10n.prayerDhuhr();
-    case Prayer::asr: return l10n.prayerAsr();
-    case Prayer::maghrib: return l10n.prayerMaghrib();
-    case Prayer::isha: return l10n.prayerIsha();
+    case Prayer::fajr:
+        return l10n.prayerFajr();
+    case Prayer::sunrise:
+        return l10n.prayerSunrise();
+    case Prayer::dhuhr:
+        return l10n.prayerDhuhr();
+    case Prayer::asr:
+        return l10n.prayerAsr();
+    case Prayer::maghrib:
+        return l10n.prayerMaghrib();
+    case Prayer::isha:
+        return l10n.prayerIsha();
     }
     return {};
 }

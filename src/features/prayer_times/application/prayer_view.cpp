@@ -11,17 +11,17 @@
 
 namespace velu {
 
-const StreamProvider<QDateTime> minuteTickProvider{
-    "minuteTickProvider",
-    [](Ref& ref, StreamSink<QDateTime>& sink) {
-        const Clock clock = ref.watch(clockProvider);
-        auto timer = std::make_shared<QTimer>();
-        timer->setInterval(60 * 1000);
-        QObject::connect(timer.get(), &QTimer::timeout, [sink, clock] { sink.add(clock()); });
-        timer->start();
-        ref.onDispose([timer] { timer->stop(); });
-    },
-    AutoDispose};
+const StreamProvider<QDateTime> minuteTickProvider{"minuteTickProvider",
+                                                   [](Ref& ref, StreamSink<QDateTime>& sink) {
+                                                       const Clock clock = ref.watch(clockProvider);
+                                                       auto timer = std::make_shared<QTimer>();
+                                                       timer->setInterval(60 * 1000);
+                                                       QObject::connect(timer.get(), &QTimer::timeout,
+                                                                        [sink, clock] { sink.add(clock()); });
+                                                       timer->start();
+                                                       ref.onDispose([timer] { timer->stop(); });
+                                                   },
+                                                   AutoDispose};
 
 PrayerView computePrayerView(const Place& place, const PrayerSettings& settings, const QDateTime& nowUtc)
 {

@@ -15,10 +15,7 @@
 
 namespace velu {
 
-PrayerWidgetSync::PrayerWidgetSync(Scope& scope)
-    : m_scope(&scope)
-{
-}
+PrayerWidgetSync::PrayerWidgetSync(Scope& scope) : m_scope(&scope) {}
 
 QMap<QString, QString> PrayerWidgetSync::summary()
 {

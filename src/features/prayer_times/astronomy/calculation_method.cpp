@@ -7,8 +7,19 @@ namespace velu::astronomy {
 QString toString(CalculationMethod method)
 {
     static const char* const names[] = {
-        "muslim_world_league", "egyptian", "karachi", "umm_al_qura", "dubai", "moon_sighting_committee",
-        "north_america", "kuwait", "qatar", "singapore", "turkey", "tehran", "other",
+        "muslim_world_league",
+        "egyptian",
+        "karachi",
+        "umm_al_qura",
+        "dubai",
+        "moon_sighting_committee",
+        "north_america",
+        "kuwait",
+        "qatar",
+        "singapore",
+        "turkey",
+        "tehran",
+        "other",
     };
     return QStringLiteral("CalculationMethod.") + QLatin1String(names[static_cast<int>(method)]);
 }

@@ -5,11 +5,7 @@ namespace velu::astronomy {
 CalculationParameters::CalculationParameters(CalculationMethod method, double fajrAngle,
                                              std::optional<double> ishaAngle, int ishaInterval,
                                              std::optional<double> maghribAngle)
-    : method(method)
-    , fajrAngle(fajrAngle)
-    , maghribAngle(maghribAngle)
-    , ishaAngle(ishaAngle)
-    , ishaInterval(ishaInterval)
+    : method(method), fajrAngle(fajrAngle), maghribAngle(maghribAngle), ishaAngle(ishaAngle), ishaInterval(ishaInterval)
 {
 }
 

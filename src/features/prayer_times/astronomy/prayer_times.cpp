@@ -84,8 +84,7 @@ PrayerTimes PrayerTimes::utc(const Coordinates& coordinates, const DateComponent
 }
 
 PrayerTimes::PrayerTimes(const Coordinates& coords, const QDateTime& date, const CalculationParameters& parameters)
-    : coordinates(coords)
-    , calculationParameters(parameters)
+    : coordinates(coords), calculationParameters(parameters)
 {
     clearUpperVectorState();
     const DateComponents day = DateComponents::from(date);
@@ -110,17 +109,19 @@ PrayerTimes::PrayerTimes(const Coordinates& coords, const QDateTime& date, const
     const int doy = dayOfYear(date);
     const auto seasonal = [&](bool morning, Ms base) {
         const QDateTime at = utcOf(base);
-        const QDateTime bound = morning ? Astronomical::seasonAdjustedMorningTwilight(coords.latitude, doy, day.year, at)
-                                        : Astronomical::seasonAdjustedEveningTwilight(coords.latitude, doy, day.year, at);
+        const QDateTime bound = morning
+                                    ? Astronomical::seasonAdjustedMorningTwilight(coords.latitude, doy, day.year, at)
+                                    : Astronomical::seasonAdjustedEveningTwilight(coords.latitude, doy, day.year, at);
         return bound.toMSecsSinceEpoch();
     };
 
     std::optional<Ms> fajrTime = placedIfFinite(solarTime.hourAngle(-parameters.fajrAngle, false), dateMs);
     if (moonSightingHigh)
         fajrTime = sunriseTime - (night / 7000) * 1000;
-    const Ms safeFajr = moonSighting
-        ? seasonal(true, sunriseTime)
-        : sunriseTime - static_cast<Ms>(std::trunc(portions.fajr * static_cast<double>(night) / 1000)) * 1000;
+    const Ms safeFajr =
+        moonSighting
+            ? seasonal(true, sunriseTime)
+            : sunriseTime - static_cast<Ms>(std::trunc(portions.fajr * static_cast<double>(night) / 1000)) * 1000;
     if (!fajrTime || *fajrTime < safeFajr)
         fajrTime = safeFajr;
 
@@ -131,9 +132,10 @@ PrayerTimes::PrayerTimes(const Coordinates& coords, const QDateTime& date, const
         ishaTime = placedIfFinite(solarTime.hourAngle(-parameters.ishaAngle.value_or(0), true), dateMs);
         if (moonSightingHigh)
             ishaTime = sunsetTime + (night / 7000) * 1000;
-        const Ms safeIsha = moonSighting
-            ? seasonal(false, sunsetTime)
-            : sunsetTime + static_cast<Ms>(std::trunc(portions.isha * static_cast<double>(night) / 1000)) * 1000;
+        const Ms safeIsha =
+            moonSighting
+                ? seasonal(false, sunsetTime)
+                : sunsetTime + static_cast<Ms>(std::trunc(portions.isha * static_cast<double>(night) / 1000)) * 1000;
         if (!ishaTime || *ishaTime > safeIsha)
             ishaTime = safeIsha;
     }
@@ -145,8 +147,8 @@ PrayerTimes::PrayerTimes(const Coordinates& coords, const QDateTime& date, const
             maghribTime = angleBased;
     }
 
-    exact = {utcOf(*fajrTime), utcOf(sunriseTime), utcOf(transitTime), utcOf(asrTime), utcOf(maghribTime),
-             utcOf(*ishaTime)};
+    exact = {utcOf(*fajrTime), utcOf(sunriseTime), utcOf(transitTime),
+             utcOf(asrTime),   utcOf(maghribTime), utcOf(*ishaTime)};
 
     const PrayerAdjustments& user = parameters.adjustments;
     const PrayerAdjustments& method = parameters.methodAdjustments;

@@ -20,23 +20,57 @@ constexpr int kMaxResults = 20;
 char16_t foldedUnit(char16_t c)
 {
     switch (c) {
-    case 0x00E1: case 0x00E0: case 0x00E2: case 0x00E4: case 0x00E3: case 0x00E5: case 0x0101:
+    case 0x00E1:
+    case 0x00E0:
+    case 0x00E2:
+    case 0x00E4:
+    case 0x00E3:
+    case 0x00E5:
+    case 0x0101:
         return u'a';
-    case 0x00E9: case 0x00E8: case 0x00EA: case 0x00EB: case 0x0113:
+    case 0x00E9:
+    case 0x00E8:
+    case 0x00EA:
+    case 0x00EB:
+    case 0x0113:
         return u'e';
-    case 0x00ED: case 0x00EC: case 0x00EE: case 0x00EF: case 0x012B: case 0x0131:
+    case 0x00ED:
+    case 0x00EC:
+    case 0x00EE:
+    case 0x00EF:
+    case 0x012B:
+    case 0x0131:
         return u'i';
-    case 0x00F3: case 0x00F2: case 0x00F4: case 0x00F6: case 0x00F5: case 0x014D:
+    case 0x00F3:
+    case 0x00F2:
+    case 0x00F4:
+    case 0x00F6:
+    case 0x00F5:
+    case 0x014D:
         return u'o';
-    case 0x00FA: case 0x00F9: case 0x00FB: case 0x00FC: case 0x016B:
+    case 0x00FA:
+    case 0x00F9:
+    case 0x00FB:
+    case 0x00FC:
+    case 0x016B:
         return u'u';
-    case 0x00E7: return u'c';
-    case 0x00F1: return u'n';
-    case 0x015F: return u's';
-    case 0x011F: return u'g';
-    case 0x06A9: return 0x0643;                          // keheh -> kaf
-    case 0x06CC: case 0x06D2: return 0x064A;             // Farsi yeh, yeh barree -> yeh
-    case 0x06C1: case 0x06C3: case 0x06BE: return 0x0647; // heh goal, teh marbuta goal, heh doachashmee -> heh
+    case 0x00E7:
+        return u'c';
+    case 0x00F1:
+        return u'n';
+    case 0x015F:
+        return u's';
+    case 0x011F:
+        return u'g';
+    case 0x06A9:
+        return 0x0643;  // keheh -> kaf
+    case 0x06CC:
+    case 0x06D2:
+        return 0x064A;  // Farsi yeh, yeh barree -> yeh
+    case 0x06C1:
+    case 0x06C3:
+    case 0x06BE:
+        return 0x0647;  // heh goal, teh marbuta goal, heh doachashmee -> heh
     default:
         return c;
     }
@@ -86,8 +120,7 @@ Place CityRow::toPlace(bool fromGps) const
 }
 
 CityTableFormatException::CityTableFormatException(const QString& source)
-    : std::runtime_error("Invalid double")
-    , m_source(source)
+    : std::runtime_error("Invalid double"), m_source(source)
 {
 }
 
@@ -148,8 +181,7 @@ QList<CityRow> parseCities(const QString& text)
     return rows;
 }
 
-CityTable::CityTable(QList<CityRow> rows)
-    : m_rows(std::move(rows))
+CityTable::CityTable(QList<CityRow> rows) : m_rows(std::move(rows))
 {
     qsizetype units = 0;
     qsizetype keys = 0;
@@ -259,7 +291,7 @@ std::optional<CityRow> nearestCity(const QList<CityRow>& cities, double latitude
         const double dPhi = toRadians(row.lat - latitude);
         const double dLambda = toRadians(row.lng - longitude);
         const double a = std::sin(dPhi / 2) * std::sin(dPhi / 2)
-            + cosPhi1 * std::cos(phi2) * std::sin(dLambda / 2) * std::sin(dLambda / 2);
+                         + cosPhi1 * std::cos(phi2) * std::sin(dLambda / 2) * std::sin(dLambda / 2);
         if (!best || a < bestA) {
             best = &row;
             bestA = a;

@@ -10,13 +10,13 @@ namespace velu {
 
 // The one location for which prayer times, qibla and home are computed.
 struct Place {
-    QString name;                  // as the city table gives it (shown in English)
-    std::optional<QString> nameAr; // never an empty text
+    QString name;                   // as the city table gives it (shown in English)
+    std::optional<QString> nameAr;  // never an empty text
     QString country;
-    double lat = 0;                // degrees, north positive
-    double lng = 0;                // degrees, east positive
-    QString tz;                    // IANA zone id: where times are computed and shown
-    bool fromGps = false;          // lat/lng are then the device's own point
+    double lat = 0;        // degrees, north positive
+    double lng = 0;        // degrees, east positive
+    QString tz;            // IANA zone id: where times are computed and shown
+    bool fromGps = false;  // lat/lng are then the device's own point
 
     nlohmann::ordered_json toJson() const;
     friend bool operator==(const Place&, const Place&) = default;

@@ -11,8 +11,8 @@ namespace velu {
 // prayer-alert ids, so the order never changes.
 enum class Prayer { fajr, sunrise, dhuhr, asr, maghrib, isha };
 
-inline constexpr std::array<Prayer, 6> kAllPrayers = {Prayer::fajr,  Prayer::sunrise, Prayer::dhuhr,
-                                                      Prayer::asr,   Prayer::maghrib, Prayer::isha};
+inline constexpr std::array<Prayer, 6> kAllPrayers = {Prayer::fajr, Prayer::sunrise, Prayer::dhuhr,
+                                                      Prayer::asr,  Prayer::maghrib, Prayer::isha};
 
 // The bare name ("fajr" ... "isha"), as stored.
 QString prayerKey(Prayer prayer);

@@ -18,18 +18,30 @@ astro::CalculationMethod astronomyMethod(CalcMethod method)
 {
     using A = astro::CalculationMethod;
     switch (method) {
-    case CalcMethod::ummAlQura: return A::umm_al_qura;
-    case CalcMethod::muslimWorldLeague: return A::muslim_world_league;
-    case CalcMethod::egyptian: return A::egyptian;
-    case CalcMethod::karachi: return A::karachi;
-    case CalcMethod::northAmerica: return A::north_america;
-    case CalcMethod::dubai: return A::dubai;
-    case CalcMethod::kuwait: return A::kuwait;
-    case CalcMethod::qatar: return A::qatar;
-    case CalcMethod::singapore: return A::singapore;
-    case CalcMethod::turkey: return A::turkey;
-    case CalcMethod::tehran: return A::tehran;
-    case CalcMethod::moonSighting: return A::moon_sighting_committee;
+    case CalcMethod::ummAlQura:
+        return A::umm_al_qura;
+    case CalcMethod::muslimWorldLeague:
+        return A::muslim_world_league;
+    case CalcMethod::egyptian:
+        return A::egyptian;
+    case CalcMethod::karachi:
+        return A::karachi;
+    case CalcMethod::northAmerica:
+        return A::north_america;
+    case CalcMethod::dubai:
+        return A::dubai;
+    case CalcMethod::kuwait:
+        return A::kuwait;
+    case CalcMethod::qatar:
+        return A::qatar;
+    case CalcMethod::singapore:
+        return A::singapore;
+    case CalcMethod::turkey:
+        return A::turkey;
+    case CalcMethod::tehran:
+        return A::tehran;
+    case CalcMethod::moonSighting:
+        return A::moon_sighting_committee;
     }
     return A::umm_al_qura;
 }
@@ -37,9 +49,12 @@ astro::CalculationMethod astronomyMethod(CalcMethod method)
 astro::HighLatitudeRule astronomyRule(HighLatRule rule)
 {
     switch (rule) {
-    case HighLatRule::middleOfNight: return astro::HighLatitudeRule::middle_of_the_night;
-    case HighLatRule::seventhOfNight: return astro::HighLatitudeRule::seventh_of_the_night;
-    case HighLatRule::twilightAngle: return astro::HighLatitudeRule::twilight_angle;
+    case HighLatRule::middleOfNight:
+        return astro::HighLatitudeRule::middle_of_the_night;
+    case HighLatRule::seventhOfNight:
+        return astro::HighLatitudeRule::seventh_of_the_night;
+    case HighLatRule::twilightAngle:
+        return astro::HighLatitudeRule::twilight_angle;
     }
     return astro::HighLatitudeRule::twilight_angle;
 }
@@ -57,8 +72,8 @@ PrayerDay computeDay(const QDate& solarDate, const QDate& label, bool ramadan, c
     if (settings.method == CalcMethod::ummAlQura && ramadan)
         params.ishaInterval += 30;
 
-    const astro::PrayerTimes times = astro::PrayerTimes::utc(
-        {latitude, longitude}, {solarDate.year(), solarDate.month(), solarDate.day()}, params);
+    const astro::PrayerTimes times =
+        astro::PrayerTimes::utc({latitude, longitude}, {solarDate.year(), solarDate.month(), solarDate.day()}, params);
     const QDateTime computed[] = {times.fajr, times.sunrise, times.dhuhr, times.asr, times.maghrib, times.isha};
 
     PrayerDay day;

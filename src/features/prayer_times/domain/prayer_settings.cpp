@@ -8,8 +8,8 @@ namespace velu {
 namespace {
 
 constexpr std::array<const char*, kCalcMethodCount> kMethodNames = {
-    "ummAlQura", "muslimWorldLeague", "egyptian", "karachi", "northAmerica", "dubai",
-    "kuwait",    "qatar",             "singapore", "turkey", "tehran",       "moonSighting",
+    "ummAlQura", "muslimWorldLeague", "egyptian", "karachi", "northAmerica", "dubai", "kuwait",
+    "qatar",     "singapore",         "turkey",   "tehran",  "moonSighting",
 };
 constexpr std::array<const char*, 2> kMadhabNames = {"shafi", "hanafi"};
 constexpr std::array<const char*, 3> kRuleNames = {"middleOfNight", "seventhOfNight", "twilightAngle"};
@@ -102,9 +102,10 @@ PrayerSettings PrayerSettings::fromJson(const nlohmann::json& object)
             // is_number_integer is false for 2.5 and for 2.0 written as a float.
             if (!prayer || !it->is_number_integer())
                 continue;
-            const std::int64_t value = it->is_number_unsigned()
-                ? static_cast<std::int64_t>(std::min<std::uint64_t>(it->get<std::uint64_t>(), 30))
-                : it->get<std::int64_t>();
+            const std::int64_t value =
+                it->is_number_unsigned()
+                    ? static_cast<std::int64_t>(std::min<std::uint64_t>(it->get<std::uint64_t>(), 30))
+                    : it->get<std::int64_t>();
             settings.offsetsMinutes.insert(*prayer, static_cast<int>(std::clamp<std::int64_t>(value, -30, 30)));
         }
     }

@@ -61,8 +61,7 @@ public:
     // Paintings made so far (tests of the repaint rule).
     int paintCount() const { return m_paints; }
 
-    static void paintFrame(QPainter& painter, const QSizeF& box, const DayCycleFrame& frame,
-                           const QColor& faint);
+    static void paintFrame(QPainter& painter, const QSizeF& box, const DayCycleFrame& frame, const QColor& faint);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,8 +8,8 @@
 #include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
-#include "core/ui/scroll_list.h"
 #include "core/ui/page_action.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/search_field.h"
 #include "features/prayer_times/application/cities_provider.h"
 #include "features/prayer_times/application/place_controller.h"
@@ -38,8 +38,7 @@ Q_LOGGING_CATEGORY(lcPlacePicker, "app.prayer.place")
 // list row (not a pill button) that highlights under the pointer.
 class CityRowButton : public QAbstractButton {
 public:
-    CityRowButton(const QString& title, const QString& subtitle, QWidget* parent)
-        : QAbstractButton(parent)
+    CityRowButton(const QString& title, const QString& subtitle, QWidget* parent) : QAbstractButton(parent)
     {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
@@ -83,8 +82,7 @@ protected:
 }  // namespace
 
 PlacePickerPage::PlacePickerPage(Scope& scope, QWidget* parent)
-    : PageFrame(Title([](const AppLocalizations& l10n) { return l10n.placePickerTitle(); }), parent)
-    , m_scope(&scope)
+    : PageFrame(Title([](const AppLocalizations& l10n) { return l10n.placePickerTitle(); }), parent), m_scope(&scope)
 {
     setObjectName(QStringLiteral("page-place"));
     QVBoxLayout* body = bodyLayout();
@@ -94,9 +92,8 @@ PlacePickerPage::PlacePickerPage(Scope& scope, QWidget* parent)
     m_locationButton->setObjectName(QStringLiteral("use-location"));
     m_locationButton->setProperty("veluRole", QStringLiteral("outlined"));
     m_locationButton->setIconSize(QSize(20, 20));
-    connect(m_locationButton, &QPushButton::clicked, this, [this] {
-        runPageAction(this, QStringLiteral("place from location"), [this] { return useMyLocation(); });
-    });
+    connect(m_locationButton, &QPushButton::clicked, this,
+            [this] { runPageAction(this, QStringLiteral("place from location"), [this] { return useMyLocation(); }); });
     body->addWidget(m_locationButton);
 
     m_noticeRow = new QWidget(this);
@@ -127,7 +124,8 @@ PlacePickerPage::PlacePickerPage(Scope& scope, QWidget* parent)
     body->addWidget(m_scroll, 1);
 
     // The table loads in the background; the results follow it.
-    scope.listen(citiesProvider, [this](const auto&, const auto&) { showResults(); }, this);
+    scope.listen(
+        citiesProvider, [this](const auto&, const auto&) { showResults(); }, this);
     retranslate();
 }
 
@@ -157,9 +155,15 @@ void PlacePickerPage::updateNotice()
 {
     const AppLocalizations& l10n = AppLocalizations::of(this);
     switch (m_noticeKind) {
-    case Notice::none: m_notice.clear(); break;
-    case Notice::denied: m_notice = l10n.placeLocationDenied(); break;
-    case Notice::unavailable: m_notice = l10n.placeLocationUnavailable(); break;
+    case Notice::none:
+        m_notice.clear();
+        break;
+    case Notice::denied:
+        m_notice = l10n.placeLocationDenied();
+        break;
+    case Notice::unavailable:
+        m_notice = l10n.placeLocationUnavailable();
+        break;
     }
     m_noticeLabel->setText(m_notice);
     m_noticeRow->setVisible(!m_notice.isEmpty());

@@ -1,10 +1,10 @@
 #include "features/prayer_times/presentation/prayer_formats.h"
 
+#include "core/l10n/language_of.h"
+#include "core/l10n/locale_controller.h"
 #include "core/text/digits.h"
 #include "features/prayer_times/application/prayer_time_format.h"
 #include "features/prayer_times/domain/hijri.h"
-#include "core/l10n/language_of.h"
-#include "core/l10n/locale_controller.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QWidget>
@@ -45,18 +45,30 @@ namespace {
 QString hijriMonthName(const AppLocalizations& l10n, int month)
 {
     switch (month) {
-    case 1: return l10n.hijriMonth1();
-    case 2: return l10n.hijriMonth2();
-    case 3: return l10n.hijriMonth3();
-    case 4: return l10n.hijriMonth4();
-    case 5: return l10n.hijriMonth5();
-    case 6: return l10n.hijriMonth6();
-    case 7: return l10n.hijriMonth7();
-    case 8: return l10n.hijriMonth8();
-    case 9: return l10n.hijriMonth9();
-    case 10: return l10n.hijriMonth10();
-    case 11: return l10n.hijriMonth11();
-    default: return l10n.hijriMonth12();
+    case 1:
+        return l10n.hijriMonth1();
+    case 2:
+        return l10n.hijriMonth2();
+    case 3:
+        return l10n.hijriMonth3();
+    case 4:
+        return l10n.hijriMonth4();
+    case 5:
+        return l10n.hijriMonth5();
+    case 6:
+        return l10n.hijriMonth6();
+    case 7:
+        return l10n.hijriMonth7();
+    case 8:
+        return l10n.hijriMonth8();
+    case 9:
+        return l10n.hijriMonth9();
+    case 10:
+        return l10n.hijriMonth10();
+    case 11:
+        return l10n.hijriMonth11();
+    default:
+        return l10n.hijriMonth12();
     }
 }
 
@@ -85,4 +97,3 @@ QString formatFullDate(const QWidget* widget, const QDate& date)
 }
 
 }  // namespace velu
-

@@ -30,4 +30,3 @@ QString formatHijriIn(const AppLocalizations& l10n, const QString& language, con
 QString formatFullDate(const QWidget* widget, const QDate& date);
 
 }  // namespace velu
-

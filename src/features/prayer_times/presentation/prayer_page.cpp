@@ -1,31 +1,31 @@
 #include "features/prayer_times/presentation/prayer_page.h"
 
+#include "core/l10n/language_of.h"
+#include "core/notifications/notification_errors.h"
 #include "core/router/locations.h"
 #include "core/router/router_provider.h"
+#include "core/text/digits.h"
 #include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/icon_view.h"
-#include "core/notifications/notification_errors.h"
 #include "core/ui/icons.h"
-#include "core/ui/scroll_list.h"
 #include "core/ui/page_action.h"
 #include "core/ui/pill_button.h"
 #include "core/ui/pill_label.h"
 #include "core/ui/round_icon_button.h"
+#include "core/ui/scroll_list.h"
 #include "core/ui/snack_bar.h"
 #include "core/ui/soft_card.h"
 #include "core/ui/themed_label.h"
 #include "core/ui/wrap_row.h"
-#include "core/text/digits.h"
 #include "features/prayer_times/application/prayer_alerts.h"
 #include "features/prayer_times/application/prayer_name.h"
 #include "features/prayer_times/application/prayer_time_format.h"
 #include "features/prayer_times/application/prayer_view.h"
+#include "features/prayer_times/presentation/choose_place_prompt.h"
 #include "features/prayer_times/presentation/day_cycle_view.h"
 #include "features/prayer_times/presentation/exact_alarms_dialog.h"
 #include "features/prayer_times/presentation/prayer_formats.h"
-#include "features/prayer_times/presentation/choose_place_prompt.h"
-#include "core/l10n/language_of.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QHBoxLayout>
@@ -47,12 +47,18 @@ namespace {
 char16_t prayerGlyph(Prayer prayer)
 {
     switch (prayer) {
-    case Prayer::fajr: return icons::twilight;
-    case Prayer::sunrise: return icons::sunny;
-    case Prayer::dhuhr: return icons::brightSun;
-    case Prayer::asr: return icons::sunCloud;
-    case Prayer::maghrib: return icons::halfDisc;
-    case Prayer::isha: return icons::night;
+    case Prayer::fajr:
+        return icons::twilight;
+    case Prayer::sunrise:
+        return icons::sunny;
+    case Prayer::dhuhr:
+        return icons::brightSun;
+    case Prayer::asr:
+        return icons::sunCloud;
+    case Prayer::maghrib:
+        return icons::halfDisc;
+    case Prayer::isha:
+        return icons::night;
     }
     return icons::sunny;
 }
@@ -175,8 +181,7 @@ private:
 };
 
 PrayerPage::PrayerPage(Scope& scope, QWidget* parent)
-    : PageFrame([](const AppLocalizations& l10n) { return l10n.prayerScreenTitle(); }, parent),
-      m_scope(scope)
+    : PageFrame([](const AppLocalizations& l10n) { return l10n.prayerScreenTitle(); }, parent), m_scope(scope)
 {
     setObjectName(QStringLiteral("page-prayer"));
     auto* settings = new RoundIconButton(icons::tune, PaletteRole::ink, this);
@@ -186,8 +191,7 @@ PrayerPage::PrayerPage(Scope& scope, QWidget* parent)
     addTopBarAction(settings);
 
     m_stack = new QStackedWidget(this);
-    m_prompt = new ChoosePlacePrompt([this] { m_scope.read(routerProvider)->push(location::prayerPlace()); },
-                                     m_stack);
+    m_prompt = new ChoosePlacePrompt([this] { m_scope.read(routerProvider)->push(location::prayerPlace()); }, m_stack);
     m_content = buildContent();
     m_error = new QLabel(m_stack);
     m_error->setObjectName(QStringLiteral("prayerError"));
@@ -353,13 +357,13 @@ void PrayerPage::showView(const PrayerView& view)
     }
     m_timeRow->setVisible(bool(view.next));
     m_nextUnknown->setVisible(!view.next);
-    m_dial->setDay(view.today.times, view.now,
-                   view.next ? std::optional<Prayer>(view.next->prayer) : std::nullopt);
+    m_dial->setDay(view.today.times, view.now, view.next ? std::optional<Prayer>(view.next->prayer) : std::nullopt);
 
     const std::optional<Prayer> current = currentPrayer(view.today, view.now);
     for (std::size_t i = 0; i < kAllPrayers.size(); ++i) {
         const Prayer prayer = kAllPrayers[i];
-        m_rows[i]->show(prayerName(l10n, prayer), formatPrayerTimeIn(l10n, language, view.today.at(prayer), view.place.tz),
+        m_rows[i]->show(prayerName(l10n, prayer),
+                        formatPrayerTimeIn(l10n, language, view.today.at(prayer), view.place.tz),
                         isNextRow(view, prayer), current == prayer, alerts.enabled.contains(prayer));
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ui/page_frame.h"
 #include "core/state/state.h"
 #include "core/ui/coalesced_refresh.h"
+#include "core/ui/page_frame.h"
 #include "features/prayer_times/domain/prayer.h"
 
 #include <qcorotask.h>

@@ -1,12 +1,17 @@
 #include "features/prayer_times/presentation/prayer_settings_page.h"
 
-#include "core/ui/accessible_role.h"
-#include "core/ui/drop_down.h"
+#include "core/l10n/language_of.h"
+#include "core/l10n/locale_controller.h"
 #include "core/text/digits.h"
 #include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
+#include "core/ui/drop_down.h"
+#include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/page_action.h"
+#include "core/ui/round_icon_button.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/themed_label.h"
 #include "features/prayer_times/application/exact_alarms.h"
@@ -14,11 +19,6 @@
 #include "features/prayer_times/application/prayer_name.h"
 #include "features/prayer_times/application/prayer_settings_controller.h"
 #include "features/prayer_times/presentation/prayer_formats.h"
-#include "core/ui/icons.h"
-#include "core/ui/round_icon_button.h"
-#include "core/ui/page_action.h"
-#include "core/l10n/language_of.h"
-#include "core/l10n/locale_controller.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QComboBox>
@@ -36,26 +36,37 @@ namespace velu {
 
 namespace {
 
-const std::array<QString, 4> kSoundValues = {QStringLiteral("tune"), QStringLiteral("beep"),
-                                             QStringLiteral("vibrate"), QStringLiteral("silent")};
-const std::array<char16_t, 4> kSoundIcons = {icons::bellActive, icons::soundWave,
-                                             icons::vibration, icons::bellOff};
+const std::array<QString, 4> kSoundValues = {QStringLiteral("tune"), QStringLiteral("beep"), QStringLiteral("vibrate"),
+                                             QStringLiteral("silent")};
+const std::array<char16_t, 4> kSoundIcons = {icons::bellActive, icons::soundWave, icons::vibration, icons::bellOff};
 
 QString methodName(const AppLocalizations& l10n, CalcMethod method)
 {
     switch (method) {
-    case CalcMethod::ummAlQura: return l10n.calcMethodUmmAlQura();
-    case CalcMethod::muslimWorldLeague: return l10n.calcMethodMuslimWorldLeague();
-    case CalcMethod::egyptian: return l10n.calcMethodEgyptian();
-    case CalcMethod::karachi: return l10n.calcMethodKarachi();
-    case CalcMethod::northAmerica: return l10n.calcMethodNorthAmerica();
-    case CalcMethod::dubai: return l10n.calcMethodDubai();
-    case CalcMethod::kuwait: return l10n.calcMethodKuwait();
-    case CalcMethod::qatar: return l10n.calcMethodQatar();
-    case CalcMethod::singapore: return l10n.calcMethodSingapore();
-    case CalcMethod::turkey: return l10n.calcMethodTurkey();
-    case CalcMethod::tehran: return l10n.calcMethodTehran();
-    case CalcMethod::moonSighting: return l10n.calcMethodMoonSighting();
+    case CalcMethod::ummAlQura:
+        return l10n.calcMethodUmmAlQura();
+    case CalcMethod::muslimWorldLeague:
+        return l10n.calcMethodMuslimWorldLeague();
+    case CalcMethod::egyptian:
+        return l10n.calcMethodEgyptian();
+    case CalcMethod::karachi:
+        return l10n.calcMethodKarachi();
+    case CalcMethod::northAmerica:
+        return l10n.calcMethodNorthAmerica();
+    case CalcMethod::dubai:
+        return l10n.calcMethodDubai();
+    case CalcMethod::kuwait:
+        return l10n.calcMethodKuwait();
+    case CalcMethod::qatar:
+        return l10n.calcMethodQatar();
+    case CalcMethod::singapore:
+        return l10n.calcMethodSingapore();
+    case CalcMethod::turkey:
+        return l10n.calcMethodTurkey();
+    case CalcMethod::tehran:
+        return l10n.calcMethodTehran();
+    case CalcMethod::moonSighting:
+        return l10n.calcMethodMoonSighting();
     }
     return {};
 }
@@ -63,9 +74,12 @@ QString methodName(const AppLocalizations& l10n, CalcMethod method)
 QString highLatName(const AppLocalizations& l10n, HighLatRule rule)
 {
     switch (rule) {
-    case HighLatRule::middleOfNight: return l10n.highLatMiddleOfNight();
-    case HighLatRule::seventhOfNight: return l10n.highLatSeventhOfNight();
-    case HighLatRule::twilightAngle: return l10n.highLatTwilightAngle();
+    case HighLatRule::middleOfNight:
+        return l10n.highLatMiddleOfNight();
+    case HighLatRule::seventhOfNight:
+        return l10n.highLatSeventhOfNight();
+    case HighLatRule::twilightAngle:
+        return l10n.highLatTwilightAngle();
     }
     return {};
 }
@@ -73,10 +87,14 @@ QString highLatName(const AppLocalizations& l10n, HighLatRule rule)
 QString soundText(const AppLocalizations& l10n, std::size_t i)
 {
     switch (i) {
-    case 0: return l10n.alertSoundTune();
-    case 1: return l10n.alertSoundBeep();
-    case 2: return l10n.alertSoundVibrate();
-    default: return l10n.alertSoundSilent();
+    case 0:
+        return l10n.alertSoundTune();
+    case 1:
+        return l10n.alertSoundBeep();
+    case 2:
+        return l10n.alertSoundVibrate();
+    default:
+        return l10n.alertSoundSilent();
     }
 }
 
@@ -84,10 +102,13 @@ QString soundText(const AppLocalizations& l10n, std::size_t i)
 QString selectedSound(const PrayerAlertsState& alerts)
 {
     switch (alerts.style) {
-    case AlertStyle::silent: return QStringLiteral("silent");
-    case AlertStyle::vibrate: return QStringLiteral("vibrate");
+    case AlertStyle::silent:
+        return QStringLiteral("silent");
+    case AlertStyle::vibrate:
+        return QStringLiteral("vibrate");
     case AlertStyle::sound:
-    case AlertStyle::soundAndVibrate: return nameOf(alerts.tone);
+    case AlertStyle::soundAndVibrate:
+        return nameOf(alerts.tone);
     }
     return {};
 }
@@ -143,17 +164,17 @@ QCoro::Task<void> chooseAlertSound(Scope& scope, QString value)
         co_return;
     }
     const AlertStyle before = s->read(prayerAlertsProvider).style;
-    co_await s->notifier(prayerAlertsProvider).setTone(value == QLatin1String("beep") ? AlertTone::beep : AlertTone::tune);
+    co_await s->notifier(prayerAlertsProvider)
+        .setTone(value == QLatin1String("beep") ? AlertTone::beep : AlertTone::tune);
     // The scope (and the controller with it) may have gone during the write.
     if (!alive)
         co_return;
-    co_await s->notifier(prayerAlertsProvider).setStyle(before == AlertStyle::sound ? AlertStyle::sound
-                                                                                     : AlertStyle::soundAndVibrate);
+    co_await s->notifier(prayerAlertsProvider)
+        .setStyle(before == AlertStyle::sound ? AlertStyle::sound : AlertStyle::soundAndVibrate);
 }
 
 PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
-    : PageFrame([](const AppLocalizations& l10n) { return l10n.prayerSettingsTitle(); }, parent),
-      m_scope(scope)
+    : PageFrame([](const AppLocalizations& l10n) { return l10n.prayerSettingsTitle(); }, parent), m_scope(scope)
 {
     setObjectName(QStringLiteral("page-prayer-settings"));
     QVBoxLayout* column = nullptr;
@@ -172,9 +193,8 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
     for (int i = 0; i < kCalcMethodCount; ++i) {
         m_method->addItem(QString(), i);
     }
-    connect(m_method, &QComboBox::activated, this, [this](int index) {
-        save(m_scope.read(prayerSettingsProvider).copyWith({.method = CalcMethod(index)}));
-    });
+    connect(m_method, &QComboBox::activated, this,
+            [this](int index) { save(m_scope.read(prayerSettingsProvider).copyWith({.method = CalcMethod(index)})); });
     m_methodLabel->setBuddy(m_method);
     column->addWidget(m_method);
 
@@ -192,12 +212,10 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
     m_shafi->setObjectName(QStringLiteral("asr-shafi"));
     m_hanafi = new RadioRow(QString(), QString(), asrGroup);
     m_hanafi->setObjectName(QStringLiteral("asr-hanafi"));
-    connect(m_shafi, &QAbstractButton::clicked, this, [this] {
-        save(m_scope.read(prayerSettingsProvider).copyWith({.madhab = AsrMadhab::shafi}));
-    });
-    connect(m_hanafi, &QAbstractButton::clicked, this, [this] {
-        save(m_scope.read(prayerSettingsProvider).copyWith({.madhab = AsrMadhab::hanafi}));
-    });
+    connect(m_shafi, &QAbstractButton::clicked, this,
+            [this] { save(m_scope.read(prayerSettingsProvider).copyWith({.madhab = AsrMadhab::shafi})); });
+    connect(m_hanafi, &QAbstractButton::clicked, this,
+            [this] { save(m_scope.read(prayerSettingsProvider).copyWith({.madhab = AsrMadhab::hanafi})); });
     asrColumn->addWidget(m_shafi);
     asrColumn->addWidget(m_hanafi);
     column->addWidget(asrGroup);
@@ -260,12 +278,10 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
         m_sounds[i]->setObjectName(QStringLiteral("sound-") + kSoundValues[i]);
         m_sounds[i]->setIcon(kSoundIcons[i]);
         const QString value = kSoundValues[i];
-        connect(m_sounds[i], &QAbstractButton::clicked, this,
-                [this, value] {
-                    runPageAction(this, QStringLiteral("alert sound"), [this, value] {
-                        return chooseAlertSound(m_scope, value);
-                    });
-                });
+        connect(m_sounds[i], &QAbstractButton::clicked, this, [this, value] {
+            runPageAction(this, QStringLiteral("alert sound"),
+                          [this, value] { return chooseAlertSound(m_scope, value); });
+        });
         soundColumn->addWidget(m_sounds[i]);
     }
     m_vibrateToo = new SwitchRow(QString(), QString(), inner);
@@ -328,9 +344,8 @@ QWidget* PrayerSettingsPage::buildOffsetRow(Prayer prayer, QWidget* parent)
 
 void PrayerSettingsPage::save(PrayerSettings settings)
 {
-    runPageAction(this, QStringLiteral("prayer settings"), [this, settings] {
-        return m_scope.notifier(prayerSettingsProvider).set(settings);
-    });
+    runPageAction(this, QStringLiteral("prayer settings"),
+                  [this, settings] { return m_scope.notifier(prayerSettingsProvider).set(settings); });
 }
 
 void PrayerSettingsPage::retranslate()

@@ -58,8 +58,8 @@ public:
             }
         });
         m_timer.start();
-        m_accelerometerConnection = connect(m_accelerometer.get(), &Vec3Stream::sampleReceived, this,
-                                            [this](const Vec3& a) { m_gravity = a; });
+        m_accelerometerConnection =
+            connect(m_accelerometer.get(), &Vec3Stream::sampleReceived, this, [this](const Vec3& a) { m_gravity = a; });
         m_accelerometerError = connect(m_accelerometer.get(), &Vec3Stream::failed, this, &CompassRun::fail);
         m_magnetometerConnection =
             connect(m_magnetometer.get(), &Vec3Stream::sampleReceived, this, &CompassRun::onField);
@@ -170,15 +170,14 @@ bool isAlignedWithQibla(const CompassReading& reading, const QiblaTarget& target
     return !std::isnan(offset) && std::abs(offset) <= kAlignedDegrees;
 }
 
-const Provider<bool> qiblaAlignedProvider{
-    "qiblaAlignedProvider",
-    [](Ref& ref) {
-        const std::optional<QiblaTarget>& target = ref.watch(qiblaTargetProvider);
-        const AsyncValue<CompassReading>& compass = ref.watch(compassProvider);
-        // The last reading stays current while the stream reports a later error.
-        const CompassReading* reading = compass.valueOrNull();
-        return target && reading && isAlignedWithQibla(*reading, *target);
-    },
-    AutoDispose};
+const Provider<bool> qiblaAlignedProvider{"qiblaAlignedProvider",
+                                          [](Ref& ref) {
+                                              const std::optional<QiblaTarget>& target = ref.watch(qiblaTargetProvider);
+                                              const AsyncValue<CompassReading>& compass = ref.watch(compassProvider);
+                                              // The last reading stays current while the stream reports a later error.
+                                              const CompassReading* reading = compass.valueOrNull();
+                                              return target && reading && isAlignedWithQibla(*reading, *target);
+                                          },
+                                          AutoDispose};
 
 }  // namespace velu

@@ -16,8 +16,8 @@ GeodesicInverse geodesicInverse(double latitude, double longitude)
     double unused = 0;
     // Only the distance and the azimuths are asked for: the reduced length,
     // scales and area are skipped.
-    wgs84.GenInverse(latitude, longitude, kKaabaLatitude, kKaabaLongitude, Geodesic::DISTANCE | Geodesic::AZIMUTH,
-                     s12, azi1, azi2, unused, unused, unused, unused);
+    wgs84.GenInverse(latitude, longitude, kKaabaLatitude, kKaabaLongitude, Geodesic::DISTANCE | Geodesic::AZIMUTH, s12,
+                     azi1, azi2, unused, unused, unused, unused);
     return {azi1, s12 + 0.0};  // + 0.0 turns −0 into +0
 }
 

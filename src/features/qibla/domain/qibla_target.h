@@ -8,8 +8,8 @@ namespace velu {
 
 // The point the qibla is measured from.
 struct QiblaOrigin {
-    double latitude = 0;   // degrees
-    double longitude = 0;  // degrees
+    double latitude = 0;             // degrees
+    double longitude = 0;            // degrees
     std::optional<double> accuracy;  // metres, for device fixes
     bool isLive = false;             // following the live position stream
     std::optional<Place> place;      // only for an origin taken from the saved place

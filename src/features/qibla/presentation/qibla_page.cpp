@@ -4,6 +4,7 @@
 #include "core/platform/assets.h"
 #include "core/router/locations.h"
 #include "core/router/router_provider.h"
+#include "core/text/digits.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/decorative.h"
@@ -18,7 +19,6 @@
 #include "features/qibla/application/qibla_providers.h"
 #include "features/qibla/presentation/compass_dial.h"
 #include "features/qibla/presentation/qibla_texts.h"
-#include "core/text/digits.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>
@@ -31,8 +31,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -173,8 +173,7 @@ private:
 };
 
 QiblaPage::QiblaPage(Scope& scope, QWidget* parent)
-    : PageFrame(Title([](const AppLocalizations& l) { return l.qiblaTitle(); }), parent)
-    , m_scope(scope)
+    : PageFrame(Title([](const AppLocalizations& l) { return l.qiblaTitle(); }), parent), m_scope(scope)
 {
     setObjectName(QStringLiteral("page-qibla"));
     m_stack = new QStackedWidget(this);
@@ -189,7 +188,8 @@ QiblaPage::QiblaPage(Scope& scope, QWidget* parent)
     m_targetSub = m_scope.listen(qiblaTargetProvider, update, this);
     m_compassSub = m_scope.listen(compassProvider, update, this);
     m_aligned = m_scope.read(qiblaAlignedProvider);
-    m_alignedSub = m_scope.listen(qiblaAlignedProvider, [this](bool, bool next) { onAligned(next); }, this);
+    m_alignedSub = m_scope.listen(
+        qiblaAlignedProvider, [this](bool, bool next) { onAligned(next); }, this);
     // Every position the live stream holds moves the origin, also the last one
     // kept while it reloads or fails.
     m_liveSub = m_scope.listen(
@@ -400,8 +400,8 @@ void QiblaPage::refresh()
     setColour(m_notice->text(), palette.ink);
 
     m_area->setAligned(aligned);
-    m_dial->setState({reading ? reading->heading + target->declinationDeg : 0.0, target->bearingDeg, aligned,
-                      l10n.qiblaNorth()});
+    m_dial->setState(
+        {reading ? reading->heading + target->declinationDeg : 0.0, target->bearingDeg, aligned, l10n.qiblaNorth()});
     m_bearing->setText(l10n.qiblaBearing(degrees));
     setColour(m_bearing, palette.ink);
 
@@ -439,8 +439,7 @@ void QiblaPage::refresh()
     }
 
     const QiblaOrigin& origin = target->origin;
-    const QString accuracy =
-        origin.accuracy ? localizedGrouped(std::llround(*origin.accuracy), language) : QString();
+    const QString accuracy = origin.accuracy ? localizedGrouped(std::llround(*origin.accuracy), language) : QString();
     m_liveRow->setVisible(origin.isLive && origin.accuracy);
     m_liveText->setText(origin.isLive && origin.accuracy ? l10n.qiblaLive(accuracy) : QString());
     setColour(m_liveText, palette.tertiary);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/location/location_result.h"
-#include "core/ui/page_frame.h"
 #include "core/state/state.h"
 #include "core/ui/coalesced_refresh.h"
+#include "core/ui/page_frame.h"
 
 #include <qcorotask.h>
 

@@ -18,9 +18,8 @@ DistanceTexts distanceTexts(const AppLocalizations& l10n, const QString& languag
 {
     const DistanceSplit split = splitDistance(metres);
     DistanceTexts texts;
-    texts.main = split.km > 0
-        ? l10n.qiblaKmM(localizedGrouped(split.km, language), localizedDigits(split.m, language))
-        : l10n.qiblaM(localizedDigits(split.m, language));
+    texts.main = split.km > 0 ? l10n.qiblaKmM(localizedGrouped(split.km, language), localizedDigits(split.m, language))
+                              : l10n.qiblaM(localizedDigits(split.m, language));
     texts.centimetres = l10n.qiblaCm(localizedDigits(split.cm, language));
     texts.miles = l10n.qiblaMiles(localizedDecimal(metres / kMetresPerMile, language));
     return texts;

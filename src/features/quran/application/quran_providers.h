@@ -11,13 +11,12 @@ namespace velu {
 // error until the provider is built again.
 
 // The 114 surahs; index by surah number minus one. Kept for the scope's life.
-inline const FutureProvider<QList<Surah>> surahsProvider{
-    "surahsProvider",
-    [](Ref& ref) -> QCoro::Task<QList<Surah>> {
-        const auto repository = ref.watch(quranRepositoryProvider);
-        co_return co_await repository->surahs();
-    },
-    ProviderOptions{KeepAlive, neverRetry}};
+inline const FutureProvider<QList<Surah>> surahsProvider{"surahsProvider",
+                                                         [](Ref& ref) -> QCoro::Task<QList<Surah>> {
+                                                             const auto repository = ref.watch(quranRepositoryProvider);
+                                                             co_return co_await repository->surahs();
+                                                         },
+                                                         ProviderOptions{KeepAlive, neverRetry}};
 
 inline const FutureProviderFamily<QList<Ayah>, int> surahAyatProvider{
     "surahAyatProvider",

@@ -34,14 +34,15 @@ inline const StreamProvider<QList<Bookmark>> bookmarksProvider{
 
 // The bookmarked verses; empty while the list loads or after it failed.
 inline const Provider<QSet<AyahRef>> bookmarkedRefsProvider{"bookmarkedRefsProvider", [](Ref& ref) {
-    QSet<AyahRef> refs;
-    const AsyncValue<QList<Bookmark>>& list = ref.watch(bookmarksProvider);
-    if (list.isData()) {
-        for (const Bookmark& b : list.value())
-            refs.insert(b.ref);
-    }
-    return refs;
-}};
+                                                                QSet<AyahRef> refs;
+                                                                const AsyncValue<QList<Bookmark>>& list =
+                                                                    ref.watch(bookmarksProvider);
+                                                                if (list.isData()) {
+                                                                    for (const Bookmark& b : list.value())
+                                                                        refs.insert(b.ref);
+                                                                }
+                                                                return refs;
+                                                            }};
 
 // The last read verse, or none before the reader first saved one.
 inline const StreamProvider<std::optional<AyahRef>> readingProgressProvider{

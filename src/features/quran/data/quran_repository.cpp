@@ -14,10 +14,7 @@ Ayah toAyah(const AyahRow& row)
 
 }  // namespace
 
-QuranRepository::QuranRepository(std::shared_ptr<QuranDatabase> db)
-    : m_db(std::move(db))
-{
-}
+QuranRepository::QuranRepository(std::shared_ptr<QuranDatabase> db) : m_db(std::move(db)) {}
 
 QCoro::Task<QList<Surah>> QuranRepository::surahs()
 {

@@ -21,8 +21,7 @@ class QuranDatabase;
 // reaches the database: one outside the Quran raises InvalidQuranRef. Keeps
 // the surah list after its first read. Lives as long as quranRepositoryProvider;
 // UI thread only.
-class QuranRepository
-{
+class QuranRepository {
 public:
     static constexpr int kPages = 604;
     static constexpr int kJuz = 30;

@@ -8,8 +8,7 @@ namespace velu {
 
 // One verse as the readers show it. The search form, hizb quarter and sajda
 // flag of the database row are not carried.
-struct Ayah
-{
+struct Ayah {
     int id = 0;  // global number 1..6236 in Quran order; translations share it
     AyahRef ref;
     QString text;  // Uthmani text

@@ -10,8 +10,7 @@ namespace velu {
 
 // The address of one verse. The constructor does not validate: an address
 // outside the Quran is refused by QuranRepository, which knows the surahs.
-struct AyahRef
-{
+struct AyahRef {
     int surah = 0;
     int ayah = 0;
 
@@ -29,8 +28,7 @@ inline size_t qHash(const AyahRef& ref, size_t seed = 0) noexcept
 
 }  // namespace velu
 
-template<>
-struct std::hash<velu::AyahRef>
-{
+template <>
+struct std::hash<velu::AyahRef> {
     size_t operator()(const velu::AyahRef& ref) const noexcept { return velu::qHash(ref); }
 };

@@ -6,8 +6,7 @@
 
 namespace velu {
 
-struct BismillahSplit
-{
+struct BismillahSplit {
     std::optional<QString> bismillah;  // none when the verse carries no bismillah
     QString rest;
 

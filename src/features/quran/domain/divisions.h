@@ -7,8 +7,7 @@
 namespace velu {
 
 // The verse where a division (juz, hizb, quarter, ruku) begins.
-struct DivisionStart
-{
+struct DivisionStart {
     int ayah = 0;
     int surah = 0;
 

@@ -4,11 +4,7 @@
 
 namespace velu {
 
-InvalidQuranRef::InvalidQuranRef(QString message)
-    : m_message(std::move(message))
-    , m_what(toString().toStdString())
-{
-}
+InvalidQuranRef::InvalidQuranRef(QString message) : m_message(std::move(message)), m_what(toString().toStdString()) {}
 
 QString InvalidQuranRef::toString() const
 {

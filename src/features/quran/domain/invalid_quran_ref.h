@@ -9,8 +9,7 @@ namespace velu {
 
 // Raised by QuranRepository for an address outside the Quran, before any
 // out-of-range read can happen. what() is "InvalidQuranRef: " and the message.
-class InvalidQuranRef : public std::exception
-{
+class InvalidQuranRef : public std::exception {
 public:
     explicit InvalidQuranRef(QString message);
 

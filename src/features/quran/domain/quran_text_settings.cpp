@@ -183,7 +183,7 @@ QuranTextSettings QuranTextSettings::copyWith(const Changes& c) const
 bool QuranTextSettings::changesLayoutFrom(const QuranTextSettings& other) const
 {
     return font != other.font || size != other.size || ruled != other.ruled || spacing != other.spacing
-        || frame != other.frame;
+           || frame != other.frame;
 }
 
 double clampQuranTextSize(double size)

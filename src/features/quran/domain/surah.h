@@ -15,8 +15,7 @@ QString revelationName(Revelation revelation);
 Revelation revelationByName(const QString& name);
 
 // One chapter, as QuranRepository::surahs() reads it.
-struct Surah
-{
+struct Surah {
     int number = 0;
     QString nameArabic;
     QString nameTranslit;

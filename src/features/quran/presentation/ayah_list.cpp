@@ -314,7 +314,8 @@ void AyahTile::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QWidget::keyPressEvent(event);
 }
@@ -368,10 +369,11 @@ AyahList::AyahList(const Surah& surah, QList<Ayah> ayat, int initialIndex, QWidg
         if (const auto top = topVerse())
             save(*top, false);
     });
-    m_list->setItems(int(m_ayat.size()) + (m_header ? 1 : 0),
-                     [this](int index, QWidget* parent) { return buildItem(index, parent); },
-                     // Opened at the first verse, the list starts at its very top (the header).
-                     m_initialIndex <= 0 ? 0 : itemOf(std::min(m_initialIndex, int(m_ayat.size()) - 1)));
+    m_list->setItems(
+        int(m_ayat.size()) + (m_header ? 1 : 0),
+        [this](int index, QWidget* parent) { return buildItem(index, parent); },
+        // Opened at the first verse, the list starts at its very top (the header).
+        m_initialIndex <= 0 ? 0 : itemOf(std::min(m_initialIndex, int(m_ayat.size()) - 1)));
 }
 
 AyahList::~AyahList() = default;
@@ -498,10 +500,13 @@ bool AyahList::eventFilter(QObject* watched, QEvent* event)
         m_openSaved = true;
         const AyahRef opened = m_ayat.at(std::clamp(m_initialIndex, 0, int(m_ayat.size()) - 1)).ref;
         QPointer<AyahList> self(this);
-        QMetaObject::invokeMethod(this, [self, opened] {
-            if (self)
-                self->save(opened, true);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [self, opened] {
+                if (self)
+                    self->save(opened, true);
+            },
+            Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

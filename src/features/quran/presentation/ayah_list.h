@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/db/tables/translation_tables.h"
 #include "features/quran/domain/ayah.h"
 #include "features/quran/domain/ayah_ref.h"
 #include "features/quran/domain/surah.h"
-#include "data/db/tables/translation_tables.h"
 #include "features/translations/domain/translation_settings.h"
 
 #include <QHash>

@@ -40,10 +40,7 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
-    QStringList actionNames() const override
-    {
-        return {pressAction(), showMenuAction(), bookmarkAction()};
-    }
+    QStringList actionNames() const override { return {pressAction(), showMenuAction(), bookmarkAction()}; }
     QString localizedActionDescription(const QString& name) const override
     {
         return name == bookmarkAction() ? name : QAccessibleWidget::localizedActionDescription(name);

@@ -5,9 +5,9 @@
 #include "core/ui/chip.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/icons.h"
+#include "core/ui/list_rows.h"
 #include "core/ui/page_action.h"
 #include "core/ui/round_icon_button.h"
-#include "core/ui/list_rows.h"
 #include "core/ui/scroll_list.h"
 #include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"
@@ -26,8 +26,10 @@ BookmarksPage::BookmarksPage(Scope& scope, QWidget* parent)
     : PageFrame([](const AppLocalizations& l10n) { return l10n.bookmarksTitle(); }, parent), m_scope(scope)
 {
     setObjectName(QStringLiteral("bookmarks-page"));
-    scope.listen(bookmarksProvider, [this](const auto&, const auto&) { followBookmarks(); }, this);
-    scope.listen(surahsProvider, [this](const auto&, const auto&) { rebuild(); }, this);
+    scope.listen(
+        bookmarksProvider, [this](const auto&, const auto&) { followBookmarks(); }, this);
+    scope.listen(
+        surahsProvider, [this](const auto&, const auto&) { rebuild(); }, this);
     m_built = true;
     rebuild();
 }
@@ -124,18 +126,16 @@ void BookmarksPage::rebuild()
         connect(open, &QAbstractButton::clicked, this, [scope, ref] {
             // After the click has been handled: the page may be replaced.
             const auto router = scope->read(routerProvider);
-            QTimer::singleShot(0, router.get(), [router, ref] {
-                router->go(location::reader(ref.surah, ref.ayah));
-            });
+            QTimer::singleShot(0, router.get(), [router, ref] { router->go(location::reader(ref.surah, ref.ayah)); });
         });
         line->addWidget(open, 1);
         auto* remove = new RoundIconButton(icons::bookmarkRemove, PaletteRole::ink, row);
         remove->setObjectName(key + QStringLiteral("-remove"));
         remove->setToolTip(l10n.bookmarksRemove());
         remove->setAccessibleName(l10n.bookmarksRemove());
-        connectPageAction(remove, this, QStringLiteral("remove bookmark"),
-                          [scope, ref] { return scope->read(bookmarksRepositoryProvider)->remove(ref); },
-                          WhileRunning::disabled);
+        connectPageAction(
+            remove, this, QStringLiteral("remove bookmark"),
+            [scope, ref] { return scope->read(bookmarksRepositoryProvider)->remove(ref); }, WhileRunning::disabled);
         line->addWidget(remove);
         column->addWidget(row);
         m_rows.append(Row{ref, divider, row});

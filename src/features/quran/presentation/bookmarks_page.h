@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ui/page_frame.h"
 #include "core/state/state.h"
+#include "core/ui/page_frame.h"
 #include "features/quran/domain/ayah_ref.h"
 
 #include <QList>

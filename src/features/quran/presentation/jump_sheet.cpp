@@ -36,7 +36,8 @@ JumpSheet::JumpSheet(Scope& scope, int surah, QWidget* parent) : QWidget(parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    scope.listen(surahsProvider, [this](const auto&, const auto&) { build(); }, this);
+    scope.listen(
+        surahsProvider, [this](const auto&, const auto&) { build(); }, this);
     build();
 }
 

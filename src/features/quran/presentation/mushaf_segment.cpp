@@ -13,8 +13,7 @@
 
 namespace velu {
 
-MushafSegment::MushafSegment(Scope& scope, QList<Ayah> ayat, QWidget* parent)
-    : QWidget(parent), m_ayat(std::move(ayat))
+MushafSegment::MushafSegment(Scope& scope, QList<Ayah> ayat, QWidget* parent) : QWidget(parent), m_ayat(std::move(ayat))
 {
     setObjectName(QStringLiteral("mushafSegment"));
     auto* column = new QVBoxLayout(this);
@@ -82,8 +81,8 @@ void MushafSegment::refresh()
         std::optional<QColor> highlight;
         if (m_highlighted == ayah.ref.ayah)
             highlight = withAlpha(palette.accent, 0.22);
-        span.children += ayahSpans(palette, i == 0 ? m_firstText : ayah.text, ayahMarker(ayah.ref.ayah) + u' ',
-                                   highlight);
+        span.children +=
+            ayahSpans(palette, i == 0 ? m_firstText : ayah.text, ayahMarker(ayah.ref.ayah) + u' ', highlight);
     }
     m_text->setSpan(span);
     m_text->setRuled(settings.ruled);

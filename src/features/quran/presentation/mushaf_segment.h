@@ -32,7 +32,6 @@ public:
     // width, a full shaping of the paragraph).
     QSize sizeHint() const override;
 
-
 protected:
     bool event(QEvent* event) override;
 

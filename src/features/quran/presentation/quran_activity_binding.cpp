@@ -69,8 +69,8 @@ void QuranActivityBinding::followRecitation()
         return;
     m_following = true;
     guarded("QuranActivityBinding.follow", [this] {
-        m_scope.listen(playingProvider, [this](const auto&, const std::optional<PlayingRecord>& next) { heard(next); },
-                       this);
+        m_scope.listen(
+            playingProvider, [this](const auto&, const std::optional<PlayingRecord>& next) { heard(next); }, this);
         // A recitation that started playing before this turn opens its interval now.
         if (const std::optional<PlayingRecord>& now = m_scope.read(playingProvider))
             heard(now);
@@ -80,7 +80,8 @@ void QuranActivityBinding::followRecitation()
 void QuranActivityBinding::heard(const std::optional<PlayingRecord>& record)
 {
     guarded("QuranActivityBinding.listening", [&] {
-        m_scope.read(quranActivityTrackerProvider)->listening(record ? std::optional<int>(record->surah) : std::nullopt);
+        m_scope.read(quranActivityTrackerProvider)
+            ->listening(record ? std::optional<int>(record->surah) : std::nullopt);
     });
 }
 

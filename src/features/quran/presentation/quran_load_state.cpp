@@ -55,8 +55,7 @@ QWidget* quranLoadState(std::initializer_list<QuranLoadInput> values, QWidget* p
     return empty;
 }
 
-void updateQuranLoadState(QWidget*& slot, std::initializer_list<QuranLoadInput> values, QBoxLayout* layout,
-                          int stretch)
+void updateQuranLoadState(QWidget*& slot, std::initializer_list<QuranLoadInput> values, QBoxLayout* layout, int stretch)
 {
     const std::exception_ptr error = firstError(values);
     if (slot) {
@@ -75,9 +74,7 @@ void updateQuranLoadState(QWidget*& slot, std::initializer_list<QuranLoadInput> 
     next->show();
 }
 
-QuranLoadError::QuranLoadError(std::exception_ptr error, QWidget* parent)
-    : QWidget(parent)
-    , m_error(std::move(error))
+QuranLoadError::QuranLoadError(std::exception_ptr error, QWidget* parent) : QWidget(parent), m_error(std::move(error))
 {
     setObjectName(QStringLiteral("quranLoadError"));
     auto* column = new QVBoxLayout(this);

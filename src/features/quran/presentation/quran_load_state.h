@@ -13,10 +13,9 @@ class QLabel;
 namespace velu {
 
 // One asynchronous value a Quran screen waits for, reduced to its error.
-class QuranLoadInput
-{
+class QuranLoadInput {
 public:
-    template<class T>
+    template <class T>
     QuranLoadInput(const AsyncValue<T>& value)  // NOLINT: converts implicitly on purpose
         : m_error(value.hasError() ? value.error() : nullptr)
     {
@@ -42,8 +41,7 @@ void updateQuranLoadState(QWidget*& slot, std::initializer_list<QuranLoadInput> 
 
 // "The Quran text could not be opened." with an error icon, centred. Reports
 // its error once, when it is first shown.
-class QuranLoadError : public QWidget
-{
+class QuranLoadError : public QWidget {
     Q_OBJECT
 public:
     explicit QuranLoadError(std::exception_ptr error, QWidget* parent = nullptr);

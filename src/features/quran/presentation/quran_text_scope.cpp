@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
-
 namespace velu {
 namespace {
 
@@ -106,7 +105,8 @@ ReadingSurface::ReadingSurface(Scope& scope, QWidget* child, QWidget* parent) : 
     setObjectName(QStringLiteral("readingSurface"));
     new WindowRepaint(this);
     fill(this, child);
-    scope.listen(readingModeProvider, [this](ReadingMode, ReadingMode next) { apply(next); }, this);
+    scope.listen(
+        readingModeProvider, [this](ReadingMode, ReadingMode next) { apply(next); }, this);
     apply(scope.read(readingModeProvider));
 }
 

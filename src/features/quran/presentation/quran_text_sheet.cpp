@@ -1,17 +1,17 @@
 #include "features/quran/presentation/quran_text_sheet.h"
 
-#include "core/ui/accessible_role.h"
-#include "core/ui/page_action.h"
-#include "core/ui/text_direction.h"
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/page_action.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/segmented_buttons.h"
+#include "core/ui/text_direction.h"
 #include "core/ui/themed_label.h"
 #include "core/ui/wrap_row.h"
 #include "features/quran/application/language_of.h"
@@ -106,7 +106,8 @@ protected:
         const QRectF title(rtl ? kSide + kMark : kSide, kPad, sampleWidth(w), titleHeight());
         p.setPen(palette.ink);
         p.setFont(textFont(TextStyle::bodyLarge));
-        drawParagraph(p, title, int(rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, quranFontDisplayName(m_font), this);
+        drawParagraph(p, title, int(rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                      quranFontDisplayName(m_font), this);
         if (m_sample) {
             m_sample->setColours(sampleSpan(m_sampleText, palette));
             m_sample->layout(sampleWidth(w));
@@ -239,9 +240,8 @@ public:
             chip->setObjectName(QStringLiteral("reading-") + readingModeName(mode));
             chip->setIconSize(QSize(18, 18));
             connect(chip, &QAbstractButton::clicked, this, [this, mode] {
-                runPageAction(this, QStringLiteral("reading mode"), [this, mode] {
-                    return m_scope->notifier(readingModeProvider).set(mode);
-                });
+                runPageAction(this, QStringLiteral("reading mode"),
+                              [this, mode] { return m_scope->notifier(readingModeProvider).set(mode); });
                 refresh();
             });
             m_modes.append(chip);
@@ -261,9 +261,8 @@ public:
         for (const QuranFont font : allQuranFonts()) {
             auto* row = new FontRow(font, fonts);
             connect(row, &QAbstractButton::clicked, this, [this, font] {
-                runPageAction(this, QStringLiteral("Quran font"), [this, font] {
-                    return m_scope->notifier(quranTextSettingsProvider).setFont(font);
-                });
+                runPageAction(this, QStringLiteral("Quran font"),
+                              [this, font] { return m_scope->notifier(quranTextSettingsProvider).setFont(font); });
                 refresh();
             });
             m_fonts.append(row);
@@ -277,12 +276,12 @@ public:
                                 });
                             });
 
-        m_spacing = addSegments(column, inner, l10n.quranTextSpacing(),
-                                {l10n.quranTextCompact(), l10n.quranTextNormal(), l10n.quranTextRelaxed()},
-                                QStringLiteral("quran-spacing-"),
-                                {quranLineSpacingName(QuranLineSpacing::compact),
-                                 quranLineSpacingName(QuranLineSpacing::normal),
-                                 quranLineSpacingName(QuranLineSpacing::relaxed)});
+        m_spacing = addSegments(
+            column, inner, l10n.quranTextSpacing(),
+            {l10n.quranTextCompact(), l10n.quranTextNormal(), l10n.quranTextRelaxed()},
+            QStringLiteral("quran-spacing-"),
+            {quranLineSpacingName(QuranLineSpacing::compact), quranLineSpacingName(QuranLineSpacing::normal),
+             quranLineSpacingName(QuranLineSpacing::relaxed)});
         connect(m_spacing, &SegmentedButtons::selected, this, [this](int index) {
             runPageAction(this, QStringLiteral("Quran line spacing"), [this, index] {
                 return m_scope->notifier(quranTextSettingsProvider).setSpacing(allQuranLineSpacings().at(index));
@@ -314,16 +313,16 @@ public:
         column->addStretch(1);
 
         connect(m_smaller, &QAbstractButton::clicked, this, [this] {
-            runPageAction(this, QStringLiteral("Quran size"), [this] {
-                return m_scope->notifier(quranTextSettingsProvider).step(-1);
-            }, nullptr,
-                          [this] { return m_scope->notifier(quranTextSettingsProvider).step(0); });
+            runPageAction(
+                this, QStringLiteral("Quran size"),
+                [this] { return m_scope->notifier(quranTextSettingsProvider).step(-1); }, nullptr,
+                [this] { return m_scope->notifier(quranTextSettingsProvider).step(0); });
         });
         connect(m_larger, &QAbstractButton::clicked, this, [this] {
-            runPageAction(this, QStringLiteral("Quran size"), [this] {
-                return m_scope->notifier(quranTextSettingsProvider).step(1);
-            }, nullptr,
-                          [this] { return m_scope->notifier(quranTextSettingsProvider).step(0); });
+            runPageAction(
+                this, QStringLiteral("Quran size"),
+                [this] { return m_scope->notifier(quranTextSettingsProvider).step(1); }, nullptr,
+                [this] { return m_scope->notifier(quranTextSettingsProvider).step(0); });
         });
 
         const auto update = [this](const auto&, const auto&) { refresh(); };
@@ -357,8 +356,8 @@ private:
         return row;
     }
 
-    SegmentedButtons* addSegments(QVBoxLayout* column, QWidget* parent, const QString& title,
-                                  const QStringList& labels, const QString& keyPrefix, const QStringList& names)
+    SegmentedButtons* addSegments(QVBoxLayout* column, QWidget* parent, const QString& title, const QStringList& labels,
+                                  const QString& keyPrefix, const QStringList& names)
     {
         auto* block = new QVBoxLayout;
         block->setContentsMargins(16, 8, 16, 8);

@@ -31,8 +31,7 @@ QFont QuranTextStyle::font() const
 
 QuranTextStyle quranTextStyleFor(const QuranTextSettings& settings, const VeluPalette& palette)
 {
-    return QuranTextStyle{quranFontFamily(settings.font), settings.fontPixelSize(), settings.lineHeight(),
-                          palette.ink};
+    return QuranTextStyle{quranFontFamily(settings.font), settings.fontPixelSize(), settings.lineHeight(), palette.ink};
 }
 
 QuranTextStyle quranTextStyle(QWidget* widget)

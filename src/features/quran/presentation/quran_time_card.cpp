@@ -63,7 +63,8 @@ QuranTimeCard::QuranTimeCard(Scope& scope, QWidget* parent) : SoftCard(nullptr, 
     column->addWidget(m_title);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(12);
-    figures->addWidget(figure(icons::menuBook, QStringLiteral("home-quran-read-today"), m_readToday, m_readLabel, body), 1);
+    figures->addWidget(figure(icons::menuBook, QStringLiteral("home-quran-read-today"), m_readToday, m_readLabel, body),
+                       1);
     figures->addWidget(
         figure(icons::headphones, QStringLiteral("home-quran-listen-today"), m_listenToday, m_listenLabel, body), 1);
     column->addLayout(figures);
@@ -73,7 +74,8 @@ QuranTimeCard::QuranTimeCard(Scope& scope, QWidget* parent) : SoftCard(nullptr, 
     column->addWidget(m_totals);
     setChild(body);
 
-    m_subs.push_back(m_scope.listen(quranTimeProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this));
+    m_subs.push_back(m_scope.listen(
+        quranTimeProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this));
     refresh();
 }
 
@@ -101,10 +103,10 @@ void QuranTimeCard::refresh()
         l10n.quranTimeTotals(formatQuranDuration(this, time.readTotal), formatQuranDuration(this, time.listenTotal)));
 }
 
-const Provider<HomeCardBuilder> quranTimeCardProvider{"quranTimeCardProvider", [](Ref&) {
-                                                          return HomeCardBuilder([](Scope& scope, QWidget* parent) -> QWidget* {
-                                                              return new QuranTimeCard(scope, parent);
-                                                          });
-                                                      }};
+const Provider<HomeCardBuilder> quranTimeCardProvider{
+    "quranTimeCardProvider", [](Ref&) {
+        return HomeCardBuilder(
+            [](Scope& scope, QWidget* parent) -> QWidget* { return new QuranTimeCard(scope, parent); });
+    }};
 
 }  // namespace velu

@@ -1,7 +1,5 @@
 #include "features/quran/presentation/reader_page.h"
 
-#include "core/ui/page_action.h"
-#include "core/ui/text_direction.h"
 #include "core/haptics/haptics.h"
 #include "core/router/locations.h"
 #include "core/router/navigator.h"
@@ -19,6 +17,8 @@
 #include "core/ui/lazy_list_view.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/modal_overlay.h"
+#include "core/ui/page_action.h"
+#include "core/ui/text_direction.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/presentation/recitation_controls.h"
 #include "features/quran/application/language_of.h"
@@ -35,18 +35,18 @@
 #include "features/translations/presentation/translation_toggle.h"
 #include "l10n/gen/app_localizations.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QTimer>
 #include <QProxyStyle>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -140,15 +140,20 @@ void ReaderTitle::paintEvent(QPaintEvent*)
     font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * s))));
     p.setFont(font);
     p.setPen(paletteOf(this).ink);
-    drawParagraph(p, rect(), QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft) | Qt::AlignVCenter, m_text, this);
+    drawParagraph(p, rect(), QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft) | Qt::AlignVCenter, m_text,
+                  this);
 }
 
 // ---------------------------------------------------------------------------
 
 ReaderMenu::ReaderMenu(int surah, std::function<QString()> label, char16_t icon, std::function<void()> onSwitch,
                        QWidget* parent)
-    : QAbstractButton(parent), m_surah(surah), m_label(std::move(label)), m_icon(icon),
-      m_onSwitch(std::move(onSwitch)), m_menu(new QMenu(this))
+    : QAbstractButton(parent)
+    , m_surah(surah)
+    , m_label(std::move(label))
+    , m_icon(icon)
+    , m_onSwitch(std::move(onSwitch))
+    , m_menu(new QMenu(this))
 {
     auto* rows = new MenuRowStyle(MenuRowStyle::baseName());
     rows->setParent(m_menu);
@@ -539,13 +544,15 @@ void ReaderPage::openActions(const Ayah& ayah)
         case kPlay:
             self->playFrom(ayah.ref);
             break;
-        case kBookmark: self->toggleBookmark(ayah); break;
+        case kBookmark:
+            self->toggleBookmark(ayah);
+            break;
         case kShare:
             if (self->isVisible())
-                self->m_scope.read(routerProvider)
-                    ->push(location::ayahShare(ayah.ref.surah, ayah.ref.ayah));
+                self->m_scope.read(routerProvider)->push(location::ayahShare(ayah.ref.surah, ayah.ref.ayah));
             break;
-        default: break;
+        default:
+            break;
         }
     });
 }

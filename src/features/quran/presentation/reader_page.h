@@ -1,9 +1,9 @@
 #pragma once
 
-#include "features/quran/domain/ayah.h"
 #include "core/state/state.h"
 #include "core/ui/coalesced_refresh.h"
 #include "core/ui/page_frame.h"
+#include "features/quran/domain/ayah.h"
 #include "features/quran/domain/ayah_ref.h"
 
 #include <QAbstractButton>

@@ -209,7 +209,8 @@ SearchPage::SearchPage(Scope& scope, QWidget* parent)
     column->addWidget(m_results, 1);
     m_stack->addWidget(m_resultsPane);
 
-    m_scope.listen(surahsProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
+    m_scope.listen(
+        surahsProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
     retranslate();
     setQuery(QString());
 }
@@ -328,16 +329,15 @@ void SearchPage::showResults()
     m_results->setItems(int(rows.size()), [this, rows, all, packRtl](int index, QWidget* parent) -> QWidget* {
         const Row& row = rows.at(index);
         const AyahRef ref = row.ayah.ref;
-        const QString title = (ref.surah >= 1 && ref.surah <= all.size() ? surahName(this, all.at(ref.surah - 1))
-                                                                         : QString())
-                              + QLatin1Char(' ') + digitsOf(this, ref.ayah);
+        const QString title =
+            (ref.surah >= 1 && ref.surah <= all.size() ? surahName(this, all.at(ref.surah - 1)) : QString())
+            + QLatin1Char(' ') + digitsOf(this, ref.ayah);
         const bool quran = !row.translation;
         const QString subtitle = quran ? splitBismillah(ref.ayah, ref.surah, row.ayah.text).rest : *row.translation;
         auto* widget = new SearchResultRow(title, subtitle, quran, quran || packRtl, parent);
         widget->setObjectName(QStringLiteral("result-%1-%2").arg(ref.surah).arg(ref.ayah));
-        connect(widget, &QAbstractButton::clicked, this, [this, ref] {
-            m_scope.read(routerProvider)->go(location::reader(ref.surah, ref.ayah));
-        });
+        connect(widget, &QAbstractButton::clicked, this,
+                [this, ref] { m_scope.read(routerProvider)->go(location::reader(ref.surah, ref.ayah)); });
         return widget;
     });
     Q_EMIT resultsShown();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ui/page_frame.h"
 #include "core/state/state.h"
 #include "core/ui/coalesced_refresh.h"
+#include "core/ui/page_frame.h"
 #include "features/quran/domain/ayah.h"
 #include "features/quran/presentation/quran_text_style.h"
 

@@ -416,11 +416,12 @@ DivisionList::DivisionList(Scope& scope, Kind kind, std::function<void(const QSt
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_list = new LazyListView(this);
-    m_list->setObjectName(kind == Kind::juz ? QStringLiteral("juz-list")
+    m_list->setObjectName(kind == Kind::juz    ? QStringLiteral("juz-list")
                           : kind == Kind::hizb ? QStringLiteral("hizb-list")
                                                : QStringLiteral("ruku-list"));
     column->addWidget(m_list);
-    m_scope.listen(surahsProvider, [this](const auto&, const auto&) { rebuild(); }, this);
+    m_scope.listen(
+        surahsProvider, [this](const auto&, const auto&) { rebuild(); }, this);
     rebuild();
 }
 
@@ -429,9 +430,12 @@ DivisionList::~DivisionList() = default;
 std::span<const DivisionStart> DivisionList::starts() const
 {
     switch (m_kind) {
-    case Kind::juz: return juzStarts;
-    case Kind::hizb: return hizbStarts();
-    case Kind::ruku: return rukuStarts;
+    case Kind::juz:
+        return juzStarts;
+    case Kind::hizb:
+        return hizbStarts();
+    case Kind::ruku:
+        return rukuStarts;
     }
     return {};
 }
@@ -441,8 +445,10 @@ QString DivisionList::titleOf(int index) const
     const AppLocalizations& l10n = AppLocalizations::of(this);
     const QString n = digitsOf(this, index + 1);
     switch (m_kind) {
-    case Kind::juz: return l10n.quranJuzRow(n);
-    case Kind::hizb: return l10n.quranHizbRow(n);
+    case Kind::juz:
+        return l10n.quranJuzRow(n);
+    case Kind::hizb:
+        return l10n.quranHizbRow(n);
     case Kind::ruku: {
         const DivisionStart start = starts()[index];
         const QString name = start.surah <= m_surahs.size() ? surahName(this, m_surahs.at(start.surah - 1)) : QString();
@@ -472,14 +478,16 @@ void DivisionList::rebuild()
     m_loadState = nullptr;
     m_list->show();
     m_surahs = surahs.value();
-    const QString kind = m_kind == Kind::juz ? QStringLiteral("juz") : m_kind == Kind::hizb ? QStringLiteral("hizb")
-                                                                                                : QStringLiteral("ruku");
+    const QString kind = m_kind == Kind::juz    ? QStringLiteral("juz")
+                         : m_kind == Kind::hizb ? QStringLiteral("hizb")
+                                                : QStringLiteral("ruku");
     const int count = int(starts().size());
     m_list->setItems(count, [this, kind, count](int index, QWidget* parent) -> QWidget* {
         auto* row = new IndexRow(parent);
         row->setObjectName(kind + QLatin1Char('-') + QString::number(index + 1));
         const DivisionStart start = starts()[index];
-        const QString where = start.surah <= m_surahs.size() ? surahName(this, m_surahs.at(start.surah - 1)) : QString();
+        const QString where =
+            start.surah <= m_surahs.size() ? surahName(this, m_surahs.at(start.surah - 1)) : QString();
         row->setTexts(digitsOf(this, index + 1), titleOf(index),
                       AppLocalizations::of(this).quranStartsAt(where, digitsOf(this, start.ayah)), QString());
         row->setDivider(index + 1 < count);

@@ -1,16 +1,16 @@
 #include "features/quran/presentation/surah_index_page.h"
 
-#include "core/ui/accessible_role.h"
-#include "core/ui/page_action.h"
-#include "core/ui/text_direction.h"
 #include "core/router/locations.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/icons.h"
+#include "core/ui/page_action.h"
 #include "core/ui/round_icon_button.h"
+#include "core/ui/text_direction.h"
 #include "features/quran/presentation/jump_sheet.h"
 #include "features/quran/presentation/surah_index_lists.h"
 #include "l10n/gen/app_localizations.h"
@@ -60,8 +60,7 @@ protected:
 }  // namespace
 
 SurahIndexPage::SurahIndexPage(Scope& scope, QWidget* parent)
-    : PageFrame([](const AppLocalizations& l10n) { return l10n.quranIndexTitle(); }, parent)
-    , m_scope(scope)
+    : PageFrame([](const AppLocalizations& l10n) { return l10n.quranIndexTitle(); }, parent), m_scope(scope)
 {
     setObjectName(QStringLiteral("page-quran"));
     const std::array<std::pair<const char*, char16_t>, 4> actions{{
@@ -125,10 +124,18 @@ void SurahIndexPage::setCurrentTab(int tab)
         QWidget* slot = m_stack->widget(tab);
         QWidget* built = nullptr;
         switch (tab) {
-        case surahs: built = m_surahList = new SurahList(m_scope, go, slot); break;
-        case juz: built = new DivisionList(m_scope, DivisionList::Kind::juz, go, slot); break;
-        case hizb: built = new DivisionList(m_scope, DivisionList::Kind::hizb, go, slot); break;
-        case ruku: built = new DivisionList(m_scope, DivisionList::Kind::ruku, go, slot); break;
+        case surahs:
+            built = m_surahList = new SurahList(m_scope, go, slot);
+            break;
+        case juz:
+            built = new DivisionList(m_scope, DivisionList::Kind::juz, go, slot);
+            break;
+        case hizb:
+            built = new DivisionList(m_scope, DivisionList::Kind::hizb, go, slot);
+            break;
+        case ruku:
+            built = new DivisionList(m_scope, DivisionList::Kind::ruku, go, slot);
+            break;
         }
         slot->layout()->addWidget(built);
         m_bodies[tab] = built;

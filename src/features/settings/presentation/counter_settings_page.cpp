@@ -5,9 +5,9 @@
 #include "core/sounds/chimes.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/page_action.h"
 #include "core/ui/section_title.h"
 #include "core/ui/segmented_buttons.h"
-#include "core/ui/page_action.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QAbstractButton>
@@ -49,7 +49,8 @@ CounterSettingsPage::CounterSettingsPage(Scope& scope, QWidget* parent)
     : ListPage(scope, &AppLocalizations::counterTitle, QStringLiteral("page-counter"), parent)
 {
     rebuild();
-    scope.listen(counterSettingsProvider, [this](const CounterSettings&, const CounterSettings&) { showSettings(); }, this);
+    scope.listen(
+        counterSettingsProvider, [this](const CounterSettings&, const CounterSettings&) { showSettings(); }, this);
 }
 
 CounterSettingsPage::~CounterSettingsPage() = default;
@@ -67,38 +68,33 @@ void CounterSettingsPage::fill(QVBoxLayout* column, const AppLocalizations& l10n
     m_strength->setShowsCheckMark(false);
     for (int i = 0; i < 4; ++i)
         m_strength->segment(i)->setObjectName(QStringLiteral("strength-") + hapticStrengthName(kStrengths[i]));
-    connect(m_strength, &SegmentedButtons::selected, this,
-            [this, s](int index) {
-                runPageAction(this, QStringLiteral("counter strength"), [s, index] {
-                    return chooseStrength(s, kStrengths[index]);
-                });
-            });
+    connect(m_strength, &SegmentedButtons::selected, this, [this, s](int index) {
+        runPageAction(this, QStringLiteral("counter strength"),
+                      [s, index] { return chooseStrength(s, kStrengths[index]); });
+    });
     column->addWidget(m_strength);
     column->addSpacing(16);
 
     m_milestone = new SwitchRow(l10n.counterMilestone(), l10n.counterMilestoneSubtitle(), host);
     m_milestone->setObjectName(QStringLiteral("milestone-33"));
     connect(m_milestone, &QAbstractButton::toggled, this, [this, s](bool on) {
-        runPageAction(this, QStringLiteral("counter milestone"), [s, on] {
-            return s->notifier(counterSettingsProvider).setMilestone(on);
-        });
+        runPageAction(this, QStringLiteral("counter milestone"),
+                      [s, on] { return s->notifier(counterSettingsProvider).setMilestone(on); });
     });
     column->addWidget(m_milestone);
 
     m_chime = new SwitchRow(l10n.counterChime(), l10n.counterChimeSubtitle(), host);
     m_chime->setObjectName(QStringLiteral("counter-chime"));
-    connect(m_chime, &QAbstractButton::toggled, this,
-            [this, s](bool on) { runPageAction(this, QStringLiteral("counter chime"), [s, on] {
-                return chooseChime(s, on);
-            }); });
+    connect(m_chime, &QAbstractButton::toggled, this, [this, s](bool on) {
+        runPageAction(this, QStringLiteral("counter chime"), [s, on] { return chooseChime(s, on); });
+    });
     column->addWidget(m_chime);
 
     m_keepAwake = new SwitchRow(l10n.counterKeepAwake(), {}, host);
     m_keepAwake->setObjectName(QStringLiteral("keep-awake"));
     connect(m_keepAwake, &QAbstractButton::toggled, this, [this, s](bool on) {
-        runPageAction(this, QStringLiteral("counter keep awake"), [s, on] {
-            return s->notifier(counterSettingsProvider).setKeepAwake(on);
-        });
+        runPageAction(this, QStringLiteral("counter keep awake"),
+                      [s, on] { return s->notifier(counterSettingsProvider).setKeepAwake(on); });
     });
     column->addWidget(m_keepAwake);
     showSettings();

@@ -3,9 +3,9 @@
 #include "core/app/licenses.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/accessible_role.h"
-#include "core/ui/themed_label.h"
-#include "core/ui/scroll_list.h"
 #include "core/ui/icons.h"
+#include "core/ui/scroll_list.h"
+#include "core/ui/themed_label.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -60,8 +60,8 @@ LicensePage::LicensePage(QWidget* host) : ModalOverlay(host, "page")
     content->setLayoutDirection(Qt::LeftToRight);  // the licence texts are English
     try {
         LicenseRegistry::collect([&](const LicenseEntry& entry) {
-            auto* section = new InfoSection(entry.packages.join(QStringLiteral(", ")),
-                                            flowedLicenseText(entry.text), content);
+            auto* section =
+                new InfoSection(entry.packages.join(QStringLiteral(", ")), flowedLicenseText(entry.text), content);
             section->setObjectName(QStringLiteral("license-%1").arg(m_entries++));
             list->addWidget(section);
             return true;

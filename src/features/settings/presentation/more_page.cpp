@@ -1,5 +1,6 @@
 #include "features/settings/presentation/more_page.h"
 
+#include "core/l10n/language_of.h"
 #include "core/l10n/locale_controller.h"
 #include "core/platform/link_opener.h"
 #include "core/reset/reset_app.h"
@@ -11,18 +12,17 @@
 #include "core/ui/accessible_role.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/icon_view.h"
+#include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/notice_line.h"
+#include "core/ui/page_action.h"
 #include "core/ui/section_title.h"
 #include "core/ui/soft_card.h"
+#include "core/ui/theme_swatch.h"
 #include "features/home/application/occasion_settings.h"
 #include "features/quran/presentation/quran_text_sheet.h"
 #include "features/settings/presentation/license_page.h"
 #include "features/settings/presentation/reset_dialog.h"
-#include "core/l10n/language_of.h"
-#include "core/ui/icons.h"
-#include "core/ui/theme_swatch.h"
-#include "core/ui/page_action.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -114,9 +114,12 @@ MorePage::MorePage(Scope& scope, QWidget* parent)
 {
     setObjectName(QStringLiteral("page-more"));
     rebuild();
-    scope.listen(localeControllerProvider, [this](const auto&, const auto&) { showState(); }, this);
-    scope.listen(themeChoiceProvider, [this](const auto&, const auto&) { showState(); }, this);
-    scope.listen(occasionRemindersProvider, [this](const auto&, const auto&) { showState(); }, this);
+    scope.listen(
+        localeControllerProvider, [this](const auto&, const auto&) { showState(); }, this);
+    scope.listen(
+        themeChoiceProvider, [this](const auto&, const auto&) { showState(); }, this);
+    scope.listen(
+        occasionRemindersProvider, [this](const auto&, const auto&) { showState(); }, this);
 }
 
 MorePage::~MorePage() = default;
@@ -159,24 +162,29 @@ void MorePage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
     section(l10n.moreSectionQuran(),
             rows({{QStringLiteral("more-translations"), icons::translate, l10n.moreTranslations(),
                    l10n.moreTranslationsSubtitle(), to(location::translations())},
-                  {QStringLiteral("more-quran-text"), icons::textFields, l10n.moreQuranText(), {},
+                  {QStringLiteral("more-quran-text"),
+                   icons::textFields,
+                   l10n.moreQuranText(),
+                   {},
                    [self] {
                        if (self)
                            runPageAction(self, QStringLiteral("Quran text sheet"), showQuranTextSheet(self));
                    }},
                   {QStringLiteral("more-plans"), icons::playlistPlay, l10n.morePlans(), {}, to(location::plans())},
-                  {QStringLiteral("more-bookmarks"), icons::bookmarks, l10n.moreBookmarks(), {},
+                  {QStringLiteral("more-bookmarks"),
+                   icons::bookmarks,
+                   l10n.moreBookmarks(),
+                   {},
                    to(location::quranBookmarks())}}));
 
-    QList<QWidget*> app = rows({{QStringLiteral("more-counter"), icons::vibration, l10n.moreCounter(), {},
-                                 to(location::counterSettings())}});
+    QList<QWidget*> app = rows(
+        {{QStringLiteral("more-counter"), icons::vibration, l10n.moreCounter(), {}, to(location::counterSettings())}});
     m_occasions = new SwitchRow(l10n.moreOccasions(), l10n.moreOccasionsSubtitle());
     m_occasions->setObjectName(QStringLiteral("more-occasions"));
     m_occasions->setIcon(icons::eventNote);
     connect(m_occasions, &QAbstractButton::toggled, this, [this, s](bool on) {
-        runPageAction(this, QStringLiteral("occasion reminders switch"), [s, on] {
-            return s->notifier(occasionRemindersProvider).set(on);
-        });
+        runPageAction(this, QStringLiteral("occasion reminders switch"),
+                      [s, on] { return s->notifier(occasionRemindersProvider).set(on); });
     });
     app.append(m_occasions);
     m_theme = makeRow({QStringLiteral("more-theme"), icons::palette, l10n.moreTheme(), {}, [self] {
@@ -192,28 +200,32 @@ void MorePage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
     section(l10n.moreSectionApp(), app);
 
     const QUrl mail = supportEmail();
-    section(l10n.moreSectionAbout(),
-            rows({{QStringLiteral("more-about"), icons::info, l10n.moreAbout(), {}, to(location::about())},
-                  {QStringLiteral("more-terms"), icons::description, l10n.moreTerms(), {}, to(location::terms())},
-                  {QStringLiteral("more-privacy"), icons::privacyTip, l10n.morePrivacy(), {},
-                   open(privacyPolicyUrl()), true},
-                  {QStringLiteral("more-support"), icons::help, l10n.moreSupport(), {}, open(supportUrl()), true},
-                  {QStringLiteral("more-credits"), icons::favoriteBorder, l10n.moreCredits(), {},
-                   to(location::credits())},
-                  {QStringLiteral("more-website"), icons::publicGlobe, l10n.moreWebsite(),
-                   websiteUrl().host(), open(websiteUrl()), true},
-                  {QStringLiteral("more-email"), icons::mail, l10n.moreEmail(), mail.path(), open(mail), true},
-                  {QStringLiteral("more-licenses"), icons::gavel, l10n.moreLicenses(), {}, [self] {
-                       if (self)
-                           LicensePage::show(self);
-                   }}}));
+    section(
+        l10n.moreSectionAbout(),
+        rows({{QStringLiteral("more-about"), icons::info, l10n.moreAbout(), {}, to(location::about())},
+              {QStringLiteral("more-terms"), icons::description, l10n.moreTerms(), {}, to(location::terms())},
+              {QStringLiteral("more-privacy"),
+               icons::privacyTip,
+               l10n.morePrivacy(),
+               {},
+               open(privacyPolicyUrl()),
+               true},
+              {QStringLiteral("more-support"), icons::help, l10n.moreSupport(), {}, open(supportUrl()), true},
+              {QStringLiteral("more-credits"), icons::favoriteBorder, l10n.moreCredits(), {}, to(location::credits())},
+              {QStringLiteral("more-website"), icons::publicGlobe, l10n.moreWebsite(), websiteUrl().host(),
+               open(websiteUrl()), true},
+              {QStringLiteral("more-email"), icons::mail, l10n.moreEmail(), mail.path(), open(mail), true},
+              {QStringLiteral("more-licenses"), icons::gavel, l10n.moreLicenses(), {}, [self] {
+                   if (self)
+                       LicensePage::show(self);
+               }}}));
 
     column->addSpacing(8);
-    m_reset = makeRow({QStringLiteral("more-reset"), icons::restart, l10n.moreReset(),
-                       l10n.moreResetSubtitle(), [self] {
-                           if (self)
-                               runPageAction(self, QStringLiteral("reset"), self->confirmReset());
-                       }});
+    m_reset =
+        makeRow({QStringLiteral("more-reset"), icons::restart, l10n.moreReset(), l10n.moreResetSubtitle(), [self] {
+                     if (self)
+                         runPageAction(self, QStringLiteral("reset"), self->confirmReset());
+                 }});
     m_reset->setDestructive(true);
     column->addWidget(makeGroup(host, {m_reset}));
     showState();
@@ -252,9 +264,8 @@ QCoro::Task<void> MorePage::pickTheme()
         row->setObjectName(QStringLiteral("theme-") + themeChoiceName(choice));
         row->setChecked(choice == current);
         connect(row, &QAbstractButton::clicked, row, [this, s, choice, &sheet] {
-            runPageAction(this, QStringLiteral("theme choice"), [s, choice] {
-                return s->notifier(themeChoiceProvider).set(choice);
-            });
+            runPageAction(this, QStringLiteral("theme choice"),
+                          [s, choice] { return s->notifier(themeChoiceProvider).set(choice); });
             if (sheet)
                 sheet->close(int(choice));
         });
@@ -285,9 +296,8 @@ QCoro::Task<void> MorePage::pickLanguage()
             std::optional<AppLocale> locale;
             if (!code.isEmpty())
                 locale = code;
-            runPageAction(this, QStringLiteral("language choice"), [s, locale] {
-                return s->notifier(localeControllerProvider).set(locale);
-            });
+            runPageAction(this, QStringLiteral("language choice"),
+                          [s, locale] { return s->notifier(localeControllerProvider).set(locale); });
             if (sheet)
                 sheet->close(0);
         });

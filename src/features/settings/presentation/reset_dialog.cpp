@@ -82,8 +82,7 @@ ResetDialog::ResetDialog(QWidget* host) : ModalOverlay(host, "dialog")
             inner->addSpacing(12);
             continue;
         }
-        auto* label = new ThemedLabel(line, TextStyle::bodyMedium,
-                                      PaletteRole::ink, content);
+        auto* label = new ThemedLabel(line, TextStyle::bodyMedium, PaletteRole::ink, content);
         label->setObjectName(QStringLiteral("reset-body"));
         label->setWordWrap(true);
         inner->addWidget(label);

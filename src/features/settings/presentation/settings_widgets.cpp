@@ -47,8 +47,8 @@ void GroupDivider::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const int indent = 48;
-    const QRect line = layoutDirection() == Qt::RightToLeft ? QRect(0, 0, width() - indent, 1)
-                                                            : QRect(indent, 0, width() - indent, 1);
+    const QRect line =
+        layoutDirection() == Qt::RightToLeft ? QRect(0, 0, width() - indent, 1) : QRect(indent, 0, width() - indent, 1);
     painter.fillRect(line, paletteOf(this).line);
 }
 

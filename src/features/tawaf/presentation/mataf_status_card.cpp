@@ -13,8 +13,8 @@
 #include "core/ui/icons.h"
 #include "core/ui/page_action.h"
 #include "core/ui/progress_ring.h"
-#include "core/ui/themed_label.h"
 #include "core/ui/star_mark.h"
+#include "core/ui/themed_label.h"
 #include "features/qibla/domain/qibla_geometry.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -203,9 +203,8 @@ MatafStatusCard::MatafStatusCard(Scope& scope, QWidget* parent) : QWidget(parent
     m_button->setObjectName(QStringLiteral("matafCheckButton"));
     // The prompt button sits on the text's start edge, its padding outside it.
     m_button->setStyleSheet(QStringLiteral("padding-left: 0; padding-right: 0;"));
-    connectPageAction(m_button, this, QStringLiteral("Mataf check"), [this] {
-        return check();
-    }, WhileRunning::disabled);
+    connectPageAction(
+        m_button, this, QStringLiteral("Mataf check"), [this] { return check(); }, WhileRunning::disabled);
     texts->addWidget(m_button, 0, Qt::AlignLeading);
     row->addLayout(texts, 1);
     column->addLayout(row);

@@ -79,10 +79,9 @@ TawafPage::TawafPage(Scope& scope, QWidget* parent)
     buttons->setContentsMargins(0, 0, 0, 0);
     m_undo = makeTextButton(QString(), body);
     m_undo->setObjectName(QStringLiteral("tawafUndoButton"));
-    connect(m_undo, &QPushButton::clicked, this,
-            [this] {
-                change(QStringLiteral("tawaf undo"), [this] { return m_scope.notifier(tawafProvider).undo(); });
-            });
+    connect(m_undo, &QPushButton::clicked, this, [this] {
+        change(QStringLiteral("tawaf undo"), [this] { return m_scope.notifier(tawafProvider).undo(); });
+    });
     m_startOver = makeTextButton(QString(), body);
     m_startOver->setObjectName(QStringLiteral("tawafStartOverButton"));
     connect(m_startOver, &QPushButton::clicked, this,
@@ -108,10 +107,12 @@ TawafPage::TawafPage(Scope& scope, QWidget* parent)
     m_caption->setObjectName(QStringLiteral("tawafDuaCaption"));
     m_verseColumn->addWidget(m_caption);
 
-    m_roundsSub = m_scope.listen(tawafProvider, [this](const TawafSession&, const TawafSession&) { refreshRounds(); },
-                                 this);
-    m_ayahSub = m_scope.listen(tawafAyahProvider, [this](const auto&, const auto&) { refreshVerse(); }, this);
-    m_surahsSub = m_scope.listen(surahsProvider, [this](const auto&, const auto&) { refreshVerse(); }, this);
+    m_roundsSub = m_scope.listen(
+        tawafProvider, [this](const TawafSession&, const TawafSession&) { refreshRounds(); }, this);
+    m_ayahSub = m_scope.listen(
+        tawafAyahProvider, [this](const auto&, const auto&) { refreshVerse(); }, this);
+    m_surahsSub = m_scope.listen(
+        surahsProvider, [this](const auto&, const auto&) { refreshVerse(); }, this);
     retranslate();
 }
 

@@ -197,9 +197,9 @@ void TawafTapArea::refresh()
     m_of->setText(l10n.tawafOfRounds(digitsOf(this, TawafSession::kRounds)));
     m_hint->setText(complete ? l10n.tawafComplete() : l10n.tawafTapHint());
     m_hint->setRole(complete ? PaletteRole::tertiary : PaletteRole::inkMuted);
-    setAccessibleName(complete ? m_count->text() + QStringLiteral(", ") + m_hint->text()
-                               : m_count->text() + QLatin1Char(' ') + m_of->text() + QStringLiteral(", ")
-                                     + m_hint->text());
+    setAccessibleName(complete
+                          ? m_count->text() + QStringLiteral(", ") + m_hint->text()
+                          : m_count->text() + QLatin1Char(' ') + m_of->text() + QStringLiteral(", ") + m_hint->text());
 }
 
 void TawafTapArea::paintEvent(QPaintEvent*)

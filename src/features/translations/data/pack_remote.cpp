@@ -38,8 +38,8 @@ bool isAllowedPackUrl(const QUrl& url, const QUrl& manifestUrl)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return true;
-    return scheme == QLatin1String("http") && manifestUrl.scheme().toLower() == QLatin1String("http") &&
-           isLoopbackHost(manifestUrl.host()) && isLoopbackHost(url.host());
+    return scheme == QLatin1String("http") && manifestUrl.scheme().toLower() == QLatin1String("http")
+           && isLoopbackHost(manifestUrl.host()) && isLoopbackHost(url.host());
 }
 
 HttpPackRemote::HttpPackRemote(Options options)
@@ -102,8 +102,9 @@ QCoro::Task<QByteArray> HttpPackRemote::pack(PackInfo info, std::function<void(d
                                     QStringLiteral("refused address ") + url.toString(QUrl::RemoveUserInfo));
     if (info.bytes > kPackFileLimit)
         throw PackDownloadException(PackDownloadError::checksum, QStringLiteral("larger than any pack"));
-    const QString folder = m_options.packsFolder.isEmpty() ? QDir(standardFolders().cache).filePath(QStringLiteral("packs"))
-                                                           : m_options.packsFolder;
+    const QString folder = m_options.packsFolder.isEmpty()
+                               ? QDir(standardFolders().cache).filePath(QStringLiteral("packs"))
+                               : m_options.packsFolder;
     if (!QDir().mkpath(folder))
         throw PackDownloadException(PackDownloadError::network, QStringLiteral("cannot create ") + folder);
     auto downloader = std::make_shared<PackDownloader>(folder, shared->http, m_options.inactivity);

@@ -84,7 +84,8 @@ inline constexpr qint64 kPackFileLimit = 32 * 1024 * 1024;
 
 inline const Provider<std::shared_ptr<PackRemote>> packRemoteProvider{
     "packRemoteProvider", [](Ref&) -> std::shared_ptr<PackRemote> {
-        return std::make_shared<HttpPackRemote>(HttpPackRemote::Options{packManifestUrl(), {}, std::chrono::milliseconds(30'000)});
+        return std::make_shared<HttpPackRemote>(
+            HttpPackRemote::Options{packManifestUrl(), {}, std::chrono::milliseconds(30'000)});
     }};
 
 }  // namespace velu

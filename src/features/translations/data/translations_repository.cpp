@@ -1,5 +1,5 @@
-#include "core/text/outside_text.h"
 #include "features/translations/data/translations_repository.h"
+#include "core/text/outside_text.h"
 
 #include <stdexcept>
 
@@ -13,9 +13,9 @@ TranslationsRepository::TranslationsRepository(AppDatabasePtr db, std::function<
 QCoro::Task<void> TranslationsRepository::install(PackInfo info, TranslationPack pack)
 {
     if (pack.key != info.key || pack.version != info.version) {
-        throw std::invalid_argument(("pack " + pack.key + u' ' + pack.version + QStringLiteral(" is not ") + info.key +
-                                     u' ' + info.version)
-                                        .toStdString());
+        throw std::invalid_argument(
+            ("pack " + pack.key + u' ' + pack.version + QStringLiteral(" is not ") + info.key + u' ' + info.version)
+                .toStdString());
     }
     const AppDatabasePtr db = m_db;
     QList<TranslationAyatCompanion> rows;

@@ -39,8 +39,8 @@ bool isSafePackName(const QString& name)
     if (name.isEmpty() || name.size() > 64 || name == u"." || name == u".." || name.contains(QStringLiteral("..")))
         return false;
     for (const QChar c : name) {
-        const bool ok = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
-                        c == u'.' || c == u'_' || c == u'-';
+        const bool ok = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.'
+                        || c == u'_' || c == u'-';
         if (!ok)
             return false;
     }

@@ -26,9 +26,9 @@ struct PackInfo {
     QString description;
     QString version;  // compared for equality only
     qint64 lastUpdate = 0;
-    QString sha256;  // 64 lower-case hexadecimal digits; anything else fails the download
+    QString sha256;    // 64 lower-case hexadecimal digits; anything else fails the download
     qint64 bytes = 0;  // exact size of the pack file, above 0
-    QString path;  // relative to the manifest's address
+    QString path;      // relative to the manifest's address
 
     // `path` resolved against the manifest's address (RFC 3986).
     QUrl url(const QUrl& manifestUrl) const;

@@ -7,10 +7,10 @@
 #include "core/theme/palette_theme.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
-#include "core/ui/round_icon_button.h"
-#include "core/ui/themed_label.h"
 #include "core/ui/progress_ring.h"
+#include "core/ui/round_icon_button.h"
 #include "core/ui/snack_bar.h"
+#include "core/ui/themed_label.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QContextMenuEvent>

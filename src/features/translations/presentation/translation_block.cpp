@@ -57,7 +57,8 @@ TranslationBlock::TranslationBlock(const InstalledPackRow& pack, AyahRef ref, Tr
     column->addWidget(m_text);
     if (!m_entry.footnotes.isEmpty()) {
         m_notes = makeTextButton(QString(), this);
-        m_notes->setObjectName(QStringLiteral("notes-") + QString::number(ref.surah) + u'-' + QString::number(ref.ayah));
+        m_notes->setObjectName(QStringLiteral("notes-") + QString::number(ref.surah) + u'-'
+                               + QString::number(ref.ayah));
         connect(m_notes, &QPushButton::clicked, this, [this] { showNotes(); });
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
@@ -83,9 +84,9 @@ BottomSheet* TranslationBlock::showNotes()
     notes->setObjectName(QStringLiteral("notes-text"));
     column->addWidget(notes);
     column->addSpacing(16);
-    auto* source = packText(l10n.translationSourceLine(isolatedOutsideText(m_pack.title), m_pack.version,
-                                                       translationSourceName()),
-                            TextStyle::bodySmall, PaletteRole::inkMuted, m_pack, content);
+    auto* source =
+        packText(l10n.translationSourceLine(isolatedOutsideText(m_pack.title), m_pack.version, translationSourceName()),
+                 TextStyle::bodySmall, PaletteRole::inkMuted, m_pack, content);
     source->setObjectName(QStringLiteral("notes-source"));
     column->addWidget(source);
     // It opens short of full height; a drag up shows up to 90 % of the window.

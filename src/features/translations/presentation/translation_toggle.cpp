@@ -1,8 +1,8 @@
 #include "features/translations/presentation/translation_toggle.h"
 
 #include "core/router/locations.h"
-#include "core/router/router_provider.h"
 #include "core/router/router.h"
+#include "core/router/router_provider.h"
 #include "core/state/state.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
@@ -22,8 +22,10 @@ TranslationToggle::TranslationToggle(Scope& scope, QWidget* parent) : QAbstractB
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(sizeHint());
-    scope.listen(translationSettingsProvider, [this](const auto&, const auto&) { refresh(); }, this);
-    scope.listen(activePackProvider, [this](const auto&, const auto&) { refresh(); }, this);
+    scope.listen(
+        translationSettingsProvider, [this](const auto&, const auto&) { refresh(); }, this);
+    scope.listen(
+        activePackProvider, [this](const auto&, const auto&) { refresh(); }, this);
     connect(this, &QAbstractButton::clicked, this, &TranslationToggle::toggle);
     refresh();
 }

@@ -8,6 +8,7 @@
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/page_action.h"
+#include "core/ui/progress_ring.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/section_title.h"
 #include "core/ui/snack_bar.h"
@@ -18,7 +19,6 @@
 #include "features/translations/application/translation_settings_controller.h"
 #include "features/translations/domain/translation_source.h"
 #include "features/translations/presentation/pack_tile.h"
-#include "core/ui/progress_ring.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>
@@ -79,13 +79,16 @@ TranslationsPage::TranslationsPage(Scope& scope, QWidget* parent)
     scope.listen(manifestProvider, onChange, this);
     scope.listen(installedPacksProvider, onChange, this);
     scope.listen(translationSettingsProvider, onChange, this);
-    scope.listen(packOpsProvider, [this](const PackOps& before, const PackOps& after) {
-        // Progress only moves a ring; a key that starts or ends changes the list.
-        if (before.keys() != after.keys())
-            m_refresh.request();
-        else
-            showOperations();
-    }, this);
+    scope.listen(
+        packOpsProvider,
+        [this](const PackOps& before, const PackOps& after) {
+            // Progress only moves a ring; a key that starts or ends changes the list.
+            if (before.keys() != after.keys())
+                m_refresh.request();
+            else
+                showOperations();
+        },
+        this);
     rebuild();
 }
 
@@ -250,10 +253,9 @@ void TranslationsPage::confirmDelete(const QString& key, const QString& title)
             SnackBar::show(self, AppLocalizations::of(self).translationsDeleteBusy());
     };
     const QStringList buttons{l10n.translationsDeleteCancel(), l10n.translationsDeleteConfirm()};
-    runPageAction(this, QStringLiteral("pack delete"),
-                  [ask, self, scope, alive, key, title, buttons] {
-                      return ask(self, scope, alive, key, title, buttons);
-                  });
+    runPageAction(this, QStringLiteral("pack delete"), [ask, self, scope, alive, key, title, buttons] {
+        return ask(self, scope, alive, key, title, buttons);
+    });
 }
 
 void TranslationsPage::retranslate()

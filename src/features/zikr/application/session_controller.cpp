@@ -36,8 +36,7 @@ bool resumable(const ZikrSession& stored, const QList<ZikrItem>& items)
 }  // namespace
 
 const NotifierProviderFamily<SessionController, qint64> sessionControllerProvider{
-    "sessionControllerProvider", [](const qint64& id) { return std::make_shared<SessionController>(id); },
-    AutoDispose};
+    "sessionControllerProvider", [](const qint64& id) { return std::make_shared<SessionController>(id); }, AutoDispose};
 
 const SessionView* SessionController::view() const
 {

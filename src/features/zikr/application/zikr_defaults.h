@@ -34,8 +34,9 @@ private:
     ZikrRepositoryPtr m_repository;
 };
 
-inline const Provider<std::shared_ptr<ZikrDefaults>> zikrDefaultsProvider{"zikrDefaultsProvider", [](Ref& ref) {
-    return std::make_shared<ZikrDefaults>(ref.watch(sharedPreferencesProvider), ref.watch(zikrRepositoryProvider));
-}};
+inline const Provider<std::shared_ptr<ZikrDefaults>> zikrDefaultsProvider{
+    "zikrDefaultsProvider", [](Ref& ref) {
+        return std::make_shared<ZikrDefaults>(ref.watch(sharedPreferencesProvider), ref.watch(zikrRepositoryProvider));
+    }};
 
 }  // namespace velu

@@ -66,7 +66,8 @@ QCoro::Task<void> ZikrScheduler::runReplan()
             n.id = r.id;
             n.at = r.atUtc;
             n.title = names.value(r.zikrId);
-            n.body = texts.homeZikrRemaining(localizedDigits(r.remaining, language), localizedDigits(r.total, language));
+            n.body =
+                texts.homeZikrRemaining(localizedDigits(r.remaining, language), localizedDigits(r.total, language));
             n.style = AlertStyle::sound;
             n.tone = AlertTone::tune;
             n.channelName = texts.zikrReminderChannel();

@@ -109,7 +109,9 @@ const StreamProvider<MonthActivity> monthActivityProvider{
             const LocalDay today = localDay(now, zone);
             *kept = repository->watchCompletionsSince(
                 now.addSecs(-kMonthSeconds),
-                [sink, zone, today](const ZikrRepository::Completions& c) { sink.add(monthActivityOf(c, zone, today)); },
+                [sink, zone, today](const ZikrRepository::Completions& c) {
+                    sink.add(monthActivityOf(c, zone, today));
+                },
                 [sink](std::exception_ptr e) { sink.addError(e); });
         };
         auto failOnError = [](QCoro::Task<void> task, StreamSink<MonthActivity> sink) -> QCoro::Task<void> {
@@ -124,16 +126,16 @@ const StreamProvider<MonthActivity> monthActivityProvider{
               QStringLiteral("monthActivityProvider"));
     }};
 
-const StreamProvider<QDateTime> sessionTickProvider{
-    "sessionTickProvider",
-    [](Ref& ref, StreamSink<QDateTime>& sink) {
-        const Clock clock = ref.watch(clockProvider);
-        auto timer = std::make_shared<QTimer>();
-        timer->setInterval(1000);
-        QObject::connect(timer.get(), &QTimer::timeout, [sink, clock] { sink.add(clock()); });
-        timer->start();
-        ref.onDispose([timer] { timer->stop(); });
-    },
-    AutoDispose};
+const StreamProvider<QDateTime> sessionTickProvider{"sessionTickProvider",
+                                                    [](Ref& ref, StreamSink<QDateTime>& sink) {
+                                                        const Clock clock = ref.watch(clockProvider);
+                                                        auto timer = std::make_shared<QTimer>();
+                                                        timer->setInterval(1000);
+                                                        QObject::connect(timer.get(), &QTimer::timeout,
+                                                                         [sink, clock] { sink.add(clock()); });
+                                                        timer->start();
+                                                        ref.onDispose([timer] { timer->stop(); });
+                                                    },
+                                                    AutoDispose};
 
 }  // namespace velu

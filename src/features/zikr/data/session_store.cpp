@@ -4,7 +4,6 @@
 #include "core/json/json.h"
 #include "core/prefs/stored_value.h"
 
-
 namespace velu {
 
 std::optional<ZikrSession> SessionStore::load(qint64 zikrId) const

@@ -29,8 +29,8 @@ private:
 
 using SessionStorePtr = std::shared_ptr<SessionStore>;
 
-inline const Provider<SessionStorePtr> sessionStoreProvider{"sessionStoreProvider", [](Ref& ref) {
-    return std::make_shared<SessionStore>(ref.watch(sharedPreferencesProvider));
-}};
+inline const Provider<SessionStorePtr> sessionStoreProvider{
+    "sessionStoreProvider",
+    [](Ref& ref) { return std::make_shared<SessionStore>(ref.watch(sharedPreferencesProvider)); }};
 
 }  // namespace velu

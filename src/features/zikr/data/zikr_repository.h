@@ -53,8 +53,8 @@ private:
 
 using ZikrRepositoryPtr = std::shared_ptr<ZikrRepository>;
 
-inline const Provider<ZikrRepositoryPtr> zikrRepositoryProvider{"zikrRepositoryProvider", [](Ref& ref) {
-    return std::make_shared<ZikrRepository>(ref.watch(appDatabaseProvider));
-}};
+inline const Provider<ZikrRepositoryPtr> zikrRepositoryProvider{
+    "zikrRepositoryProvider",
+    [](Ref& ref) { return std::make_shared<ZikrRepository>(ref.watch(appDatabaseProvider)); }};
 
 }  // namespace velu

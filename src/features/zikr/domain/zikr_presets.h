@@ -12,9 +12,9 @@ namespace velu {
 // The six preset zikrs, in installation order.
 enum class DefaultZikr { tasbih, hamd, istighfar, tahlil, salawat, hawqala };
 
-inline constexpr std::array<DefaultZikr, 6> kDefaultZikrs = {DefaultZikr::tasbih,  DefaultZikr::hamd,
+inline constexpr std::array<DefaultZikr, 6> kDefaultZikrs = {DefaultZikr::tasbih,    DefaultZikr::hamd,
                                                              DefaultZikr::istighfar, DefaultZikr::tahlil,
-                                                             DefaultZikr::salawat, DefaultZikr::hawqala};
+                                                             DefaultZikr::salawat,   DefaultZikr::hawqala};
 
 // The preset's phrases with their targets (tasbih: 33, 33, 34; the others one phrase ×100).
 QList<ZikrItem> defaultZikrItems(DefaultZikr preset);

@@ -22,8 +22,8 @@ qint64 nonNegativeMod(qint64 a, qint64 b)
 
 int zikrReminderId(qint64 zikrId, const LocalDay& day, int slot)
 {
-    return int(kBandStart + nonNegativeMod(zikrId, 100'000) * 10'000 + nonNegativeMod(day.epochDay(), 100) * 100 +
-               slot);
+    return int(kBandStart + nonNegativeMod(zikrId, 100'000) * 10'000 + nonNegativeMod(day.epochDay(), 100) * 100
+               + slot);
 }
 
 bool isZikrReminderId(qint64 id)
@@ -48,7 +48,8 @@ QList<PlannedZikrReminder> planZikrReminders(int limit, const QHash<qint64, QLis
             const LocalDay day = today.plusDays(i);
             if (!s.isActiveOn(day))
                 continue;
-            const int remaining = i == 0 ? std::max(0, s.timesPerDay - completionsOn(today, done, zone)) : s.timesPerDay;
+            const int remaining =
+                i == 0 ? std::max(0, s.timesPerDay - completionsOn(today, done, zone)) : s.timesPerDay;
             if (remaining == 0)
                 continue;
             auto keep = [&](const QDateTime& at, int slot) {

@@ -42,9 +42,9 @@ QString formatUtcInstant(const UtcInstant& at)
 
 std::optional<UtcInstant> parseUtcInstant(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^([0-9]{4})-([0-9]{2})-([0-9]{2})[T ]([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:[.,]([0-9]+))?)?"
-        "(Z|z|[+-][0-9]{2}(?::?[0-9]{2})?)?$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})[T ]([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:[.,]([0-9]+))?)?"
+                       "(Z|z|[+-][0-9]{2}(?::?[0-9]{2})?)?$"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -69,8 +69,8 @@ std::optional<UtcInstant> parseUtcInstant(const QString& text)
         const int oh = digits.left(2).toInt(), om = digits.size() > 2 ? digits.mid(2).toInt() : 0;
         offsetSeconds = (oh * 3600 + om * 60) * (zone.startsWith(u'-') ? -1 : 1);
     }
-    const sys_days day = sys_days(year_month_day(year(date.year()), month(unsigned(date.month())),
-                                                 std::chrono::day(unsigned(date.day()))));
+    const sys_days day = sys_days(
+        year_month_day(year(date.year()), month(unsigned(date.month())), std::chrono::day(unsigned(date.day()))));
     return UtcInstant(day) + hours(h) + minutes(min) + seconds(sec) - seconds(offsetSeconds) + microseconds(micros);
 }
 
@@ -171,8 +171,8 @@ QByteArray ZikrSession::toJsonText() const
 
 std::optional<ZikrSession> ZikrSession::fromJson(const nlohmann::json& o)
 {
-    static const char* const keys[] = {"zikrId",    "signature", "repeats",  "itemIndex",
-                                       "count",     "startedAt", "activeMs", "resumedAt"};
+    static const char* const keys[] = {"zikrId", "signature", "repeats",  "itemIndex",
+                                       "count",  "startedAt", "activeMs", "resumedAt"};
     if (!o.is_object())
         return std::nullopt;
     for (const char* key : keys) {

@@ -48,7 +48,8 @@ MonthCard::MonthCard(Scope& scope, QWidget* parent) : SoftCard(nullptr, false, p
     m_grid = new MonthGridView(body);
     column->addWidget(m_grid);
     setChild(body);
-    m_activity = m_scope.listen(monthActivityProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
+    m_activity = m_scope.listen(
+        monthActivityProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
     refresh();
 }
 

@@ -33,7 +33,8 @@ QString scheduleSummary(const QWidget* context, const ZikrSchedule& schedule)
         break;
     }
     if (schedule.repeat == ZikrRepeat::weekly) {
-        QList<int> days = schedule.weekdays.isEmpty() ? QList<int>{schedule.start.weekday()} : schedule.weekdays.values();
+        QList<int> days =
+            schedule.weekdays.isEmpty() ? QList<int>{schedule.start.weekday()} : schedule.weekdays.values();
         std::sort(days.begin(), days.end());
         QStringList names;
         for (int day : days)

@@ -1,6 +1,5 @@
 #include "features/zikr/presentation/session_frame.h"
 
-#include "core/ui/accessible_role.h"
 #include "core/l10n/language_of.h"
 #include "core/router/locations.h"
 #include "core/router/router_provider.h"
@@ -8,6 +7,7 @@
 #include "core/text/digits.h"
 #include "core/theme/text_styles.h"
 #include "core/time/clock_provider.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/line_spaced_text.h"
 #include "core/ui/page_action.h"
 #include "core/ui/themed_label.h"
@@ -120,8 +120,7 @@ void SessionFrame::showSession(const ZikrSession& session)
         const int target = m_zikr.items[session.itemIndex].repeat;
         const int beads = tasbihBeads(target);
         const int rounds = (std::max(target, 1) + beads - 1) / beads;
-        const int round =
-            session.count == 0 ? 1 : std::clamp((session.count - 1) / beads + 1, 1, std::max(rounds, 1));
+        const int round = session.count == 0 ? 1 : std::clamp((session.count - 1) / beads + 1, 1, std::max(rounds, 1));
         m_tapArea->ring()->setProgress(session.count, target, false);
         m_tapArea->counter()->setCounting(
             digitsOf(this, session.count), l10n.zikrSessionOfTarget(digitsOf(this, target)),
@@ -129,8 +128,8 @@ void SessionFrame::showSession(const ZikrSession& session)
     }
     m_tapArea->setHint(l10n.zikrSessionTapHint(), !complete);
     m_itemLine->setVisible(!complete);
-    m_itemLine->setText(l10n.zikrSessionItemOf(digitsOf(this, session.itemIndex + 1),
-                                               digitsOf(this, m_zikr.items.size())));
+    m_itemLine->setText(
+        l10n.zikrSessionItemOf(digitsOf(this, session.itemIndex + 1), digitsOf(this, m_zikr.items.size())));
     showClocks();
 }
 
@@ -153,9 +152,9 @@ void SessionFrame::showToday()
     const AppLocalizations& l10n = AppLocalizations::of(this);
     m_todayLine->setVisible(bool(status));
     if (status) {
-        m_todayLine->setText(status->done ? l10n.zikrDoneForToday()
-                                          : l10n.zikrRemainingToday(digitsOf(this, status->remaining),
-                                                                    digitsOf(this, status->total)));
+        m_todayLine->setText(
+            status->done ? l10n.zikrDoneForToday()
+                         : l10n.zikrRemainingToday(digitsOf(this, status->remaining), digitsOf(this, status->total)));
     }
 }
 
@@ -231,9 +230,9 @@ QWidget* SessionFrame::donePanel(QWidget* parent)
     again->setCursor(Qt::PointingHandCursor);
     const qint64 id = m_zikr.id;
     Scope* scope = &m_scope;
-    connectPageAction(again, panel, QStringLiteral("zikr session restart"),
-                      [scope, id] { return scope->notifier(sessionControllerProvider(id)).restart(); },
-                      WhileRunning::disabled);
+    connectPageAction(
+        again, panel, QStringLiteral("zikr session restart"),
+        [scope, id] { return scope->notifier(sessionControllerProvider(id)).restart(); }, WhileRunning::disabled);
     buttons->addWidget(again);
     auto* toList = new QPushButton(l10n.zikrSessionToList(), panel);
     toList->setObjectName(QStringLiteral("zikrBackToList"));

@@ -57,8 +57,8 @@ SessionPage::SessionPage(Scope& scope, qint64 id, QWidget* parent) : QWidget(par
     connect(lifecycle.get(), &AppLifecycle::shown, this, [this] { controller().resume(); });
 
     m_refresh = std::make_unique<CoalescedRefresh>(this, [this] { refresh(); });
-    m_session = m_scope.listen(sessionControllerProvider(id),
-                               [this](const auto&, const auto&) { m_refresh->request(); }, this);
+    m_session = m_scope.listen(
+        sessionControllerProvider(id), [this](const auto&, const auto&) { m_refresh->request(); }, this);
     // Both are read on the next turn: listeners hear of a change while a provider still builds.
     m_clocks = std::make_unique<CoalescedRefresh>(this, [this] {
         if (m_frame)
@@ -68,9 +68,10 @@ SessionPage::SessionPage(Scope& scope, qint64 id, QWidget* parent) : QWidget(par
         if (m_frame)
             m_frame->showToday();
     });
-    m_tick = m_scope.listen(sessionTickProvider, [this](const auto&, const auto&) { m_clocks->request(); }, this);
-    m_today = m_scope.listen(todayStatusProvider(id), [this](const auto&, const auto&) { m_todayRefresh->request(); },
-                             this);
+    m_tick = m_scope.listen(
+        sessionTickProvider, [this](const auto&, const auto&) { m_clocks->request(); }, this);
+    m_today = m_scope.listen(
+        todayStatusProvider(id), [this](const auto&, const auto&) { m_todayRefresh->request(); }, this);
     refresh();
 }
 
@@ -143,10 +144,13 @@ void SessionPage::refresh()
         Scope* scope = &m_scope;
         const qint64 id = m_id;
         // A tap's failed write shows without "Try again": the next tap writes the whole session.
-        m_frame = new SessionFrame(m_scope, view->zikr, [this, scope, id] {
-            runPageAction(this, QStringLiteral("zikr session tap"),
-                          scope->notifier(sessionControllerProvider(id)).tap());
-        }, this);
+        m_frame = new SessionFrame(
+            m_scope, view->zikr,
+            [this, scope, id] {
+                runPageAction(this, QStringLiteral("zikr session tap"),
+                              scope->notifier(sessionControllerProvider(id)).tap());
+            },
+            this);
         m_language = languageOf(this);
         m_stack->addWidget(m_frame);
     }

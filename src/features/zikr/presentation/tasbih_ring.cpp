@@ -222,8 +222,12 @@ struct TasbihRing::Layers {
 };
 
 TasbihRing::TasbihRing(int count, int target, bool complete, QWidget* child, QWidget* parent)
-    : QWidget(parent), m_count(count), m_target(target), m_complete(complete), m_child(child),
-      m_animation(new QVariantAnimation(this))
+    : QWidget(parent)
+    , m_count(count)
+    , m_target(target)
+    , m_complete(complete)
+    , m_child(child)
+    , m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("tasbihRing"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

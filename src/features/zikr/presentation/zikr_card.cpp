@@ -131,12 +131,12 @@ ZikrCard::ZikrCard(Scope& scope, const Zikr& zikr, QWidget* parent)
     // A swipe asks first; once it is confirmed the card is gone and the delete runs unawaited.
     const QString zikrName = zikr.name;
     setConfirm([this, zikrName] { return confirmZikrDelete(this, zikrName); });
-    connect(this, &SwipeToDelete::dismissed, this,
-            [this, s, id] { runPageAction(this, QStringLiteral("zikr delete"), [s, id] {
-                return removeZikr(*s, id);
-            }); });
+    connect(this, &SwipeToDelete::dismissed, this, [this, s, id] {
+        runPageAction(this, QStringLiteral("zikr delete"), [s, id] { return removeZikr(*s, id); });
+    });
 
-    m_statusSub = m_scope.listen(todayStatusProvider(id), [this](const auto&, const auto&) { m_refresh.request(); }, this);
+    m_statusSub = m_scope.listen(
+        todayStatusProvider(id), [this](const auto&, const auto&) { m_refresh.request(); }, this);
     refreshStatus();
 }
 
@@ -160,10 +160,11 @@ void ZikrCard::refreshStatus()
     const AppLocalizations& l10n = AppLocalizations::of(this);
 
     // Leading mark: done, no status (a star), or today's ring.
-    const QString leadingKind = !status ? QStringLiteral("star")
-                                : status->done ? QStringLiteral("done")
-                                : status->total < 1 ? QStringLiteral("star")
-                                                    : QStringLiteral("ring %1/%2").arg(status->total - status->remaining).arg(status->total);
+    const QString leadingKind =
+        !status             ? QStringLiteral("star")
+        : status->done      ? QStringLiteral("done")
+        : status->total < 1 ? QStringLiteral("star")
+                            : QStringLiteral("ring %1/%2").arg(status->total - status->remaining).arg(status->total);
     if (m_leading->property("kind").toString() != leadingKind) {
         qDeleteAll(m_leading->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
         QWidget* mark = nullptr;

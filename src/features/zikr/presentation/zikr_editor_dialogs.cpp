@@ -122,8 +122,9 @@ AnchorDialog::AnchorDialog(QWidget* host)
     markGroup(minutes, l10n.zikrDialogMinutesGroup());
     QButtonGroup* minuteGroup = exclusiveGroup(this);
     for (int n : kAnchorMinutes) {
-        auto* chip = new Chip(n == 0 ? l10n.zikrDialogAtTheTime() : l10n.zikrDialogMinutes(localizedDigits(n, language)),
-                              minutes, Chip::Kind::singleChoice);
+        auto* chip =
+            new Chip(n == 0 ? l10n.zikrDialogAtTheTime() : l10n.zikrDialogMinutes(localizedDigits(n, language)),
+                     minutes, Chip::Kind::singleChoice);
         chip->setObjectName(QStringLiteral("anchor-min-%1").arg(n));
         chip->setChecked(n == m_minutes);
         minuteGroup->addButton(chip);
@@ -142,8 +143,8 @@ PrayerAnchor AnchorDialog::anchor() const
 
 QuranRangeDialog::QuranRangeDialog(QWidget* host, Scope& scope)
     : ContentDialog(host, AppLocalizations::of(host).zikrEditorQuranAyat(), new QWidget,
-                    {AppLocalizations::of(host).zikrEditorCancel(), AppLocalizations::of(host).zikrDialogAdd()}),
-      m_scope(scope)
+                    {AppLocalizations::of(host).zikrEditorCancel(), AppLocalizations::of(host).zikrDialogAdd()})
+    , m_scope(scope)
 {
     setObjectName(QStringLiteral("quranRangeDialog"));
     const AppLocalizations& l10n = AppLocalizations::of(host);
@@ -182,7 +183,8 @@ QuranRangeDialog::QuranRangeDialog(QWidget* host, Scope& scope)
     for (QLineEdit* field : {m_surah, m_from, m_to})
         connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
     // The surah list may still be loading when the dialog opens.
-    scope.listen(surahsProvider, [this](const auto&, const auto&) { m_surahsRefresh.request(); }, this);
+    scope.listen(
+        surahsProvider, [this](const auto&, const auto&) { m_surahsRefresh.request(); }, this);
     refresh();
     setInitialFocus(m_surah);
 }
@@ -365,8 +367,7 @@ protected:
                 p.setLayoutDirection(Qt::RightToLeft);
                 const QString rest = QFontMetricsF(arabicFont())
                                          .elidedText(m_arabic.mid(second.textStart()), Qt::ElideRight, area.width());
-                p.drawText(QRectF(area.left(), y, area.width(), arabicLine()), Qt::AlignRight | Qt::AlignVCenter,
-                           rest);
+                p.drawText(QRectF(area.left(), y, area.width(), arabicLine()), Qt::AlignRight | Qt::AlignVCenter, rest);
             }
             y += arabicLine();
         }

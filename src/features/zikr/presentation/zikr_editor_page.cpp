@@ -73,11 +73,9 @@ private:
 }  // namespace
 
 ZikrEditorPage::ZikrEditorPage(Scope& scope, std::optional<qint64> id, QWidget* parent)
-    : QWidget(parent),
-      m_scope(scope),
-      m_id(id),
-      m_refresh(this, [this] { render(); }),
-      m_itemsRefresh(this, [this] { renderItems(); })
+    : QWidget(parent), m_scope(scope), m_id(id), m_refresh(this, [this] { render(); }), m_itemsRefresh(this, [this] {
+        renderItems();
+    })
 {
     setObjectName(QStringLiteral("zikrEditorPage"));
     m_stack = new QStackedLayout(this);
@@ -94,15 +92,16 @@ ZikrEditorPage::ZikrEditorPage(Scope& scope, std::optional<qint64> id, QWidget* 
     if (editing) {
         auto* remove = new RoundIconButton(icons::deleteIcon, PaletteRole::ink, frame);
         remove->setObjectName(QStringLiteral("zikr-delete"));
-        connectPageAction(remove, this, QStringLiteral("zikr delete"), [this] { return confirmDelete(); },
-                          WhileRunning::disabled);
+        connectPageAction(
+            remove, this, QStringLiteral("zikr delete"), [this] { return confirmDelete(); }, WhileRunning::disabled);
         frame->addTopBarAction(remove);
         m_delete = remove;
     }
     QPushButton* save = makeTextButton(QString(), frame);
     save->setObjectName(QStringLiteral("zikr-save"));
     save->setEnabled(false);
-    connectPageAction(save, this, QStringLiteral("zikr save"), [this] { return this->save(); }, WhileRunning::disabled);
+    connectPageAction(
+        save, this, QStringLiteral("zikr save"), [this] { return this->save(); }, WhileRunning::disabled);
     frame->addTopBarAction(save);
     m_save = save;
 
@@ -127,7 +126,8 @@ ZikrEditorPage::ZikrEditorPage(Scope& scope, std::optional<qint64> id, QWidget* 
     m_content->hide();
     retranslateBar();
     // The Quran items are titled by their surah names.
-    scope.listen(surahsProvider, [this](const auto&, const auto&) { m_itemsRefresh.request(); }, this);
+    scope.listen(
+        surahsProvider, [this](const auto&, const auto&) { m_itemsRefresh.request(); }, this);
     // A load that fails says so on the page, with "Try again".
     runPageAction(this, QStringLiteral("zikr editor load"), [this] { return load(); });
 }
@@ -229,8 +229,8 @@ void ZikrEditorPage::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     const QEvent::Type type = event->type();
-    if (type == QEvent::LocaleChange || type == QEvent::LanguageChange || type == QEvent::LayoutDirectionChange ||
-        type == QEvent::ApplicationPaletteChange) {
+    if (type == QEvent::LocaleChange || type == QEvent::LanguageChange || type == QEvent::LayoutDirectionChange
+        || type == QEvent::ApplicationPaletteChange) {
         retranslateBar();
         if (m_loaded)
             m_refresh.request();
@@ -295,9 +295,8 @@ void ZikrEditorPage::render()
     connect(addRows, &ZikrAddRows::ownTextRequested, this, [this] { run(addOwnText(), "zikr own text"); });
     connect(addRows, &ZikrAddRows::pictureRequested, this, [this] { run(addPicture(), "zikr picture"); });
     // Duas that could not be read may be read on "Try again".
-    connect(addRows, &ZikrAddRows::myDuasRequested, this, [this] {
-        runPageAction(this, QStringLiteral("zikr from my duas"), [this] { return addFromMyDuas(); });
-    });
+    connect(addRows, &ZikrAddRows::myDuasRequested, this,
+            [this] { runPageAction(this, QStringLiteral("zikr from my duas"), [this] { return addFromMyDuas(); }); });
     layout->addWidget(addRows);
     layout->addSpacing(8);
     layout->addWidget(makeDivider(sections));

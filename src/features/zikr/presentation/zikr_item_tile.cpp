@@ -3,8 +3,8 @@
 #include "core/l10n/language_of.h"
 #include "core/state/state.h"
 #include "core/text/digits.h"
-#include "core/ui/accessible_role.h"
 #include "core/theme/fonts.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/icons.h"
 #include "core/ui/number_field.h"
 #include "core/ui/round_icon_button.h"
@@ -38,8 +38,8 @@ ZikrItemTile::ZikrItemTile(Scope& scope, const ZikrEditItem& item, int index, in
     if (const auto* quran = item.source.as<QuranRangeSource>()) {
         const AsyncValue<QList<Surah>>& surahs = scope.read(surahsProvider);
         if (surahs.hasValue() && quran->from.surah >= 1 && quran->from.surah <= surahs.value().size()) {
-            title = surahName(parent, surahs.value().at(quran->from.surah - 1)) + u' ' +
-                    localizedDigits(quran->from.ayah, language) + u'–' + localizedDigits(quran->to.ayah, language);
+            title = surahName(parent, surahs.value().at(quran->from.surah - 1)) + u' '
+                    + localizedDigits(quran->from.ayah, language) + u'–' + localizedDigits(quran->to.ayah, language);
         }
     } else if (const auto* phrase = item.source.as<PhraseSource>()) {
         title = phrase->text;

@@ -7,8 +7,7 @@
 
 namespace velu {
 
-ZikrItemsSection::ZikrItemsSection(Scope& scope, const QList<ZikrEditItem>& items, QWidget* parent)
-    : QWidget(parent)
+ZikrItemsSection::ZikrItemsSection(Scope& scope, const QList<ZikrEditItem>& items, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("zikr-items"));
     auto* column = new QVBoxLayout(this);
@@ -17,7 +16,8 @@ ZikrItemsSection::ZikrItemsSection(Scope& scope, const QList<ZikrEditItem>& item
     column->addWidget(new SectionTitle(AppLocalizations::of(parent).zikrEditorItems(), this));
     for (int i = 0; i < items.size(); ++i) {
         auto* tile = new ZikrItemTile(scope, items.at(i), i, items.size(), this);
-        connect(tile, &ZikrItemTile::repeatEdited, this, [this, i](const QString& text) { Q_EMIT repeatEdited(i, text); });
+        connect(tile, &ZikrItemTile::repeatEdited, this,
+                [this, i](const QString& text) { Q_EMIT repeatEdited(i, text); });
         connect(tile, &ZikrItemTile::moveUpRequested, this, [this, i] { Q_EMIT moveRequested(i, i - 1); });
         connect(tile, &ZikrItemTile::moveDownRequested, this, [this, i] { Q_EMIT moveRequested(i, i + 1); });
         connect(tile, &ZikrItemTile::removeRequested, this, [this, i] { Q_EMIT removeRequested(i); });

@@ -1,10 +1,10 @@
 #include "features/zikr/presentation/zikr_list_page.h"
 
-#include "core/ui/accessible_role.h"
 #include "core/l10n/language_of.h"
 #include "core/router/locations.h"
 #include "core/router/router_provider.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/hero_header.h"
 #include "core/ui/icons.h"

@@ -20,14 +20,10 @@ namespace {
 const QStringList& quickAddPhrases()
 {
     static const QStringList phrases = {
-        QStringLiteral("سُبْحَانَ اللَّهِ"),
-        QStringLiteral("الْحَمْدُ لِلَّهِ"),
-        QStringLiteral("اللَّهُ أَكْبَرُ"),
-        QStringLiteral("لَا إِلَٰهَ إِلَّا اللَّهُ"),
-        QStringLiteral("أَسْتَغْفِرُ اللَّهَ"),
-        QStringLiteral("سُبْحَانَ اللَّهِ وَبِحَمْدِهِ"),
-        QStringLiteral("سُبْحَانَ اللَّهِ الْعَظِيمِ"),
-        QStringLiteral("لَا حَوْلَ وَلَا قُوَّةَ إِلَّا بِاللَّهِ"),
+        QStringLiteral("سُبْحَانَ اللَّهِ"),        QStringLiteral("الْحَمْدُ لِلَّهِ"),
+        QStringLiteral("اللَّهُ أَكْبَرُ"),         QStringLiteral("لَا إِلَٰهَ إِلَّا اللَّهُ"),
+        QStringLiteral("أَسْتَغْفِرُ اللَّهَ"),       QStringLiteral("سُبْحَانَ اللَّهِ وَبِحَمْدِهِ"),
+        QStringLiteral("سُبْحَانَ اللَّهِ الْعَظِيمِ"), QStringLiteral("لَا حَوْلَ وَلَا قُوَّةَ إِلَّا بِاللَّهِ"),
         QStringLiteral("اللَّهُمَّ صَلِّ عَلَى مُحَمَّدٍ"),
     };
     return phrases;

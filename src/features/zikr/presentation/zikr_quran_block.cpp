@@ -22,8 +22,10 @@ ZikrQuranBlock::ZikrQuranBlock(Scope& scope, const QuranRangeSource& range, QWid
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(8);
-    m_ayat = m_scope.listen(rangeAyatProvider(range), [this](const auto&, const auto&) { m_refresh.request(); }, this);
-    m_surahs = m_scope.listen(surahsProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
+    m_ayat = m_scope.listen(
+        rangeAyatProvider(range), [this](const auto&, const auto&) { m_refresh.request(); }, this);
+    m_surahs = m_scope.listen(
+        surahsProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
     m_refresh.request();
 }
 

@@ -124,9 +124,10 @@ ZikrScheduleSection::ZikrScheduleSection(Scope& scope, ZikrScheduleForm form, QW
     auto* endChips = editorWrapRow(m_ends);
     markGroup(endChips, l10n.zikrEditorEnds());
     using EndMode = ZikrScheduleForm::EndMode;
-    const std::tuple<EndMode, const char*, QString> modes[] = {{EndMode::never, "ends-never", l10n.zikrEditorNoEnd()},
-                                                               {EndMode::date, "ends-date", l10n.zikrEditorOnADate()},
-                                                               {EndMode::count, "ends-count", l10n.zikrEditorAfterCount()}};
+    const std::tuple<EndMode, const char*, QString> modes[] = {
+        {EndMode::never, "ends-never", l10n.zikrEditorNoEnd()},
+        {EndMode::date, "ends-date", l10n.zikrEditorOnADate()},
+        {EndMode::count, "ends-count", l10n.zikrEditorAfterCount()}};
     for (const auto& [mode, key, label] : modes) {
         auto* chip = new Chip(label, endChips, Chip::Kind::singleChoice);
         chip->setObjectName(QString::fromLatin1(key));
@@ -213,23 +214,25 @@ void ZikrScheduleSection::showReminders()
     std::sort(times.begin(), times.end());
     const bool use24 = m_scope.read(use24HourClockProvider);
     for (int minutes : times) {
-        reminders->addWidget(new InputChip(icons::alarm, timeOfDay(minutes, language, use24),
-                                           QStringLiteral("reminder-%1").arg(minutes), l10n.zikrEditorRemove(),
-                                           [this, minutes] {
-                                               m_form.reminderTimes.removeAll(minutes);
-                                               showReminders();
-                                           },
-                                           reminders));
+        reminders->addWidget(new InputChip(
+            icons::alarm, timeOfDay(minutes, language, use24), QStringLiteral("reminder-%1").arg(minutes),
+            l10n.zikrEditorRemove(),
+            [this, minutes] {
+                m_form.reminderTimes.removeAll(minutes);
+                showReminders();
+            },
+            reminders));
     }
     for (int i = 0; i < m_form.prayerReminders.size(); ++i) {
         const PrayerAnchor anchor = m_form.prayerReminders.at(i);
-        reminders->addWidget(new InputChip(icons::mosque, anchorLabel(l10n, anchor),
-                                           QStringLiteral("prayer-reminder-%1").arg(i), l10n.zikrEditorRemove(),
-                                           [this, anchor] {
-                                               m_form.prayerReminders.removeAll(anchor);
-                                               showReminders();
-                                           },
-                                           reminders));
+        reminders->addWidget(new InputChip(
+            icons::mosque, anchorLabel(l10n, anchor), QStringLiteral("prayer-reminder-%1").arg(i),
+            l10n.zikrEditorRemove(),
+            [this, anchor] {
+                m_form.prayerReminders.removeAll(anchor);
+                showReminders();
+            },
+            reminders));
     }
     if (m_form.canAddReminder()) {
         Chip* addTime = glyphChip(icons::alarmAdd, l10n.zikrEditorAddReminder(), reminders);
@@ -272,8 +275,8 @@ void ZikrScheduleSection::run(QCoro::Task<void> task, const char* what)
 QCoro::Task<void> ZikrScheduleSection::pickStartDay()
 {
     QPointer<ZikrScheduleSection> self(this);
-    const std::optional<QDate> picked = co_await pickDate(this, m_form.start.toDate(), ZikrScheduleForm::firstSelectableDay(),
-                                                          ZikrScheduleForm::lastSelectableDay());
+    const std::optional<QDate> picked = co_await pickDate(
+        this, m_form.start.toDate(), ZikrScheduleForm::firstSelectableDay(), ZikrScheduleForm::lastSelectableDay());
     if (!self || !picked)
         co_return;
     m_form.setStart(LocalDay::fromDate(*picked));
@@ -283,8 +286,9 @@ QCoro::Task<void> ZikrScheduleSection::pickStartDay()
 QCoro::Task<void> ZikrScheduleSection::pickEndDay()
 {
     QPointer<ZikrScheduleSection> self(this);
-    const std::optional<QDate> picked = co_await pickDate(
-        this, m_form.shownEnd().toDate(), ZikrScheduleForm::firstSelectableDay(), ZikrScheduleForm::lastSelectableDay());
+    const std::optional<QDate> picked =
+        co_await pickDate(this, m_form.shownEnd().toDate(), ZikrScheduleForm::firstSelectableDay(),
+                          ZikrScheduleForm::lastSelectableDay());
     if (!self || !picked)
         co_return;
     m_form.setEnd(LocalDay::fromDate(*picked));

@@ -107,8 +107,8 @@ private:
             delete item;
         }
         const int surahIndex = m_source.from.surah - 1;
-        const bool ready = ayat.hasValue() && !ayat.hasError() && surahs.hasValue() && !surahs.hasError() &&
-                           surahIndex >= 0 && surahIndex < surahs.value().size();
+        const bool ready = ayat.hasValue() && !ayat.hasError() && surahs.hasValue() && !surahs.hasError()
+                           && surahIndex >= 0 && surahIndex < surahs.value().size();
         if (!ready) {
             setFixedHeight(kQuranPlaceholderHeight);
             return;
@@ -137,9 +137,9 @@ private:
 }  // namespace
 
 ZikrPoster::ZikrPoster(Scope& scope, Zikr zikr, const PosterOptions& options, QWidget* parent)
-    : Poster(options, PosterParts{std::nullopt, zikr.name, std::nullopt}, nullptr, parent),
-      m_scope(scope),
-      m_zikr(std::move(zikr))
+    : Poster(options, PosterParts{std::nullopt, zikr.name, std::nullopt}, nullptr, parent)
+    , m_scope(scope)
+    , m_zikr(std::move(zikr))
 {
     setBody(buildItems());
 }
@@ -203,7 +203,8 @@ ZikrSharePage::ZikrSharePage(Scope& scope, qint64 id, QWidget* parent)
     : PosterRoutePage(parent), m_scope(scope), m_refresh(this, [this] { refresh(); }), m_id(id)
 {
     setObjectName(QStringLiteral("zikr-share-page"));
-    scope.listen(zikrProvider(id), [this](const auto&, const auto&) { m_refresh.request(); }, this);
+    scope.listen(
+        zikrProvider(id), [this](const auto&, const auto&) { m_refresh.request(); }, this);
     refresh();
 }
 

@@ -39,7 +39,8 @@ ZikrTapArea::~ZikrTapArea() = default;
 
 void ZikrTapArea::setHint(const QString& hint, bool shown)
 {
-    const QString name = shown ? m_counter->accessibleName() + QStringLiteral(", ") + hint : m_counter->accessibleName();
+    const QString name =
+        shown ? m_counter->accessibleName() + QStringLiteral(", ") + hint : m_counter->accessibleName();
     if (name != accessibleName())
         setAccessibleName(name);
     m_fullHint = hint;

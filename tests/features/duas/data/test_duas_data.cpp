@@ -92,7 +92,8 @@ void TestDuasData::cleanup()
 
 void TestDuasData::saveTrimsAndKeepsCreation()
 {
-    const qint64 first = awaitTask(m_repo->saveUserDua({std::nullopt, " T ", "  رب  ", " tr ", " n ", {"dua_images/1.png"}}));
+    const qint64 first =
+        awaitTask(m_repo->saveUserDua({std::nullopt, " T ", "  رب  ", " tr ", " n ", {"dua_images/1.png"}}));
     const qint64 second = awaitTask(m_repo->saveUserDua({std::nullopt, "", "ثاني", "", "", {}}));
     auto rows = awaitTask(m_repo->userDuas());
     QCOMPARE(rows.size(), 2);
@@ -227,17 +228,19 @@ void TestDuasData::unreadablePdf()
     f.write("this is no PDF");
     f.close();
     QVERIFY(messageOf(failureOf(m_attachments->importPdf(bad))).startsWith("unreadable PDF: "));
-    QVERIFY(messageOf(failureOf(m_attachments->importPdf(m_root->filePath("missing.pdf")))).startsWith("unreadable PDF: "));
+    QVERIFY(
+        messageOf(failureOf(m_attachments->importPdf(m_root->filePath("missing.pdf")))).startsWith("unreadable PDF: "));
 
     // A document whose page tree is empty.
     const QString empty = m_root->filePath("empty.pdf");
     QFile e(empty);
     QVERIFY(e.open(QIODevice::WriteOnly));
-    const QByteArray body = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
-                            "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n";
+    const QByteArray body =
+        "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n";
     const QByteArray xref = "xref\n0 3\n0000000000 65535 f \n0000000009 00000 n \n0000000058 00000 n \n";
-    e.write(body + xref + "trailer << /Size 3 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(body.size()) +
-            "\n%%EOF\n");
+    e.write(body + xref + "trailer << /Size 3 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(body.size())
+            + "\n%%EOF\n");
     e.close();
     const QString message = messageOf(failureOf(m_attachments->importPdf(empty)));
     QVERIFY2(message == "empty PDF" || message.startsWith("unreadable PDF: "), qPrintable(message));

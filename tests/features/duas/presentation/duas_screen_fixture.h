@@ -41,8 +41,8 @@ struct DuasApp : ScreenScope {
     explicit DuasApp(const QString& language = QStringLiteral("en"), std::vector<Override> overrides = {},
                      QSize size = QSize(600, 900))
     {
-        overrides.insert(overrides.begin(), filePickerProvider.overrideWithValue(
-                                                std::static_pointer_cast<FilePicker>(picker)));
+        overrides.insert(overrides.begin(),
+                         filePickerProvider.overrideWithValue(std::static_pointer_cast<FilePicker>(picker)));
         mount(std::move(overrides));
         window = std::make_unique<QWidget>();
         // As the root view does: what is built outside the window reads it too.
@@ -122,8 +122,8 @@ inline void addDuaShotRows()
     QTest::addColumn<int>("width");
     for (const char* language : {"en", "ar", "ur"}) {
         for (const bool dark : {false, true})
-            QTest::addRow("%s-%s", language, dark ? "dark" : "light") << QString::fromLatin1(language) << dark
-                                                                    << (dark ? 1280 : 600);
+            QTest::addRow("%s-%s", language, dark ? "dark" : "light")
+                << QString::fromLatin1(language) << dark << (dark ? 1280 : 600);
     }
 }
 

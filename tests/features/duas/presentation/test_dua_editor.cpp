@@ -5,20 +5,20 @@
 #include "core/shell/not_found_page.h"
 #include "core/ui/snack_bar.h"
 #include "core/ui/themed_dialog.h"
+#include "duas_screen_fixture.h"
 #include "features/duas/data/dua_attachments.h"
 #include "features/duas/data/dua_image_store.h"
 #include "features/duas/presentation/dua_editor_page.h"
-#include "duas_screen_fixture.h"
 #include "support/event_loop.h"
 #include "support/shots.h"
 
 #include <QCoroSignal>
 #include <QDir>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace velu;
@@ -35,7 +35,10 @@ Q_SIGNALS:
 
 class GatedAttachments : public DuaAttachments {
 public:
-    GatedAttachments(std::shared_ptr<SystemAttachments> inner, ImportGate* gate) : m_inner(std::move(inner)), m_gate(gate) {}
+    GatedAttachments(std::shared_ptr<SystemAttachments> inner, ImportGate* gate)
+        : m_inner(std::move(inner)), m_gate(gate)
+    {
+    }
     QCoro::Task<QStringList> pickImage() override { return m_inner->pickImage(); }
     QCoro::Task<QStringList> pickPdf() override
     {
@@ -82,10 +85,7 @@ class DuaEditorTest : public QObject {
     QList<UserDuaRow> stored() const { return test::runTask(m_app->duas().userDuas()); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    }
+    void initTestCase() { test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
     void init() { m_app = std::make_unique<DuasApp>(); }
     void cleanup()
     {
@@ -256,13 +256,13 @@ private Q_SLOTS:
     void saveWaitsForImport()
     {
         ImportGate gate;
-        m_app = std::make_unique<DuasApp>(QStringLiteral("en"), std::vector<Override>{duaAttachmentsProvider.overrideWith(
-                                                                    [&gate](Ref& ref) -> std::shared_ptr<DuaAttachments> {
-                                                                        auto system = std::make_shared<SystemAttachments>(
-                                                                            ref.watch(duaImageStoreProvider),
-                                                                            ref.watch(filePickerProvider));
-                                                                        return std::make_shared<GatedAttachments>(system, &gate);
-                                                                    })});
+        m_app = std::make_unique<DuasApp>(QStringLiteral("en"),
+                                          std::vector<Override>{duaAttachmentsProvider.overrideWith(
+                                              [&gate](Ref& ref) -> std::shared_ptr<DuaAttachments> {
+                                                  auto system = std::make_shared<SystemAttachments>(
+                                                      ref.watch(duaImageStoreProvider), ref.watch(filePickerProvider));
+                                                  return std::make_shared<GatedAttachments>(system, &gate);
+                                              })});
         DuaEditorPage* page = open("/duas/new");
         QVERIFY(page);
         VELU_FIND(QPlainTextEdit, m_app, "dua-arabic")->setPlainText(QString::fromUtf8("يا رب"));
@@ -288,10 +288,7 @@ private Q_SLOTS:
         QCOMPARE(folderFiles().size(), 2);
     }
 
-    void screens_data()
-    {
-        test::addDuaShotRows();
-    }
+    void screens_data() { test::addDuaShotRows(); }
 
     // The editor of a dua with two pictures, the Arabic keyboard shown, saved to look at.
     void screens()

@@ -4,12 +4,12 @@
 // guard their width and the screen's direction.
 #include "core/platform/standard_folders.h"
 #include "core/router/locations.h"
+#include "duas_screen_fixture.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/presentation/dua_posters.h"
 #include "features/duas/presentation/dua_share_page.h"
 #include "features/posters/presentation/poster_share_page.h"
 #include "features/quran/presentation/quran_screen_setup.h"
-#include "duas_screen_fixture.h"
 #include "support/mounted_app.h"
 #include "support/shots.h"
 
@@ -28,10 +28,7 @@ private Q_SLOTS:
         m_out = test::shotDirOr(m_root.filePath(QStringLiteral("gallery")));
     }
 
-    void screens_data()
-    {
-        test::addShotRows({480});
-    }
+    void screens_data() { test::addShotRows({480}); }
 
     // A user dua with a title, a picture and a translation, and a Quranic
     // dua, each on its share screen and as shared in a few designs.
@@ -46,10 +43,15 @@ private Q_SLOTS:
         QDir().mkpath(QDir(standardFolders().documents).filePath(QStringLiteral("dua_images")));
         const QString picture = QStringLiteral("dua_images/gallery.png");
         test::makePicture(QDir(standardFolders().documents).filePath(picture), QSize(600, 360), QColor(200, 170, 120));
-        const qint64 id = test::runTask(app.scope().read(duasRepositoryProvider)->saveUserDua(
-            {std::nullopt, QStringLiteral("For my parents"), QStringLiteral("رَبِّ ارْحَمْهُمَا كَمَا رَبَّيَانِي صَغِيرًا"),
-             QStringLiteral("My Lord, have mercy upon them as they brought me up when I was small."), QString(),
-             {picture}}));
+        const qint64 id = test::runTask(
+            app.scope()
+                .read(duasRepositoryProvider)
+                ->saveUserDua({std::nullopt,
+                               QStringLiteral("For my parents"),
+                               QStringLiteral("رَبِّ ارْحَمْهُمَا كَمَا رَبَّيَانِي صَغِيرًا"),
+                               QStringLiteral("My Lord, have mercy upon them as they brought me up when I was small."),
+                               QString(),
+                               {picture}}));
 
         // Pages of a PDF with an Urdu title and translation, and no Arabic text.
         QStringList pages;
@@ -58,9 +60,11 @@ private Q_SLOTS:
             test::makePicture(QDir(standardFolders().documents).filePath(pages.last()), QSize(600, 850),
                               QColor(245, 240, 228));
         }
-        const qint64 pagesId = test::runTask(app.scope().read(duasRepositoryProvider)->saveUserDua(
-            {std::nullopt, QStringLiteral("سفر کی دعا"), QString(), QStringLiteral("پاک ہے وہ ذات جس نے اسے ہمارے بس میں کر دیا۔"),
-             QString(), pages}));
+        const qint64 pagesId = test::runTask(
+            app.scope()
+                .read(duasRepositoryProvider)
+                ->saveUserDua({std::nullopt, QStringLiteral("سفر کی دعا"), QString(),
+                               QStringLiteral("پاک ہے وہ ذات جس نے اسے ہمارے بس میں کر دیا۔"), QString(), pages}));
 
         const QList<std::pair<QString, QString>> shares{
             {QStringLiteral("user"), QStringLiteral("u") + QString::number(id)},
@@ -82,12 +86,11 @@ private Q_SLOTS:
                 QDir(m_out).filePath(QStringLiteral("dua-share-%1-%2-%3.png").arg(name, locale, theme))));
             if (theme != u"light")
                 continue;
-            for (PosterDesign design : {PosterDesign::emerald, PosterDesign::paper, PosterDesign::midnight,
-                                        PosterDesign::sunset}) {
-                VELU_FIND(QAbstractButton, page, QStringLiteral("poster-style-") + posterDesignName(design))
-                    ->click();
-                QTRY_VERIFY(!qobject_cast<QuranicDuaPoster*>(page->poster()) ||
-                            qobject_cast<QuranicDuaPoster*>(page->poster())->hasVerses());
+            for (PosterDesign design :
+                 {PosterDesign::emerald, PosterDesign::paper, PosterDesign::midnight, PosterDesign::sunset}) {
+                VELU_FIND(QAbstractButton, page, QStringLiteral("poster-style-") + posterDesignName(design))->click();
+                QTRY_VERIFY(!qobject_cast<QuranicDuaPoster*>(page->poster())
+                            || qobject_cast<QuranicDuaPoster*>(page->poster())->hasVerses());
                 const QImage image = QImage::fromData(page->capturePng(), "PNG");
                 QCOMPARE(image.width(), 360);
                 QVERIFY(image.save(QDir(m_out).filePath(

@@ -78,7 +78,8 @@ private Q_SLOTS:
                                   {"timestamp_from", std::max(0, ayah - 284) * 1000},
                                   {"timestamp_to", std::max(0, ayah - 283) * 1000}});
             const json answer{
-                {"audio_file", {{"audio_url", (m_server->base() + "/audio/2.mp3").toStdString()}, {"timestamps", stamps}}}};
+                {"audio_file",
+                 {{"audio_url", (m_server->base() + "/audio/2.mp3").toStdString()}, {"timestamps", stamps}}}};
             a.body = QByteArray::fromStdString(answer.dump());
             return a;
         });

@@ -1,9 +1,10 @@
 // Sharing a dua as a picture through the routed application: which keys open
 // the share page, the Quranic and the user dua posters, the translation
 // choice, the shared PNG against the preview, and the cards' share buttons.
+#include "core/platform/save_file_picker.h"
 #include "core/platform/standard_folders.h"
 #include "core/router/locations.h"
-#include "core/platform/save_file_picker.h"
+#include "duas_screen_fixture.h"
 #include "features/duas/domain/quranic_duas.h"
 #include "features/duas/presentation/dua_posters.h"
 #include "features/duas/presentation/dua_share_page.h"
@@ -13,7 +14,6 @@
 #include "features/posters/presentation/poster_share_page.h"
 #include "features/quran/presentation/quran_screen_setup.h"
 #include "features/quran/presentation/ruled_text.h"
-#include "duas_screen_fixture.h"
 #include "support/fake_save_picker.h"
 #include "support/picture_diff.h"
 #include "support/poster_preview.h"
@@ -35,10 +35,10 @@ class DuaShareTest : public QObject {
     void start(const QString& language = QStringLiteral("en"))
     {
         m_picker = std::make_shared<test::FakeSaveFilePicker>();
-        m_app = std::make_unique<DuasApp>(
-            language, std::vector<Override>{saveFilePickerProvider.overrideWithValue(
-                          std::static_pointer_cast<SaveFilePicker>(m_picker))},
-            QSize(600, 1000));
+        m_app = std::make_unique<DuasApp>(language,
+                                          std::vector<Override>{saveFilePickerProvider.overrideWithValue(
+                                              std::static_pointer_cast<SaveFilePicker>(m_picker))},
+                                          QSize(600, 1000));
     }
     DuaSharePage* open(const QString& key)
     {
@@ -115,7 +115,8 @@ private Q_SLOTS:
         QVERIFY(!share->canTranslate());
         QVERIFY(poster->translationText().isEmpty());
 
-        test::installChosenPack(*m_app->scope, QStringLiteral("en.share"), {{262, QStringLiteral("Allah, no god but He")}});
+        test::installChosenPack(*m_app->scope, QStringLiteral("en.share"),
+                                {{262, QStringLiteral("Allah, no god but He")}});
         QTRY_VERIFY(share->canTranslate());
         QTRY_COMPARE(qobject_cast<QuranicDuaPoster*>(share->poster())->translationText(),
                      QStringLiteral("Allah, no god but He"));
@@ -127,7 +128,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("ownText");
-        QTest::newRow("en") << "en" << "From the Quran" << "Your own text";
+        QTest::newRow("en") << "en"
+                            << "From the Quran"
+                            << "Your own text";
         QTest::newRow("ar") << "ar" << QString::fromUtf8("من القرآن") << QString::fromUtf8("نصك الخاص");
         QTest::newRow("ur") << "ur" << QString::fromUtf8("قرآن سے") << QString::fromUtf8("آپ کی اپنی تحریر");
     }
@@ -157,9 +160,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("translation");
-        QTest::newRow("title and translation") << "For my parents" << "My Lord, have mercy on them";
-        QTest::newRow("no translation") << "For my parents" << "";
-        QTest::newRow("nothing but the Arabic") << "" << "";
+        QTest::newRow("title and translation") << "For my parents"
+                                               << "My Lord, have mercy on them";
+        QTest::newRow("no translation") << "For my parents"
+                                        << "";
+        QTest::newRow("nothing but the Arabic") << ""
+                                                << "";
     }
 
     // A user dua: its title, the Arabic at 28 in the ink, the translation only
@@ -288,18 +294,19 @@ private Q_SLOTS:
         const QString target = QDir(standardFolders().pictures).filePath(QStringLiteral("chosen.png"));
         QDir().mkpath(standardFolders().pictures);
         m_picker->answer = target;
-        const QString key = quranic ? QStringLiteral("q:2:201-201")
-                                    : QStringLiteral("u") + QString::number(m_app->addDua(
-                                                                QStringLiteral("Before a journey"),
-                                                                QStringLiteral("سبحان الذي سخر لنا هذا"), {},
-                                                                QStringLiteral("Glory to Him who has subjected this to us")));
+        const QString key =
+            quranic ? QStringLiteral("q:2:201-201")
+                    : QStringLiteral("u")
+                          + QString::number(m_app->addDua(QStringLiteral("Before a journey"),
+                                                          QStringLiteral("سبحان الذي سخر لنا هذا"), {},
+                                                          QStringLiteral("Glory to Him who has subjected this to us")));
         PosterSharePage* share = openShared(key);
         QVERIFY(share);
-        QTest::mouseClick(VELU_FIND(QAbstractButton, 
-                              share, QStringLiteral("poster-style-") + posterDesignName(PosterDesign(design))),
-                          Qt::LeftButton);
-        QTest::mouseClick(VELU_FIND(QAbstractButton, 
-                              share, QStringLiteral("poster-aspect-") + posterAspectName(PosterAspect(aspect))),
+        QTest::mouseClick(
+            VELU_FIND(QAbstractButton, share, QStringLiteral("poster-style-") + posterDesignName(PosterDesign(design))),
+            Qt::LeftButton);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, share,
+                                    QStringLiteral("poster-aspect-") + posterAspectName(PosterAspect(aspect))),
                           Qt::LeftButton);
         QCOMPARE(share->options().design, PosterDesign(design));
         QCOMPARE(share->options().aspect, PosterAspect(aspect));
@@ -349,9 +356,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("surah");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
-        QTest::newRow("dua of the Quran tab") << "quran" << "q:3:191-194" << 3 << 191 << 194;
-        QTest::newRow("adhkar passage") << "adhkar" << "q:2:255-255" << 2 << 255 << 255;
-        QTest::newRow("own dua") << "mine" << "" << 0 << 0 << 0;
+        QTest::newRow("dua of the Quran tab") << "quran"
+                                              << "q:3:191-194" << 3 << 191 << 194;
+        QTest::newRow("adhkar passage") << "adhkar"
+                                        << "q:2:255-255" << 2 << 255 << 255;
+        QTest::newRow("own dua") << "mine"
+                                 << "" << 0 << 0 << 0;
     }
 
     // The share buttons of the dua cards open the share page of their dua.
@@ -366,9 +376,9 @@ private Q_SLOTS:
         const qint64 id = m_app->addDua(QStringLiteral("Mine"), QStringLiteral("يا رب"));
         m_app->router().go(QStringLiteral("/duas"));
         QTRY_VERIFY(qobject_cast<DuasPage*>(m_app->page()));
-        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, QStringLiteral("duas-tab-") + tab),
-                          Qt::LeftButton);
-        const QString button = QStringLiteral("share-") + (key.isEmpty() ? QStringLiteral("u") + QString::number(id) : key);
+        QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, QStringLiteral("duas-tab-") + tab), Qt::LeftButton);
+        const QString button =
+            QStringLiteral("share-") + (key.isEmpty() ? QStringLiteral("u") + QString::number(id) : key);
         QTRY_VERIFY(m_app->window->findChild<QAbstractButton*>(button));
         QTest::mouseClick(m_app->window->findChild<QAbstractButton*>(button), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<DuaSharePage*>(m_app->page()));

@@ -18,10 +18,10 @@
 #include "support/shots.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 
@@ -91,10 +91,7 @@ class DuasPageTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    }
+    void initTestCase() { test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
     void cleanup() { m_app.reset(); }
 
     // The Quran tab lists the 41 duas in table order; a topic chip filters
@@ -145,14 +142,15 @@ private Q_SLOTS:
         const QStringList all = allQuranicKeys();
         QTest::newRow("reference digits") << "3:19" << QStringList{"q:3:191-194"} << QStringList{};
         // The tab keeps the topic chosen before the query.
-        QTest::newRow("only spaces: the tab") << "   " << QStringList{"q:27:19-19", "q:46:15-15"} << QStringList{"note-quran"};
-        QTest::newRow("only marks: everything") << QString::fromUtf8("\u064e\u0650") << (all + QStringList{"u:2", "u:1"})
-                                                << QStringList{};
+        QTest::newRow("only spaces: the tab")
+            << "   " << QStringList{"q:27:19-19", "q:46:15-15"} << QStringList{"note-quran"};
+        QTest::newRow("only marks: everything")
+            << QString::fromUtf8("\u064e\u0650") << (all + QStringList{"u:2", "u:1"}) << QStringList{};
         QTest::newRow("surah name") << "al-kahf" << QStringList{"q:18:10-10"} << QStringList{};
         QTest::newRow("user title, any case") << "PARENTS" << QStringList{"u:1"} << QStringList{};
         QTest::newRow("user translation") << "light" << QStringList{"u:2"} << QStringList{};
-        QTest::newRow("verse text without marks") << QString::fromUtf8("ربنا لا تزغ قلوبنا") << QStringList{"q:3:8-8"}
-                                                  << QStringList{};
+        QTest::newRow("verse text without marks")
+            << QString::fromUtf8("ربنا لا تزغ قلوبنا") << QStringList{"q:3:8-8"} << QStringList{};
         QTest::newRow("nothing") << "zzzq" << QStringList{} << QStringList{"note-no-match"};
     }
 
@@ -211,7 +209,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("label");
-        QTest::newRow("en") << "en" << "Taa-Haa 20:25-28";
+        QTest::newRow("en") << "en"
+                            << "Taa-Haa 20:25-28";
         QTest::newRow("ar") << "ar" << QString::fromUtf8("طه ٢٠:٢٥-٢٨");
         QTest::newRow("ur") << "ur" << QString::fromUtf8("طه ۲۰:۲۵-۲۸");
     }
@@ -263,9 +262,10 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         QStringList twenty;
         for (int i = 0; i < 20; ++i)
-            twenty << "dua_images/" + QFileInfo(test::makePicture(folder + QStringLiteral("/%1.png").arg(i), QSize(200, 280),
-                                                                  QColor::fromHsv(i * 18, 160, 200)))
-                                              .fileName();
+            twenty << "dua_images/"
+                          + QFileInfo(test::makePicture(folder + QStringLiteral("/%1.png").arg(i), QSize(200, 280),
+                                                        QColor::fromHsv(i * 18, 160, 200)))
+                                .fileName();
         const qint64 one = m_app->addDua("One", QString(), {twenty.first()});
         const qint64 many = m_app->addDua("Many", QString(), twenty);
         QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "duas-tab-mine"), Qt::LeftButton);
@@ -313,8 +313,8 @@ private Q_SLOTS:
     {
         QFETCH(QDateTime, now);
         QFETCH(QString, key);
-        m_app = std::make_unique<DuasApp>(QStringLiteral("en"),
-                                          std::vector<Override>{clockProvider.overrideWithValue(Clock([now] { return now; }))});
+        m_app = std::make_unique<DuasApp>(
+            QStringLiteral("en"), std::vector<Override>{clockProvider.overrideWithValue(Clock([now] { return now; }))});
         QWidget* home = m_app->page();
         QVERIFY(home);
         auto* card = VELU_FIND(DuaOfTheDayCard, home, "home-dua-of-the-day");
@@ -335,10 +335,7 @@ private Q_SLOTS:
         QCOMPARE(later.card()->key(), key);
     }
 
-    void screens_data()
-    {
-        test::addDuaShotRows();
-    }
+    void screens_data() { test::addDuaShotRows(); }
 
     // The tabs drawn in each language, theme and width, saved to look at: every
     // Quranic card of the first screen loaded, the user card with its picture.

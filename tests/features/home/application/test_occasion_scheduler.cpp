@@ -22,7 +22,7 @@ using velu::test::runTask;
 namespace {
 
 const QTimeZone kKarachi("Asia/Karachi");  // UTC+5, no daylight saving
-const QDate kFriday(2025, 11, 7);           // a plain Friday, 16 Jumada al-Awwal
+const QDate kFriday(2025, 11, 7);          // a plain Friday, 16 Jumada al-Awwal
 
 }  // namespace
 

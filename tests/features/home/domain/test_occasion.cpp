@@ -59,9 +59,8 @@ void TestOccasion::rulesInOrder()
     QCOMPARE(occasionOn(newYear), Occasion::newYear);
 
     // An Eid that falls on a Friday is the Eid.
-    const QDate fridayEid = firstDay(kFrom, [](const QDate& d) {
-        return d.dayOfWeek() == Qt::Friday && (isHijri(d, 10, 1) || isHijri(d, 12, 10));
-    });
+    const QDate fridayEid = firstDay(
+        kFrom, [](const QDate& d) { return d.dayOfWeek() == Qt::Friday && (isHijri(d, 10, 1) || isHijri(d, 12, 10)); });
     QVERIFY(fridayEid.isValid());
     QVERIFY(occasionOn(fridayEid) != Occasion::friday);
 
@@ -76,9 +75,8 @@ void TestOccasion::rulesInOrder()
 // A Friday that is 1 Ramadan gives one reminder, in its Ramadan form.
 void TestOccasion::fridayThatIsFirstOfRamadan()
 {
-    const QDate day = firstDay(QDate(2000, 1, 1), [](const QDate& d) {
-        return d.dayOfWeek() == Qt::Friday && isHijri(d, 9, 1);
-    });
+    const QDate day =
+        firstDay(QDate(2000, 1, 1), [](const QDate& d) { return d.dayOfWeek() == Qt::Friday && isHijri(d, 9, 1); });
     QVERIFY(day.isValid());
     QCOMPARE(occasionOn(day), Occasion::friday);
     QCOMPARE(ramadanDay(day), 1);
@@ -128,7 +126,8 @@ void TestOccasion::copies_data()
     QTest::addColumn<QString>("body");
 
     using O = Occasion;
-    QTest::newRow("en eidFitr") << "en" << int(O::eidFitr) << false << "Eid Mubarak" << "Today is Eid al-Fitr";
+    QTest::newRow("en eidFitr") << "en" << int(O::eidFitr) << false << "Eid Mubarak"
+                                << "Today is Eid al-Fitr";
     QTest::newRow("ar eidAdha") << "ar" << int(O::eidAdha) << false << QStringLiteral("عيد مبارك")
                                 << QStringLiteral("اليوم عيد الأضحى");
     QTest::newRow("ur arafah") << "ur" << int(O::arafah) << false << QStringLiteral("یومِ عرفہ")
@@ -137,7 +136,8 @@ void TestOccasion::copies_data()
                                << "Read Surah Al-Kahf today";
     QTest::newRow("ar friday") << "ar" << int(O::friday) << false << QStringLiteral("جمعة مباركة")
                                << QStringLiteral("اقرأ سورة الكهف اليوم");
-    QTest::newRow("en ramadan banner") << "en" << int(O::ramadan) << false << "Ramadan, day 1" << "Today's juz: 1";
+    QTest::newRow("en ramadan banner") << "en" << int(O::ramadan) << false << "Ramadan, day 1"
+                                       << "Today's juz: 1";
     QTest::newRow("ar ramadan banner") << "ar" << int(O::ramadan) << false << QStringLiteral("رمضان، اليوم ١")
                                        << QStringLiteral("جزء اليوم: ١");
     QTest::newRow("ur ramadan reminder") << "ur" << int(O::ramadan) << true << QStringLiteral("رمضان مبارک")

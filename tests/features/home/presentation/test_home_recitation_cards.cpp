@@ -48,13 +48,13 @@ class HomeRecitationCardsTest : public QObject {
     Scope& scope() { return *m_screen->scope; }
     RecitationController& recitation() { return scope().notifier(recitationProvider); }
     QString text(const QString& key) { return m_screen->text(key); }
-    SoftCard* nowPlaying() { return test::findIn<SoftCard>(m_screen->view.get(), "home-now-playing", __FILE__, __LINE__); }
+    SoftCard* nowPlaying()
+    {
+        return test::findIn<SoftCard>(m_screen->view.get(), "home-now-playing", __FILE__, __LINE__);
+    }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        setUpScreens();
-    }
+    void initTestCase() { setUpScreens(); }
     void init()
     {
         m_service = std::make_unique<RecitationService>();
@@ -190,10 +190,7 @@ private Q_SLOTS:
     // Both cards on the home page in three languages, light and dark, narrow
     // and wide: no text of the page is cut, elided or runs the wrong way. With
     // VELU_SHOT_DIR set the pages are saved to look at.
-    void screenshots_data()
-    {
-        addShotRows();
-    }
+    void screenshots_data() { addShotRows(); }
     void screenshots()
     {
         QFETCH(QString, language);
@@ -206,7 +203,8 @@ private Q_SLOTS:
         awaitTaskWithin(repository->add(QuranActivityKind::listen, 36, 12min, m_now), 10s);
         awaitTaskWithin(recitation().playSurah(18, 12), 20s);
         QTRY_VERIFY(VELU_FOUND(nowPlaying())->isVisible());
-        QTRY_VERIFY(!text("home-now-subtitle").isEmpty() && text("home-now-subtitle").contains(QStringLiteral("Voice")));
+        QTRY_VERIFY(!text("home-now-subtitle").isEmpty()
+                    && text("home-now-subtitle").contains(QStringLiteral("Voice")));
         QTRY_VERIFY(text("home-quran-read-today") != formatQuranDuration(VELU_FOUND(nowPlaying()), 0ms));
         QVERIFY(drainEventLoop());
         m_screen->shoot(QString("home-cards-%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width));

@@ -21,8 +21,8 @@
 #include "features/prayer_times/application/prayer_alerts.h"
 #include "features/prayer_times/application/prayer_name.h"
 #include "features/prayer_times/application/prayer_settings_controller.h"
-#include "features/prayer_times/domain/prayer_day.h"
 #include "features/prayer_times/domain/place.h"
+#include "features/prayer_times/domain/prayer_day.h"
 #include "features/prayer_times/presentation/day_cycle_view.h"
 #include "features/prayer_times/presentation/prayer_formats.h"
 #include "features/prayer_times/presentation/prayer_page.h"
@@ -95,10 +95,7 @@ private Q_SLOTS:
             QVERIFY2(!c.isDigit() || c.unicode() >= 0x06F0, qPrintable(text));
     }
 
-    void initTestCase()
-    {
-        test::setUpScreens();
-    }
+    void initTestCase() { test::setUpScreens(); }
 
     void init()
     {
@@ -148,9 +145,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("next");
         QTest::addColumn<QString>("marked");
         QTest::addColumn<QString>("current");
-        QTest::newRow("after isha") << utc(23, 0) << "Fajr" << "" << "isha";
-        QTest::newRow("before fajr") << utc(3, 0) << "Fajr" << "fajr" << "";
-        QTest::newRow("after sunrise") << utc(8, 0) << "Dhuhr" << "dhuhr" << "";
+        QTest::newRow("after isha") << utc(23, 0) << "Fajr"
+                                    << ""
+                                    << "isha";
+        QTest::newRow("before fajr") << utc(3, 0) << "Fajr"
+                                     << "fajr"
+                                     << "";
+        QTest::newRow("after sunrise") << utc(8, 0) << "Dhuhr"
+                                       << "dhuhr"
+                                       << "";
     }
     void afterIshaAndBeforeFajr()
     {
@@ -351,12 +354,16 @@ private Q_SLOTS:
         };
         QTest::newRow("Tromsø polar night") << kTromso << at(12, 16, 11, 0) << false << false;
         QTest::newRow("Tromsø midnight sun") << kTromso << at(6, 21, 11, 0) << false << false;
-        QTest::newRow("Tromsø the day before the midnight sun") << kTromso << morningBeforeMidnightSun(kTromso) << true << true;
-        QTest::newRow("Tromsø the evening before the polar night") << kTromso << eveningBeforePolarNight(kTromso) << true << false;
+        QTest::newRow("Tromsø the day before the midnight sun")
+            << kTromso << morningBeforeMidnightSun(kTromso) << true << true;
+        QTest::newRow("Tromsø the evening before the polar night")
+            << kTromso << eveningBeforePolarNight(kTromso) << true << false;
         QTest::newRow("Murmansk polar night") << kMurmansk << at(12, 16, 9, 0) << false << false;
         QTest::newRow("Murmansk midnight sun") << kMurmansk << at(6, 21, 9, 0) << false << false;
-        QTest::newRow("Murmansk the day before the midnight sun") << kMurmansk << morningBeforeMidnightSun(kMurmansk) << true << true;
-        QTest::newRow("Murmansk the evening before the polar night") << kMurmansk << eveningBeforePolarNight(kMurmansk) << true << false;
+        QTest::newRow("Murmansk the day before the midnight sun")
+            << kMurmansk << morningBeforeMidnightSun(kMurmansk) << true << true;
+        QTest::newRow("Murmansk the evening before the polar night")
+            << kMurmansk << eveningBeforePolarNight(kMurmansk) << true << false;
         QTest::newRow("unknown zone") << kNowhere << utc(12, 30) << false << false;
     }
     void polarAndUnknownPlaces()
@@ -487,10 +494,7 @@ private Q_SLOTS:
     }
 
     // Screenshots of the three screens (with VELU_SHOT_DIR).
-    void pictures_data()
-    {
-        test::addShotRows({420, 1280});
-    }
+    void pictures_data() { test::addShotRows({420, 1280}); }
     void pictures()
     {
         QFETCH(QString, language);

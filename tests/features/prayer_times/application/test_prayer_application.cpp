@@ -24,8 +24,8 @@ using namespace velu;
 
 namespace {
 
-const Place kMakkah{"Makkah al Mukarramah", QStringLiteral("مكة المكرمة"), "Saudi Arabia", 21.42664, 39.82563,
-                    "Asia/Riyadh", false};
+const Place kMakkah{
+    "Makkah al Mukarramah", QStringLiteral("مكة المكرمة"), "Saudi Arabia", 21.42664, 39.82563, "Asia/Riyadh", false};
 
 // Keeps what it was given, to look at the summary.
 class RecordingHomeWidgets final : public HomeWidgets {
@@ -69,7 +69,8 @@ private Q_SLOTS:
 
         int changes = 0;
         QObject owner;
-        auto sub = scope.listen(prayerSettingsProvider, [&](const auto&, const auto&) { ++changes; }, &owner);
+        auto sub = scope.listen(
+            prayerSettingsProvider, [&](const auto&, const auto&) { ++changes; }, &owner);
         const PrayerSettings next = PrayerSettings{}.copyWith({.madhab = AsrMadhab::hanafi});
         QCoro::waitFor(scope.notifier(prayerSettingsProvider).set(next));
         QCOMPARE(changes, 1);
@@ -133,7 +134,8 @@ private Q_SLOTS:
     {
         QCOMPARE(prayerName(lookupAppLocalizations(QStringLiteral("en")), Prayer::sunrise), QStringLiteral("Sunrise"));
         QCOMPARE(prayerName(lookupAppLocalizations(QStringLiteral("ar")), Prayer::isha), QStringLiteral("العشاء"));
-        QCOMPARE(prayerName(lookupAppLocalizations(QStringLiteral("ur")), Prayer::sunrise), QStringLiteral("طلوعِ آفتاب"));
+        QCOMPARE(prayerName(lookupAppLocalizations(QStringLiteral("ur")), Prayer::sunrise),
+                 QStringLiteral("طلوعِ آفتاب"));
         QCOMPARE(prayerName(lookupAppLocalizations(QStringLiteral("ur")), Prayer::dhuhr), QStringLiteral("ظہر"));
     }
 
@@ -143,13 +145,20 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("instant");
         QTest::addColumn<QString>("zone");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("noon") << "en" << utc(2024, 5, 1, 9) << "Asia/Riyadh" << "12:00 PM";
-        QTest::newRow("after midnight") << "en" << utc(2024, 5, 1, 21, 5) << "Asia/Riyadh" << "12:05 AM";
-        QTest::newRow("morning") << "en" << utc(2024, 5, 1, 2, 7) << "Asia/Riyadh" << "5:07 AM";
-        QTest::newRow("arabic") << "ar" << utc(2024, 5, 1, 2, 7) << "Asia/Riyadh" << "٥:٠٧ ص";
-        QTest::newRow("urdu evening") << "ur" << utc(2024, 5, 1, 14, 30) << "Asia/Karachi" << "۷:۳۰ ب ظ";
-        QTest::newRow("zone with half hour") << "en" << utc(2024, 5, 1, 0, 0) << "Asia/Kolkata" << "5:30 AM";
-        QTest::newRow("DST") << "en" << utc(2024, 7, 1, 12, 0) << "Europe/London" << "1:00 PM";
+        QTest::newRow("noon") << "en" << utc(2024, 5, 1, 9) << "Asia/Riyadh"
+                              << "12:00 PM";
+        QTest::newRow("after midnight") << "en" << utc(2024, 5, 1, 21, 5) << "Asia/Riyadh"
+                                        << "12:05 AM";
+        QTest::newRow("morning") << "en" << utc(2024, 5, 1, 2, 7) << "Asia/Riyadh"
+                                 << "5:07 AM";
+        QTest::newRow("arabic") << "ar" << utc(2024, 5, 1, 2, 7) << "Asia/Riyadh"
+                                << "٥:٠٧ ص";
+        QTest::newRow("urdu evening") << "ur" << utc(2024, 5, 1, 14, 30) << "Asia/Karachi"
+                                      << "۷:۳۰ ب ظ";
+        QTest::newRow("zone with half hour") << "en" << utc(2024, 5, 1, 0, 0) << "Asia/Kolkata"
+                                             << "5:30 AM";
+        QTest::newRow("DST") << "en" << utc(2024, 7, 1, 12, 0) << "Europe/London"
+                             << "1:00 PM";
     }
     void formatPrayerTime()
     {
@@ -162,9 +171,9 @@ private Q_SLOTS:
 
     void formatUnknownZoneFails()
     {
-        QVERIFY_THROWS_EXCEPTION(LocationNotFoundException,
-                                 formatPrayerTimeIn(lookupAppLocalizations(QStringLiteral("en")), "en", utc(2024, 1, 1),
-                                                    "Nowhere/Land"));
+        QVERIFY_THROWS_EXCEPTION(
+            LocationNotFoundException,
+            formatPrayerTimeIn(lookupAppLocalizations(QStringLiteral("en")), "en", utc(2024, 1, 1), "Nowhere/Land"));
     }
 
     void placeNames()
@@ -200,8 +209,7 @@ private Q_SLOTS:
         QCoro::waitFor(m_prefs->setString("place", encodePlace(kMakkah)));
         QCoro::waitFor(m_prefs->setString("locale", "en"));
         const QDateTime now = utc(2024, 5, 1, 14);  // 17:00 in Makkah, after asr
-        Scope scope({sharedPreferencesProvider.overrideWithValue(m_prefs),
-                     homeWidgetsProvider.overrideWithValue(store),
+        Scope scope({sharedPreferencesProvider.overrideWithValue(m_prefs), homeWidgetsProvider.overrideWithValue(store),
                      clockProvider.overrideWithValue([now] { return now; })});
         QCoro::waitFor(scope.read(prayerWidgetSyncProvider)->sync());
         const auto& s = store->saved;
@@ -219,7 +227,8 @@ private Q_SLOTS:
             QVERIFY(times[i].toLongLong() > times[i - 1].toLongLong());
         for (int i = 0; i < 10; ++i) {
             const QDateTime t = QDateTime::fromMSecsSinceEpoch(times[i].toLongLong(), QTimeZone::utc());
-            QCOMPARE(formatted[i], formatPrayerTimeIn(lookupAppLocalizations(QStringLiteral("en")), "en", t, kMakkah.tz));
+            QCOMPARE(formatted[i],
+                     formatPrayerTimeIn(lookupAppLocalizations(QStringLiteral("en")), "en", t, kMakkah.tz));
         }
         QVERIFY(formatted[0].endsWith(" AM"));
         QVERIFY(formatted[3].endsWith(" PM"));
@@ -232,9 +241,11 @@ private Q_SLOTS:
         Place nowhere = kMakkah;
         nowhere.tz = QStringLiteral("Atlantis/Capital");
         QCoro::waitFor(m_prefs->setString("place", encodePlace(nowhere)));
-        Scope scope({sharedPreferencesProvider.overrideWithValue(m_prefs), homeWidgetsProvider.overrideWithValue(store)});
+        Scope scope(
+            {sharedPreferencesProvider.overrideWithValue(m_prefs), homeWidgetsProvider.overrideWithValue(store)});
         QVERIFY_THROWS_EXCEPTION(LocationNotFoundException, scope.read(prayerWidgetSyncProvider)->summary());
-        QVERIFY_THROWS_EXCEPTION(LocationNotFoundException, test::runTask(scope.read(prayerWidgetSyncProvider)->sync()));
+        QVERIFY_THROWS_EXCEPTION(LocationNotFoundException,
+                                 test::runTask(scope.read(prayerWidgetSyncProvider)->sync()));
         QCOMPARE(store->updates, 0);
         QVERIFY(store->saved.isEmpty());
     }

@@ -27,8 +27,8 @@ using velu::test::runTask;
 
 namespace {
 
-const Place kMakkah{"Makkah al Mukarramah", QStringLiteral("مكة المكرمة"), "Saudi Arabia", 21.42664, 39.82563,
-                    "Asia/Riyadh", false};
+const Place kMakkah{
+    "Makkah al Mukarramah", QStringLiteral("مكة المكرمة"), "Saudi Arabia", 21.42664, 39.82563, "Asia/Riyadh", false};
 const Place kTestville{"Testville", std::nullopt, "Nowhere", 21.5, 39.2, "Asia/Riyadh", false};
 const Place kMadinah{"Madinah", QStringLiteral("المدينة المنورة"), "Saudi Arabia", 24.46861, 39.61417, "Asia/Riyadh",
                      false};
@@ -132,13 +132,14 @@ void TestPrayerScheduler::loadsAlertSettings_data()
     QTest::addColumn<AlertTone>("expectedTone");
 
     QTest::newRow("prayer order, whatever the stored order")
-        << QStringList{"isha", "fajr"} << "vibrate" << "beep" << QList<Prayer>{Prayer::fajr, Prayer::isha}
-        << AlertStyle::vibrate << AlertTone::beep;
+        << QStringList{"isha", "fajr"} << "vibrate"
+        << "beep" << QList<Prayer>{Prayer::fajr, Prayer::isha} << AlertStyle::vibrate << AlertTone::beep;
     QTest::newRow("sunrise and unknown names ignored")
-        << QStringList{"sunrise", "tahajjud", "asr"} << "sound" << "tune" << QList<Prayer>{Prayer::asr}
-        << AlertStyle::sound << AlertTone::tune;
+        << QStringList{"sunrise", "tahajjud", "asr"} << "sound"
+        << "tune" << QList<Prayer>{Prayer::asr} << AlertStyle::sound << AlertTone::tune;
     QTest::newRow("azan reads as tune, unknown style as default")
-        << QStringList{} << "Loud" << "azan" << QList<Prayer>{} << AlertStyle::soundAndVibrate << AlertTone::tune;
+        << QStringList{} << "Loud"
+        << "azan" << QList<Prayer>{} << AlertStyle::soundAndVibrate << AlertTone::tune;
 }
 
 void TestPrayerScheduler::loadsAlertSettings()
@@ -185,7 +186,8 @@ void TestPrayerScheduler::enableFailsBeforeAnythingChanges()
 {
     m_fake->failQueries = true;
     auto scope = makeScope();
-    QVERIFY_THROWS_EXCEPTION(NotificationStateError, runTask(scope->notifier(prayerAlertsProvider).enable(Prayer::asr)));
+    QVERIFY_THROWS_EXCEPTION(NotificationStateError,
+                             runTask(scope->notifier(prayerAlertsProvider).enable(Prayer::asr)));
     QVERIFY(scope->read(prayerAlertsProvider).enabled.isEmpty());
     QVERIFY(!m_prefs->getStringList("prayer_alerts"));
 }
@@ -296,10 +298,12 @@ void TestPrayerScheduler::texts_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("channel");
-    QTest::newRow("en") << "en" << kMakkah << "Fajr" << "It's time for Fajr in Makkah al Mukarramah."
+    QTest::newRow("en") << "en" << kMakkah << "Fajr"
+                        << "It's time for Fajr in Makkah al Mukarramah."
                         << "Prayer times";
     QTest::newRow("ar") << "ar" << kMakkah << QStringLiteral("الفجر")
-                        << QStringLiteral("حان الآن موعد صلاة الفجر في مكة المكرمة.") << QStringLiteral("مواقيت الصلاة");
+                        << QStringLiteral("حان الآن موعد صلاة الفجر في مكة المكرمة.")
+                        << QStringLiteral("مواقيت الصلاة");
     QTest::newRow("ur") << "ur" << kMakkah << QStringLiteral("فجر")
                         << QStringLiteral("مكة المكرمة میں فجر کا وقت ہو گیا ہے۔") << QStringLiteral("نماز کے اوقات");
     QTest::newRow("ar without an Arabic name")

@@ -24,16 +24,17 @@ struct Site {
 
 // A spread of latitudes, both hemispheres, and longitudes on both sides of 180.
 constexpr Site kSites[] = {
-    {"makkah", 21.4225, 39.8262},     {"equator", 0.0, -78.5},          {"capetown", -33.92, 18.42},
-    {"wellington", -41.29, 174.78},   {"tarawa", 1.33, 172.98},         {"apia", -13.83, -171.76},
-    {"kiritimati", 1.87, -157.43},    {"date-line-east", -16.5, 179.9}, {"date-line-west", 51.9, -179.9},
-    {"newyork", 40.71, -74.01},       {"london", 51.51, -0.13},         {"oslo", 59.91, 10.75},
-    {"karachi", 24.86, 67.0},         {"jakarta", -6.2, 106.85},        {"ushuaia", -54.8, -68.3},
+    {"makkah", 21.4225, 39.8262},   {"equator", 0.0, -78.5},          {"capetown", -33.92, 18.42},
+    {"wellington", -41.29, 174.78}, {"tarawa", 1.33, 172.98},         {"apia", -13.83, -171.76},
+    {"kiritimati", 1.87, -157.43},  {"date-line-east", -16.5, 179.9}, {"date-line-west", 51.9, -179.9},
+    {"newyork", 40.71, -74.01},     {"london", 51.51, -0.13},         {"oslo", 59.91, 10.75},
+    {"karachi", 24.86, 67.0},       {"jakarta", -6.2, 106.85},        {"ushuaia", -54.8, -68.3},
 };
 
 // Around the solstices and equinoxes, and two dates of the previous century.
 constexpr DateComponents kDates[] = {
-    {2000, 1, 15}, {1999, 6, 21}, {2024, 3, 20}, {2024, 6, 21}, {2024, 9, 22}, {2024, 12, 21}, {2025, 3, 21}, {2025, 12, 22}, {2026, 6, 20},
+    {2000, 1, 15},  {1999, 6, 21}, {2024, 3, 20},  {2024, 6, 21}, {2024, 9, 22},
+    {2024, 12, 21}, {2025, 3, 21}, {2025, 12, 22}, {2026, 6, 20},
 };
 
 QString findPython()
@@ -131,7 +132,8 @@ private Q_SLOTS:
             QVERIFY2(std::abs(error) <= 30, qPrintable(what + QStringLiteral(": off by %1 s").arg(error)));
             ++checked;
         }
-        QVERIFY2(checked >= cases * 4, qPrintable(QStringLiteral("only %1 checks for %2 cases").arg(checked).arg(cases)));
+        QVERIFY2(checked >= cases * 4,
+                 qPrintable(QStringLiteral("only %1 checks for %2 cases").arg(checked).arg(cases)));
         qInfo("%d instants checked, worst %.1f s", checked, worst);
     }
 };

@@ -122,12 +122,15 @@ private Q_SLOTS:
         QTest::addColumn<double>("maghrib");  // -1: none
         QTest::addColumn<QList<int>>("adjust");
         using M = CalculationMethod;
-        QTest::newRow("mwl") << int(M::muslim_world_league) << 18.0 << 17.0 << 0 << -1.0 << QList<int>{0, 0, 1, 0, 0, 0};
+        QTest::newRow("mwl") << int(M::muslim_world_league) << 18.0 << 17.0 << 0 << -1.0
+                             << QList<int>{0, 0, 1, 0, 0, 0};
         QTest::newRow("egyptian") << int(M::egyptian) << 19.5 << 17.5 << 0 << -1.0 << QList<int>{0, 0, 1, 0, 0, 0};
         QTest::newRow("karachi") << int(M::karachi) << 18.0 << 18.0 << 0 << -1.0 << QList<int>{0, 0, 1, 0, 0, 0};
-        QTest::newRow("umm al-qura") << int(M::umm_al_qura) << 18.5 << -1.0 << 90 << -1.0 << QList<int>{0, 0, 0, 0, 0, 0};
+        QTest::newRow("umm al-qura") << int(M::umm_al_qura) << 18.5 << -1.0 << 90 << -1.0
+                                     << QList<int>{0, 0, 0, 0, 0, 0};
         QTest::newRow("dubai") << int(M::dubai) << 18.2 << 18.2 << 0 << -1.0 << QList<int>{0, -3, 3, 3, 3, 0};
-        QTest::newRow("msc") << int(M::moon_sighting_committee) << 18.0 << 18.0 << 0 << -1.0 << QList<int>{0, 0, 5, 0, 3, 0};
+        QTest::newRow("msc") << int(M::moon_sighting_committee) << 18.0 << 18.0 << 0 << -1.0
+                             << QList<int>{0, 0, 5, 0, 3, 0};
         QTest::newRow("isna") << int(M::north_america) << 15.0 << 15.0 << 0 << -1.0 << QList<int>{0, 0, 1, 0, 0, 0};
         QTest::newRow("kuwait") << int(M::kuwait) << 18.0 << 17.5 << 0 << -1.0 << QList<int>{0, 0, 0, 0, 0, 0};
         QTest::newRow("qatar") << int(M::qatar) << 18.0 << -1.0 << 90 << -1.0 << QList<int>{0, 0, 0, 0, 0, 0};
@@ -339,7 +342,8 @@ private Q_SLOTS:
         const Coordinates tehran{35.69, 51.39};
         const SolarTime solar(utc(2024, 3, 20), tehran);
         const PrayerTimes t = PrayerTimes::utc(tehran, {2024, 3, 20}, getParameters(CalculationMethod::tehran));
-        const QDateTime angle = TimeComponents::fromDouble(solar.hourAngle(-4.5, true)).dateComponents(utc(2024, 3, 20));
+        const QDateTime angle =
+            TimeComponents::fromDouble(solar.hourAngle(-4.5, true)).dateComponents(utc(2024, 3, 20));
         const QDateTime sunset = TimeComponents::fromDouble(solar.sunset).dateComponents(utc(2024, 3, 20));
         QCOMPARE(t.exact.maghrib, angle);
         QVERIFY(angle > sunset);
@@ -380,7 +384,8 @@ private Q_SLOTS:
         QFETCH(double, latitude);
         QFETCH(int, month);
         try {
-            PrayerTimes::utc({latitude, 15.6}, {2024, month, 21}, getParameters(CalculationMethod::muslim_world_league));
+            PrayerTimes::utc({latitude, 15.6}, {2024, month, 21},
+                             getParameters(CalculationMethod::muslim_world_league));
             QFAIL("computed a day without sunrise or sunset");
         } catch (const std::invalid_argument& e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("value should not be infinite or NaN"));

@@ -13,7 +13,12 @@ namespace {
 
 QString line(const QString& name, const QString& ar, const QString& aliases, double lat = 0, double lng = 0)
 {
-    return QStringList{name, ar, aliases, QStringLiteral("Land"), QString::number(lat), QString::number(lng),
+    return QStringList{name,
+                       ar,
+                       aliases,
+                       QStringLiteral("Land"),
+                       QString::number(lat),
+                       QString::number(lng),
                        QStringLiteral("Asia/Riyadh")}
         .join(u'\t');
 }
@@ -87,7 +92,7 @@ private Q_SLOTS:
     void parsesColumnsAndKeys()
     {
         const QString text = line("São Paulo", "ساو باولو", "Sao Paulo|Сан-Паулу|SÃO PAULO", -23.5, -46.6) + "\n"
-            + line("Riyadh", "", "") + "\n";
+                             + line("Riyadh", "", "") + "\n";
         const QList<CityRow> rows = parseCities(text);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].name, QStringLiteral("São Paulo"));
@@ -116,10 +121,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lat");
         QTest::addColumn<QString>("lng");
         QTest::addColumn<QString>("source");
-        QTest::newRow("word latitude") << "north" << "3" << "north";
-        QTest::newRow("empty longitude") << "1" << "" << "";
-        QTest::newRow("comma decimal") << "1,5" << "3" << "1,5";
-        QTest::newRow("nan") << "1" << "nan" << "nan";
+        QTest::newRow("word latitude") << "north"
+                                       << "3"
+                                       << "north";
+        QTest::newRow("empty longitude") << "1"
+                                         << ""
+                                         << "";
+        QTest::newRow("comma decimal") << "1,5"
+                                       << "3"
+                                       << "1,5";
+        QTest::newRow("nan") << "1"
+                             << "nan"
+                             << "nan";
     }
     void badNumberFailsTheLoad()
     {
@@ -161,14 +174,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("folded");
-        QTest::newRow("accents") << "São Paulo" << "sao paulo";
-        QTest::newRow("turkish") << "İzmir Şişli Ağrı" << "i̇zmir sisli agri";
-        QTest::newRow("outside the table") << "Tromsø" << "tromsø";
-        QTest::newRow("spaces") << "  New \t York " << "new york";
-        QTest::newRow("urdu letters") << "کراچی" << "كراچي";
-        QTest::newRow("heh goal") << "لاہور" << "لاهور";
-        QTest::newRow("marks and hamza") << "مَكَّة" << "مكه";
-        QTest::newRow("yeh barree") << "ے" << "ي";
+        QTest::newRow("accents") << "São Paulo"
+                                 << "sao paulo";
+        QTest::newRow("turkish") << "İzmir Şişli Ağrı"
+                                 << "i̇zmir sisli agri";
+        QTest::newRow("outside the table") << "Tromsø"
+                                           << "tromsø";
+        QTest::newRow("spaces") << "  New \t York "
+                                << "new york";
+        QTest::newRow("urdu letters") << "کراچی"
+                                      << "كراچي";
+        QTest::newRow("heh goal") << "لاہور"
+                                  << "لاهور";
+        QTest::newRow("marks and hamza") << "مَكَّة"
+                                         << "مكه";
+        QTest::newRow("yeh barree") << "ے"
+                                    << "ي";
     }
     void folding()
     {
@@ -180,11 +201,13 @@ private Q_SLOTS:
     // Exact, then prefix, then word prefix, then substring; table order within a rank.
     void ranking()
     {
-        const QString text = QStringList{line("Tamakan", "", ""), line("Al Makkah", "", ""), line("Makkah", "", ""),
-                                         line("Mak", "", ""), line("Old Makers", "", ""), line("Zzz", "", "makkah alias")}
-                                 .join(u'\n');
+        const QString text =
+            QStringList{line("Tamakan", "", ""), line("Al Makkah", "", ""),  line("Makkah", "", ""),
+                        line("Mak", "", ""),     line("Old Makers", "", ""), line("Zzz", "", "makkah alias")}
+                .join(u'\n');
         const CityTable table(parseCities(text));
-        QCOMPARE(names(searchCities(table, "mak")), (QStringList{"Mak", "Makkah", "Zzz", "Al Makkah", "Old Makers", "Tamakan"}));
+        QCOMPARE(names(searchCities(table, "mak")),
+                 (QStringList{"Mak", "Makkah", "Zzz", "Al Makkah", "Old Makers", "Tamakan"}));
         QCOMPARE(names(searchCities(table, "  MAK ")), names(searchCities(table, "mak")));
         QVERIFY(searchCities(table, "").isEmpty());
         QVERIFY(searchCities(table, " \t ").isEmpty());
@@ -228,10 +251,10 @@ private Q_SLOTS:
     // of every key does.
     void keyBoundaries()
     {
-        const QList<CityRow> rows = parseCities(QStringList{line("ab", "", "b|ba a|ab"), line("  ", "", ""),
-                                                            line("b", "", "aab|a b|a"), line("a a", "", "bb"),
-                                                            line("baa", "", ""), line("a", "", "")}
-                                                    .join(u'\n'));
+        const QList<CityRow> rows =
+            parseCities(QStringList{line("ab", "", "b|ba a|ab"), line("  ", "", ""), line("b", "", "aab|a b|a"),
+                                    line("a a", "", "bb"), line("baa", "", ""), line("a", "", "")}
+                            .join(u'\n'));
         QCOMPARE(rows.size(), 6);
         const CityTable table(rows);
         QStringList queries{QString()};
@@ -253,113 +276,122 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("latin prefix") << QStringLiteral("la")
-                                 << QStringList{
-                                     "Lagos/Nigeria", "London/United Kingdom", "Nanjing/China", "Lahore/Pakistan",
-                                     "Nanning/China", "Lanzhou/China", "Lucknow/India", "Nanchang/China",
-                                     "Linyi/China", "Nantong/China", "Havana/Cuba", "La Paz/Bolivia",
-                                     "Nanchong/China", "Nanyang/China", "Makkah al Mukarramah/Saudi Arabia",
-                                     "Neijiang/China", "Laiwu/China", "Linfen/China", "Laibin/China",
-                                     "Langfang/China"
-                                 };
-        QTest::newRow("latin word prefix") << QStringLiteral("new y")
-                                 << QStringList{
-                                     "New York/United States of America", "New Yekepa/Liberia",
-                                     "Buffalo/United States of America", "Syracuse/United States of America",
-                                     "Albany/United States of America", "West New York/United States of America",
-                                     "Binghamton/United States of America", "Amsterdam/United States of America"
-                                 };
-        QTest::newRow("latin, many ranks") << QStringLiteral("ka")
-                                 << QStringList{
-                                     "Guangzhou/China", "Karachi/Pakistan", "Cairo/Egypt", "Kolkata/India",
-                                     "Kano/Nigeria", "Cape Town/South Africa", "Casablanca/Morocco",
-                                     "Kabul/Afghanistan", "Caracas/Venezuela", "Kanpur/India",
-                                     "Santiago de Cali/Colombia", "Kowloon/Hong Kong S.A.R", "Ganzhou/China",
-                                     "Khartoum/Sudan", "Jiangmen/China", "Kallakurichi/India", "Kaduna/Nigeria",
-                                     "Kaohsiung City/Taiwan", "Kaifeng/China", "Karaj/Iran"
-                                 };
-        QTest::newRow("upper case") << QStringLiteral("LAHORE")
-                                 << QStringList{
-                                     "Lahore/Pakistan"
-                                 };
-        QTest::newRow("mixed case") << QStringLiteral("MaKKaH")
-                                 << QStringList{
-                                     "Makkah al Mukarramah/Saudi Arabia"
-                                 };
-        QTest::newRow("accented") << QStringLiteral("São Paulo")
-                                 << QStringList{
-                                     "São Paulo/Brazil"
-                                 };
-        QTest::newRow("accents left out") << QStringLiteral("sao paulo")
-                                 << QStringList{
-                                     "São Paulo/Brazil"
-                                 };
+        QTest::newRow("latin prefix") << QStringLiteral(
+            "la") << QStringList{"Lagos/Nigeria",   "London/United Kingdom", "Nanjing/China",
+                                 "Lahore/Pakistan", "Nanning/China",         "Lanzhou/China",
+                                 "Lucknow/India",   "Nanchang/China",        "Linyi/China",
+                                 "Nantong/China",   "Havana/Cuba",           "La Paz/Bolivia",
+                                 "Nanchong/China",  "Nanyang/China",         "Makkah al Mukarramah/Saudi Arabia",
+                                 "Neijiang/China",  "Laiwu/China",           "Linfen/China",
+                                 "Laibin/China",    "Langfang/China"};
+        QTest::newRow("latin word prefix")
+            << QStringLiteral("new y")
+            << QStringList{"New York/United States of America",   "New Yekepa/Liberia",
+                           "Buffalo/United States of America",    "Syracuse/United States of America",
+                           "Albany/United States of America",     "West New York/United States of America",
+                           "Binghamton/United States of America", "Amsterdam/United States of America"};
+        QTest::newRow("latin, many ranks") << QStringLiteral("ka") << QStringList{"Guangzhou/China",
+                                                                                  "Karachi/Pakistan",
+                                                                                  "Cairo/Egypt",
+                                                                                  "Kolkata/India",
+                                                                                  "Kano/Nigeria",
+                                                                                  "Cape Town/South Africa",
+                                                                                  "Casablanca/Morocco",
+                                                                                  "Kabul/Afghanistan",
+                                                                                  "Caracas/Venezuela",
+                                                                                  "Kanpur/India",
+                                                                                  "Santiago de Cali/Colombia",
+                                                                                  "Kowloon/Hong Kong S.A.R",
+                                                                                  "Ganzhou/China",
+                                                                                  "Khartoum/Sudan",
+                                                                                  "Jiangmen/China",
+                                                                                  "Kallakurichi/India",
+                                                                                  "Kaduna/Nigeria",
+                                                                                  "Kaohsiung City/Taiwan",
+                                                                                  "Kaifeng/China",
+                                                                                  "Karaj/Iran"};
+        QTest::newRow("upper case") << QStringLiteral("LAHORE") << QStringList{"Lahore/Pakistan"};
+        QTest::newRow("mixed case") << QStringLiteral("MaKKaH") << QStringList{"Makkah al Mukarramah/Saudi Arabia"};
+        QTest::newRow("accented") << QStringLiteral("São Paulo") << QStringList{"São Paulo/Brazil"};
+        QTest::newRow("accents left out") << QStringLiteral("sao paulo") << QStringList{"São Paulo/Brazil"};
         QTest::newRow("umlaut") << QStringLiteral("zürich")
-                                 << QStringList{
-                                     "Zurich/Switzerland", "Lake Zurich/United States of America"
-                                 };
+                                << QStringList{"Zurich/Switzerland", "Lake Zurich/United States of America"};
         QTest::newRow("arabic prefix") << QStringLiteral("مك")
-                                 << QStringList{
-                                     "Mexico City/Mexico", "Makkah al Mukarramah/Saudi Arabia", "Mexicali/Mexico",
-                                     "Meknes/Morocco", "McKinney/United States of America",
-                                     "McAllen/United States of America", "Mackay/Australia",
-                                     "Macclesfield/United Kingdom", "McLean/United States of America",
-                                     "McMinnville/United States of America", "McHenry/United States of America",
-                                     "Meckenheim/Germany", "McDonough/United States of America",
-                                     "Mequon/United States of America", "Judeida Makr/Israel",
-                                     "McKeesport/United States of America", "McAlester/United States of America",
-                                     "Macau/Brazil", "Mexborough/United Kingdom", "Ciudad Nicolás Romero/Mexico"
-                                 };
-        QTest::newRow("arabic with marks") << QStringLiteral("مَكَّة")
-                                 << QStringList{
-                                     "Makkah al Mukarramah/Saudi Arabia", "McHenry/United States of America"
-                                 };
-        QTest::newRow("arabic name") << QStringLiteral("القاهرة")
-                                 << QStringList{
-                                     "Cairo/Egypt", "New Cairo/Egypt"
-                                 };
-        QTest::newRow("urdu letters") << QStringLiteral("کراچی")
-                                 << QStringList{
-                                     "Karachi/Pakistan"
-                                 };
-        QTest::newRow("urdu heh goal") << QStringLiteral("لاہور")
-                                 << QStringList{
-                                     "Lahore/Pakistan"
-                                 };
+                                       << QStringList{"Mexico City/Mexico",
+                                                      "Makkah al Mukarramah/Saudi Arabia",
+                                                      "Mexicali/Mexico",
+                                                      "Meknes/Morocco",
+                                                      "McKinney/United States of America",
+                                                      "McAllen/United States of America",
+                                                      "Mackay/Australia",
+                                                      "Macclesfield/United Kingdom",
+                                                      "McLean/United States of America",
+                                                      "McMinnville/United States of America",
+                                                      "McHenry/United States of America",
+                                                      "Meckenheim/Germany",
+                                                      "McDonough/United States of America",
+                                                      "Mequon/United States of America",
+                                                      "Judeida Makr/Israel",
+                                                      "McKeesport/United States of America",
+                                                      "McAlester/United States of America",
+                                                      "Macau/Brazil",
+                                                      "Mexborough/United Kingdom",
+                                                      "Ciudad Nicolás Romero/Mexico"};
+        QTest::newRow("arabic with marks")
+            << QStringLiteral("مَكَّة")
+            << QStringList{"Makkah al Mukarramah/Saudi Arabia", "McHenry/United States of America"};
+        QTest::newRow("arabic name") << QStringLiteral("القاهرة") << QStringList{"Cairo/Egypt", "New Cairo/Egypt"};
+        QTest::newRow("urdu letters") << QStringLiteral("کراچی") << QStringList{"Karachi/Pakistan"};
+        QTest::newRow("urdu heh goal") << QStringLiteral("لاہور") << QStringList{"Lahore/Pakistan"};
         QTest::newRow("urdu prefix") << QStringLiteral("کر")
-                                 << QStringList{
-                                     "Karachi/Pakistan", "Karaj/Iran", "Krakow/Poland", "Querétaro City/Mexico",
-                                     "Kryvyi Rih/Ukraine", "Kermanshah/Iran", "Kirkuk/Iraq", "Kerman/Iran",
-                                     "Kurnool/India", "Karbala/Iraq", "Christchurch/New Zealand", "Craiova/Romania",
-                                     "Krefeld/Germany", "Karur/India", "Kremenchuk/Ukraine",
-                                     "Croydon/United Kingdom", "Cary/United States of America", "Kerch/Ukraine",
-                                     "Kragujevac/Serbia", "Carrollton/United States of America"
-                                 };
-        QTest::newRow("urdu two words") << QStringLiteral("اسلام آباد")
-                                 << QStringList{
-                                     "Islamabad/Pakistan"
-                                 };
+                                     << QStringList{"Karachi/Pakistan",
+                                                    "Karaj/Iran",
+                                                    "Krakow/Poland",
+                                                    "Querétaro City/Mexico",
+                                                    "Kryvyi Rih/Ukraine",
+                                                    "Kermanshah/Iran",
+                                                    "Kirkuk/Iraq",
+                                                    "Kerman/Iran",
+                                                    "Kurnool/India",
+                                                    "Karbala/Iraq",
+                                                    "Christchurch/New Zealand",
+                                                    "Craiova/Romania",
+                                                    "Krefeld/Germany",
+                                                    "Karur/India",
+                                                    "Kremenchuk/Ukraine",
+                                                    "Croydon/United Kingdom",
+                                                    "Cary/United States of America",
+                                                    "Kerch/Ukraine",
+                                                    "Kragujevac/Serbia",
+                                                    "Carrollton/United States of America"};
+        QTest::newRow("urdu two words") << QStringLiteral("اسلام آباد") << QStringList{"Islamabad/Pakistan"};
         QTest::newRow("cyrillic alias") << QStringLiteral("моск")
-                                 << QStringList{
-                                     "Moscow/Russia", "Moscow/United States of America", "Moskovskiy/Tajikistan",
-                                     "Moskovskiy/Russia", "Novomoskovsk/Russia", "Novomoskovsk/Ukraine"
-                                 };
-        QTest::newRow("dotted capital i") << QStringLiteral("İstanbul")
-                                 << QStringList{
-                                     "Istanbul/Turkey"
-                                 };
+                                        << QStringList{"Moscow/Russia",         "Moscow/United States of America",
+                                                       "Moskovskiy/Tajikistan", "Moskovskiy/Russia",
+                                                       "Novomoskovsk/Russia",   "Novomoskovsk/Ukraine"};
+        QTest::newRow("dotted capital i") << QStringLiteral("İstanbul") << QStringList{"Istanbul/Turkey"};
         QTest::newRow("latin with a space") << QStringLiteral("al m")
-                                 << QStringList{
-                                     "Al Maḩallah al Kubrá/Egypt", "Al Mansurah/Egypt", "Misratah/Libya",
-                                     "Al Mubarraz/Saudi Arabia", "Mukalla/Yemen", "Al Manāqil/Sudan",
-                                     "Al Maţarīyah/Egypt", "Al Muharraq/Bahrain", "Al Marj/Libya",
-                                     "Al Manzalah/Egypt", "Al Minshāh/Egypt", "Al Mithnab/Saudi Arabia",
-                                     "Al Mafraq/Hashemite Kingdom of Jordan", "Al Mayādīn/Syria",
-                                     "Al Miqdādīyah/Iraq", "Al Musayyib/Iraq", "Al Manqaf/Kuwait",
-                                     "Al Mishkhāb/Iraq", "Al Mijlad/Sudan", "Al Mahbūlah/Kuwait"
-                                 };
-        QTest::newRow("no match") << QStringLiteral("zzzz")
-                                 << QStringList{};
+                                            << QStringList{"Al Maḩallah al Kubrá/Egypt",
+                                                           "Al Mansurah/Egypt",
+                                                           "Misratah/Libya",
+                                                           "Al Mubarraz/Saudi Arabia",
+                                                           "Mukalla/Yemen",
+                                                           "Al Manāqil/Sudan",
+                                                           "Al Maţarīyah/Egypt",
+                                                           "Al Muharraq/Bahrain",
+                                                           "Al Marj/Libya",
+                                                           "Al Manzalah/Egypt",
+                                                           "Al Minshāh/Egypt",
+                                                           "Al Mithnab/Saudi Arabia",
+                                                           "Al Mafraq/Hashemite Kingdom of Jordan",
+                                                           "Al Mayādīn/Syria",
+                                                           "Al Miqdādīyah/Iraq",
+                                                           "Al Musayyib/Iraq",
+                                                           "Al Manqaf/Kuwait",
+                                                           "Al Mishkhāb/Iraq",
+                                                           "Al Mijlad/Sudan",
+                                                           "Al Mahbūlah/Kuwait"};
+        QTest::newRow("no match") << QStringLiteral("zzzz") << QStringList{};
     }
     void shippedTableOrder()
     {
@@ -374,9 +406,16 @@ private Q_SLOTS:
     void keystrokesMatchAPlainScan()
     {
         const CityTable table(shippedRows());
-        const QStringList words = {"new york", "Makkah al Mukarramah", "São Paulo", "al ma", "zzzz", "aaa", "a a",
-                                   "كراچی", "مَكَّة المكرمة", "لاہور", "اسلام آباد", "моска", "上海", "i̇stanbul",
-                                   "Ōsaka", "-", "'", "st. ", "o'"};
+        const QStringList words = {"new york",    "Makkah al Mukarramah",
+                                   "São Paulo",   "al ma",
+                                   "zzzz",        "aaa",
+                                   "a a",         "كراچی",
+                                   "مَكَّة المكرمة", "لاہور",
+                                   "اسلام آباد",  "моска",
+                                   "上海",        "i̇stanbul",
+                                   "Ōsaka",       "-",
+                                   "'",           "st. ",
+                                   "o'"};
         QStringList queries;
         for (const QString& word : words) {
             for (qsizetype n = 1; n <= word.size(); ++n)
@@ -387,22 +426,23 @@ private Q_SLOTS:
         for (char16_t c = 0x0621; c <= 0x064A; ++c)
             queries << QString(QChar(c));
         for (const QString& query : queries)
-            QVERIFY2(namesAndCountries(searchCities(table, query))
-                         == namesAndCountries(plainSearch(table.rows(), query)),
-                     qPrintable(query));
+            QVERIFY2(
+                namesAndCountries(searchCities(table, query)) == namesAndCountries(plainSearch(table.rows(), query)),
+                qPrintable(query));
     }
 
     void nearest()
     {
-        const auto rows = parseCities(QStringList{line("West", "", "", 0, -1), line("East", "", "", 0, 1),
-                                                  line("Far", "", "", 40, 40)}
-                                          .join(u'\n'));
+        const auto rows = parseCities(
+            QStringList{line("West", "", "", 0, -1), line("East", "", "", 0, 1), line("Far", "", "", 40, 40)}.join(
+                u'\n'));
         QCOMPARE(nearestCity(rows, 0, 0)->name, QStringLiteral("West"));  // halfway: the first row
         QCOMPARE(nearestCity(rows, 0.1, 0.9)->name, QStringLiteral("East"));
         QCOMPARE(nearestCity(rows, 35, 50)->name, QStringLiteral("Far"));
         QVERIFY(!nearestCity({}, 0, 0));
         // Across the antimeridian.
-        const auto pacific = parseCities(line("Suva", "", "", -18.1, 178.4) + "\n" + line("Apia", "", "", -13.8, -171.8));
+        const auto pacific =
+            parseCities(line("Suva", "", "", -18.1, 178.4) + "\n" + line("Apia", "", "", -13.8, -171.8));
         QCOMPARE(nearestCity(pacific, -17, -179.9)->name, QStringLiteral("Suva"));
     }
 

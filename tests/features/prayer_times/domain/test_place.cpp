@@ -10,12 +10,18 @@ private Q_SLOTS:
     void encodesInMemberOrder()
     {
         const Place p{"Makkah", QStringLiteral("مكة"), "Saudi Arabia", 21.5, 39.75, "Asia/Riyadh", false};
-        QCOMPARE(encodePlace(p), QStringLiteral(R"({"name":"Makkah","nameAr":"مكة","country":"Saudi Arabia","lat":21.5,"lng":39.75,"tz":"Asia/Riyadh","fromGps":false})"));
+        QCOMPARE(
+            encodePlace(p),
+            QStringLiteral(
+                R"({"name":"Makkah","nameAr":"مكة","country":"Saudi Arabia","lat":21.5,"lng":39.75,"tz":"Asia/Riyadh","fromGps":false})"));
         QVERIFY(decodePlace(encodePlace(p)) == p);
         Place q = p;
         q.nameAr.reset();
         q.fromGps = true;
-        QCOMPARE(encodePlace(q), QStringLiteral(R"({"name":"Makkah","nameAr":null,"country":"Saudi Arabia","lat":21.5,"lng":39.75,"tz":"Asia/Riyadh","fromGps":true})"));
+        QCOMPARE(
+            encodePlace(q),
+            QStringLiteral(
+                R"({"name":"Makkah","nameAr":null,"country":"Saudi Arabia","lat":21.5,"lng":39.75,"tz":"Asia/Riyadh","fromGps":true})"));
         QVERIFY(decodePlace(encodePlace(q)) == q);
     }
 
@@ -25,15 +31,23 @@ private Q_SLOTS:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<bool>("hasArabic");
         QTest::addColumn<bool>("fromGps");
-        QTest::newRow("integer coordinates") << R"({"name":"A","country":"B","lat":1,"lng":-2,"tz":"UTC"})" << true << false << false;
-        QTest::newRow("empty arabic") << R"({"name":"A","nameAr":"","country":"B","lat":1,"lng":2,"tz":"UTC"})" << true << false << false;
-        QTest::newRow("numeric arabic") << R"({"name":"A","nameAr":5,"country":"B","lat":1,"lng":2,"tz":"UTC"})" << true << false << false;
-        QTest::newRow("gps true") << R"({"name":"A","country":"B","lat":1,"lng":2,"tz":"UTC","fromGps":true})" << true << false << true;
-        QTest::newRow("gps as text") << R"({"name":"A","country":"B","lat":1,"lng":2,"tz":"UTC","fromGps":"true"})" << true << false << false;
-        QTest::newRow("arabic") << R"({"name":"A","nameAr":"ب","country":"B","lat":1,"lng":2,"tz":"UTC"})" << true << true << false;
-        QTest::newRow("lat as text") << R"({"name":"A","country":"B","lat":"1","lng":2,"tz":"UTC"})" << false << false << false;
+        QTest::newRow("integer coordinates")
+            << R"({"name":"A","country":"B","lat":1,"lng":-2,"tz":"UTC"})" << true << false << false;
+        QTest::newRow("empty arabic") << R"({"name":"A","nameAr":"","country":"B","lat":1,"lng":2,"tz":"UTC"})" << true
+                                      << false << false;
+        QTest::newRow("numeric arabic") << R"({"name":"A","nameAr":5,"country":"B","lat":1,"lng":2,"tz":"UTC"})" << true
+                                        << false << false;
+        QTest::newRow("gps true") << R"({"name":"A","country":"B","lat":1,"lng":2,"tz":"UTC","fromGps":true})" << true
+                                  << false << true;
+        QTest::newRow("gps as text") << R"({"name":"A","country":"B","lat":1,"lng":2,"tz":"UTC","fromGps":"true"})"
+                                     << true << false << false;
+        QTest::newRow("arabic") << R"({"name":"A","nameAr":"ب","country":"B","lat":1,"lng":2,"tz":"UTC"})" << true
+                                << true << false;
+        QTest::newRow("lat as text") << R"({"name":"A","country":"B","lat":"1","lng":2,"tz":"UTC"})" << false << false
+                                     << false;
         QTest::newRow("no zone") << R"({"name":"A","country":"B","lat":1,"lng":2})" << false << false << false;
-        QTest::newRow("numeric name") << R"({"name":1,"country":"B","lat":1,"lng":2,"tz":"UTC"})" << false << false << false;
+        QTest::newRow("numeric name") << R"({"name":1,"country":"B","lat":1,"lng":2,"tz":"UTC"})" << false << false
+                                      << false;
         QTest::newRow("not JSON") << "{name" << false << false << false;
         QTest::newRow("array") << "[]" << false << false << false;
     }

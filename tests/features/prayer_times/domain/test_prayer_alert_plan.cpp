@@ -64,8 +64,8 @@ void TestPrayerAlertPlan::plan_data()
         << QList<Prayer>{Prayer::dhuhr} << utc(1, 11, 59, 59) << 2 << QList<int>{203003012, 203003022};
     QTest::newRow("sunrise is never planned")
         << QList<Prayer>{Prayer::sunrise, Prayer::isha} << utc(1, 0, 0) << 1 << QList<int>{203003015};
-    QTest::newRow("after isha: tomorrow") << kFive << utc(1, 20, 0) << 2
-                                          << QList<int>{203003020, 203003022, 203003023, 203003024, 203003025};
+    QTest::newRow("after isha: tomorrow")
+        << kFive << utc(1, 20, 0) << 2 << QList<int>{203003020, 203003022, 203003023, 203003024, 203003025};
     QTest::newRow("insertion order does not matter")
         << QList<Prayer>{Prayer::isha, Prayer::fajr} << utc(1, 0, 0) << 1 << QList<int>{203003010, 203003015};
 }

@@ -27,8 +27,9 @@ private Q_SLOTS:
         using C = CalcMethod;
         using A = AsrMadhab;
         using H = HighLatRule;
-        QTest::newRow("complete") << R"({"method":"karachi","madhab":"hanafi","highLat":"middleOfNight","offsets":{"fajr":2,"isha":-3}})"
-                                  << settings(C::karachi, A::hanafi, H::middleOfNight, {{Prayer::fajr, 2}, {Prayer::isha, -3}});
+        QTest::newRow("complete")
+            << R"({"method":"karachi","madhab":"hanafi","highLat":"middleOfNight","offsets":{"fajr":2,"isha":-3}})"
+            << settings(C::karachi, A::hanafi, H::middleOfNight, {{Prayer::fajr, 2}, {Prayer::isha, -3}});
         QTest::newRow("unknown method, nothing else") << R"({"method":"lunar"})" << defaults;
         QTest::newRow("empty object") << "{}" << defaults;
         QTest::newRow("not JSON") << "{method: karachi" << defaults;
@@ -36,18 +37,25 @@ private Q_SLOTS:
         QTest::newRow("array") << R"(["karachi"])" << defaults;
         QTest::newRow("string") << R"("karachi")" << defaults;
         QTest::newRow("null") << "null" << defaults;
-        QTest::newRow("number method") << R"({"method":3,"madhab":"hanafi"})" << settings(C::ummAlQura, A::hanafi, H::twilightAngle);
-        QTest::newRow("wrong case") << R"({"method":"Karachi","highLat":"seventhOfNight"})" << settings(C::ummAlQura, A::shafi, H::seventhOfNight);
+        QTest::newRow("number method") << R"({"method":3,"madhab":"hanafi"})"
+                                       << settings(C::ummAlQura, A::hanafi, H::twilightAngle);
+        QTest::newRow("wrong case") << R"({"method":"Karachi","highLat":"seventhOfNight"})"
+                                    << settings(C::ummAlQura, A::shafi, H::seventhOfNight);
         QTest::newRow("bare astronomy name") << R"({"method":"moon_sighting_committee"})" << defaults;
         QTest::newRow("offsets clamped") << R"({"offsets":{"fajr":45,"asr":-99,"dhuhr":30}})"
-                                         << settings(C::ummAlQura, A::shafi, H::twilightAngle, {{Prayer::fajr, 30}, {Prayer::dhuhr, 30}, {Prayer::asr, -30}});
-        QTest::newRow("offsets skip bad members") << R"({"offsets":{"fajr":2.5,"sunrise":"3","noon":4,"maghrib":true,"isha":1,"asr":null}})"
-                                                  << settings(C::ummAlQura, A::shafi, H::twilightAngle, {{Prayer::isha, 1}});
-        QTest::newRow("offsets keep zero and sunrise") << R"({"offsets":{"sunrise":0,"dhuhr":-1}})"
-                                                       << settings(C::ummAlQura, A::shafi, H::twilightAngle, {{Prayer::sunrise, 0}, {Prayer::dhuhr, -1}});
-        QTest::newRow("offsets not an object") << R"({"method":"tehran","offsets":[1,2]})" << settings(C::tehran, A::shafi, H::twilightAngle);
+                                         << settings(C::ummAlQura, A::shafi, H::twilightAngle,
+                                                     {{Prayer::fajr, 30}, {Prayer::dhuhr, 30}, {Prayer::asr, -30}});
+        QTest::newRow("offsets skip bad members")
+            << R"({"offsets":{"fajr":2.5,"sunrise":"3","noon":4,"maghrib":true,"isha":1,"asr":null}})"
+            << settings(C::ummAlQura, A::shafi, H::twilightAngle, {{Prayer::isha, 1}});
+        QTest::newRow("offsets keep zero and sunrise")
+            << R"({"offsets":{"sunrise":0,"dhuhr":-1}})"
+            << settings(C::ummAlQura, A::shafi, H::twilightAngle, {{Prayer::sunrise, 0}, {Prayer::dhuhr, -1}});
+        QTest::newRow("offsets not an object")
+            << R"({"method":"tehran","offsets":[1,2]})" << settings(C::tehran, A::shafi, H::twilightAngle);
         QTest::newRow("huge offset") << R"({"offsets":{"fajr":18446744073709551615,"isha":-9223372036854775808}})"
-                                     << settings(C::ummAlQura, A::shafi, H::twilightAngle, {{Prayer::fajr, 30}, {Prayer::isha, -30}});
+                                     << settings(C::ummAlQura, A::shafi, H::twilightAngle,
+                                                 {{Prayer::fajr, 30}, {Prayer::isha, -30}});
     }
     void decodeStored()
     {
@@ -60,7 +68,8 @@ private Q_SLOTS:
     {
         QVERIFY(decodePrayerSettings(std::nullopt) == PrayerSettings{});
         const PrayerSettings d;
-        QVERIFY(d.method == CalcMethod::ummAlQura && d.madhab == AsrMadhab::shafi && d.highLat == HighLatRule::twilightAngle);
+        QVERIFY(d.method == CalcMethod::ummAlQura && d.madhab == AsrMadhab::shafi
+                && d.highLat == HighLatRule::twilightAngle);
         QVERIFY(d.offsetsMinutes.isEmpty());
     }
 
@@ -68,8 +77,10 @@ private Q_SLOTS:
     {
         const PrayerSettings s = settings(CalcMethod::muslimWorldLeague, AsrMadhab::hanafi, HighLatRule::seventhOfNight,
                                           {{Prayer::isha, 4}, {Prayer::fajr, -1}});
-        QCOMPARE(encodePrayerSettings(s),
-                 QStringLiteral(R"({"method":"muslimWorldLeague","madhab":"hanafi","highLat":"seventhOfNight","offsets":{"fajr":-1,"isha":4}})"));
+        QCOMPARE(
+            encodePrayerSettings(s),
+            QStringLiteral(
+                R"({"method":"muslimWorldLeague","madhab":"hanafi","highLat":"seventhOfNight","offsets":{"fajr":-1,"isha":4}})"));
         QVERIFY(decodePrayerSettings(encodePrayerSettings(s)) == s);
         QCOMPARE(encodePrayerSettings({}),
                  QStringLiteral(R"({"method":"ummAlQura","madhab":"shafi","highLat":"twilightAngle","offsets":{}})"));
@@ -85,7 +96,8 @@ private Q_SLOTS:
 
     void copyWithKeepsTheRest()
     {
-        const PrayerSettings s = settings(CalcMethod::egyptian, AsrMadhab::hanafi, HighLatRule::middleOfNight, {{Prayer::asr, 2}});
+        const PrayerSettings s =
+            settings(CalcMethod::egyptian, AsrMadhab::hanafi, HighLatRule::middleOfNight, {{Prayer::asr, 2}});
         const PrayerSettings t = s.copyWith({.highLat = HighLatRule::twilightAngle});
         QVERIFY(t == settings(CalcMethod::egyptian, AsrMadhab::hanafi, HighLatRule::twilightAngle, {{Prayer::asr, 2}}));
     }

@@ -1,5 +1,4 @@
 #include "core/prefs/preference_store.h"
-#include "support/screen_fixture.h"
 #include "core/router/router_provider.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
@@ -8,6 +7,7 @@
 #include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/presentation/place_picker_page.h"
 #include "support/fake_location.h"
+#include "support/screen_fixture.h"
 #include "support/shots.h"
 
 #include <QFile>
@@ -23,11 +23,12 @@ using namespace velu;
 
 namespace {
 
-const char kTable[] = "Makkah al Mukarramah\tمكة المكرمة\tMecca|Mekka\tSaudi Arabia\t21.42664\t39.82563\tAsia/Riyadh\n"
-                      "Jeddah\tجدة\tJiddah\tSaudi Arabia\t21.54238\t39.19797\tAsia/Jeddah\n"
-                      "Karachi\tكراتشي\tKarachi - كراچى|کراچی\tPakistan\t24.8608\t67.0104\tAsia/Karachi\n"
-                      "Medina\tالمدينة\t\tSaudi Arabia\t24.46861\t39.61417\tAsia/Riyadh\n"
-                      "Medina\tمدينا\t\tUnited States of America\t41.13839\t-81.86375\tAmerica/New_York\n";
+const char kTable[] =
+    "Makkah al Mukarramah\tمكة المكرمة\tMecca|Mekka\tSaudi Arabia\t21.42664\t39.82563\tAsia/Riyadh\n"
+    "Jeddah\tجدة\tJiddah\tSaudi Arabia\t21.54238\t39.19797\tAsia/Jeddah\n"
+    "Karachi\tكراتشي\tKarachi - كراچى|کراچی\tPakistan\t24.8608\t67.0104\tAsia/Karachi\n"
+    "Medina\tالمدينة\t\tSaudi Arabia\t24.46861\t39.61417\tAsia/Riyadh\n"
+    "Medina\tمدينا\t\tUnited States of America\t41.13839\t-81.86375\tAmerica/New_York\n";
 
 QStringList rowKeys(QWidget* page, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
@@ -52,10 +53,7 @@ QString rowTitle(QWidget* page, const QString& key, const char* file = __builtin
 class PlacePickerPageTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    }
+    void initTestCase() { test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
 
     void init()
     {
@@ -112,7 +110,8 @@ private Q_SLOTS:
         m_page->setLocale(QLocale(QLocale::Arabic));
         VELU_FIND(QLineEdit, m_page.get(), "place-search")->setText(QStringLiteral("jed"));
         QCOMPARE(rowTitle(m_page.get(), "city-Jeddah"), QStringLiteral("جدة"));
-        QCOMPARE(VELU_FIND(QLineEdit, m_page.get(), "place-search")->placeholderText(), QStringLiteral("ابحث عن مدينة"));
+        QCOMPARE(VELU_FIND(QLineEdit, m_page.get(), "place-search")->placeholderText(),
+                 QStringLiteral("ابحث عن مدينة"));
     }
 
     // Choosing a row stores the city and goes to the prayer page.
@@ -160,9 +159,9 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         QFETCH(QString, notice);
-        m_location->nextResult = kind == 0 ? LocationResult(kLocationDenied)
-            : kind == 1                    ? LocationResult(kLocationDeniedForever)
-                                           : LocationResult(kLocationUnavailable);
+        m_location->nextResult = kind == 0   ? LocationResult(kLocationDenied)
+                                 : kind == 1 ? LocationResult(kLocationDeniedForever)
+                                             : LocationResult(kLocationUnavailable);
         auto gate = new QTimer(m_page.get());
         gate->setSingleShot(true);
         m_location->gate = gate;
@@ -214,8 +213,9 @@ private Q_SLOTS:
     {
         if (test::shotDir().isEmpty())
             QSKIP("VELU_SHOT_DIR not set");
-        for (const auto& [lang, locale] : {std::pair{"en", QLocale(QLocale::English)}, std::pair{"ar", QLocale(QLocale::Arabic)},
-                                          std::pair{"ur", QLocale(QLocale::Urdu)}}) {
+        for (const auto& [lang, locale] :
+             {std::pair{"en", QLocale(QLocale::English)}, std::pair{"ar", QLocale(QLocale::Arabic)},
+              std::pair{"ur", QLocale(QLocale::Urdu)}}) {
             for (const bool dark : {false, true}) {
                 applyApplicationTheme(buildPaletteTheme(dark ? VeluPalette::dark() : VeluPalette::light()));
                 PlacePickerPage page(*m_scope);

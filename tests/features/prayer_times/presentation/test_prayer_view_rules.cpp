@@ -129,11 +129,14 @@ private Q_SLOTS:
         QTest::newRow("Tromsø polar night") << kTromso << at(12, 16, 11, 0) << "fails";
         QTest::newRow("Tromsø midnight sun") << kTromso << at(6, 21, 11, 0) << "fails";
         QTest::newRow("Tromsø 17 May, morning") << kTromso << at(5, 17, 10, 0) << "dhuhr";
-        QTest::newRow("Tromsø before the polar night, evening") << kTromso << eveningBeforePolarNight(kTromso) << "not known";
+        QTest::newRow("Tromsø before the polar night, evening")
+            << kTromso << eveningBeforePolarNight(kTromso) << "not known";
         QTest::newRow("Murmansk polar night") << kMurmansk << at(12, 16, 9, 0) << "fails";
         QTest::newRow("Murmansk midnight sun") << kMurmansk << at(6, 21, 9, 0) << "fails";
-        QTest::newRow("Murmansk before the midnight sun, morning") << kMurmansk << morningBeforeMidnightSun(kMurmansk) << "dhuhr";
-        QTest::newRow("Murmansk before the polar night, evening") << kMurmansk << eveningBeforePolarNight(kMurmansk) << "not known";
+        QTest::newRow("Murmansk before the midnight sun, morning")
+            << kMurmansk << morningBeforeMidnightSun(kMurmansk) << "dhuhr";
+        QTest::newRow("Murmansk before the polar night, evening")
+            << kMurmansk << eveningBeforePolarNight(kMurmansk) << "not known";
         QTest::newRow("unknown zone") << kNowhere << at(3, 1, 12, 0) << "unknown zone";
     }
     void polarDays()

@@ -138,7 +138,8 @@ private Q_SLOTS:
     {
         Scope& s = *m_scope;
         QObject owner;
-        auto sub = s.listen(qiblaLiveFixProvider, [](const auto&, const auto&) {}, &owner);
+        auto sub = s.listen(
+            qiblaLiveFixProvider, [](const auto&, const auto&) {}, &owner);
         QTRY_COMPARE(m_location->permissionChecks, 1);
         QCoreApplication::processEvents();
         QCOMPARE(m_location->watches, 0);
@@ -171,7 +172,8 @@ private Q_SLOTS:
     {
         Scope& s = *m_scope;
         QObject owner;
-        auto sub = s.listen(compassProvider, [](const auto&, const auto&) {}, &owner);
+        auto sub = s.listen(
+            compassProvider, [](const auto&, const auto&) {}, &owner);
         const AsyncValue<CompassReading>& v = s.read(compassProvider);
         QVERIFY(v.hasError());
         QVERIFY(!v.hasValue());
@@ -211,7 +213,8 @@ private Q_SLOTS:
         m_sensors->magnetometerStream = std::make_shared<Vec3Stream>();
         Scope& s = *m_scope;
         QObject owner;
-        auto sub = s.listen(compassProvider, [](const auto&, const auto&) {}, &owner);
+        auto sub = s.listen(
+            compassProvider, [](const auto&, const auto&) {}, &owner);
         Q_EMIT m_sensors->magnetometerStream->sampleReceived({0, 20, -40});  // no gravity yet: ignored
         QVERIFY(!s.read(compassProvider).hasValue());
         Q_EMIT m_sensors->accelerometerStream->sampleReceived({0, 0, 9.81});
@@ -232,7 +235,8 @@ private Q_SLOTS:
         m_sensors->magnetometerStream = std::make_shared<Vec3Stream>();
         Scope& s = *m_scope;
         QObject owner;
-        auto sub = s.listen(compassProvider, [](const auto&, const auto&) {}, &owner);
+        auto sub = s.listen(
+            compassProvider, [](const auto&, const auto&) {}, &owner);
         Q_EMIT m_sensors->accelerometerStream->sampleReceived({0, 0, 9.81});
         Q_EMIT m_sensors->magnetometerStream->sampleReceived({0, 0, -40});
         QVERIFY(!s.read(compassProvider).hasValue());
@@ -252,7 +256,8 @@ private Q_SLOTS:
         m_sensors->headingStream = std::make_shared<HeadingStream>();
         Scope& s = *m_scope;
         QObject owner;
-        auto sub = s.listen(compassProvider, [](const auto&, const auto&) {}, &owner);
+        auto sub = s.listen(
+            compassProvider, [](const auto&, const auto&) {}, &owner);
         Q_EMIT m_sensors->headingStream->eventReceived({5, 100});
         Q_EMIT m_sensors->headingStream->failed(QStringLiteral("sensor gone"));
         const AsyncValue<CompassReading>& v = s.read(compassProvider);
@@ -290,7 +295,8 @@ private Q_SLOTS:
         test::runTask(s.notifier(placeProvider).set(kLondon));
         QObject owner;
         QList<bool> changes;
-        auto sub = s.listen(qiblaAlignedProvider, [&](bool, bool next) { changes.append(next); }, &owner);
+        auto sub = s.listen(
+            qiblaAlignedProvider, [&](bool, bool next) { changes.append(next); }, &owner);
         QCOMPARE(s.read(qiblaAlignedProvider), false);
         const QiblaTarget t = *s.read(qiblaTargetProvider);
         const double magnetic = t.bearingDeg - t.declinationDeg;

@@ -55,7 +55,8 @@ private Q_SLOTS:
         const QiblaDirection two = qiblaFrom(kKaabaLatitude, kKaabaLongitude + 2 * degreePerMetre);
         QVERIFY(two.distance > 1.5);
         QVERIFY(std::abs(two.bearing - 270) < 0.01);
-        QCOMPARE(two.bearing, bearingFromAzimuth(geodesicInverse(kKaabaLatitude, kKaabaLongitude + 2 * degreePerMetre).azimuth));
+        QCOMPARE(two.bearing,
+                 bearingFromAzimuth(geodesicInverse(kKaabaLatitude, kKaabaLongitude + 2 * degreePerMetre).azimuth));
     }
 
     void azimuthToBearing()
@@ -94,8 +95,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("year");
         QTest::newRow("new year") << QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC) << 2025.0;
         QTest::newRow("leap mid-year") << QDateTime(QDate(2024, 7, 2), QTime(0, 0), Qt::UTC) << 2024.5;
-        QTest::newRow("last second")
-            << QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59), Qt::UTC) << 2025 + (365.0 * 86400 - 1) / (365.0 * 86400);
+        QTest::newRow("last second") << QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59), Qt::UTC)
+                                     << 2025 + (365.0 * 86400 - 1) / (365.0 * 86400);
     }
     void decimalYear()
     {

@@ -68,10 +68,7 @@ bool near(const QColor& a, const QColor& b, int tolerance = 40)
 class QiblaPageTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        test::setUpScreens();
-    }
+    void initTestCase() { test::setUpScreens(); }
 
     void init()
     {
@@ -94,14 +91,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QString>("bearing");
         QTest::addColumn<QString>("origin");
-        QTest::newRow("en") << "en" << "This device has no compass. Face 119° clockwise from north."
-                            << "119° from true north" << "Measured from the centre of London";
+        QTest::newRow("en") << "en"
+                            << "This device has no compass. Face 119° clockwise from north."
+                            << "119° from true north"
+                            << "Measured from the centre of London";
         QTest::newRow("ar") << "ar"
-                            << QString::fromUtf16(u"لا توجد بوصلة في هذا الجهاز. اتجه \u0661\u0661\u0669° مع عقارب الساعة من الشمال.")
+                            << QString::fromUtf16(
+                                   u"لا توجد بوصلة في هذا الجهاز. اتجه \u0661\u0661\u0669° مع عقارب الساعة من الشمال.")
                             << QString::fromUtf16(u"\u0661\u0661\u0669° من الشمال الحقيقي")
                             << QString::fromUtf16(u"محسوبة من وسط لندن");
         QTest::newRow("ur") << "ur"
-                            << QString::fromUtf16(u"اس آلے میں کمپاس نہیں۔ شمال سے گھڑی کی سمت \u06F1\u06F1\u06F9° رخ کریں۔")
+                            << QString::fromUtf16(
+                                   u"اس آلے میں کمپاس نہیں۔ شمال سے گھڑی کی سمت \u06F1\u06F1\u06F9° رخ کریں۔")
                             << QString::fromUtf16(u"حقیقی شمال سے \u06F1\u06F1\u06F9°")
                             << QString::fromUtf16(u"لندن کے مرکز سے ناپا گیا");
     }
@@ -227,7 +228,8 @@ private Q_SLOTS:
 
     void atTheKaaba()
     {
-        const Place kaaba{"Makkah", std::nullopt, "Saudi Arabia", kKaabaLatitude, kKaabaLongitude, "Asia/Riyadh", false};
+        const Place kaaba{"Makkah",        std::nullopt,  "Saudi Arabia", kKaabaLatitude,
+                          kKaabaLongitude, "Asia/Riyadh", false};
         open(kaaba, "en");
         QVERIFY(child<QLabel>(m_page.get(), "qiblaAtKaabaText")->isVisible());
         QCOMPARE(child<QLabel>(m_page.get(), "qiblaAtKaabaText")->text(), QStringLiteral("You are at the Kaaba"));
@@ -244,7 +246,8 @@ private Q_SLOTS:
         const QiblaTarget target = *m_scope->read(qiblaTargetProvider);
         Q_EMIT m_sensors->headingStream->eventReceived({5, 10});
         QTRY_COMPARE(child<CompassDial>(m_page.get(), "compassDial")->state().heading, 10 + target.declinationDeg);
-        QCOMPARE(child<QLabel>(m_page.get(), "qiblaStatusText")->text(), QStringLiteral("Turn until the star is at the top"));
+        QCOMPARE(child<QLabel>(m_page.get(), "qiblaStatusText")->text(),
+                 QStringLiteral("Turn until the star is at the top"));
         QCOMPARE(m_impacts->impacts.size(), 0);
 
         // Leaving stops the sensors; opening again starts a fresh smoother.
@@ -267,8 +270,9 @@ private Q_SLOTS:
         test::saveShot(m_page.get(), "qibla-aligned-en");
 
         Q_EMIT m_sensors->headingStream->eventReceived({50, magnetic});  // disturbed
-        QTRY_COMPARE(child<QLabel>(m_page.get(), "qiblaNoticeText")->text(),
-                 QStringLiteral("The compass is disturbed. Move away from metal and wave your phone in a figure 8."));
+        QTRY_COMPARE(
+            child<QLabel>(m_page.get(), "qiblaNoticeText")->text(),
+            QStringLiteral("The compass is disturbed. Move away from metal and wave your phone in a figure 8."));
     }
 
     // The screen in the dark palette follows it (pictures to look at).
@@ -279,7 +283,8 @@ private Q_SLOTS:
         const QImage shot = m_page->grab().toImage();
         applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
         const QRectF dial = child<CompassDial>(m_page.get(), "compassDial")->squareRect();
-        const QPoint face = child<CompassDial>(m_page.get(), "compassDial")->mapTo(m_page.get(), (dial.center() + QPointF(0, 40)).toPoint());
+        const QPoint face = child<CompassDial>(m_page.get(), "compassDial")
+                                ->mapTo(m_page.get(), (dial.center() + QPointF(0, 40)).toPoint());
         QVERIFY(near(shot.pixelColor(face), VeluPalette::dark().card));
         test::saveShot(shot, "qibla-dark-ar");
     }
@@ -297,7 +302,7 @@ private Q_SLOTS:
         p.end();
         const QPointF m = square.center();
         const double r = side / 2 - 16;
-        QVERIFY(near(pixel(image, m + QPointF(r - 30, 0)), palette.accent));   // the star at 90°, east
+        QVERIFY(near(pixel(image, m + QPointF(r - 30, 0)), palette.accent));         // the star at 90°, east
         QVERIFY(near(pixel(image, m + QPointF((r - 30) / 2, 0)), palette.primary));  // the needle
         QVERIFY(!near(pixel(image, m + QPointF(-(r - 30) / 2, 0)), palette.primary));
         QVERIFY(near(pixel(image, QPointF(m.x(), m.y() - r - 14)), palette.primary));  // index pointer

@@ -6,15 +6,15 @@
 using namespace velu;
 
 // The credits and the Quran index name the Quran text's source alike in every language.
-class QuranSourceNoteTest : public QObject
-{
+class QuranSourceNoteTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void englishCredit()
     {
         const QStringList credits = quranTextCredits(lookupAppLocalizations(QStringLiteral("en")));
-        QCOMPARE(credits.value(0),
-                 QStringLiteral("Tanzil Project, https://tanzil.net. Quran text (Uthmani), CC BY 3.0, copied verbatim."));
+        QCOMPARE(
+            credits.value(0),
+            QStringLiteral("Tanzil Project, https://tanzil.net. Quran text (Uthmani), CC BY 3.0, copied verbatim."));
         QVERIFY(credits.value(1).contains(QStringLiteral("simple-clean")));
     }
 

@@ -23,7 +23,7 @@ using namespace velu;
 namespace {
 
 // The error a task ends with, in its text form; "" when it succeeds.
-template<class T>
+template <class T>
 QString failureOf(QCoro::Task<T> task)
 {
     try {
@@ -47,8 +47,7 @@ QList<AyahRef> refsOf(const QList<Ayah>& ayat)
 }  // namespace
 
 // The repository's queries against the real asset, installed through the providers.
-class QuranRepositoryTest : public QObject
-{
+class QuranRepositoryTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase()
@@ -93,22 +92,32 @@ private Q_SLOTS:
         using Op = std::function<QString(QuranRepository&)>;
         QTest::addColumn<Op>("op");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("surah 0") << Op([](QuranRepository& r) { return failureOf(r.surah(0)); }) << "InvalidQuranRef: surah 0";
-        QTest::newRow("surah 115") << Op([](QuranRepository& r) { return failureOf(r.surah(115)); }) << "InvalidQuranRef: surah 115";
+        QTest::newRow("surah 0") << Op([](QuranRepository& r) { return failureOf(r.surah(0)); })
+                                 << "InvalidQuranRef: surah 0";
+        QTest::newRow("surah 115") << Op([](QuranRepository& r) { return failureOf(r.surah(115)); })
+                                   << "InvalidQuranRef: surah 115";
         QTest::newRow("surah -1 of ayatOfSurah")
             << Op([](QuranRepository& r) { return failureOf(r.ayatOfSurah(-1)); }) << "InvalidQuranRef: surah -1";
-        QTest::newRow("ayah past the end")
-            << Op([](QuranRepository& r) { return failureOf(r.range({2, 300}, {2, 301})); }) << "InvalidQuranRef: ayah 2:300";
-        QTest::newRow("ayah 0") << Op([](QuranRepository& r) { return failureOf(r.range({1, 1}, {3, 0})); })
-                                << "InvalidQuranRef: ayah 3:0";
-        QTest::newRow("range surah") << Op([](QuranRepository& r) { return failureOf(r.range({115, 1}, {115, 2})); })
-                                     << "InvalidQuranRef: surah 115";
-        QTest::newRow("reversed") << Op([](QuranRepository& r) { return failureOf(r.range({2, 5}, {2, 3})); })
-                                  << "InvalidQuranRef: range 2:5-2:3 is reversed";
-        QTest::newRow("page 0") << Op([](QuranRepository& r) { return failureOf(r.page(0)); }) << "InvalidQuranRef: page 0";
-        QTest::newRow("page 605") << Op([](QuranRepository& r) { return failureOf(r.page(605)); }) << "InvalidQuranRef: page 605";
-        QTest::newRow("juz 0") << Op([](QuranRepository& r) { return failureOf(r.firstPageOfJuz(0)); }) << "InvalidQuranRef: juz 0";
-        QTest::newRow("juz 31") << Op([](QuranRepository& r) { return failureOf(r.firstPageOfJuz(31)); }) << "InvalidQuranRef: juz 31";
+        QTest::newRow("ayah past the end") << Op([](QuranRepository& r) {
+            return failureOf(r.range({2, 300}, {2, 301}));
+        }) << "InvalidQuranRef: ayah 2:300";
+        QTest::newRow("ayah 0") << Op([](QuranRepository& r) {
+            return failureOf(r.range({1, 1}, {3, 0}));
+        }) << "InvalidQuranRef: ayah 3:0";
+        QTest::newRow("range surah") << Op([](QuranRepository& r) {
+            return failureOf(r.range({115, 1}, {115, 2}));
+        }) << "InvalidQuranRef: surah 115";
+        QTest::newRow("reversed") << Op([](QuranRepository& r) {
+            return failureOf(r.range({2, 5}, {2, 3}));
+        }) << "InvalidQuranRef: range 2:5-2:3 is reversed";
+        QTest::newRow("page 0") << Op([](QuranRepository& r) { return failureOf(r.page(0)); })
+                                << "InvalidQuranRef: page 0";
+        QTest::newRow("page 605") << Op([](QuranRepository& r) { return failureOf(r.page(605)); })
+                                  << "InvalidQuranRef: page 605";
+        QTest::newRow("juz 0") << Op([](QuranRepository& r) { return failureOf(r.firstPageOfJuz(0)); })
+                               << "InvalidQuranRef: juz 0";
+        QTest::newRow("juz 31") << Op([](QuranRepository& r) { return failureOf(r.firstPageOfJuz(31)); })
+                                << "InvalidQuranRef: juz 31";
     }
     void invalidAddresses()
     {
@@ -119,8 +128,7 @@ private Q_SLOTS:
 
     void ranges()
     {
-        QCOMPARE(refsOf(test::runTask(m_repository->range({1, 7}, {2, 2}))),
-                 (QList<AyahRef>{{1, 7}, {2, 1}, {2, 2}}));
+        QCOMPARE(refsOf(test::runTask(m_repository->range({1, 7}, {2, 2}))), (QList<AyahRef>{{1, 7}, {2, 1}, {2, 2}}));
         const QList<Ayah> one = test::runTask(m_repository->range({2, 255}, {2, 255}));
         QCOMPARE(one.size(), 1);
         QCOMPARE(one[0].id, 262);
@@ -285,8 +293,7 @@ private:
     {
         sqlite3* db = nullptr;
         QList<int> out;
-        if (sqlite3_open_v2(QFile::encodeName(assetPath(kQuranAsset)).constData(), &db, SQLITE_OPEN_READONLY,
-                            nullptr)
+        if (sqlite3_open_v2(QFile::encodeName(assetPath(kQuranAsset)).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
             != SQLITE_OK)
             return out;
         sqlite3_stmt* stmt = nullptr;

@@ -16,14 +16,14 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-const QString kBismillah = QString::fromUtf16(u"\u0628\u0650\u0633\u06E1\u0645\u0650 \u0671\u0644\u0644\u0651\u064E\u0647\u0650 "
-                                              u"\u0671\u0644\u0631\u0651\u064E\u062D\u06E1\u0645\u064E\u0670\u0646\u0650 "
-                                              u"\u0671\u0644\u0631\u0651\u064E\u062D\u0650\u064A\u0645\u0650");
+const QString kBismillah = QString::fromUtf16(
+    u"\u0628\u0650\u0633\u06E1\u0645\u0650 \u0671\u0644\u0644\u0651\u064E\u0647\u0650 "
+    u"\u0671\u0644\u0631\u0651\u064E\u062D\u06E1\u0645\u064E\u0670\u0646\u0650 "
+    u"\u0671\u0644\u0631\u0651\u064E\u062D\u0650\u064A\u0645\u0650");
 
 }  // namespace
 
-class QuranDomainTest : public QObject
-{
+class QuranDomainTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // References are values: equal by both numbers, usable as hash keys.
@@ -125,9 +125,10 @@ private Q_SLOTS:
     void divisionTablesAreOrdered()
     {
         auto ordered = [](const auto& table) {
-            return std::adjacent_find(table.begin(), table.end(), [](const DivisionStart& a, const DivisionStart& b) {
-                       return !(a.ref() < b.ref());
-                   }) == table.end();
+            return std::adjacent_find(
+                       table.begin(), table.end(),
+                       [](const DivisionStart& a, const DivisionStart& b) { return !(a.ref() < b.ref()); })
+                   == table.end();
         };
         QVERIFY(ordered(juzStarts));
         QVERIFY(ordered(quarterStarts));

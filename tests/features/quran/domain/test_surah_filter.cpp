@@ -17,8 +17,8 @@ Surah surah(int number, const QString& translit, const QString& english, const Q
 }
 
 const Surah kYaseen = surah(36, QStringLiteral("Yaseen"), QStringLiteral("Yaseen"), QStringLiteral("يسٓ"));
-const Surah kAlImran = surah(3, QStringLiteral("Aal-i-Imraan"), QStringLiteral("The Family of Imraan"),
-                             QStringLiteral("آل عِمران"));
+const Surah kAlImran =
+    surah(3, QStringLiteral("Aal-i-Imraan"), QStringLiteral("The Family of Imraan"), QStringLiteral("آل عِمران"));
 const Surah kIkhlas = surah(112, QStringLiteral("Al-Ikhlaas"), QStringLiteral("Sincerity"), QStringLiteral("الإخلاص"));
 const Surah kFatiha = surah(1, QStringLiteral("Al-Faatiha"), QStringLiteral("The Opening"), QStringLiteral("الفَاتِحة"));
 

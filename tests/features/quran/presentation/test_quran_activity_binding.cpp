@@ -145,7 +145,8 @@ private Q_SLOTS:
         mount();
         QWidget host;
         QWidget* content = nullptr;
-        QWidget* root = buildAppLayers(*m_scope, [&](QWidget* parent) { return content = new QWidget(parent); }, &host);
+        QWidget* root = buildAppLayers(
+            *m_scope, [&](QWidget* parent) { return content = new QWidget(parent); }, &host);
         QVERIFY(content);
         QStringList chain;
         for (QWidget* w = content->parentWidget(); w && w != &host; w = w->parentWidget()) {

@@ -4,6 +4,7 @@
 // does each show the Quran load error view and no reading controls, and once
 // the asset is good again and the database provider is built again, the same
 // screens show the Quran.
+#include "app.h"
 #include "core/platform/assets.h"
 #include "core/platform/standard_folders.h"
 #include "core/router/router.h"
@@ -17,7 +18,6 @@
 #include "features/quran/presentation/reader_page.h"
 #include "features/quran/presentation/search_page.h"
 #include "features/translations/presentation/translation_toggle.h"
-#include "app.h"
 #include "support/env.h"
 #include "support/mounted_app.h"
 #include "support/screen_fixture.h"
@@ -210,7 +210,8 @@ class QuranBrokenDatabaseTest : public QObject {
         QWidget* index = app.page();
         QTRY_VERIFY(shows<QWidget>(index, QStringLiteral("surah-114")));
         for (int number = 1; number <= 114; ++number)
-            QVERIFY2(index->findChild<QWidget*>(QStringLiteral("surah-%1").arg(number)), qPrintable(QString::number(number)));
+            QVERIFY2(index->findChild<QWidget*>(QStringLiteral("surah-%1").arg(number)),
+                     qPrintable(QString::number(number)));
         QVERIFY(!shownError(index));
     }
 
@@ -232,7 +233,8 @@ private Q_SLOTS:
         test::MountedApp app({.language = QStringLiteral("en"),
                               .theme = QStringLiteral("light"),
                               .more = [damage](PreferenceStore&) { writeDamagedCopy(damage); }});
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("installed Quran copy .* cannot be used")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("installed Quran copy .* cannot be used")));
         VELU_CHECKED(showsEverySurah(app));
         QCOMPARE(digest(copyPath()), digest(assetPath(kQuranAsset)));
         if (damage == QLatin1String("empty"))
@@ -258,10 +260,11 @@ private Q_SLOTS:
         // Each error view reports its error once, on purpose here.
         test::UncaughtErrorLog reports;
         auto asset = std::make_unique<DamagedQuranAsset>();
-        test::MountedApp app({.language = language,
-                              .theme = QStringLiteral("light"),
-                              .more = [](PreferenceStore&) { writeDamagedCopy(QStringLiteral("garbage")); }});
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("installed Quran copy .* cannot be used")));
+        test::MountedApp app({.language = language, .theme = QStringLiteral("light"), .more = [](PreferenceStore&) {
+                                  writeDamagedCopy(QStringLiteral("garbage"));
+                              }});
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("installed Quran copy .* cannot be used")));
         // The Quran tab is what starts the load on a first start.
         app.go(QStringLiteral("/quran"));
         QTRY_VERIFY(shownError(app.page()));
@@ -275,7 +278,8 @@ private Q_SLOTS:
         auto* reader = qobject_cast<ReaderPage*>(app.page());
         QTRY_VERIFY(shownError(reader));
         asset.reset();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("installed Quran copy .* cannot be used")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("installed Quran copy .* cannot be used")));
         app.scope().invalidate(quranDatabaseProvider);
         QTRY_VERIFY(reader->list());
         QTRY_VERIFY(!shownError(reader));

@@ -11,8 +11,7 @@
 
 using namespace velu;
 
-class QuranLoadStateTest : public QObject
-{
+class QuranLoadStateTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { velu::test::setUpScreens(QLocale(QStringLiteral("en"))); }
@@ -42,7 +41,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("start");
-        QTest::newRow("en") << "en" << "The Quran text could not be opened.";
+        QTest::newRow("en") << "en"
+                            << "The Quran text could not be opened.";
         QTest::newRow("ar") << "ar" << QString::fromUtf8("تعذّر فتح نص القرآن.");
         QTest::newRow("ur") << "ur" << QString::fromUtf8("قرآن کا متن نہیں کھل سکا۔");
     }
@@ -73,9 +73,8 @@ private Q_SLOTS:
     void reportsOnceWhenFirstShown()
     {
         QStringList reports;
-        const auto previous = setUncaughtErrorHandler([&reports](std::exception_ptr, const QString& where) {
-            reports.append(where);
-        });
+        const auto previous =
+            setUncaughtErrorHandler([&reports](std::exception_ptr, const QString& where) { reports.append(where); });
         {
             QuranLoadError view(std::make_exception_ptr(std::runtime_error("disk I/O error")));
             view.resize(360, 240);

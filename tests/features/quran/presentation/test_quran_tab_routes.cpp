@@ -23,15 +23,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("notFound");
-        QTest::newRow("index") << "/quran" << "SurahIndexPage" << false;
-        QTest::newRow("surah") << "/quran/2" << "ReaderPage" << false;
-        QTest::newRow("verse") << "/quran/2/255" << "ReaderPage" << false;
-        QTest::newRow("range") << "/quran/2/255?to=257" << "ReaderPage" << false;
-        QTest::newRow("search") << "/quran/search" << "SearchPage" << false;
-        QTest::newRow("verse 0") << "/quran/2/0" << "ReaderPage" << true;
-        QTest::newRow("verse past the end") << "/quran/2/287" << "ReaderPage" << true;
-        QTest::newRow("reversed range") << "/quran/2/5?to=4" << "ReaderPage" << true;
-        QTest::newRow("range past the end") << "/quran/2/5?to=300" << "ReaderPage" << true;
+        QTest::newRow("index") << "/quran"
+                               << "SurahIndexPage" << false;
+        QTest::newRow("surah") << "/quran/2"
+                               << "ReaderPage" << false;
+        QTest::newRow("verse") << "/quran/2/255"
+                               << "ReaderPage" << false;
+        QTest::newRow("range") << "/quran/2/255?to=257"
+                               << "ReaderPage" << false;
+        QTest::newRow("search") << "/quran/search"
+                                << "SearchPage" << false;
+        QTest::newRow("verse 0") << "/quran/2/0"
+                                 << "ReaderPage" << true;
+        QTest::newRow("verse past the end") << "/quran/2/287"
+                                            << "ReaderPage" << true;
+        QTest::newRow("reversed range") << "/quran/2/5?to=4"
+                                        << "ReaderPage" << true;
+        QTest::newRow("range past the end") << "/quran/2/5?to=300"
+                                            << "ReaderPage" << true;
     }
 
     // Each location shows its screen, in every language the application builds it in.

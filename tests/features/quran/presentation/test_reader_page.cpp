@@ -223,9 +223,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("mark");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("en") << "en" << "Bookmarked" << "bookmark or remove bookmark";
+        QTest::newRow("en") << "en"
+                            << "Bookmarked"
+                            << "bookmark or remove bookmark";
         QTest::newRow("ar") << "ar" << QString::fromUtf8("محفوظة") << QString::fromUtf8("إضافة علامة أو إزالتها");
-        QTest::newRow("ur") << "ur" << QString::fromUtf8("بُک مارک شدہ") << QString::fromUtf8("بُک مارک لگائیں یا ہٹائیں");
+        QTest::newRow("ur") << "ur" << QString::fromUtf8("بُک مارک شدہ")
+                            << QString::fromUtf8("بُک مارک لگائیں یا ہٹائیں");
     }
     void accessibilityTexts()
     {
@@ -264,7 +267,8 @@ private Q_SLOTS:
         auto sub = m_scope->listen(readingProgressProvider, [](const auto&, const auto&) {});
         auto spy = open(2, 200);
         QTRY_VERIFY(spy->count() > 0);
-        QTRY_COMPARE(m_scope->read(readingProgressProvider).valueOr(std::nullopt), std::optional<AyahRef>(AyahRef{2, 200}));
+        QTRY_COMPARE(m_scope->read(readingProgressProvider).valueOr(std::nullopt),
+                     std::optional<AyahRef>(AyahRef{2, 200}));
         sub.cancel();
         // Each save is also a reading tick for the surah; closing the reader stops the interval.
         const auto tracker = m_scope->read(quranActivityTrackerProvider);

@@ -19,10 +19,7 @@ using namespace velu;
 class ReaderStatesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    }
+    void initTestCase() { test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
 
     void init()
     {
@@ -102,8 +99,8 @@ private:
     std::optional<int> marked() const
     {
         if (auto* list = m_screen->page()->findChild<AyahList*>()) {
-            const bool tile = m_screen->page()->findChild<QWidget*>(QStringLiteral("playing-2-%1").arg(
-                                  list->recitedAyah().value_or(0)))
+            const bool tile = m_screen->page()->findChild<QWidget*>(
+                                  QStringLiteral("playing-2-%1").arg(list->recitedAyah().value_or(0)))
                               != nullptr;
             return tile ? list->recitedAyah() : std::nullopt;
         }

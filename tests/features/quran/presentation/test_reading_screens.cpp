@@ -10,15 +10,15 @@
 #include "features/quran/application/quran_text_settings_controller.h"
 #include "features/quran/application/reading_progress.h"
 #include "features/quran/domain/ayah_marker.h"
+#include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/bookmarks_page.h"
 #include "features/quran/presentation/jump_sheet.h"
 #include "features/quran/presentation/quran_text_scope.h"
 #include "features/quran/presentation/quran_text_sheet.h"
+#include "features/quran/presentation/reader_page.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/await_task.h"
-#include "features/quran/presentation/ayah_list.h"
-#include "features/quran/presentation/reader_page.h"
 #include "support/mounted_app.h"
 #include "support/picture_diff.h"
 #include "support/screen_fixture.h"
@@ -76,8 +76,9 @@ QImage regionOf(const QImage& window, const QWidget* root, const QWidget* widget
 std::optional<AyahRef> savedPlace(Scope& scope)
 {
     std::optional<std::optional<AyahRef>> read;
-    QueryWatch watch = scope.read(readingProgressRepositoryProvider)
-                           ->watch([&read](const std::optional<AyahRef>& ref) { read = ref; });
+    QueryWatch watch = scope.read(readingProgressRepositoryProvider)->watch([&read](const std::optional<AyahRef>& ref) {
+        read = ref;
+    });
     QTest::qWaitFor([&] { return read.has_value(); }, 5000);
     return read.value_or(std::nullopt);
 }
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(app.scope().read(readingModeProvider), ReadingMode::night);
         QVERIFY(VELU_FIND(QAbstractButton, app, "reading-night")->isChecked());
 
-        const QuranTextSettings chosen{QuranFont::lateef, 30, false, QuranLineSpacing::relaxed, false,
+        const QuranTextSettings chosen{QuranFont::lateef,    30,   false, QuranLineSpacing::relaxed, false,
                                        QuranPageTurn::slide, false};
         QCOMPARE(app.scope().read(quranTextSettingsProvider), chosen);
         VELU_FIND(QAbstractButton, app, "quran-sheet-done")->click();
@@ -177,7 +178,8 @@ private Q_SLOTS:
         QWidget* panel = VELU_FIND(BottomSheet, app.root, QString())->panel();
         QTRY_COMPARE(panel->width(), 360);
         auto* sheet = VELU_FIND(QWidget, app, "quran-text-sheet");
-        QVERIFY2(sheet->minimumSizeHint().width() <= panel->width(), qPrintable(QString::number(sheet->minimumSizeHint().width())));
+        QVERIFY2(sheet->minimumSizeHint().width() <= panel->width(),
+                 qPrintable(QString::number(sheet->minimumSizeHint().width())));
         // Side to side; rows further down scroll into view.
         auto within = [&](const QString& key) {
             QWidget* w = test::findIn<QWidget>(app.searchRoot(), key, __FILE__, __LINE__);
@@ -189,10 +191,10 @@ private Q_SLOTS:
                        : key + QStringLiteral(" at ") + QString::number(r.left()) + u'-' + QString::number(r.right());
         };
         QStringList outside;
-        for (const QString& key : {QStringLiteral("reading-app"), QStringLiteral("reading-sepia"),
-                                   QStringLiteral("reading-night"), QStringLiteral("reading-contrast"),
-                                   QStringLiteral("quran-sheet-done"), QStringLiteral("quran-size-up"),
-                                   QStringLiteral("quran-font-amiriQuran"), QStringLiteral("quran-font-lateef")}) {
+        for (const QString& key :
+             {QStringLiteral("reading-app"), QStringLiteral("reading-sepia"), QStringLiteral("reading-night"),
+              QStringLiteral("reading-contrast"), QStringLiteral("quran-sheet-done"), QStringLiteral("quran-size-up"),
+              QStringLiteral("quran-font-amiriQuran"), QStringLiteral("quran-font-lateef")}) {
             if (const QString where = within(key); !where.isEmpty())
                 outside << where;
         }
@@ -210,15 +212,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("error");
         const QString range108 = "Enter an ayah from 1 to 3";
-        QTest::newRow("108:4") << 108 << "4" << "" << range108;
-        QTest::newRow("Arabic-Indic three") << 108 << "٣" << "/quran/108/3" << "";
-        QTest::newRow("empty") << 108 << "" << "" << range108;
-        QTest::newRow("zero") << 108 << "0" << "" << range108;
-        QTest::newRow("minus") << 108 << "-1" << "" << range108;
-        QTest::newRow("colon") << 108 << "108:2" << "" << range108;
-        QTest::newRow("fraction") << 108 << "1.5" << "" << range108;
-        QTest::newRow("spaces") << 2 << "  255 " << "/quran/2/255" << "";
-        QTest::newRow("extended digits") << 2 << "۲۸۶" << "/quran/2/286" << "";
+        QTest::newRow("108:4") << 108 << "4"
+                               << "" << range108;
+        QTest::newRow("Arabic-Indic three") << 108 << "٣"
+                                            << "/quran/108/3"
+                                            << "";
+        QTest::newRow("empty") << 108 << ""
+                               << "" << range108;
+        QTest::newRow("zero") << 108 << "0"
+                              << "" << range108;
+        QTest::newRow("minus") << 108 << "-1"
+                               << "" << range108;
+        QTest::newRow("colon") << 108 << "108:2"
+                               << "" << range108;
+        QTest::newRow("fraction") << 108 << "1.5"
+                                  << "" << range108;
+        QTest::newRow("spaces") << 2 << "  255 "
+                                << "/quran/2/255"
+                                << "";
+        QTest::newRow("extended digits") << 2 << "۲۸۶"
+                                         << "/quran/2/286"
+                                         << "";
     }
     // A valid ayah closes the sheet and opens the verse; anything else shows the range.
     void goToAyah()
@@ -251,11 +265,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("location");
-        QTest::newRow("0") << "0" << "";
-        QTest::newRow("605") << "605" << "";
-        QTest::newRow("letters") << "ten" << "";
-        QTest::newRow("604 extended") << "۶۰۴" << "/quran/page/604";
-        QTest::newRow("1") << "1" << "/quran/page/1";
+        QTest::newRow("0") << "0"
+                           << "";
+        QTest::newRow("605") << "605"
+                             << "";
+        QTest::newRow("letters") << "ten"
+                                 << "";
+        QTest::newRow("604 extended") << "۶۰۴"
+                                      << "/quran/page/604";
+        QTest::newRow("1") << "1"
+                           << "/quran/page/1";
     }
     void goToPage()
     {
@@ -287,9 +306,11 @@ private Q_SLOTS:
             // The sheet shows its content once it has been laid out.
             QTRY_VERIFY(label->isVisible());
             QCOMPARE(label->text(), field->accessibleName());
-            QVERIFY(label->mapTo(app.root.get(), QPoint(0, label->height())).y() <= field->mapTo(app.root.get(), QPoint(0, 0)).y());
+            QVERIFY(label->mapTo(app.root.get(), QPoint(0, label->height())).y()
+                    <= field->mapTo(app.root.get(), QPoint(0, 0)).y());
         }
-        QCOMPARE(VELU_FIND(QLabel, app, "jump-ayah-label")->text(), lookupAppLocalizations(QStringLiteral("ar")).jumpAyah());
+        QCOMPARE(VELU_FIND(QLabel, app, "jump-ayah-label")->text(),
+                 lookupAppLocalizations(QStringLiteral("ar")).jumpAyah());
         VELU_FIND(QAbstractButton, app, "jump-go")->click();
         QCOMPARE(VELU_FIND(QLabel, app, "jump-ayah-error")->text(), QStringLiteral("أدخل رقم آية من ١ إلى ٣"));
         VELU_FIND(QLineEdit, app, "jump-page")->setText("605");
@@ -415,7 +436,11 @@ private Q_SLOTS:
             QApplication::processEvents();
             const auto [left, right] = inkSpan();
             QVERIFY2(right > field->width() - 40 && left > field->width() / 4,
-                     qPrintable(QStringLiteral("\"%1\" painted from %2 to %3 in %4").arg(text).arg(left).arg(right).arg(field->width())));
+                     qPrintable(QStringLiteral("\"%1\" painted from %2 to %3 in %4")
+                                    .arg(text)
+                                    .arg(left)
+                                    .arg(right)
+                                    .arg(field->width())));
         }
     }
 
@@ -491,8 +516,8 @@ private Q_SLOTS:
         for (const QWidget* icon : {page->findChild<QWidget*>(QStringLiteral("reader-more")),
                                     static_cast<QWidget*>(page->findChild<QuranTextButton*>())}) {
             const double contrast = test::strongestContrast(regionOf(shot, app.root.get(), icon), expected.background);
-            QVERIFY2(contrast >= 3, qPrintable(icon->metaObject()->className() + QStringLiteral(" ")
-                                               + QString::number(contrast)));
+            QVERIFY2(contrast >= 3,
+                     qPrintable(icon->metaObject()->className() + QStringLiteral(" ") + QString::number(contrast)));
         }
         const double verses = test::strongestContrast(regionOf(shot, app.root.get(), text), expected.background);
         QVERIFY2(verses >= 4.5, qPrintable(QString::number(verses)));
@@ -620,7 +645,8 @@ private Q_SLOTS:
                 {
                     App app("/quran/bookmarks", lang, seed);
                     QTRY_VERIFY(app.root->findChild<EmptyState*>("bookmarks-empty"));
-                    QVERIFY(app.root->grab().save(QStringLiteral("%1/bookmarks-empty-%2-%3.png").arg(dir, lang, theme)));
+                    QVERIFY(
+                        app.root->grab().save(QStringLiteral("%1/bookmarks-empty-%2-%3.png").arg(dir, lang, theme)));
                     const auto repository = app.scope().read(bookmarksRepositoryProvider);
                     awaitTask(repository->add({108, 3}));
                     awaitTask(repository->add({2, 255}));

@@ -10,10 +10,10 @@
 #include "core/ui/soft_card.h"
 #include "features/quran/application/quran_activity.h"
 #include "features/quran/application/quran_providers.h"
+#include "features/quran/application/quran_source_note.h"
 #include "features/quran/application/reading_progress.h"
 #include "features/quran/presentation/quran_load_state.h"
 #include "features/quran/presentation/surah_index_lists.h"
-#include "features/quran/application/quran_source_note.h"
 #include "features/quran/presentation/surah_index_page.h"
 #include "l10n/gen/app_localizations.h"
 #include "quran_screen_setup.h"
@@ -52,8 +52,9 @@ private Q_SLOTS:
     void init()
     {
         std::vector<Override> overrides;
-        overrides.push_back(recentlyReadProvider.overrideWith(
-            [](Ref&, StreamSink<QList<int>>& sink) { sink.add(QList<int>{36, 2}); }));
+        overrides.push_back(recentlyReadProvider.overrideWith([](Ref&, StreamSink<QList<int>>& sink) {
+            sink.add(QList<int>{36, 2});
+        }));
         if (m_position) {
             const AyahRef at = *m_position;
             overrides.push_back(readingProgressProvider.overrideWith(
@@ -166,11 +167,11 @@ private Q_SLOTS:
     // Ruku rows restart their count in each surah.
     void rukuNumbering()
     {
-        QCOMPARE(rukuInSurah(0), 1);  // 1:1
-        QCOMPARE(rukuInSurah(1), 1);  // 2:1
-        QCOMPARE(rukuInSurah(2), 2);  // 2:8
-        QCOMPARE(rukuInSurah(40), 40); // 2:284, the last of surah 2
-        QCOMPARE(rukuInSurah(41), 1);  // 3:1
+        QCOMPARE(rukuInSurah(0), 1);    // 1:1
+        QCOMPARE(rukuInSurah(1), 1);    // 2:1
+        QCOMPARE(rukuInSurah(2), 2);    // 2:8
+        QCOMPARE(rukuInSurah(40), 40);  // 2:284, the last of surah 2
+        QCOMPARE(rukuInSurah(41), 1);   // 3:1
         QCOMPARE(rukuInSurah(555), 1);
         m_page->setCurrentTab(SurahIndexPage::ruku);
         auto* ruku = m_page->findChild<LazyListView*>("ruku-list");
@@ -187,9 +188,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("location");
-        QTest::newRow("juz") << int(SurahIndexPage::juz) << "juz-2" << "/quran/page/22";
-        QTest::newRow("hizb") << int(SurahIndexPage::hizb) << "hizb-2" << "/quran/2/75";
-        QTest::newRow("ruku") << int(SurahIndexPage::ruku) << "ruku-2" << "/quran/2/1";
+        QTest::newRow("juz") << int(SurahIndexPage::juz) << "juz-2"
+                             << "/quran/page/22";
+        QTest::newRow("hizb") << int(SurahIndexPage::hizb) << "hizb-2"
+                              << "/quran/2/75";
+        QTest::newRow("ruku") << int(SurahIndexPage::ruku) << "ruku-2"
+                              << "/quran/2/1";
     }
 
     // Juz rows lead to the juz's first page; hizb and ruku rows to the reader at their start.
@@ -215,14 +219,16 @@ private Q_SLOTS:
         QTimer gate;
         gate.setSingleShot(true);
         test::ScreenScope env(QStringLiteral("/quran"),
-                             {surahsProvider.overrideWith([&gate](Ref&) -> QCoro::Task<QList<Surah>> {
-                                 co_await qCoro(&gate, &QTimer::timeout);
-                                 throw std::runtime_error("file is not a database");
-                             })});
+                              {surahsProvider.overrideWith([&gate](Ref&) -> QCoro::Task<QList<Surah>> {
+                                  co_await qCoro(&gate, &QTimer::timeout);
+                                  throw std::runtime_error("file is not a database");
+                              })});
         QWidget host;
         auto* column = new QVBoxLayout(&host);
-        auto* surahs = new SurahList(*env.scope, [](const QString&) {}, &host);
-        auto* juz = new DivisionList(*env.scope, DivisionList::Kind::juz, [](const QString&) {}, &host);
+        auto* surahs = new SurahList(
+            *env.scope, [](const QString&) {}, &host);
+        auto* juz = new DivisionList(
+            *env.scope, DivisionList::Kind::juz, [](const QString&) {}, &host);
         column->addWidget(surahs);
         column->addWidget(juz);
         host.resize(400, 800);

@@ -71,8 +71,8 @@ private Q_SLOTS:
         scope.show();
         QVERIFY(QTest::qWaitForWindowExposed(&scope));
         QImage image = scope.grab().toImage();
-        const QString path = QDir(m_out).filePath(QStringLiteral("verse-%1-%2.png")
-                                                      .arg(quranFontName(font), paletteKindName(PaletteKind(palette))));
+        const QString path = QDir(m_out).filePath(
+            QStringLiteral("verse-%1-%2.png").arg(quranFontName(font), paletteKindName(PaletteKind(palette))));
         QVERIFY(image.save(path));
         QVERIFY(contains(image, colours.ink));
         QVERIFY(contains(image, colours.accent));
@@ -84,8 +84,8 @@ private:
         for (int y = 0; y < image.height(); y += 2) {
             for (int x = 0; x < image.width(); x += 2) {
                 const QColor c = image.pixelColor(x, y);
-                const int distance = qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green())
-                    + qAbs(c.blue() - colour.blue());
+                const int distance =
+                    qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue());
                 if (distance < 12)
                     return true;
             }
@@ -100,7 +100,6 @@ private:
     QList<Ayah> m_page;
     Ayah m_throne;
 };
-
 
 QTEST_MAIN(VerseTextGalleryTest)
 #include "test_verse_text_gallery.moc"

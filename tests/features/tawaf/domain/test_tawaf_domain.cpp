@@ -94,9 +94,9 @@ private Q_SLOTS:
 
     void haramFarAndInvalid()
     {
-        QVERIFY(!isAtHaram(51.5074, -0.1278));             // London
-        QVERIFY(!isAtHaram(-21.422487, -140.173794));      // the antipode
-        QVERIFY(!isAtHaram(95, 39.8));                      // no distance for a latitude past the pole
+        QVERIFY(!isAtHaram(51.5074, -0.1278));         // London
+        QVERIFY(!isAtHaram(-21.422487, -140.173794));  // the antipode
+        QVERIFY(!isAtHaram(95, 39.8));                 // no distance for a latitude past the pole
     }
 };
 

@@ -73,10 +73,7 @@ QString text(QWidget* root, const QString& name, const char* file = __builtin_FI
 class TawafPageTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        test::setUpScreens();
-    }
+    void initTestCase() { test::setUpScreens(); }
 
     void init()
     {
@@ -186,7 +183,8 @@ private Q_SLOTS:
                 for (int x = 0; x < picture.width(); ++x) {
                     const QColor c = QColor::fromRgb(picture.pixel(x, y));
                     if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
-                            + std::abs(c.blue() - colour.blue()) < 24)
+                            + std::abs(c.blue() - colour.blue())
+                        < 24)
                         ++count;
                 }
             }
@@ -254,20 +252,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("role");
         QTest::newRow("in the court") << LocationResult(fixAt(30, 12)) << "You're in the Mataf (المطاف)"
                                       << "30 m from the Kaaba, GPS ±12 m" << int(PaletteRole::tertiary);
-        QTest::newRow("coarse near the court") << LocationResult(fixAt(60, 40))
-                                               << "Can't tell if you're in the Mataf (المطاف) yet"
-                                               << "60 m from the Kaaba, GPS ±40 m" << int(PaletteRole::primary);
+        QTest::newRow("coarse near the court")
+            << LocationResult(fixAt(60, 40)) << "Can't tell if you're in the Mataf (المطاف) yet"
+            << "60 m from the Kaaba, GPS ±40 m" << int(PaletteRole::primary);
         QTest::newRow("in the city") << LocationResult(fixAt(2400, 1500)) << "You're not in the Mataf (المطاف)"
                                      << "2 km from the Kaaba, GPS ±1,500 m" << int(PaletteRole::error);
         QTest::newRow("London") << LocationResult(LocationFix{51.5074, -0.1278, 20})
-                                << "You're not in the Mataf (المطاف)" << "4,795 km from the Kaaba, GPS ±20 m"
-                                << int(PaletteRole::error);
+                                << "You're not in the Mataf (المطاف)"
+                                << "4,795 km from the Kaaba, GPS ±20 m" << int(PaletteRole::error);
         QTest::newRow("denied") << LocationResult(kLocationDeniedForever)
-                                << "Turn on location for Zelvaro to check if you are in the Mataf." << ""
-                                << int(PaletteRole::error);
+                                << "Turn on location for Zelvaro to check if you are in the Mataf."
+                                << "" << int(PaletteRole::error);
         QTest::newRow("unavailable") << LocationResult(kLocationUnavailable)
-                                     << "Couldn't get your location. Try again in the open or near a window." << ""
-                                     << int(PaletteRole::error);
+                                     << "Couldn't get your location. Try again in the open or near a window."
+                                     << "" << int(PaletteRole::error);
     }
     void matafCheck()
     {
@@ -294,8 +292,9 @@ private Q_SLOTS:
         const QImage shot = card->grab().toImage();
         const QColor border = shot.pixelColor(shot.width() / 2, shot.height() - 1);
         QVERIFY2(near(border, paletteOf(card).color(PaletteRole(role)), 60), qPrintable(border.name()));
-        test::saveShot(m_page.get(), QStringLiteral("tawaf-mataf-%1").arg(QString::fromLatin1(QTest::currentDataTag()))
-                                .replace(u' ', u'-'));
+        test::saveShot(
+            m_page.get(),
+            QStringLiteral("tawaf-mataf-%1").arg(QString::fromLatin1(QTest::currentDataTag())).replace(u' ', u'-'));
     }
 
     // Without the permission the card waits for the button; while checking it
@@ -431,16 +430,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<QString>("number");
-        QTest::newRow("en") << "en" << "Tawaf" << "3" << "of 7" << "Tap anywhere here after each round" << "Undo"
-                            << "Between the Yemeni Corner and the Black Stone" << "Check if I'm in the Mataf"
+        QTest::newRow("en") << "en"
+                            << "Tawaf"
+                            << "3"
+                            << "of 7"
+                            << "Tap anywhere here after each round"
+                            << "Undo"
+                            << "Between the Yemeni Corner and the Black Stone"
+                            << "Check if I'm in the Mataf"
                             << " 201";
         QTest::newRow("ar") << "ar" << QString::fromUtf16(u"الطواف") << QString::fromUtf16(u"\u0663")
                             << QString::fromUtf16(u"من \u0667") << QString::fromUtf16(u"اضغط في أي مكان هنا بعد كل شوط")
                             << QString::fromUtf16(u"تراجع") << QString::fromUtf16(u"بين الركن اليماني والحجر الأسود")
-                            << QString::fromUtf16(u"تحقق إن كنت في المطاف") << QString::fromUtf16(u" \u0662\u0660\u0661");
+                            << QString::fromUtf16(u"تحقق إن كنت في المطاف")
+                            << QString::fromUtf16(u" \u0662\u0660\u0661");
         QTest::newRow("ur") << "ur" << QString::fromUtf16(u"طواف") << QString::fromUtf16(u"\u06F3")
                             << QString::fromUtf16(u"میں سے \u06F7")
-                            << QString::fromUtf16(u"ہر چکر کے بعد یہاں کہیں بھی ٹیپ کریں") << QString::fromUtf16(u"کالعدم کریں")
+                            << QString::fromUtf16(u"ہر چکر کے بعد یہاں کہیں بھی ٹیپ کریں")
+                            << QString::fromUtf16(u"کالعدم کریں")
                             << QString::fromUtf16(u"رکنِ یمانی اور حجرِ اسود کے درمیان")
                             << QString::fromUtf16(u"چیک کریں کہ میں مطاف میں ہوں")
                             << QString::fromUtf16(u" \u06F2\u06F0\u06F1");
@@ -484,10 +491,7 @@ private Q_SLOTS:
     }
 
     // Pictures of the screen in each language, light and dark, narrow and wide.
-    void screenshots_data()
-    {
-        test::addShotRows();
-    }
+    void screenshots_data() { test::addShotRows(); }
     void screenshots()
     {
         QFETCH(QString, language);
@@ -560,9 +564,11 @@ private Q_SLOTS:
             test::runTask(p.setInt("tawaf_rounds", 2));
         });
         QTRY_VERIFY(app.has<QAbstractButton>("home-card-tawaf"));
-        QTRY_COMPARE(VELU_FIND(QAbstractButton, app, "home-card-tawaf")->accessibleName(), QStringLiteral("Tawaf, 2 of 7 rounds"));
+        QTRY_COMPARE(VELU_FIND(QAbstractButton, app, "home-card-tawaf")->accessibleName(),
+                     QStringLiteral("Tawaf, 2 of 7 rounds"));
         test::runTask(app.scope().notifier(tawafProvider).next());
-        QTRY_COMPARE(VELU_FIND(QAbstractButton, app, "home-card-tawaf")->accessibleName(), QStringLiteral("Tawaf, 3 of 7 rounds"));
+        QTRY_COMPARE(VELU_FIND(QAbstractButton, app, "home-card-tawaf")->accessibleName(),
+                     QStringLiteral("Tawaf, 3 of 7 rounds"));
     }
 
 private:

@@ -66,7 +66,8 @@ class PackOpsTest : public QObject {
     template <class P>
     typename P::Value valueOf(const P& provider)
     {
-        m_scope->listen(provider, [](const auto&, const auto&) {}, m_owner.get());
+        m_scope->listen(
+            provider, [](const auto&, const auto&) {}, m_owner.get());
         QTest::qWaitFor([&] { return !m_scope->read(provider).isLoading(); }, 10000);
         return m_scope->read(provider);
     }
@@ -146,7 +147,8 @@ private Q_SLOTS:
         awaitTask(c.setMode(TranslationMode::translation));
         awaitTask(c.setShown(false));
         awaitTask(c.setPack(std::nullopt));
-        QCOMPARE(m_prefs->getString(QStringLiteral("translation_mode")), std::optional<QString>(QStringLiteral("translation")));
+        QCOMPARE(m_prefs->getString(QStringLiteral("translation_mode")),
+                 std::optional<QString>(QStringLiteral("translation")));
         QCOMPARE(m_prefs->getBool(QStringLiteral("translation_on")), std::optional<bool>(false));
         QVERIFY(!m_prefs->containsKey(QStringLiteral("translation_pack")));
         QCOMPARE(settings(), (TranslationSettings{std::nullopt, TranslationMode::translation, false}));
@@ -159,14 +161,18 @@ private Q_SLOTS:
         const AsyncValue<PackManifest> manifest = valueOf(manifestProvider);
         QVERIFY(manifest.hasValue());
         QCOMPARE(manifest.value().packs.size(), 2);
-        QCOMPARE(m_prefs->getString(QStringLiteral("pack_manifest")), std::optional<QString>(QString::fromUtf8(m_manifest)));
+        QCOMPARE(m_prefs->getString(QStringLiteral("pack_manifest")),
+                 std::optional<QString>(QString::fromUtf8(m_manifest)));
 
         QList<double> seen;
-        m_scope->listen(packOpsProvider, [&seen](const PackOps&, const PackOps& next) {
-            const auto op = next.constFind(kEn);
-            if (op != next.constEnd() && std::holds_alternative<PackDownloading>(*op))
-                seen.append(std::get<PackDownloading>(*op).progress);
-        }, m_owner.get());
+        m_scope->listen(
+            packOpsProvider,
+            [&seen](const PackOps&, const PackOps& next) {
+                const auto op = next.constFind(kEn);
+                if (op != next.constEnd() && std::holds_alternative<PackDownloading>(*op))
+                    seen.append(std::get<PackDownloading>(*op).progress);
+            },
+            m_owner.get());
         m_server->setPace(2);
         awaitTask(controller().install(entry(kEn)));
         m_server->setPace(0);
@@ -264,7 +270,8 @@ private Q_SLOTS:
     void malformedPack()
     {
         const QByteArray broken = test::gzipBytes(test::packJson(kEn, QStringLiteral("1"), 6000));
-        test::PackFixture fixture{{}, broken, QString::fromLatin1(QCryptographicHash::hash(broken, QCryptographicHash::Sha256).toHex())};
+        test::PackFixture fixture{
+            {}, broken, QString::fromLatin1(QCryptographicHash::hash(broken, QCryptographicHash::Sha256).toHex())};
         m_server->setFile("/packs/translations/bad.gz", broken);
         serve(test::manifestJson({test::manifestEntry(kEn, QStringLiteral("1"), fixture, QStringLiteral("bad.gz"))}));
         awaitTask(controller().install(entry(kEn)));

@@ -76,9 +76,16 @@ private Q_SLOTS:
         m_server = std::make_unique<PackServer>();
         m_server->setFile(kPackPath, m_pack.gzipped);
         m_server->setChunkSize(16 * 1024);
-        m_info = PackInfo{QStringLiteral("en.t"), QStringLiteral("en"), QStringLiteral("ltr"), QStringLiteral("T"),
-                          QStringLiteral("D"),    QStringLiteral("1"),  1,                      m_pack.sha256,
-                          m_pack.gzipped.size(),  QStringLiteral("en.t-1.json.gz")};
+        m_info = PackInfo{QStringLiteral("en.t"),
+                          QStringLiteral("en"),
+                          QStringLiteral("ltr"),
+                          QStringLiteral("T"),
+                          QStringLiteral("D"),
+                          QStringLiteral("1"),
+                          1,
+                          m_pack.sha256,
+                          m_pack.gzipped.size(),
+                          QStringLiteral("en.t-1.json.gz")};
         m_progress.clear();
         makeRemote();
     }
@@ -240,7 +247,8 @@ private Q_SLOTS:
         m_server->setMode(PackServer::Mode::normal);
         m_server->clearRequests();
         QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
-        QCOMPARE(m_server->requestsFor(kPackPath).first().headers.value("range"), "bytes=" + QByteArray::number(kept) + '-');
+        QCOMPARE(m_server->requestsFor(kPackPath).first().headers.value("range"),
+                 "bytes=" + QByteArray::number(kept) + '-');
     }
 
     // A pack address must be https; plain http only between loopback addresses.
@@ -249,13 +257,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("manifest");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("https") << "https://cdn.example/p.gz" << "https://site.example/m.json" << true;
-        QTest::newRow("http remote") << "http://cdn.example/p.gz" << "https://site.example/m.json" << false;
-        QTest::newRow("http remote from loopback manifest") << "http://cdn.example/p.gz" << "http://127.0.0.1:8/m.json" << false;
-        QTest::newRow("http loopback") << "http://127.0.0.1:8/p.gz" << "http://127.0.0.1:8/m.json" << true;
-        QTest::newRow("http loopback from https manifest") << "http://127.0.0.1:8/p.gz" << "https://site.example/m.json" << false;
-        QTest::newRow("ftp") << "ftp://cdn.example/p.gz" << "https://site.example/m.json" << false;
-        QTest::newRow("file") << "file:///etc/passwd" << "https://site.example/m.json" << false;
+        QTest::newRow("https") << "https://cdn.example/p.gz"
+                               << "https://site.example/m.json" << true;
+        QTest::newRow("http remote") << "http://cdn.example/p.gz"
+                                     << "https://site.example/m.json" << false;
+        QTest::newRow("http remote from loopback manifest") << "http://cdn.example/p.gz"
+                                                            << "http://127.0.0.1:8/m.json" << false;
+        QTest::newRow("http loopback") << "http://127.0.0.1:8/p.gz"
+                                       << "http://127.0.0.1:8/m.json" << true;
+        QTest::newRow("http loopback from https manifest") << "http://127.0.0.1:8/p.gz"
+                                                           << "https://site.example/m.json" << false;
+        QTest::newRow("ftp") << "ftp://cdn.example/p.gz"
+                             << "https://site.example/m.json" << false;
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << "https://site.example/m.json" << false;
     }
     void refusesInsecureAddress()
     {
@@ -274,8 +289,8 @@ private Q_SLOTS:
     // Manifest: the text as received; other statuses, bad UTF-8 and silence fail.
     void manifestFetch()
     {
-        const QByteArray text = test::manifestJson({test::manifestEntry(QStringLiteral("en.t"), QStringLiteral("1"), m_pack,
-                                                                        QStringLiteral("en.t-1.json.gz"))});
+        const QByteArray text = test::manifestJson({test::manifestEntry(QStringLiteral("en.t"), QStringLiteral("1"),
+                                                                        m_pack, QStringLiteral("en.t-1.json.gz"))});
         m_server->setManifest(text);
         QCOMPARE(awaitTask(m_remote->manifest()), QString::fromUtf8(text));
         QVERIFY(!m_server->requests().first().headers.contains("range"));

@@ -4,8 +4,8 @@
 #include "support/await_task.h"
 
 #include <QTemporaryDir>
-#include <QTimeZone>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace velu;
 using velu::test::awaitTask;
@@ -58,8 +58,8 @@ class TranslationsRepositoryTest : public QObject {
 
     qint64 rowCount(const QString& key)
     {
-        const auto rows = awaitTask(m_db->customSelect(
-            QStringLiteral("SELECT count(*) AS n FROM translation_ayat WHERE pack_key = ?"), {key}));
+        const auto rows = awaitTask(
+            m_db->customSelect(QStringLiteral("SELECT count(*) AS n FROM translation_ayat WHERE pack_key = ?"), {key}));
         return rows.first().read<qint64>(QStringLiteral("n"));
     }
 
@@ -100,9 +100,12 @@ private Q_SLOTS:
     // An update replaces the rows and the installed row; other packs stay.
     void updateReplaces()
     {
-        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")), packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
-        awaitTask(m_repo->install(infoFor(QStringLiteral("en.b"), QStringLiteral("1")), packFor(QStringLiteral("en.b"), QStringLiteral("1"))));
-        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("2")), packFor(QStringLiteral("en.a"), QStringLiteral("2"))));
+        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
+                                  packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
+        awaitTask(m_repo->install(infoFor(QStringLiteral("en.b"), QStringLiteral("1")),
+                                  packFor(QStringLiteral("en.b"), QStringLiteral("1"))));
+        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("2")),
+                                  packFor(QStringLiteral("en.a"), QStringLiteral("2"))));
         QCOMPARE(rowCount(QStringLiteral("en.a")), 6236);
         QCOMPARE(rowCount(QStringLiteral("en.b")), 6236);
         QCOMPARE(awaitTask(m_repo->ayat(QStringLiteral("en.a"), 1, 1)).value(1).text, QStringLiteral("2 verse 1"));
@@ -117,16 +120,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("packKey");
         QTest::addColumn<QString>("packVersion");
-        QTest::newRow("key") << "en.b" << "1";
-        QTest::newRow("version") << "en.a" << "2";
+        QTest::newRow("key") << "en.b"
+                             << "1";
+        QTest::newRow("version") << "en.a"
+                                 << "2";
     }
     void refusesMismatch()
     {
         QFETCH(QString, packKey);
         QFETCH(QString, packVersion);
         QString what;
-        const auto error = failureOf(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
-                                                     packFor(packKey, packVersion)));
+        const auto error = failureOf(
+            m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")), packFor(packKey, packVersion)));
         QVERIFY(test::errorAs<std::invalid_argument>(error, &what));
         QCOMPARE(what, QStringLiteral("pack ") + packKey + u' ' + packVersion + QStringLiteral(" is not en.a 1"));
         QCOMPARE(rowCount(packKey), 0);
@@ -136,21 +141,24 @@ private Q_SLOTS:
     // A failure in the middle of the batch leaves the previous version whole.
     void failureMidBatchKeepsOldVersion()
     {
-        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")), packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
-        awaitTask(m_db->customStatement(QStringLiteral(
-            "CREATE TRIGGER fail_midway BEFORE INSERT ON translation_ayat WHEN NEW.ayah_id = 3000 "
-            "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
+                                  packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
+        awaitTask(m_db->customStatement(
+            QStringLiteral("CREATE TRIGGER fail_midway BEFORE INSERT ON translation_ayat WHEN NEW.ayah_id = 3000 "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
         QVERIFY(failureOf(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("2")),
                                           packFor(QStringLiteral("en.a"), QStringLiteral("2")))));
         QCOMPARE(rowCount(QStringLiteral("en.a")), 6236);
-        QCOMPARE(awaitTask(m_repo->ayat(QStringLiteral("en.a"), 6236, 6236)).value(6236).text, QStringLiteral("1 verse 6236"));
+        QCOMPARE(awaitTask(m_repo->ayat(QStringLiteral("en.a"), 6236, 6236)).value(6236).text,
+                 QStringLiteral("1 verse 6236"));
         QCOMPARE(awaitTask(m_repo->installed().get()).first().version, QStringLiteral("1"));
     }
 
     // Delete removes the rows and the installed row; an unknown key does nothing.
     void removes()
     {
-        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")), packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
+        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
+                                  packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
         awaitTask(m_repo->remove(QStringLiteral("missing")));
         awaitTask(m_repo->remove(QStringLiteral("en.a")));
         QCOMPARE(rowCount(QStringLiteral("en.a")), 0);
@@ -174,14 +182,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, query);
         QFETCH(QList<int>, ids);
-        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")), packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
+        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
+                                  packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
         QCOMPARE(awaitTask(m_repo->search(QStringLiteral("en.a"), query)), ids);
     }
 
     // More than 50 hits give the first 50 by verse id, of that pack only.
     void searchLimit()
     {
-        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")), packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
+        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
+                                  packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
         const QList<int> ids = awaitTask(m_repo->search(QStringLiteral("en.a"), QStringLiteral("VERSE")));
         QCOMPARE(ids.size(), 50);
         QCOMPARE(ids.first(), 1);

@@ -134,10 +134,12 @@ private Q_SLOTS:
     void emptyAndGenerated()
     {
         QCOMPARE(PackManifest::fromJson({{"schema", 1}, {"packs", nlohmann::json::array()}}).packs.size(), 0);
-        QCOMPARE(PackManifest::fromJson({{"schema", 1}, {"generated", "today"}, {"packs", nlohmann::json::array()}}).generated,
+        QCOMPARE(PackManifest::fromJson({{"schema", 1}, {"generated", "today"}, {"packs", nlohmann::json::array()}})
+                     .generated,
                  QStringLiteral("today"));
-        QCOMPARE(PackManifest::fromJson({{"schema", 1}, {"generated", 5}, {"packs", nlohmann::json::array()}}).generated,
-                 QString());
+        QCOMPARE(
+            PackManifest::fromJson({{"schema", 1}, {"generated", 5}, {"packs", nlohmann::json::array()}}).generated,
+            QString());
     }
 
     // A key listed twice keeps its first entry, in manifest order.
@@ -166,10 +168,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("url");
-        QTest::newRow("bare name") << "en.gz" << "https://host.example/packs/translations/en.gz";
-        QTest::newRow("absolute path") << "/files/en.gz" << "https://host.example/files/en.gz";
-        QTest::newRow("full address") << "https://cdn.example/x.gz" << "https://cdn.example/x.gz";
-        QTest::newRow("parent") << "../en.gz" << "https://host.example/packs/en.gz";
+        QTest::newRow("bare name") << "en.gz"
+                                   << "https://host.example/packs/translations/en.gz";
+        QTest::newRow("absolute path") << "/files/en.gz"
+                                       << "https://host.example/files/en.gz";
+        QTest::newRow("full address") << "https://cdn.example/x.gz"
+                                      << "https://cdn.example/x.gz";
+        QTest::newRow("parent") << "../en.gz"
+                                << "https://host.example/packs/en.gz";
     }
     void urlResolution()
     {
@@ -177,7 +183,8 @@ private Q_SLOTS:
         QFETCH(QString, url);
         PackInfo info;
         info.path = path;
-        QCOMPARE(info.url(QUrl(QStringLiteral("https://host.example/packs/translations/manifest.json"))).toString(), url);
+        QCOMPARE(info.url(QUrl(QStringLiteral("https://host.example/packs/translations/manifest.json"))).toString(),
+                 url);
     }
 
     // Pack files: every shape fault names itself; an empty footnote is valid.
@@ -217,7 +224,8 @@ private Q_SLOTS:
         QCOMPARE(pack.key, QStringLiteral("en.t"));
         QCOMPARE(pack.version, QStringLiteral("2"));
         QCOMPARE(pack.rows.size(), 6236);
-        QCOMPARE(pack.rows.at(1), (PackRow{2, QStringLiteral("Слава Богу, Господу миров"), QStringLiteral("A note on verse two")}));
+        QCOMPARE(pack.rows.at(1),
+                 (PackRow{2, QStringLiteral("Слава Богу, Господу миров"), QStringLiteral("A note on verse two")}));
         QCOMPARE(pack.rows.at(0).footnotes, QString());
         QCOMPARE(pack.rows.last().ayahId, 6236);
     }
@@ -229,7 +237,8 @@ private Q_SLOTS:
         const QByteArray good = test::makePack(QStringLiteral("k"), QStringLiteral("1")).gzipped;
         QTest::newRow("truncated gzip") << good.left(good.size() / 2);
         QTest::newRow("plain text") << QByteArray("{\"key\":\"k\"}");
-        QTest::newRow("bad UTF-8") << test::gzipBytes(QByteArray("{\"key\":\"\xff\xfe\",\"version\":\"1\",\"rows\":[]}"));
+        QTest::newRow("bad UTF-8") << test::gzipBytes(
+            QByteArray("{\"key\":\"\xff\xfe\",\"version\":\"1\",\"rows\":[]}"));
         QTest::newRow("overlong UTF-8") << test::gzipBytes(QByteArray("{\"key\":\"\xc0\xaf\"}"));
     }
     void decodeFailures()

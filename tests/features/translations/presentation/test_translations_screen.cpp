@@ -4,6 +4,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/progress_ring.h"
 #include "core/ui/snack_bar.h"
 #include "core/ui/themed_dialog.h"
 #include "core/ui/themed_label.h"
@@ -12,7 +13,6 @@
 #include "features/translations/application/translation_providers.h"
 #include "features/translations/application/translation_settings_controller.h"
 #include "features/translations/presentation/pack_tile.h"
-#include "core/ui/progress_ring.h"
 #include "features/translations/presentation/translation_block.h"
 #include "features/translations/presentation/translation_toggle.h"
 #include "features/translations/presentation/translations_page.h"
@@ -76,10 +76,10 @@ class TranslationsScreenTest : public QObject {
     {
         QList<QByteArray> entries;
         if (withEn) {
-            entries << (enV2 ? test::manifestEntry(kEn, QStringLiteral("2"), m_en2, QStringLiteral("en-2.gz"), QStringLiteral("en"),
-                                                   QStringLiteral("English (Test)"))
-                             : test::manifestEntry(kEn, QStringLiteral("1"), m_en, QStringLiteral("en-1.gz"), QStringLiteral("en"),
-                                                   QStringLiteral("English (Test)")));
+            entries << (enV2 ? test::manifestEntry(kEn, QStringLiteral("2"), m_en2, QStringLiteral("en-2.gz"),
+                                                   QStringLiteral("en"), QStringLiteral("English (Test)"))
+                             : test::manifestEntry(kEn, QStringLiteral("1"), m_en, QStringLiteral("en-1.gz"),
+                                                   QStringLiteral("en"), QStringLiteral("English (Test)")));
         }
         entries << test::manifestEntry(kUr, QStringLiteral("1"), m_ur, QStringLiteral("ur-1.gz"), QStringLiteral("ur"),
                                        QStringLiteral("اردو ترجمہ"));
@@ -98,7 +98,6 @@ class TranslationsScreenTest : public QObject {
             QCoreApplication::processEvents();
         }
         app.root->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-
     }
 
 private Q_SLOTS:
@@ -158,21 +157,25 @@ private Q_SLOTS:
         QVERIFY(version->text().startsWith(QStringLiteral("Version 1")));
         QVERIFY(version->text().endsWith(QStringLiteral(" MB")));
         VELU_FIND(QAbstractButton, app, QStringLiteral("pack-download-") + kEn)->click();
-        QTRY_VERIFY(app.key<ProgressRing>(QStringLiteral("pack-progress-") + kEn) &&
-                    VELU_FIND(ProgressRing, app, QStringLiteral("pack-progress-") + kEn)->isVisible());
+        QTRY_VERIFY(app.key<ProgressRing>(QStringLiteral("pack-progress-") + kEn)
+                    && VELU_FIND(ProgressRing, app, QStringLiteral("pack-progress-") + kEn)->isVisible());
         screenshot(app, QStringLiteral("translations-downloading-en-light"));
         QTRY_VERIFY_WITH_TIMEOUT(app.key(QStringLiteral("pack-installed-") + kEn), 10000);
-        QCOMPARE(VELU_FIND(QWidget, app, QStringLiteral("pack-installed-") + kEn)->accessibleName(), QStringLiteral("Installed"));
+        QCOMPARE(VELU_FIND(QWidget, app, QStringLiteral("pack-installed-") + kEn)->accessibleName(),
+                 QStringLiteral("Installed"));
         QTRY_VERIFY(app.key<RadioRow>(QStringLiteral("pack-choice-") + kEn));
         QVERIFY(VELU_FIND(RadioRow, app, QStringLiteral("pack-choice-") + kEn)->isChecked());
         QVERIFY(VELU_FIND(Chip, app, QStringLiteral("mode-both"))->isChecked());
-        QVERIFY(!VELU_FIND(QWidget, app, QStringLiteral("pack-version-") + kEn)->property("text").toString().contains(QStringLiteral("MB")));
+        QVERIFY(!VELU_FIND(QWidget, app, QStringLiteral("pack-version-") + kEn)
+                     ->property("text")
+                     .toString()
+                     .contains(QStringLiteral("MB")));
 
         // The modes go through the settings.
         VELU_FIND(Chip, app, QStringLiteral("mode-translation"))->click();
         QTRY_COMPARE(app.scope().read(translationSettingsProvider).mode, TranslationMode::translation);
-        QTRY_VERIFY(app.key<Chip>(QStringLiteral("mode-translation")) &&
-                    VELU_FIND(Chip, app, QStringLiteral("mode-translation"))->isChecked());
+        QTRY_VERIFY(app.key<Chip>(QStringLiteral("mode-translation"))
+                    && VELU_FIND(Chip, app, QStringLiteral("mode-translation"))->isChecked());
         QCOMPARE(app.scope().read(shownTranslationProvider)->withArabic, false);
 
         // The reader's toggle hides and shows.
@@ -190,7 +193,8 @@ private Q_SLOTS:
         // What a reader shows: the active pack's entries of a verse range, in blocks.
         const InstalledPackRow active = *app.scope().read(activePackProvider);
         const auto& range = translationRangeProvider(TranslationRange{active.key, 1, 7});
-        app.scope().listen(range, [](const auto&, const auto&) {}, &toggle);
+        app.scope().listen(
+            range, [](const auto&, const auto&) {}, &toggle);
         QTRY_VERIFY(app.scope().read(range).hasValue());
         TranslationBlock block(active, AyahRef{1, 2}, app.scope().read(range).value().value(2), app.page());
         QVERIFY(block.entry().text.startsWith(QStringLiteral("Слава Богу")));
@@ -202,8 +206,8 @@ private Q_SLOTS:
     {
         App app(QStringLiteral("en"));
         QTRY_VERIFY(app.key(QStringLiteral("pack-download-") + kEn));
-        awaitTask(app.scope().notifier(packOpsProvider).install(
-            app.scope().read(manifestProvider).value().packs.first()));
+        awaitTask(
+            app.scope().notifier(packOpsProvider).install(app.scope().read(manifestProvider).value().packs.first()));
         QTRY_VERIFY(app.key(QStringLiteral("pack-installed-") + kEn));
 
         m_server->setManifest(manifest(true));
@@ -213,13 +217,14 @@ private Q_SLOTS:
         QCOMPARE(VELU_FIND(QPushButton, app, QStringLiteral("pack-update-") + kEn)->text(), QStringLiteral("Update"));
         VELU_FIND(QPushButton, app, QStringLiteral("pack-update-") + kEn)->click();
         QTRY_VERIFY_WITH_TIMEOUT(app.key(QStringLiteral("pack-installed-") + kEn), 10000);
-        QTRY_COMPARE(VELU_FIND(QLabel, app, QStringLiteral("pack-version-") + kEn)->text(), QStringLiteral("Version 2"));
+        QTRY_COMPARE(VELU_FIND(QLabel, app, QStringLiteral("pack-version-") + kEn)->text(),
+                     QStringLiteral("Version 2"));
 
         // Withdrawn from the manifest: still listed, installed, no size.
         m_server->setManifest(manifest(false, false));
         app.scope().invalidate(manifestProvider);
-        QTRY_VERIFY(!app.scope().read(manifestProvider).isLoading() &&
-                    app.scope().read(manifestProvider).value().packs.size() == 1);
+        QTRY_VERIFY(!app.scope().read(manifestProvider).isLoading()
+                    && app.scope().read(manifestProvider).value().packs.size() == 1);
         QTRY_VERIFY(app.key(QStringLiteral("pack-installed-") + kEn));
         QVERIFY(app.key(QStringLiteral("pack-language-en")));
 
@@ -248,15 +253,16 @@ private Q_SLOTS:
     {
         App app(QStringLiteral("en"));
         QTRY_VERIFY(app.key(QStringLiteral("pack-download-") + kEn));
-        awaitTask(app.scope().notifier(packOpsProvider).install(app.scope().read(manifestProvider).value().packs.first()));
+        awaitTask(
+            app.scope().notifier(packOpsProvider).install(app.scope().read(manifestProvider).value().packs.first()));
         m_server->setManifest(manifest(true));
         m_server->setMode(PackServer::Mode::stall);
         app.scope().invalidate(manifestProvider);
         QTRY_VERIFY(app.key(QStringLiteral("pack-update-") + kEn));
         VELU_FIND(QPushButton, app, QStringLiteral("pack-update-") + kEn)->click();
         QTRY_VERIFY(isDownloading(app.scope().read(packOpsProvider), kEn));
-        QTRY_VERIFY(app.key<ProgressRing>(QStringLiteral("pack-progress-") + kEn) &&
-                    VELU_FIND(ProgressRing, app, QStringLiteral("pack-progress-") + kEn)->isVisible());
+        QTRY_VERIFY(app.key<ProgressRing>(QStringLiteral("pack-progress-") + kEn)
+                    && VELU_FIND(ProgressRing, app, QStringLiteral("pack-progress-") + kEn)->isVisible());
         auto* tile = VELU_FIND(PackTile, app, QStringLiteral("pack-tile-") + kEn);
         QSignalSpy asked(tile, &PackTile::deleteRequested);
         ThemedDialog::setNextAnswer(1);
@@ -311,9 +317,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QChar>("separator");
-        QTest::newRow("en") << "en" << " MB" << QChar(u'.');
-        QTest::newRow("ar") << "ar" << " م.ب" << QChar(u'\u066B');
-        QTest::newRow("ur") << "ur" << " MB" << QChar(u'.');
+        QTest::newRow("en") << "en"
+                            << " MB" << QChar(u'.');
+        QTest::newRow("ar") << "ar"
+                            << " م.ب" << QChar(u'\u066B');
+        QTest::newRow("ur") << "ur"
+                            << " MB" << QChar(u'.');
     }
     void sizeText()
     {
@@ -343,8 +352,9 @@ private Q_SLOTS:
     void translationBlock()
     {
         App app(QStringLiteral("en"), {}, QStringLiteral("/more"));
-        InstalledPackRow pack{QStringLiteral("ur.t"), QStringLiteral("ur"), QStringLiteral("rtl"),
-                              QStringLiteral("Urdu T"), {}, QStringLiteral("4"), QDateTime::currentDateTimeUtc()};
+        InstalledPackRow pack{
+            QStringLiteral("ur.t"), QStringLiteral("ur"),           QStringLiteral("rtl"), QStringLiteral("Urdu T"), {},
+            QStringLiteral("4"),    QDateTime::currentDateTimeUtc()};
         TranslationBlock plain(pack, AyahRef{1, 1}, TranslationEntry{{}, QStringLiteral("text")}, app.page());
         QVERIFY(!plain.notesButton());
         TranslationBlock noted(pack, AyahRef{2, 255}, TranslationEntry{QStringLiteral("a note"), QStringLiteral("متن")},
@@ -358,8 +368,8 @@ private Q_SLOTS:
         auto* source = app.root->findChild<QLabel*>(QStringLiteral("notes-source"));
         QVERIFY(source);
         // The title isolated from the line's own text around it.
-        QVERIFY(source->text().startsWith(QChar(0x2068) + QStringLiteral("Urdu T") + QChar(0x2069) +
-                                          QStringLiteral(", version 4, ")));
+        QVERIFY(source->text().startsWith(QChar(0x2068) + QStringLiteral("Urdu T") + QChar(0x2069)
+                                          + QStringLiteral(", version 4, ")));
         QCOMPARE(VELU_FIND(QLabel, app.root, QStringLiteral("notes-text"))->text(), QStringLiteral("a note"));
     }
 
@@ -370,8 +380,8 @@ private Q_SLOTS:
     {
         App app(QStringLiteral("en"), {}, QStringLiteral("/more"));
         const QString title = QStringLiteral("Evil") + QChar(0x202E) + QStringLiteral(" title\x07\x01");
-        InstalledPackRow pack{QStringLiteral("en.t"), QStringLiteral("en"), QStringLiteral("ltr"), title, {},
-                              QStringLiteral("4"), QDateTime::currentDateTimeUtc()};
+        InstalledPackRow pack{QStringLiteral("en.t"), QStringLiteral("en"),           QStringLiteral("ltr"), title, {},
+                              QStringLiteral("4"),    QDateTime::currentDateTimeUtc()};
         TranslationBlock block(pack, AyahRef{2, 255},
                                TranslationEntry{QStringLiteral("a\x1b note"), QStringLiteral("text\x0c")}, app.page());
         block.notesButton()->click();
@@ -395,7 +405,8 @@ private Q_SLOTS:
         QVERIFY(own);
         QVERIFY2(!own->text.contains(QStringLiteral("title")), qPrintable(own->text));
         QVERIFY(titleRight > 0);
-        QVERIFY2(own->box.left() >= titleRight - 0.5, qPrintable(QStringLiteral("%1 < %2").arg(own->box.left()).arg(titleRight)));
+        QVERIFY2(own->box.left() >= titleRight - 0.5,
+                 qPrintable(QStringLiteral("%1 < %2").arg(own->box.left()).arg(titleRight)));
         screenshot(app, QStringLiteral("outside-title-en"));
     }
 
@@ -423,7 +434,8 @@ private Q_SLOTS:
         m_server->setManifest(manifest(true));
         App app(locale, theme);
         QTRY_VERIFY(app.key(QStringLiteral("pack-download-") + kUr));
-        awaitTask(app.scope().notifier(packOpsProvider).install(app.scope().read(manifestProvider).value().packs.at(1)));
+        awaitTask(
+            app.scope().notifier(packOpsProvider).install(app.scope().read(manifestProvider).value().packs.at(1)));
         QTRY_VERIFY(app.key(QStringLiteral("pack-installed-") + kUr));
         screenshot(app, QStringLiteral("online-%1-%2").arg(locale, theme));
     }

@@ -25,8 +25,8 @@ using velu::test::runTask;
 namespace {
 
 const QTimeZone kKarachi("Asia/Karachi");  // UTC+5
-const Place kMakkah{"Makkah al Mukarramah", QStringLiteral("مكة المكرمة"), "Saudi Arabia", 21.42664, 39.82563,
-                    "Asia/Riyadh", false};
+const Place kMakkah{
+    "Makkah al Mukarramah", QStringLiteral("مكة المكرمة"), "Saudi Arabia", 21.42664, 39.82563, "Asia/Riyadh", false};
 
 Zikr dailyZikr(const QString& name, QList<int> minutes, QList<PrayerAnchor> anchors = {})
 {
@@ -108,9 +108,12 @@ void TestZikrScheduler::schedulesAndStores_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("channel");
-    QTest::newRow("en") << "en-GB" << "1 of 1 remaining today" << "Zikr reminders";
+    QTest::newRow("en") << "en-GB"
+                        << "1 of 1 remaining today"
+                        << "Zikr reminders";
     QTest::newRow("ar") << "ar-EG" << QString::fromUtf8("متبقٍ ١ من ١ اليوم") << QString::fromUtf8("تذكيرات الذكر");
-    QTest::newRow("ur") << "ur-PK" << QString::fromUtf8("آج ۱ میں سے ۱ باقی") << QString::fromUtf8("ذکر کی یاد دہانیاں");
+    QTest::newRow("ur") << "ur-PK" << QString::fromUtf8("آج ۱ میں سے ۱ باقی")
+                        << QString::fromUtf8("ذکر کی یاد دہانیاں");
 }
 
 // 08:00 and 21:00 at 09:00: thirteen reminders, in the interface language.

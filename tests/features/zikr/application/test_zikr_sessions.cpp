@@ -30,9 +30,6 @@ namespace {
 
 const QTimeZone kKarachi("Asia/Karachi");
 
-
-
-
 QList<ZikrItem> phrases(std::initializer_list<int> targets)
 {
     QList<ZikrItem> items;
@@ -113,8 +110,10 @@ std::unique_ptr<Scope> TestZikrSessions::makeScope()
         sharedPreferencesProvider.overrideWithValue(m_prefs),
         clockProvider.overrideWithValue(Clock([now] { return *now; })),
         deviceZoneProvider.overrideWithValue(kKarachi),
-        hapticsProvider.overrideWith([log](Ref&) -> std::shared_ptr<Haptics> { return std::make_shared<test::RecordingHaptics>(log); }),
-        chimesProvider.overrideWith([log](Ref&) -> std::shared_ptr<Chimes> { return std::make_shared<test::RecordingChimes>(log); }),
+        hapticsProvider.overrideWith(
+            [log](Ref&) -> std::shared_ptr<Haptics> { return std::make_shared<test::RecordingHaptics>(log); }),
+        chimesProvider.overrideWith(
+            [log](Ref&) -> std::shared_ptr<Chimes> { return std::make_shared<test::RecordingChimes>(log); }),
         zikrSchedulerProvider.overrideWith([log](Ref& ref) -> std::shared_ptr<ZikrScheduler> {
             return std::make_shared<test::CountingZikrScheduler>(ref.scope(), log);
         }),
@@ -252,11 +251,16 @@ void TestZikrSessions::staleStoredSessions_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::newRow("items edited") << "" << "";
-    QTest::newRow("repeats differ") << R"("repeats":[33,33,34])" << R"("repeats":[33,33])";
-    QTest::newRow("index out of range") << R"("itemIndex":1)" << R"("itemIndex":7)";
-    QTest::newRow("negative index") << R"("itemIndex":1)" << R"("itemIndex":-1)";
-    QTest::newRow("count at target") << R"("count":7)" << R"("count":33)";
+    QTest::newRow("items edited") << ""
+                                  << "";
+    QTest::newRow("repeats differ") << R"("repeats":[33,33,34])"
+                                    << R"("repeats":[33,33])";
+    QTest::newRow("index out of range") << R"("itemIndex":1)"
+                                        << R"("itemIndex":7)";
+    QTest::newRow("negative index") << R"("itemIndex":1)"
+                                    << R"("itemIndex":-1)";
+    QTest::newRow("count at target") << R"("count":7)"
+                                     << R"("count":33)";
 }
 
 // A stored session that does not fit the zikr's items is discarded for a new

@@ -36,11 +36,12 @@ Zikr sampleZikr()
     s.timesPerDay = 2;
     s.reminderMinutes = {60, 900};
     s.prayerReminders = {{Prayer::fajr, -10}, {Prayer::maghrib, 0}};
-    return Zikr{0,
-                QStringLiteral("Morning"),
-                {ZikrItem{QuranRangeSource{{2, 255}, {2, 257}}, 1}, ZikrItem{PhraseSource{QStringLiteral("سبحان الله")}, 33},
-                 ZikrItem{ImageSource{QStringLiteral("zikr_images/1.png")}, 2}},
-                s};
+    return Zikr{
+        0,
+        QStringLiteral("Morning"),
+        {ZikrItem{QuranRangeSource{{2, 255}, {2, 257}}, 1}, ZikrItem{PhraseSource{QStringLiteral("سبحان الله")}, 33},
+         ZikrItem{ImageSource{QStringLiteral("zikr_images/1.png")}, 2}},
+        s};
 }
 
 }  // namespace
@@ -70,7 +71,8 @@ private Q_SLOTS:
     void pruneAndClear();
 
 private:
-    qint64 rawZikr(const QString& startDay, const QString& timesPerDay, const QString& minutes, const QString& weekdays);
+    qint64 rawZikr(const QString& startDay, const QString& timesPerDay, const QString& minutes,
+                   const QString& weekdays);
 
     std::unique_ptr<QTemporaryDir> m_root;
     std::shared_ptr<AppDatabase> m_db;
@@ -100,7 +102,8 @@ qint64 TestZikrRepository::rawZikr(const QString& startDay, const QString& times
 {
     awaitTask(m_db->customStatement(
         "INSERT INTO zikrs (name, start_day, times_per_day, reminder_minutes, weekdays, created_at) "
-        "VALUES ('raw', " + startDay + ", " + timesPerDay + ", ?, ?, 0)",
+        "VALUES ('raw', "
+            + startDay + ", " + timesPerDay + ", ?, ?, 0)",
         {SqlValue(minutes), SqlValue(weekdays)}));
     return awaitTask(m_db->customSelect("SELECT MAX(id) AS id FROM zikrs")).first().read<qint64>("id");
 }
@@ -198,7 +201,8 @@ void TestZikrRepository::quranRowWithoutNumbersFailsTheRead()
 {
     const qint64 id = rawZikr("NULL", "NULL", "", "");
     awaitTask(m_db->customStatement(
-        "INSERT INTO zikr_items (zikr_id, position, kind, surah, repeat) VALUES (?, 0, 'quran', 2, 1)", {SqlValue(id)}));
+        "INSERT INTO zikr_items (zikr_id, position, kind, surah, repeat) VALUES (?, 0, 'quran', 2, 1)",
+        {SqlValue(id)}));
     QVERIFY(failureOf(m_repo->all()));
 }
 
@@ -288,14 +292,22 @@ void TestZikrRepository::pickedPictureExtension_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("upper case") << "/photos/photo.JPG" << ".JPG";
-    QTest::newRow("no extension") << "/photos/photo" << ".jpg";
-    QTest::newRow("windows path") << "C:\\Users\\me\\photo.webp" << ".webp";
-    QTest::newRow("dot in a folder") << "/my.photos/photo" << ".jpg";
-    QTest::newRow("too long") << "/p/photo.jpegxl" << ".jpg";
-    QTest::newRow("not letters") << "/p/photo.j-g" << ".jpg";
-    QTest::newRow("trailing dot") << "/p/photo." << ".jpg";
-    QTest::newRow("five letters") << "/p/photo.heics" << ".heics";
+    QTest::newRow("upper case") << "/photos/photo.JPG"
+                                << ".JPG";
+    QTest::newRow("no extension") << "/photos/photo"
+                                  << ".jpg";
+    QTest::newRow("windows path") << "C:\\Users\\me\\photo.webp"
+                                  << ".webp";
+    QTest::newRow("dot in a folder") << "/my.photos/photo"
+                                     << ".jpg";
+    QTest::newRow("too long") << "/p/photo.jpegxl"
+                              << ".jpg";
+    QTest::newRow("not letters") << "/p/photo.j-g"
+                                 << ".jpg";
+    QTest::newRow("trailing dot") << "/p/photo."
+                                  << ".jpg";
+    QTest::newRow("five letters") << "/p/photo.heics"
+                                  << ".heics";
 }
 
 // The extension is the file name's own suffix, and only a plain one.

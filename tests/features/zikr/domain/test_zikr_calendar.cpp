@@ -200,11 +200,11 @@ void TestZikrCalendar::remainingTodayUsesTheDeviceZone()
 
 void TestZikrCalendar::anchors()
 {
-    const QList<PrayerAnchor> decoded =
-        PrayerAnchor::decodeAll(QStringLiteral("fajr:-10;bad;isha:x;Maghrib:5;asr:+5"));
+    const QList<PrayerAnchor> decoded = PrayerAnchor::decodeAll(QStringLiteral("fajr:-10;bad;isha:x;Maghrib:5;asr:+5"));
     QCOMPARE(decoded, (QList<PrayerAnchor>{{Prayer::fajr, -10}, {Prayer::asr, 5}}));
     QCOMPARE(PrayerAnchor::encodeAll(decoded), QStringLiteral("fajr:-10;asr:5"));
-    QCOMPARE(PrayerAnchor::encodeAll({{Prayer::fajr, -10}, {Prayer::maghrib, 0}}), QStringLiteral("fajr:-10;maghrib:0"));
+    QCOMPARE(PrayerAnchor::encodeAll({{Prayer::fajr, -10}, {Prayer::maghrib, 0}}),
+             QStringLiteral("fajr:-10;maghrib:0"));
     QCOMPARE(PrayerAnchor::encodeAll({}), QString());
     QVERIFY(PrayerAnchor::decodeAll(QString()).isEmpty());
     QCOMPARE(PrayerAnchor::decodeAll(QStringLiteral("sunrise:15;dhuhr:1:2")),
@@ -256,7 +256,8 @@ void TestZikrCalendar::signatures()
     const Zikr z{0, QStringLiteral("t"), tasbihItems(), std::nullopt};
     QCOMPARE(z.totalCount(), 100);
     QCOMPARE(Zikr{}.totalCount(), 0);
-    QCOMPARE(presetSignature({ZikrItem{PhraseSource{QStringLiteral("A")}, 33}, ZikrItem{PhraseSource{QStringLiteral("B")}, 34}}),
+    QCOMPARE(presetSignature(
+                 {ZikrItem{PhraseSource{QStringLiteral("A")}, 33}, ZikrItem{PhraseSource{QStringLiteral("B")}, 34}}),
              QString::fromUtf8("p:A×33|p:B×34"));
     QCOMPARE(zikrRepeatByName(QStringLiteral("fortnightly")), ZikrRepeat::daily);
     QCOMPARE(zikrRepeatByName(QStringLiteral("monthly")), ZikrRepeat::monthly);

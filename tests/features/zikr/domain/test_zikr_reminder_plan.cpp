@@ -139,16 +139,21 @@ void TestZikrReminderPlan::daylightSavingWallClock_data()
     QTest::addColumn<QDate>("day");
     QTest::addColumn<int>("minute");
     QTest::addColumn<QDateTime>("expected");
-    auto utc = [](int y, int m, int d, int h, int min) { return QDateTime(QDate(y, m, d), QTime(h, min), QTimeZone::utc()); };
+    auto utc = [](int y, int m, int d, int h, int min) {
+        return QDateTime(QDate(y, m, d), QTime(h, min), QTimeZone::utc());
+    };
     // 02:00 EST jumps to 03:00 EDT: 02:30 is 03:30 EDT.
     QTest::newRow("New York gap") << "America/New_York" << QDate(2025, 3, 9) << 150 << utc(2025, 3, 9, 7, 30);
     // 01:00..02:00 comes twice: the first is still EDT.
-    QTest::newRow("New York repeated hour") << "America/New_York" << QDate(2025, 11, 2) << 90 << utc(2025, 11, 2, 5, 30);
+    QTest::newRow("New York repeated hour")
+        << "America/New_York" << QDate(2025, 11, 2) << 90 << utc(2025, 11, 2, 5, 30);
     // Midnight itself is skipped: 00:00 is 01:00 CDT.
     QTest::newRow("Havana midnight gap") << "America/Havana" << QDate(2025, 3, 9) << 0 << utc(2025, 3, 9, 5, 0);
-    QTest::newRow("Havana repeated midnight hour") << "America/Havana" << QDate(2025, 11, 2) << 30 << utc(2025, 11, 2, 4, 30);
+    QTest::newRow("Havana repeated midnight hour")
+        << "America/Havana" << QDate(2025, 11, 2) << 30 << utc(2025, 11, 2, 4, 30);
     // A half-hour gap: 02:15 is 02:45 at +11:00.
-    QTest::newRow("Lord Howe half-hour gap") << "Australia/Lord_Howe" << QDate(2025, 10, 5) << 135 << utc(2025, 10, 4, 15, 45);
+    QTest::newRow("Lord Howe half-hour gap")
+        << "Australia/Lord_Howe" << QDate(2025, 10, 5) << 135 << utc(2025, 10, 4, 15, 45);
     QTest::newRow("ordinary day") << "America/New_York" << QDate(2025, 3, 10) << 150 << utc(2025, 3, 10, 6, 30);
 }
 

@@ -127,10 +127,9 @@ void TestZikrSession::jsonKeyOrderAndForm()
 {
     ZikrSession s = ZikrSession::start(phrases({3}), t0 + milliseconds(5), 12);
     s.resumedAt = t0 + microseconds(1'000'250);
-    QCOMPARE(s.toJsonText(),
-             QByteArray(R"({"zikrId":12,"signature":"p:Ax3","repeats":[3],"itemIndex":0,"count":0,)"
-                        R"("startedAt":"2025-03-07T10:00:00.005Z","activeMs":0,)"
-                        R"("resumedAt":"2025-03-07T10:00:01.000250Z"})"));
+    QCOMPARE(s.toJsonText(), QByteArray(R"({"zikrId":12,"signature":"p:Ax3","repeats":[3],"itemIndex":0,"count":0,)"
+                                        R"("startedAt":"2025-03-07T10:00:00.005Z","activeMs":0,)"
+                                        R"("resumedAt":"2025-03-07T10:00:01.000250Z"})"));
     QCOMPARE(s.pause(t0 + seconds(2)).toJsonText().right(17), QByteArray(R"("resumedAt":null})"));
 }
 

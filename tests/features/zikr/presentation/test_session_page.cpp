@@ -49,10 +49,6 @@ namespace {
 
 const QTimeZone kKarachi("Asia/Karachi");
 
-
-
-
-
 ZikrItem phrase(const QString& text, int repeat)
 {
     return ZikrItem{PhraseSource{text}, repeat};
@@ -82,12 +78,15 @@ class TestSessionPage : public QObject {
             sharedPreferencesProvider.overrideWithValue(m_folders->prefs),
             clockProvider.overrideWithValue(Clock([now] { return *now; })),
             deviceZoneProvider.overrideWithValue(kKarachi),
-            hapticsProvider.overrideWith(
-                [feedback](Ref&) -> std::shared_ptr<Haptics> { return std::make_shared<test::RecordingHaptics>(feedback); }),
-            chimesProvider.overrideWith(
-                [feedback](Ref&) -> std::shared_ptr<Chimes> { return std::make_shared<test::RecordingChimes>(feedback); }),
-            screenAwakeProvider.overrideWith(
-                [awake](Ref&) -> std::shared_ptr<ScreenAwake> { return std::make_shared<test::RecordingScreenAwake>(awake); }),
+            hapticsProvider.overrideWith([feedback](Ref&) -> std::shared_ptr<Haptics> {
+                return std::make_shared<test::RecordingHaptics>(feedback);
+            }),
+            chimesProvider.overrideWith([feedback](Ref&) -> std::shared_ptr<Chimes> {
+                return std::make_shared<test::RecordingChimes>(feedback);
+            }),
+            screenAwakeProvider.overrideWith([awake](Ref&) -> std::shared_ptr<ScreenAwake> {
+                return std::make_shared<test::RecordingScreenAwake>(awake);
+            }),
             zikrSchedulerProvider.overrideWith([replans](Ref& ref) -> std::shared_ptr<ZikrScheduler> {
                 return std::make_shared<test::CountingZikrScheduler>(ref.scope(), replans);
             }),
@@ -130,26 +129,24 @@ class TestSessionPage : public QObject {
         return found && found->isVisibleTo(m_host.get());
     }
 
-    void waitForSession()
-    {
-        QTRY_VERIFY(m_host->findChild<QWidget*>(QStringLiteral("zikr-total")));
-    }
+    void waitForSession() { QTRY_VERIFY(m_host->findChild<QWidget*>(QStringLiteral("zikr-total"))); }
     QString total() { return test::textIn(m_host.get(), QStringLiteral("zikr-total"), __FILE__, __LINE__); }
     void tap(int times = 1)
     {
         for (int i = 0; i < times; ++i) {
             const QString before = total();
-            QTest::mouseClick(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-tap")), Qt::LeftButton, {}, QPoint(20, 20));
+            QTest::mouseClick(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-tap")), Qt::LeftButton, {},
+                              QPoint(20, 20));
             QTRY_VERIFY(total() != before);
         }
     }
-    TasbihRing* ring() { return test::findIn<TasbihRing>(m_host.get(), QStringLiteral("zikrRing"), __FILE__, __LINE__); }
+    TasbihRing* ring()
+    {
+        return test::findIn<TasbihRing>(m_host.get(), QStringLiteral("zikrRing"), __FILE__, __LINE__);
+    }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        test::setUpScreens();
-    }
+    void initTestCase() { test::setUpScreens(); }
     void init()
     {
         m_folders = std::make_unique<test::ScreenFolders>();
@@ -175,10 +172,14 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("ms");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("text");
-        QTest::newRow("59 s") << qint64(59'999) << "en" << "00:59";
-        QTest::newRow("1 min") << qint64(60'000) << "en" << "01:00";
-        QTest::newRow("1 h") << qint64(3'600'000) << "en" << "1:00:00";
-        QTest::newRow("12 h") << qint64(12 * 3'600'000 + 61'000) << "en" << "12:01:01";
+        QTest::newRow("59 s") << qint64(59'999) << "en"
+                              << "00:59";
+        QTest::newRow("1 min") << qint64(60'000) << "en"
+                               << "01:00";
+        QTest::newRow("1 h") << qint64(3'600'000) << "en"
+                             << "1:00:00";
+        QTest::newRow("12 h") << qint64(12 * 3'600'000 + 61'000) << "en"
+                              << "12:01:01";
         QTest::newRow("ar") << qint64(65'000) << "ar" << QString::fromUtf8("٠١:٠٥");
         QTest::newRow("ur") << qint64(3'605'000) << "ur" << QString::fromUtf8("۱:۰۰:۰۵");
     }
@@ -218,8 +219,8 @@ private Q_SLOTS:
     // tap; the last completes the session, records it and removes the stored copy.
     void countsItemByItemToCompletion()
     {
-        const qint64 id = save({phrase(QStringLiteral("سُبْحَانَ اللَّهِ"), 3),
-                                ZikrItem{CustomTextSource{QStringLiteral("My words")}, 1}});
+        const qint64 id =
+            save({phrase(QStringLiteral("سُبْحَانَ اللَّهِ"), 3), ZikrItem{CustomTextSource{QStringLiteral("My words")}, 1}});
         open(id);
         waitForSession();
         QCOMPARE(total(), QStringLiteral("0 / 4"));
@@ -251,8 +252,7 @@ private Q_SLOTS:
         QCOMPARE(*m_feedback, (QStringList{"tap", "tap", "complete", "chime item", "complete", "chime done"}));
         QTRY_COMPARE(*m_replans, QStringList{"replan"});
         QVERIFY(!m_folders->prefs->containsKey(SessionStore::keyOf(id)));
-        const auto completions =
-            runTask(m_scope->read(zikrRepositoryProvider)->completionsSince(m_now->addDays(-1)));
+        const auto completions = runTask(m_scope->read(zikrRepositoryProvider)->completionsSince(m_now->addDays(-1)));
         QCOMPARE(completions.value(id).size(), 1);
 
         // A tap after completion changes nothing.
@@ -300,8 +300,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<bool>("hidden");
-        for (const auto& [name, language] : {std::pair{"en", QLocale::English}, std::pair{"ar", QLocale::Arabic},
-                                             std::pair{"ur", QLocale::Urdu}}) {
+        for (const auto& [name, language] :
+             {std::pair{"en", QLocale::English}, std::pair{"ar", QLocale::Arabic}, std::pair{"ur", QLocale::Urdu}}) {
             QTest::addRow("%s", name) << QLocale(language) << false;
             QTest::addRow("%s built hidden", name) << QLocale(language) << true;
         }
@@ -358,8 +358,7 @@ private Q_SLOTS:
             QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(20, 20));
         if (quit) {
             QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
-            const auto stored =
-                SessionStore(PreferenceStore::open(m_folders->prefs->filePath())).load(id);
+            const auto stored = SessionStore(PreferenceStore::open(m_folders->prefs->filePath())).load(id);
             QVERIFY(stored);
             QCOMPARE(stored->itemIndex, 1);
             QCOMPARE(stored->count, 5);
@@ -388,13 +387,16 @@ private Q_SLOTS:
         lifecycle->notifyHidden();
         const SessionStorePtr store = m_scope->read(sessionStoreProvider);
         QTRY_VERIFY(store->load(id) && !store->load(id)->resumedAt);
-        QTRY_COMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrCounting"))->text(), QStringLiteral("Counting 00:15"));
+        QTRY_COMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrCounting"))->text(),
+                     QStringLiteral("Counting 00:15"));
         *m_now = m_now->addSecs(60);
         lifecycle->notifyShown();
         *m_now = m_now->addSecs(3);
         tap();
-        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrCounting"))->text(), QStringLiteral("Counting 00:18"));
-        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrElapsed"))->text(), QStringLiteral("Elapsed 01:18"));
+        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrCounting"))->text(),
+                 QStringLiteral("Counting 00:18"));
+        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrElapsed"))->text(),
+                 QStringLiteral("Elapsed 01:18"));
     }
 
     // The display is kept awake while the screen is open, when the setting says so.
@@ -423,11 +425,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("badge");
         QTest::addColumn<QString>("view");
         QTest::addColumn<QString>("chip");
-        QTest::newRow("library") << 0 << QString() << "zikrLibraryPending" << "From the dua library";
-        QTest::newRow("picture") << 1 << "Your picture" << "zikr-image" << "Your picture";
-        QTest::newRow("phrase") << 2 << "Common phrase" << "zikrPhrase" << QStringLiteral("الحمد لله");
-        QTest::newRow("own text") << 3 << "Your own text" << "zikrOwnText" << "Thanks";
-        QTest::newRow("quran") << 4 << QString() << "zikrQuranBlock" << "Quran";
+        QTest::newRow("library") << 0 << QString() << "zikrLibraryPending"
+                                 << "From the dua library";
+        QTest::newRow("picture") << 1 << "Your picture"
+                                 << "zikr-image"
+                                 << "Your picture";
+        QTest::newRow("phrase") << 2 << "Common phrase"
+                                << "zikrPhrase" << QStringLiteral("الحمد لله");
+        QTest::newRow("own text") << 3 << "Your own text"
+                                  << "zikrOwnText"
+                                  << "Thanks";
+        QTest::newRow("quran") << 4 << QString() << "zikrQuranBlock"
+                               << "Quran";
     }
     void itemContent()
     {
@@ -440,9 +449,9 @@ private Q_SLOTS:
         image.fill(Qt::green);
         QDir().mkpath(standardFolders().documents + QStringLiteral("/zikr_images"));
         QVERIFY(image.save(standardFolders().documents + u'/' + picture));
-        const QList<ZikrSource> sources{LibrarySource{QStringLiteral("u:1")}, ImageSource{picture},
-                                        PhraseSource{QStringLiteral("الحمد لله")}, CustomTextSource{QStringLiteral("Thanks")},
-                                        QuranRangeSource{AyahRef{112, 1}, AyahRef{112, 4}}};
+        const QList<ZikrSource> sources{
+            LibrarySource{QStringLiteral("u:1")}, ImageSource{picture}, PhraseSource{QStringLiteral("الحمد لله")},
+            CustomTextSource{QStringLiteral("Thanks")}, QuranRangeSource{AyahRef{112, 1}, AyahRef{112, 4}}};
         const qint64 id = save({ZikrItem{sources[kind], 33}});
         open(id);
         waitForSession();
@@ -505,9 +514,12 @@ private Q_SLOTS:
         waitForSession();
         tap(3);
         QCOMPARE(total(), QString::fromUtf8("٣ / ١٢"));
-        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrItemLine"))->text(), QString::fromUtf8("البند ١ من ١"));
-        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrCounting"))->text(), QString::fromUtf8("وقت العدّ ٠٠:٠٠"));
-        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikr-total"))->accessibleName(), QString::fromUtf8("٣ من ١٢ في المجموع"));
+        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrItemLine"))->text(),
+                 QString::fromUtf8("البند ١ من ١"));
+        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrCounting"))->text(),
+                 QString::fromUtf8("وقت العدّ ٠٠:٠٠"));
+        QCOMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikr-total"))->accessibleName(),
+                 QString::fromUtf8("٣ من ١٢ في المجموع"));
         QCOMPARE(m_page->layoutDirection(), Qt::RightToLeft);
     }
 
@@ -529,7 +541,8 @@ private Q_SLOTS:
         QTRY_COMPARE(total(), QStringLiteral("0 / 2"));
         QTRY_VERIFY(has(QStringLiteral("zikrPhrase")));
         tap(2);
-        QTRY_COMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrDoneToday"))->text(), QStringLiteral("Done for today"));
+        QTRY_COMPARE(VELU_FIND(ThemedLabel, m_host, QStringLiteral("zikrDoneToday"))->text(),
+                     QStringLiteral("Done for today"));
         QTest::mouseClick(VELU_FIND(QPushButton, m_host, QStringLiteral("zikrBackToList")), Qt::LeftButton);
         QTRY_COMPARE(m_scope->read(routerProvider)->location(), QStringLiteral("/zikr"));
     }

@@ -52,9 +52,9 @@ int largestDifference(const QImage& a, const QImage& b)
         const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(row));
         const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(row));
         for (int col = 0; col < a.width(); ++col) {
-            largest = std::max({largest, std::abs(qRed(p[col]) - qRed(q[col])),
-                                std::abs(qGreen(p[col]) - qGreen(q[col])), std::abs(qBlue(p[col]) - qBlue(q[col])),
-                                std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
+            largest =
+                std::max({largest, std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
+                          std::abs(qBlue(p[col]) - qBlue(q[col])), std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
         }
     }
     return largest;
@@ -89,8 +89,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("complete");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<qreal>("ratio");
-        QTest::newRow("33 beads counted one by one") << 33 << QList<int>{0, 1, 2, 3, 17, 32} << false << QSize(388, 420)
-                                                   << 1.0;
+        QTest::newRow("33 beads counted one by one")
+            << 33 << QList<int>{0, 1, 2, 3, 17, 32} << false << QSize(388, 420) << 1.0;
         QTest::newRow("odd box, doubled pixels") << 33 << QList<int>{5, 6} << false << QSize(301, 333) << 2.0;
         QTest::newRow("a quarter more pixels") << 100 << QList<int>{40, 41} << false << QSize(257, 260) << 1.25;
         QTest::newRow("few beads, then complete") << 3 << QList<int>{1, 2} << true << QSize(200, 200) << 1.0;

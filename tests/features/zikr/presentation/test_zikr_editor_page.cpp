@@ -15,10 +15,10 @@
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/date_time_pickers.h"
 #include "core/ui/page_frame.h"
+#include "core/ui/section_title.h"
 #include "core/ui/segmented_buttons.h"
 #include "core/ui/snack_bar.h"
 #include "core/ui/themed_dialog.h"
-#include "core/ui/section_title.h"
 #include "core/ui/themed_label.h"
 #include "data/pictures/zikr_image_store.h"
 #include "features/duas/data/duas_repository.h"
@@ -179,10 +179,7 @@ QString english(const QDate& day)
 class ZikrEditorPageTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    }
+    void initTestCase() { test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
     void cleanup() { ThemedDialog::setNextAnswer(std::nullopt); }
 
     void validation_data()
@@ -410,14 +407,16 @@ private Q_SLOTS:
         QVERIFY(!VELU_FIND(QAbstractButton, e, key + QStringLiteral("-minus"))->isEnabled());
         for (int v = 1; v < max; ++v) {
             VELU_CHECKED(e.click(key + QStringLiteral("-plus")));
-            QTRY_VERIFY(VELU_FIND(ThemedLabel, e, key + QStringLiteral("-label"))->text().contains(QString::number(v + 1)));
+            QTRY_VERIFY(
+                VELU_FIND(ThemedLabel, e, key + QStringLiteral("-label"))->text().contains(QString::number(v + 1)));
         }
         QVERIFY(!VELU_FIND(QAbstractButton, e, key + QStringLiteral("-plus"))->isEnabled());
         QVERIFY(VELU_FIND(QAbstractButton, e, key + QStringLiteral("-minus"))->isEnabled());
         const ZikrSchedule s = *e.page->draft().schedule;
         QCOMPARE(key == QLatin1String("interval") ? s.interval : s.timesPerDay, max);
         if (key == QLatin1String("interval"))
-            QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("interval-label"))->text(), QStringLiteral("Every 99 days"));
+            QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("interval-label"))->text(),
+                     QStringLiteral("Every 99 days"));
     }
 
     // The count end runs from 1 up; "After 1 time" only for one.
@@ -428,14 +427,17 @@ private Q_SLOTS:
         VELU_CHECKED(e.click(QStringLiteral("zikr-daily")));
         VELU_CHECKED(e.click(QStringLiteral("ends-count")));
         QTRY_VERIFY(e.has(QStringLiteral("occurrences-minus")));
-        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("occurrences-label"))->text(), QStringLiteral("After 10 times"));
+        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("occurrences-label"))->text(),
+                 QStringLiteral("After 10 times"));
         for (int v = 10; v > 1; --v) {
             VELU_CHECKED(e.click(QStringLiteral("occurrences-minus")));
             QTRY_COMPARE(e.page->draft().schedule->occurrences.value_or(-1), v - 1);
-            QTRY_VERIFY(VELU_FIND(ThemedLabel, e, QStringLiteral("occurrences-label"))->text().contains(QString::number(v - 1)) ||
-                        v == 2);
+            QTRY_VERIFY(
+                VELU_FIND(ThemedLabel, e, QStringLiteral("occurrences-label"))->text().contains(QString::number(v - 1))
+                || v == 2);
         }
-        QTRY_COMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("occurrences-label"))->text(), QStringLiteral("After 1 time"));
+        QTRY_COMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("occurrences-label"))->text(),
+                     QStringLiteral("After 1 time"));
         QVERIFY(!VELU_FIND(QAbstractButton, e, QStringLiteral("occurrences-minus"))->isEnabled());
     }
 
@@ -500,7 +502,8 @@ private Q_SLOTS:
         VELU_CHECKED(e.click(QStringLiteral("anchor-add")));
         QTRY_COMPARE(e.page->draft().schedule->prayerReminders, (QList<PrayerAnchor>{{Prayer::fajr, 0}}));
         QTRY_VERIFY(e.has(QStringLiteral("prayer-reminder-0-label")));
-        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("prayer-reminder-0-label"))->text(), QStringLiteral("At Fajr"));
+        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("prayer-reminder-0-label"))->text(),
+                 QStringLiteral("At Fajr"));
         VELU_CHECKED(e.addAnchor(QStringLiteral("maghrib"), true, 15));
         QTRY_COMPARE(e.page->draft().schedule->prayerReminders.value(1), (PrayerAnchor{Prayer::maghrib, -15}));
         QCOMPARE(anchorLabel(lookupAppLocalizations(QStringLiteral("en")), {Prayer::maghrib, -15}),
@@ -523,8 +526,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("one");
         QTest::addColumn<QString>("surah");  // "112" as shown
         QTest::addColumn<QString>("four");
-        QTest::addRow("ar") << "ar" << QString::fromUtf16(u"١") << QString::fromUtf16(u"١١٢") << QString::fromUtf16(u"٤");
-        QTest::addRow("ur") << "ur" << QString::fromUtf16(u"۱") << QString::fromUtf16(u"۱۱۲") << QString::fromUtf16(u"۴");
+        QTest::addRow("ar") << "ar" << QString::fromUtf16(u"١") << QString::fromUtf16(u"١١٢")
+                            << QString::fromUtf16(u"٤");
+        QTest::addRow("ur") << "ur" << QString::fromUtf16(u"۱") << QString::fromUtf16(u"۱۱۲")
+                            << QString::fromUtf16(u"۴");
     }
 
     // Prefilled and typed in Latin digits, the range dialog's fields show the
@@ -562,12 +567,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<bool>("error");
         QTest::addColumn<QString>("name");
-        QTest::newRow("2 from 1, no end") << "2" << "1" << "" << true << false << "Al-Baqara";
-        QTest::newRow("1:1-8") << "1" << "1" << "8" << false << true << "Al-Faatiha";
-        QTest::newRow("114:3-2") << "114" << "3" << "2" << false << true << "An-Naas";
-        QTest::newRow("Arabic-Indic 2:255-257") << "٢" << "٢٥٥" << "۲۵۷" << true << false << "Al-Baqara";
-        QTest::newRow("115") << "115" << "1" << "1" << false << true << "";
-        QTest::newRow("0") << "0" << "1" << "" << false << false << "";
+        QTest::newRow("2 from 1, no end") << "2"
+                                          << "1"
+                                          << "" << true << false << "Al-Baqara";
+        QTest::newRow("1:1-8") << "1"
+                               << "1"
+                               << "8" << false << true << "Al-Faatiha";
+        QTest::newRow("114:3-2") << "114"
+                                 << "3"
+                                 << "2" << false << true << "An-Naas";
+        QTest::newRow("Arabic-Indic 2:255-257") << "٢"
+                                                << "٢٥٥"
+                                                << "۲۵۷" << true << false << "Al-Baqara";
+        QTest::newRow("115") << "115"
+                             << "1"
+                             << "1" << false << true << "";
+        QTest::newRow("0") << "0"
+                           << "1"
+                           << "" << false << false << "";
     }
 
     // The range dialog takes a range only inside one surah's verses.
@@ -662,14 +679,17 @@ private Q_SLOTS:
         QVERIFY(e.page->items().isEmpty());
 
         const DuasRepositoryPtr duas = e.scope->read(duasRepositoryProvider);
-        const qint64 written = test::runTask(duas->saveUserDua(
-            UserDuaDraft{std::nullopt, QStringLiteral("Ease"), QStringLiteral("رَبِّ اشْرَحْ لِي صَدْرِي"),
-                         QStringLiteral("My Lord, expand for me my chest"), {}, {}}));
+        const qint64 written =
+            test::runTask(duas->saveUserDua(UserDuaDraft{std::nullopt,
+                                                         QStringLiteral("Ease"),
+                                                         QStringLiteral("رَبِّ اشْرَحْ لِي صَدْرِي"),
+                                                         QStringLiteral("My Lord, expand for me my chest"),
+                                                         {},
+                                                         {}}));
         const QString picture = e.folders.path(QStringLiteral("page.png"));
         QImage(8, 8, QImage::Format_RGB32).save(picture);
-        const qint64 picturesOnly = test::runTask(
-            duas->saveUserDua(UserDuaDraft{std::nullopt, QStringLiteral("Scan"), QString(), {}, {},
-                                           {QStringLiteral("dua_images/1.png")}}));
+        const qint64 picturesOnly = test::runTask(duas->saveUserDua(UserDuaDraft{
+            std::nullopt, QStringLiteral("Scan"), QString(), {}, {}, {QStringLiteral("dua_images/1.png")}}));
         VELU_CHECKED(e.click(QStringLiteral("add-my-dua")));
         VELU_CHECKED(e.click(QStringLiteral("my-dua-%1").arg(written)));
         QTRY_COMPARE(e.page->items().size(), 1);
@@ -694,8 +714,9 @@ private Q_SLOTS:
         VELU_CHECKED(e.click(QStringLiteral("zikr-save")));
         QTRY_COMPARE(e.location(), QStringLiteral("/zikr"));
         QVERIFY(SnackBar::current(e.window.get()));
-        QCOMPARE(SnackBar::current(e.window.get())->text(),
-                 QStringLiteral("Notifications are off for Zelvaro, so reminders won't show. Turn them on in Settings."));
+        QCOMPARE(
+            SnackBar::current(e.window.get())->text(),
+            QStringLiteral("Notifications are off for Zelvaro, so reminders won't show. Turn them on in Settings."));
         QCOMPARE(e.notifications->count(QStringLiteral("requestPermission")), 1);
         QCOMPARE(test::runTask(e.repository()->all()).size(), 1);
     }
@@ -719,7 +740,8 @@ private Q_SLOTS:
         VELU_CHECKED(e.click(QStringLiteral("q-add")));
         QTRY_COMPARE(e.page->items().size(), 1);
         QTRY_VERIFY(e.has(QStringLiteral("zikr-item-title-0")));
-        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("zikr-item-title-0"))->text(), QStringLiteral("Al-Baqara 255–257"));
+        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("zikr-item-title-0"))->text(),
+                 QStringLiteral("Al-Baqara 255–257"));
         // A phrase.
         VELU_CHECKED(e.click(QStringLiteral("phrase-7")));
         // Own text.
@@ -816,10 +838,10 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("x");
         }
-        const qint64 other = test::runTask(e.repository()->save(
-            Zikr{0, QStringLiteral("Other"), {ZikrItem{ImageSource{kept}, 1}}, std::nullopt}));
-        const qint64 id = test::runTask(e.repository()->save(
-            Zikr{0, QStringLiteral("Gone"), {ZikrItem{ImageSource{dropped}, 1}}, std::nullopt}));
+        const qint64 other = test::runTask(
+            e.repository()->save(Zikr{0, QStringLiteral("Other"), {ZikrItem{ImageSource{kept}, 1}}, std::nullopt}));
+        const qint64 id = test::runTask(
+            e.repository()->save(Zikr{0, QStringLiteral("Gone"), {ZikrItem{ImageSource{dropped}, 1}}, std::nullopt}));
         e.open(id);
         ThemedDialog::setNextAnswer(0);
         VELU_CHECKED(e.click(QStringLiteral("zikr-delete")));
@@ -847,7 +869,8 @@ private Q_SLOTS:
         QCOMPARE(VELU_FIND(QAbstractButton, e, QStringLiteral("wd-7"))->text(), QStringLiteral("ح"));
         QVERIFY(e.rowTitle(QStringLiteral("zikr-start")).contains(QStringLiteral("٢٠٢٥")));
         VELU_CHECKED(e.click(QStringLiteral("interval-plus")));
-        QTRY_COMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("interval-label"))->text(), QStringLiteral("كل ٢ أسابيع"));
+        QTRY_COMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("interval-label"))->text(),
+                     QStringLiteral("كل ٢ أسابيع"));
 
         e.open(std::nullopt, QStringLiteral("ur"));
         VELU_CHECKED(e.click(QStringLiteral("zikr-daily")));
@@ -856,7 +879,8 @@ private Q_SLOTS:
         QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("times-label"))->text(), QStringLiteral("دن میں بار: ۱"));
         VELU_CHECKED(e.addReminderTime(6, 30));
         QTRY_VERIFY(e.has(QStringLiteral("reminder-390")));
-        QVERIFY(VELU_FIND(ThemedLabel, e, QStringLiteral("reminder-390-label"))->text().startsWith(QStringLiteral("۶:۳۰")));
+        QVERIFY(
+            VELU_FIND(ThemedLabel, e, QStringLiteral("reminder-390-label"))->text().startsWith(QStringLiteral("۶:۳۰")));
     }
 
     // The editor and its dialogs drawn in each language, theme and width; with
@@ -878,7 +902,8 @@ private Q_SLOTS:
                     schedule.reminderMinutes = {330, 1260};
                     schedule.prayerReminders = {{Prayer::fajr, -10}, {Prayer::maghrib, 0}};
                     const qint64 id = test::runTask(e.repository()->save(Zikr{
-                        0, QStringLiteral("Morning"),
+                        0,
+                        QStringLiteral("Morning"),
                         {ZikrItem{QuranRangeSource{{2, 255}, {2, 257}}, 1}, ZikrItem{PhraseSource{quickPhrase()}, 33},
                          ZikrItem{CustomTextSource{QStringLiteral("رَبِّ زِدْنِي عِلْمًا")}, 7},
                          ZikrItem{ImageSource{QStringLiteral("zikr_images/none.jpg")}, 1}},
@@ -933,10 +958,15 @@ private Q_SLOTS:
                     shot(QStringLiteral("-own"));
                     VELU_CHECKED(e.click(QStringLiteral("own-cancel")));
                     QTRY_VERIFY(!e.has<OwnTextDialog>(QStringLiteral("ownTextDialog")));
-                    test::runTask(e.scope->read(duasRepositoryProvider)->saveUserDua(UserDuaDraft{
-                        std::nullopt, QStringLiteral("Ease"),
-                        QStringLiteral("رَبِّ اشْرَحْ لِي صَدْرِي وَيَسِّرْ لِي أَمْرِي وَاحْلُلْ عُقْدَةً مِنْ لِسَانِي يَفْقَهُوا قَوْلِي"),
-                        QStringLiteral("My Lord, expand for me my chest and ease my task for me"), {}, {}}));
+                    test::runTask(
+                        e.scope->read(duasRepositoryProvider)
+                            ->saveUserDua(UserDuaDraft{
+                                std::nullopt,
+                                QStringLiteral("Ease"),
+                                QStringLiteral("رَبِّ اشْرَحْ لِي صَدْرِي وَيَسِّرْ لِي أَمْرِي وَاحْلُلْ عُقْدَةً مِنْ لِسَانِي يَفْقَهُوا قَوْلِي"),
+                                QStringLiteral("My Lord, expand for me my chest and ease my task for me"),
+                                {},
+                                {}}));
                     VELU_CHECKED(e.click(QStringLiteral("add-my-dua")));
                     QTRY_VERIFY(e.window->findChild<BottomSheet*>());
                     shot(QStringLiteral("-duas"));
@@ -955,8 +985,11 @@ private Q_SLOTS:
             test::runTask(prefs.setBool(QStringLiteral("onboarded"), true));
             test::runTask(prefs.setString(QStringLiteral("locale"), QStringLiteral("en")));
         });
-        const qint64 id = test::runTask(app.scope().read(zikrRepositoryProvider)->save(
-            Zikr{0, QStringLiteral("Stored"), {ZikrItem{PhraseSource{QStringLiteral("x")}, 3}}, std::nullopt}));
+        const qint64 id = test::runTask(
+            app.scope()
+                .read(zikrRepositoryProvider)
+                ->save(
+                    Zikr{0, QStringLiteral("Stored"), {ZikrItem{PhraseSource{QStringLiteral("x")}, 3}}, std::nullopt}));
         for (const auto& [location, notFound] :
              {std::pair{QStringLiteral("/zikr/new"), false}, std::pair{QStringLiteral("/zikr/%1/edit").arg(id), false},
               std::pair{QStringLiteral("/zikr/%1/edit").arg(id + 1000), true}}) {

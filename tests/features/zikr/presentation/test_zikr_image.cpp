@@ -44,14 +44,12 @@ class TestZikrImage : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        test::setUpScreens();
-    }
+    void initTestCase() { test::setUpScreens(); }
     void init()
     {
         m_folders = std::make_unique<test::ScreenFolders>();
-        m_scope = std::make_unique<Scope>(std::vector<Override>{sharedPreferencesProvider.overrideWithValue(m_folders->prefs)});
+        m_scope = std::make_unique<Scope>(
+            std::vector<Override>{sharedPreferencesProvider.overrideWithValue(m_folders->prefs)});
     }
     void cleanup()
     {

@@ -92,10 +92,10 @@ QStringList foreignTexts(const QStringList& texts, const QString& language)
 }
 
 // Fails with the texts found, if any.
-#define expectNone(found)                                                                                   \
-    do {                                                                                                   \
-        const QStringList texts = (found);                                                                 \
-        QVERIFY2(texts.isEmpty(), qPrintable(texts.join(QStringLiteral(" | "))));                          \
+#define expectNone(found)                                                         \
+    do {                                                                          \
+        const QStringList texts = (found);                                        \
+        QVERIFY2(texts.isEmpty(), qPrintable(texts.join(QStringLiteral(" | ")))); \
     } while (false)
 
 struct App : test::MountedApp {
@@ -122,9 +122,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("Arabic to Urdu") << "ar" << "ur";
-        QTest::newRow("Arabic to English") << "ar" << "en";
-        QTest::newRow("English to Arabic") << "en" << "ar";
+        QTest::newRow("Arabic to Urdu") << "ar"
+                                        << "ur";
+        QTest::newRow("Arabic to English") << "ar"
+                                           << "en";
+        QTest::newRow("English to Arabic") << "en"
+                                           << "ar";
     }
 
     // The strip, the item line, the ring's numbers, the hint and the clocks take
@@ -134,10 +137,11 @@ private Q_SLOTS:
         QFETCH(QString, from);
         QFETCH(QString, to);
         App app(from);
-        const qint64 id = app.save(Zikr{0, QString::fromUtf8("صبح"),
-                                        {phrase(QString::fromUtf8("سُبْحَانَ اللَّهِ"), 33),
-                                         phrase(QString::fromUtf8("الْحَمْدُ لِلَّهِ"), 34)},
-                                        std::nullopt});
+        const qint64 id =
+            app.save(Zikr{0,
+                          QString::fromUtf8("صبح"),
+                          {phrase(QString::fromUtf8("سُبْحَانَ اللَّهِ"), 33), phrase(QString::fromUtf8("الْحَمْدُ لِلَّهِ"), 34)},
+                          std::nullopt});
         QVERIFY(app.open(QStringLiteral("/zikr/%1/session").arg(id), QStringLiteral("zikr-total")));
         QTest::mouseClick(VELU_FIND(QAbstractButton, app, "zikr-tap"), Qt::LeftButton, {}, QPoint(20, 20));
         QTRY_COMPARE(VELU_FIND(ThemedLabel, app, "zikr-total")->text(),
@@ -178,8 +182,8 @@ private Q_SLOTS:
         schedule.timesPerDay = 3;
         schedule.reminderMinutes = {1290};
         schedule.prayerReminders = {{Prayer::maghrib, 15}};
-        const qint64 id = app.save(Zikr{0, QString::fromUtf8("شام"),
-                                        {phrase(QString::fromUtf8("أَسْتَغْفِرُ اللَّهَ"), 100)}, schedule});
+        const qint64 id =
+            app.save(Zikr{0, QString::fromUtf8("شام"), {phrase(QString::fromUtf8("أَسْتَغْفِرُ اللَّهَ"), 100)}, schedule});
         QVERIFY(app.open(QStringLiteral("/zikr/%1/edit").arg(id), QStringLiteral("wd-3")));
         QCOMPARE(VELU_FIND(QAbstractButton, app, "wd-3")->text(), QString::fromUtf8("ر"));
 

@@ -50,7 +50,6 @@ namespace {
 
 const QTimeZone kKarachi("Asia/Karachi");
 
-
 QList<ZikrItem> targets(std::initializer_list<int> repeats)
 {
     QList<ZikrItem> items;
@@ -131,10 +130,7 @@ class TestZikrListPage : public QObject {
     QString location() { return m_scope->read(routerProvider)->location(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        test::setUpScreens();
-    }
+    void initTestCase() { test::setUpScreens(); }
     void init()
     {
         m_folders = std::make_unique<test::ScreenFolders>();
@@ -251,8 +247,10 @@ private Q_SLOTS:
 
         ZikrCard* freeCard = m_page->cardOf(free);
         QVERIFY(freeCard->findChild<StarMark*>());
-        QCOMPARE(VELU_FIND(ThemedLabel, freeCard, QStringLiteral("zikrStatus"))->text(), QStringLiteral("Whenever you like"));
-        QCOMPARE(VELU_FIND(ThemedLabel, freeCard, QStringLiteral("zikrContent"))->text(), QStringLiteral("1 item · 33 counts"));
+        QCOMPARE(VELU_FIND(ThemedLabel, freeCard, QStringLiteral("zikrStatus"))->text(),
+                 QStringLiteral("Whenever you like"));
+        QCOMPARE(VELU_FIND(ThemedLabel, freeCard, QStringLiteral("zikrContent"))->text(),
+                 QStringLiteral("1 item · 33 counts"));
         QVERIFY(!freeCard->findChild<QWidget*>(QStringLiteral("zikr-schedule-%1").arg(free)));
 
         ZikrCard* laterCard = m_page->cardOf(notDue);
@@ -286,14 +284,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("summary");
         using L = QList<int>;
-        QTest::newRow("daily") << 0 << 1 << L{} << 0 << 0 << "en" << "Daily";
-        QTest::newRow("every 3 days") << 0 << 3 << L{} << 0 << 0 << "en" << "Every 3 days";
-        QTest::newRow("weekly M F") << 1 << 2 << L{5, 1} << 2 << 1 << "en" << "Every 2 weeks · M, F · 3 reminders";
+        QTest::newRow("daily") << 0 << 1 << L{} << 0 << 0 << "en"
+                               << "Daily";
+        QTest::newRow("every 3 days") << 0 << 3 << L{} << 0 << 0 << "en"
+                                      << "Every 3 days";
+        QTest::newRow("weekly M F") << 1 << 2 << L{5, 1} << 2 << 1 << "en"
+                                    << "Every 2 weeks · M, F · 3 reminders";
         // 2025-03-12 is a Wednesday.
-        QTest::newRow("weekly start day") << 1 << 1 << L{} << 0 << 0 << "en" << "Weekly · W";
-        QTest::newRow("monthly") << 2 << 1 << L{} << 1 << 0 << "en" << "Monthly · 1 reminder";
-        QTest::newRow("every 2 months") << 2 << 2 << L{} << 0 << 0 << "en" << "Every 2 months";
-        QTest::newRow("once") << 3 << 1 << L{} << 0 << 0 << "en" << "On Wed, Mar 12";
+        QTest::newRow("weekly start day") << 1 << 1 << L{} << 0 << 0 << "en"
+                                          << "Weekly · W";
+        QTest::newRow("monthly") << 2 << 1 << L{} << 1 << 0 << "en"
+                                 << "Monthly · 1 reminder";
+        QTest::newRow("every 2 months") << 2 << 2 << L{} << 0 << 0 << "en"
+                                        << "Every 2 months";
+        QTest::newRow("once") << 3 << 1 << L{} << 0 << 0 << "en"
+                              << "On Wed, Mar 12";
         QTest::newRow("once ar") << 3 << 1 << L{} << 0 << 0 << "ar" << QString::fromUtf8("في الأربعاء، ١٢ مارس");
         QTest::newRow("weekly ar") << 1 << 3 << L{7} << 0 << 2 << "ar"
                                    << QString::fromUtf8("كل ٣ أسابيع – ح – ٢ تذكيرات");
@@ -337,7 +342,8 @@ private Q_SLOTS:
         QTRY_COMPARE(location(), QStringLiteral("/zikr/%1/edit").arg(id));
         QTest::mouseClick(share, Qt::LeftButton);
         QTRY_COMPARE(location(), QStringLiteral("/zikr/%1/share").arg(id));
-        QTest::mouseClick(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-card-%1").arg(id)), Qt::LeftButton, {}, QPoint(60, 20));
+        QTest::mouseClick(VELU_FIND(QWidget, m_host, QStringLiteral("zikr-card-%1").arg(id)), Qt::LeftButton, {},
+                          QPoint(60, 20));
         QTRY_COMPARE(location(), QStringLiteral("/zikr/%1/session").arg(id));
         QTest::mouseClick(VELU_FIND(QPushButton, m_host, QStringLiteral("zikr-add")), Qt::LeftButton);
         QTRY_COMPARE(location(), QStringLiteral("/zikr/new"));
@@ -382,8 +388,10 @@ private Q_SLOTS:
             QFile file(documents + QStringLiteral("/zikr_images/") + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        const qint64 gone = save(QStringLiteral("Gone"), {ZikrItem{ImageSource{QStringLiteral("zikr_images/1.png")}, 1}});
-        const qint64 kept = save(QStringLiteral("Kept"), {ZikrItem{ImageSource{QStringLiteral("zikr_images/2.png")}, 1}});
+        const qint64 gone =
+            save(QStringLiteral("Gone"), {ZikrItem{ImageSource{QStringLiteral("zikr_images/1.png")}, 1}});
+        const qint64 kept =
+            save(QStringLiteral("Kept"), {ZikrItem{ImageSource{QStringLiteral("zikr_images/2.png")}, 1}});
         complete(gone, *m_now);
         open();
         QTRY_VERIFY(m_page->cardOf(gone));
@@ -522,13 +530,15 @@ private Q_SLOTS:
         test::MountedApp app({.language = language});
         QList<qint64> saved;
         for (int i = 0; i < 6; ++i)
-            saved << runTask(app.scope().read(zikrRepositoryProvider)->save(
-                Zikr{0, QStringLiteral("Zikr %1").arg(i), targets({33}), daily()}));
+            saved << runTask(app.scope()
+                                 .read(zikrRepositoryProvider)
+                                 ->save(Zikr{0, QStringLiteral("Zikr %1").arg(i), targets({33}), daily()}));
         app.root->resize(size);
         QVERIFY(app.open(QStringLiteral("/zikr"), QStringLiteral("zikr-add")));
         auto* page = VELU_FIND(ZikrListPage, app, "page-zikr");
         // With the zikrs the first run brings.
-        QTRY_VERIFY(std::all_of(saved.begin(), saved.end(), [page](qint64 id) { return page->shownIds().contains(id); }));
+        QTRY_VERIFY(
+            std::all_of(saved.begin(), saved.end(), [page](qint64 id) { return page->shownIds().contains(id); }));
         test::drainEventLoop(4);
         auto* list = VELU_FIND(QScrollArea, app, "zikrList");
         list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
@@ -540,13 +550,20 @@ private Q_SLOTS:
             auto* control = VELU_FIND(QWidget, app, key.arg(last));
             QVERIFY(control->isVisible());
             const QRect at(control->mapTo(app.root.get(), QPoint(0, 0)), control->size());
-            QVERIFY2(!at.intersects(button), qPrintable(QStringLiteral("%1 at %2,%3 %4×%5 under the button at %6,%7 %8×%9")
-                                                            .arg(control->objectName())
-                                                            .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
-                                                            .arg(button.x()).arg(button.y())
-                                                            .arg(button.width()).arg(button.height())));
+            QVERIFY2(!at.intersects(button),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4×%5 under the button at %6,%7 %8×%9")
+                                    .arg(control->objectName())
+                                    .arg(at.x())
+                                    .arg(at.y())
+                                    .arg(at.width())
+                                    .arg(at.height())
+                                    .arg(button.x())
+                                    .arg(button.y())
+                                    .arg(button.width())
+                                    .arg(button.height())));
             // And shown in the list, not scrolled past its end.
-            QVERIFY(list->viewport()->rect().contains(QRect(control->mapTo(list->viewport(), QPoint(0, 0)), control->size())));
+            QVERIFY(list->viewport()->rect().contains(
+                QRect(control->mapTo(list->viewport(), QPoint(0, 0)), control->size())));
         }
     }
 

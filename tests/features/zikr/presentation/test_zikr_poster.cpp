@@ -67,8 +67,8 @@ private Q_SLOTS:
     void init()
     {
         m_picker = std::make_shared<test::FakeSaveFilePicker>();
-        m_env = std::make_unique<test::ScreenScope>(QStringLiteral("/zikr"),
-                                                   std::vector<Override>{saveFilePickerProvider.overrideWithValue(m_picker)});
+        m_env = std::make_unique<test::ScreenScope>(
+            QStringLiteral("/zikr"), std::vector<Override>{saveFilePickerProvider.overrideWithValue(m_picker)});
         m_uncaught = 0;
     }
 
@@ -93,7 +93,8 @@ private Q_SLOTS:
         m_host = std::make_unique<QWidget>();
         RouteArgs args;
         args.set(QStringLiteral("id"), id);
-        auto* page = qobject_cast<ZikrSharePage*>(appPageBuilders().at(route::zikrShare)(*m_env->scope, args, m_host.get()));
+        auto* page =
+            qobject_cast<ZikrSharePage*>(appPageBuilders().at(route::zikrShare)(*m_env->scope, args, m_host.get()));
         QVERIFY(page);
         m_host->show();
         QTRY_VERIFY(page->isNotFound());
@@ -105,12 +106,12 @@ private Q_SLOTS:
     // pill; no label, no footer, no translation chip.
     void libraryItemOnly()
     {
-        const qint64 id = save(Zikr{0, QStringLiteral("Before sleep"),
-                                    {ZikrItem{LibrarySource{QStringLiteral("q:2:201-201")}, 7}}, {}});
+        const qint64 id = save(
+            Zikr{0, QStringLiteral("Before sleep"), {ZikrItem{LibrarySource{QStringLiteral("q:2:201-201")}, 7}}, {}});
         PosterSharePage* share = VELU_FOUND(open(id));
         QVERIFY(!share->canTranslate());
-        QVERIFY(!share->findChild<QWidget*>(QStringLiteral("poster-translation")) ||
-                !VELU_FIND(QWidget, share, QStringLiteral("poster-translation"))->isVisibleTo(share));
+        QVERIFY(!share->findChild<QWidget*>(QStringLiteral("poster-translation"))
+                || !VELU_FIND(QWidget, share, QStringLiteral("poster-translation"))->isVisibleTo(share));
         auto* poster = qobject_cast<ZikrPoster*>(share->poster());
         QVERIFY(poster);
         QCOMPARE(poster->objectName(), QStringLiteral("zikr-poster"));
@@ -159,7 +160,8 @@ private Q_SLOTS:
         QCOMPARE(span.plainText().count(QChar(0x06DD)), to);
         QCOMPARE(poster->findChildren<RuledText*>().size(), 1);  // no bismillah line of its own
         // The first verse's own text, bismillah and all.
-        const Ayah first = test::runTask(m_env->scope->read(quranRepositoryProvider)->range({surah, 1}, {surah, 1})).first();
+        const Ayah first =
+            test::runTask(m_env->scope->read(quranRepositoryProvider)->range({surah, 1}, {surah, 1})).first();
         const BismillahSplit split = splitBismillah(1, surah, first.text);
         QVERIFY(split.bismillah);
         QVERIFY(span.plainText().startsWith(*split.bismillah));
@@ -168,13 +170,15 @@ private Q_SLOTS:
         auto* label = VELU_FIND(QLabel, poster, QStringLiteral("zikr-poster-reference"));
         QCOMPARE(label->text(), reference);
         QCOMPARE(label->palette().color(QPalette::WindowText), poster->colours().labelColor);
-        QCOMPARE(textsOf(poster, QStringLiteral("zikr-poster-repeat")), QStringList{QString::fromUtf8("× ") + localizedDigits(3, language)});
+        QCOMPARE(textsOf(poster, QStringLiteral("zikr-poster-repeat")),
+                 QStringList{QString::fromUtf8("× ") + localizedDigits(3, language)});
     }
 
     // A range that cannot be read leaves a 48-high empty block, and the poster still shares.
     void unreadableRange()
     {
-        const qint64 id = save(Zikr{0, QStringLiteral("Broken"), {ZikrItem{QuranRangeSource{{2, 300}, {2, 301}}, 1}}, {}});
+        const qint64 id =
+            save(Zikr{0, QStringLiteral("Broken"), {ZikrItem{QuranRangeSource{{2, 300}, {2, 301}}, 1}}, {}});
         PosterSharePage* share = VELU_FOUND(open(id));
         auto* block = VELU_FIND(QWidget, share->poster(), QStringLiteral("zikr-poster-quran"));
         QCOMPARE(block->height(), 48);
@@ -189,12 +193,13 @@ private Q_SLOTS:
     void everyKind()
     {
         const QString tall = writePicture(QStringLiteral("tall.png"), QSize(100, 600), QColor(30, 120, 140));
-        const qint64 id = save(Zikr{0, QStringLiteral("المساء"),
-                                    {ZikrItem{PhraseSource{QStringLiteral("سبحان الله")}, 33},
-                                     ZikrItem{CustomTextSource{QStringLiteral("اللهم اغفر لي")}, 1},
-                                     ZikrItem{ImageSource{tall}, 2},
-                                     ZikrItem{LibrarySource{QStringLiteral("q:3:8-8")}, 100}},
-                                    {}});
+        const qint64 id =
+            save(Zikr{0,
+                      QStringLiteral("المساء"),
+                      {ZikrItem{PhraseSource{QStringLiteral("سبحان الله")}, 33},
+                       ZikrItem{CustomTextSource{QStringLiteral("اللهم اغفر لي")}, 1}, ZikrItem{ImageSource{tall}, 2},
+                       ZikrItem{LibrarySource{QStringLiteral("q:3:8-8")}, 100}},
+                      {}});
         PosterSharePage* share = VELU_FOUND(open(id, QLocale(QLocale::Arabic)));
         auto* poster = qobject_cast<ZikrPoster*>(share->poster());
         auto* picture = VELU_FIND(ZikrImage, poster, QStringLiteral("zikr-poster-picture"));
@@ -211,7 +216,8 @@ private Q_SLOTS:
                  (QStringList{QString::fromUtf8("× ٣٣"), QString::fromUtf8("× ١"), QString::fromUtf8("× ٢"),
                               QString::fromUtf8("× ١٠٠")}));
         for (int i = 1; i < 4; ++i) {
-            const QRect above = VELU_FIND(QWidget, poster, QStringLiteral("zikr-poster-item-%1").arg(i - 1))->geometry();
+            const QRect above =
+                VELU_FIND(QWidget, poster, QStringLiteral("zikr-poster-item-%1").arg(i - 1))->geometry();
             const QRect below = VELU_FIND(QWidget, poster, QStringLiteral("zikr-poster-item-%1").arg(i))->geometry();
             QCOMPARE(below.top() - above.bottom() - 1, ZikrPoster::kItemGap);
         }
@@ -225,7 +231,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("aspect");
         QTest::newRow("picture, emerald portrait") << true << int(PosterDesign::emerald) << int(PosterAspect::portrait);
         QTest::newRow("picture, sand story") << true << int(PosterDesign::sand) << int(PosterAspect::story);
-        QTest::newRow("missing picture, midnight square") << false << int(PosterDesign::midnight) << int(PosterAspect::square);
+        QTest::newRow("missing picture, midnight square")
+            << false << int(PosterDesign::midnight) << int(PosterAspect::square);
     }
 
     // "Share" hands the PNG over as zelvaro-zikr.png, 360 wide, and it is what
@@ -236,18 +243,22 @@ private Q_SLOTS:
         QFETCH(int, design);
         QFETCH(int, aspect);
         // A tall picture: the poster grows past its aspect's height once it has been read.
-        const QString path = pictureThere ? writePicture(QStringLiteral("tall.png"), QSize(200, 400), QColor(200, 80, 40))
-                                          : QStringLiteral("zikr_images/gone.png");
-        const qint64 id = save(Zikr{0, QStringLiteral("Evening"),
-                                    {ZikrItem{PhraseSource{QStringLiteral("الحمد لله")}, 33},
-                                     ZikrItem{ImageSource{path}, 3}},
-                                    {}});
+        const QString path = pictureThere
+                                 ? writePicture(QStringLiteral("tall.png"), QSize(200, 400), QColor(200, 80, 40))
+                                 : QStringLiteral("zikr_images/gone.png");
+        const qint64 id =
+            save(Zikr{0,
+                      QStringLiteral("Evening"),
+                      {ZikrItem{PhraseSource{QStringLiteral("الحمد لله")}, 33}, ZikrItem{ImageSource{path}, 3}},
+                      {}});
         const QString target = m_env->path(QStringLiteral("chosen/poster.png"));
         QDir().mkpath(QFileInfo(target).absolutePath());
         m_picker->answer = target;
         PosterSharePage* share = VELU_FOUND(open(id));
-        VELU_FIND(QAbstractButton, share, QStringLiteral("poster-style-") + posterDesignName(PosterDesign(design)))->click();
-        VELU_FIND(QAbstractButton, share, QStringLiteral("poster-aspect-") + posterAspectName(PosterAspect(aspect)))->click();
+        VELU_FIND(QAbstractButton, share, QStringLiteral("poster-style-") + posterDesignName(PosterDesign(design)))
+            ->click();
+        VELU_FIND(QAbstractButton, share, QStringLiteral("poster-aspect-") + posterAspectName(PosterAspect(aspect)))
+            ->click();
         auto* picture = VELU_FIND(ZikrImage, share->poster(), QStringLiteral("zikr-poster-picture"));
         QTRY_COMPARE(picture->status(), pictureThere ? PictureView::Status::ready : PictureView::Status::broken);
 

@@ -36,7 +36,7 @@ Zikr everyKind(const QString& locale)
     QImage image(320, 200, QImage::Format_RGB32);
     image.fill(QColor(0x2f, 0x6f, 0x5e));
     image.save(standardFolders().documents + u'/' + picture);
-    const QString name = locale == u"en" ? QStringLiteral("Evening routine")
+    const QString name = locale == u"en"   ? QStringLiteral("Evening routine")
                          : locale == u"ar" ? QStringLiteral("أذكار المساء")
                                            : QStringLiteral("شام کے اذکار");
     return Zikr{0,
@@ -44,8 +44,7 @@ Zikr everyKind(const QString& locale)
                 {ZikrItem{QuranRangeSource{AyahRef{112, 1}, AyahRef{112, 4}}, 3},
                  ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ وَبِحَمْدِهِ")}, 100},
                  ZikrItem{CustomTextSource{QStringLiteral("اللهم اغفر لي ولوالدي")}, 7},
-                 ZikrItem{ImageSource{picture}, 1},
-                 ZikrItem{LibrarySource{QStringLiteral("q:2:201-201")}, 33}},
+                 ZikrItem{ImageSource{picture}, 1}, ZikrItem{LibrarySource{QStringLiteral("q:2:201-201")}, 33}},
                 {}};
 }
 
@@ -53,8 +52,8 @@ Zikr everyKind(const QString& locale)
 bool filled(const Poster* poster)
 {
     const auto* picture = poster->findChild<ZikrImage*>(QStringLiteral("zikr-poster-picture"));
-    return poster->findChild<RuledText*>(QStringLiteral("zikr-poster-verses")) && picture &&
-           picture->status() == PictureView::Status::ready;
+    return poster->findChild<RuledText*>(QStringLiteral("zikr-poster-verses")) && picture
+           && picture->status() == PictureView::Status::ready;
 }
 
 }  // namespace
@@ -127,8 +126,8 @@ private Q_SLOTS:
         const QImage image = poster->renderImage();
         QCOMPARE(image.width(), 360);
         QVERIFY(image.height() >= posterSizeFor(PosterAspect(aspect)).height());
-        test::saveShot(image, QStringLiteral("zikr-poster-%1-%2").arg(posterDesignName(PosterDesign(design)),
-                                                                    posterAspectName(PosterAspect(aspect))));
+        test::saveShot(image, QStringLiteral("zikr-poster-%1-%2")
+                                  .arg(posterDesignName(PosterDesign(design)), posterAspectName(PosterAspect(aspect))));
     }
 };
 

@@ -174,7 +174,8 @@ void TestZikrScheduleSection::savedScheduleKeepsWhatTheKindUses_data()
     QTest::newRow("daily, no end") << int(ZikrRepeat::daily) << int(EndMode::never) << false << false << false;
     QTest::newRow("daily, on a date") << int(ZikrRepeat::daily) << int(EndMode::date) << true << false << false;
     QTest::newRow("weekly, after a count") << int(ZikrRepeat::weekly) << int(EndMode::count) << false << true << true;
-    QTest::newRow("monthly, after a count") << int(ZikrRepeat::monthly) << int(EndMode::count) << false << true << false;
+    QTest::newRow("monthly, after a count")
+        << int(ZikrRepeat::monthly) << int(EndMode::count) << false << true << false;
     QTest::newRow("once, on a date") << int(ZikrRepeat::once) << int(EndMode::date) << false << false << false;
     QTest::newRow("once, after a count") << int(ZikrRepeat::once) << int(EndMode::count) << false << false << false;
 }
@@ -302,9 +303,9 @@ void TestZikrScheduleSection::remindersKeepTheirPlaceInTheTabOrder()
     ZikrScheduleForm form(kFriday);
     form.reminderTimes = {1260, 360};
     QVERIFY(show(form));
-    const QStringList reminders{QStringLiteral("reminder-360"), QStringLiteral("reminder-360-remove"),
+    const QStringList reminders{QStringLiteral("reminder-360"),  QStringLiteral("reminder-360-remove"),
                                 QStringLiteral("reminder-1260"), QStringLiteral("reminder-1260-remove"),
-                                QStringLiteral("add-reminder"), QStringLiteral("add-prayer-reminder")};
+                                QStringLiteral("add-reminder"),  QStringLiteral("add-prayer-reminder")};
     QWidget* lastOfEnds = child(QStringLiteral("occurrences-plus"));
     QVERIFY(lastOfEnds);
     QCOMPARE(tabStopsBetween(lastOfEnds, child(QStringLiteral("after"))), reminders);
@@ -336,9 +337,10 @@ void TestZikrScheduleSection::itemsKeepTheirPlaceInTheTabOrder()
     QTest::mouseClick(child<QAbstractButton>(QStringLiteral("phrase-1")), Qt::LeftButton);
     QTRY_VERIFY(child(QStringLiteral("repeat-1")));
     QVERIFY(test::drainEventLoop());
-    const QStringList stops = tabStopsBetween(child(QStringLiteral("zikr-name")), child(QStringLiteral("preset-33-33-34")));
-    const QStringList tiles{QStringLiteral("repeat-0"), QStringLiteral("move-up-0"), QStringLiteral("move-down-0"),
-                            QStringLiteral("remove-0"), QStringLiteral("repeat-1"), QStringLiteral("move-up-1"),
+    const QStringList stops =
+        tabStopsBetween(child(QStringLiteral("zikr-name")), child(QStringLiteral("preset-33-33-34")));
+    const QStringList tiles{QStringLiteral("repeat-0"),    QStringLiteral("move-up-0"), QStringLiteral("move-down-0"),
+                            QStringLiteral("remove-0"),    QStringLiteral("repeat-1"),  QStringLiteral("move-up-1"),
                             QStringLiteral("move-down-1"), QStringLiteral("remove-1")};
     QCOMPARE(stops.mid(0, tiles.size()), tiles);
 }

@@ -44,10 +44,7 @@ class TestZikrScreensGallery : public QObject {
 private Q_SLOTS:
     void initTestCase() { test::setUpScreens(QLocale::c()); }
 
-    void screens_data()
-    {
-        test::addShotRows();
-    }
+    void screens_data() { test::addShotRows(); }
     void screens()
     {
         QFETCH(QString, language);
@@ -78,7 +75,7 @@ private Q_SLOTS:
             ZikrItem{LibrarySource{QStringLiteral("u:1")}, 1},
         };
         const ZikrRepositoryPtr repository = scope.read(zikrRepositoryProvider);
-        const QString name = locale == u"en" ? QStringLiteral("Evening routine")
+        const QString name = locale == u"en"   ? QStringLiteral("Evening routine")
                              : locale == u"ar" ? QStringLiteral("أذكار المساء")
                                                : QStringLiteral("شام کے اذکار");
         const qint64 id = runTask(repository->save(Zikr{0, name, items, schedule}));

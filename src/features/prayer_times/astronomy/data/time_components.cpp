@@ -17,8 +17,7 @@ TimeComponents TimeComponents::fromDouble(double value)
     // Multiplied by 60 twice, in this order, so that the floor sees the same double
     // on every platform.
     const double seconds = std::floor((value - (hours + minutes / 60)) * 60 * 60);
-    return {static_cast<std::int64_t>(hours), static_cast<std::int64_t>(minutes),
-            static_cast<std::int64_t>(seconds)};
+    return {static_cast<std::int64_t>(hours), static_cast<std::int64_t>(minutes), static_cast<std::int64_t>(seconds)};
 }
 
 QDateTime TimeComponents::dateComponents(const QDateTime& date) const

@@ -12,8 +12,14 @@ namespace {
 constexpr double kRad = 0.017453292519943295;
 constexpr double kDeg = 57.29577951308232;
 
-double sinD(double deg) { return std::sin(deg * kRad); }
-double cosD(double deg) { return std::cos(deg * kRad); }
+double sinD(double deg)
+{
+    return std::sin(deg * kRad);
+}
+double cosD(double deg)
+{
+    return std::cos(deg * kRad);
+}
 
 using DoubleUtil::unwindAngle;
 
@@ -58,7 +64,7 @@ double meanSolarAnomaly(double T)
 double solarEquationOfTheCenter(double T, double M)
 {
     return (1.914602 - 0.004817 * T - 0.000014 * T * T) * sinD(M) + (0.019993 - 0.000101 * T) * sinD(2 * M)
-        + 0.000289 * sinD(3 * M);
+           + 0.000289 * sinD(3 * M);
 }
 
 double apparentSolarLongitude(double T, double L0)
@@ -89,13 +95,13 @@ double meanSiderealTime(double T)
 double nutationInLongitude(double L0, double Lp, double omega)
 {
     return -(17.2 / 3600) * sinD(omega) - (1.32 / 3600) * sinD(2 * L0) - (0.23 / 3600) * sinD(2 * Lp)
-        + (0.21 / 3600) * sinD(2 * omega);
+           + (0.21 / 3600) * sinD(2 * omega);
 }
 
 double nutationInObliquity(double L0, double Lp, double omega)
 {
     return (9.2 / 3600) * cosD(omega) + (0.57 / 3600) * cosD(2 * L0) + (0.10 / 3600) * cosD(2 * Lp)
-        - (0.09 / 3600) * cosD(2 * omega);
+           - (0.09 / 3600) * cosD(2 * omega);
 }
 
 double altitudeOfCelestialBody(double phi, double delta, double H)
@@ -125,24 +131,24 @@ HourAngleTrig hourAngleTrig(double latitude, double declination)
     return {sinD(latitude), cosD(latitude), sinD(declination), cosD(declination)};
 }
 
-double correctedHourAngle(double m0, double h0, const Coordinates& coordinates, bool afterTransit,
-                          double siderealTime, double rightAscension, double previousRightAscension,
-                          double nextRightAscension, double declination, double previousDeclination,
-                          double nextDeclination)
+double correctedHourAngle(double m0, double h0, const Coordinates& coordinates, bool afterTransit, double siderealTime,
+                          double rightAscension, double previousRightAscension, double nextRightAscension,
+                          double declination, double previousDeclination, double nextDeclination)
 {
-    return correctedHourAngle(m0, h0, coordinates, afterTransit, siderealTime, rightAscension,
-                              previousRightAscension, nextRightAscension, declination, previousDeclination,
-                              nextDeclination, hourAngleTrig(coordinates.latitude, declination));
+    return correctedHourAngle(m0, h0, coordinates, afterTransit, siderealTime, rightAscension, previousRightAscension,
+                              nextRightAscension, declination, previousDeclination, nextDeclination,
+                              hourAngleTrig(coordinates.latitude, declination));
 }
 
-double correctedHourAngle(double m0, double h0, const Coordinates& coordinates, bool afterTransit,
-                          double siderealTime, double rightAscension, double previousRightAscension,
-                          double nextRightAscension, double declination, double previousDeclination,
-                          double nextDeclination, const HourAngleTrig& trig)
+double correctedHourAngle(double m0, double h0, const Coordinates& coordinates, bool afterTransit, double siderealTime,
+                          double rightAscension, double previousRightAscension, double nextRightAscension,
+                          double declination, double previousDeclination, double nextDeclination,
+                          const HourAngleTrig& trig)
 {
     const double lw = -coordinates.longitude;
     // Each sine and cosine once: this runs for every prayer of every day shown.
-    const double cosArg = (sinD(h0) - trig.sinLatitude * trig.sinDeclination) / (trig.cosLatitude * trig.cosDeclination);
+    const double cosArg =
+        (sinD(h0) - trig.sinLatitude * trig.sinDeclination) / (trig.cosLatitude * trig.cosDeclination);
     if (!(cosArg >= -1.0 && cosArg <= 1.0))
         return std::nan("");
     const double H0 = std::acos(cosArg) * kDeg;

@@ -30,10 +30,9 @@ double correctedTransit(double m0, double longitude, double siderealTime, double
 
 // Fractional hours UT at which the sun's altitude is h0 before or after the transit;
 // NaN when it never reaches h0.
-double correctedHourAngle(double m0, double h0, const Coordinates& coordinates, bool afterTransit,
-                          double siderealTime, double rightAscension, double previousRightAscension,
-                          double nextRightAscension, double declination, double previousDeclination,
-                          double nextDeclination);
+double correctedHourAngle(double m0, double h0, const Coordinates& coordinates, bool afterTransit, double siderealTime,
+                          double rightAscension, double previousRightAscension, double nextRightAscension,
+                          double declination, double previousDeclination, double nextDeclination);
 
 // The sines and cosines of the observer's latitude and of the day's declination,
 // which every hour angle of one day shares.
@@ -46,10 +45,10 @@ struct HourAngleTrig {
 HourAngleTrig hourAngleTrig(double latitude, double declination);
 
 // The same, with the shared sines and cosines computed once for the day.
-double correctedHourAngle(double m0, double h0, const Coordinates& coordinates, bool afterTransit,
-                          double siderealTime, double rightAscension, double previousRightAscension,
-                          double nextRightAscension, double declination, double previousDeclination,
-                          double nextDeclination, const HourAngleTrig& trig);
+double correctedHourAngle(double m0, double h0, const Coordinates& coordinates, bool afterTransit, double siderealTime,
+                          double rightAscension, double previousRightAscension, double nextRightAscension,
+                          double declination, double previousDeclination, double nextDeclination,
+                          const HourAngleTrig& trig);
 
 // Three-point interpolation of y2 between y1 (previous) and y3 (next) at fraction n.
 double interpolate(double y2, double y1, double y3, double n);

@@ -28,8 +28,8 @@ SolarCoordinates::SolarCoordinates(double julianDay)
     const double epsilonApparent = apparentObliquityOfTheEcliptic(T, epsilon0) * kRad;
 
     declination = std::asin(std::sin(epsilonApparent) * std::sin(lambda)) * kDeg;
-    rightAscension = DoubleUtil::unwindAngle(
-        std::atan2(std::cos(epsilonApparent) * std::sin(lambda), std::cos(lambda)) * kDeg);
+    rightAscension =
+        DoubleUtil::unwindAngle(std::atan2(std::cos(epsilonApparent) * std::sin(lambda), std::cos(lambda)) * kDeg);
     // The nutation correction uses the true obliquity epsilon0 + dEpsilon, not the
     // apparent one above.
     apparentSiderealTime = theta0 + (dPsi * 3600 * std::cos((epsilon0 + dEpsilon) * kRad)) / 3600;

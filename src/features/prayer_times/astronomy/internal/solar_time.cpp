@@ -53,8 +53,8 @@ SolarTime::SolarTime(const DateComponents& date, const Coordinates& coordinates)
     using namespace Astronomical;
     m_trig = hourAngleTrig(coordinates.latitude, solar.declination);
     approxTransit = approximateTransit(coordinates.longitude, solar.apparentSiderealTime, solar.rightAscension);
-    transit = correctedTransit(approxTransit, coordinates.longitude, solar.apparentSiderealTime,
-                               solar.rightAscension, prevSolar.rightAscension, nextSolar.rightAscension);
+    transit = correctedTransit(approxTransit, coordinates.longitude, solar.apparentSiderealTime, solar.rightAscension,
+                               prevSolar.rightAscension, nextSolar.rightAscension);
     sunrise = hourAngle(kSolarAltitude, false);
     sunset = hourAngle(kSolarAltitude, true);
 }

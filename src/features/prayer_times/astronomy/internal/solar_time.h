@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/prayer_times/astronomy/coordinates.h"
-#include "features/prayer_times/astronomy/internal/astronomical.h"
 #include "features/prayer_times/astronomy/data/date_components.h"
+#include "features/prayer_times/astronomy/internal/astronomical.h"
 #include "features/prayer_times/astronomy/internal/shadow_length.h"
 #include "features/prayer_times/astronomy/internal/solar_coordinates.h"
 

@@ -132,9 +132,7 @@ QList<QList<Ayah>> surahRuns(const QList<Ayah>& ayat)
     return runs;
 }
 
-PageMedallion::PageMedallion(int page, QWidget* parent)
-    : QWidget(parent)
-    , m_page(page)
+PageMedallion::PageMedallion(int page, QWidget* parent) : QWidget(parent), m_page(page)
 {
     setObjectName(QStringLiteral("page-number"));
     setFixedSize(48, 48);
@@ -157,10 +155,7 @@ void PageMedallion::paintEvent(QPaintEvent*)
     drawParagraph(p, rect(), Qt::AlignCenter, label(), this);
 }
 
-MushafPage::MushafPage(Scope& scope, int page, QWidget* parent)
-    : QWidget(parent)
-    , m_scope(scope)
-    , m_page(page)
+MushafPage::MushafPage(Scope& scope, int page, QWidget* parent) : QWidget(parent), m_scope(scope), m_page(page)
 {
     setObjectName(QStringLiteral("mushaf-page-") + QString::number(page));
     // A mushaf page reads right to left in every interface language.
@@ -212,8 +207,8 @@ QWidget* MushafPage::headerRow(const Ayah& first, const QList<Surah>& surahs)
     const QString name = index >= 0 && index < surahs.size() ? surahName(this, surahs.at(index)) : QString();
     auto* surah = new ThemedLabel(name, TextStyle::bodySmall, PaletteRole::inkMuted, row);
     surah->setObjectName(QStringLiteral("mushafHeaderSurah"));
-    auto* juz = new ThemedLabel(l10n.mushafJuz(digitsOf(this, first.juz)), TextStyle::bodySmall,
-                                PaletteRole::inkMuted, row);
+    auto* juz =
+        new ThemedLabel(l10n.mushafJuz(digitsOf(this, first.juz)), TextStyle::bodySmall, PaletteRole::inkMuted, row);
     juz->setObjectName(QStringLiteral("mushafHeaderJuz"));
     box->addWidget(surah);
     box->addStretch(1);

@@ -73,7 +73,8 @@ PageReader::PageReader(Scope& scope, int page, QWidget* parent)
                 showBody();
         },
         this);
-    m_scope.listen(surahsProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
+    m_scope.listen(
+        surahsProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
     showBody();
     watchPages();
     refresh();

@@ -5,11 +5,7 @@
 
 namespace velu {
 
-PageTurnMachine::PageTurnMachine(int page, int pageCount)
-    : m_shown(page)
-    , m_pageCount(pageCount)
-{
-}
+PageTurnMachine::PageTurnMachine(int page, int pageCount) : m_shown(page), m_pageCount(pageCount) {}
 
 void PageTurnMachine::drag(double dx, double width)
 {

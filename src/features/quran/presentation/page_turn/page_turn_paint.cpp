@@ -62,7 +62,8 @@ void paintLeaf(QPainter& p, double t, const QSizeF& size, const QPixmap& front, 
     const QTransform turn = leafTransform(t, size);
     p.save();
     p.setTransform(turn, true);
-    p.drawPixmap(leaf, pastHalf ? back : front, QRectF(QPointF(0, 0), (pastHalf ? back : front).deviceIndependentSize()));
+    p.drawPixmap(leaf, pastHalf ? back : front,
+                 QRectF(QPointF(0, 0), (pastHalf ? back : front).deviceIndependentSize()));
     p.restore();
     // The shade runs across the leaf from 0.4·s to s. Up to the half the leaf
     // covers a full-height band of the view, where the shade is painted

@@ -1,8 +1,8 @@
 #include "features/quran/presentation/page_turn/page_turn_view.h"
 
-#include "features/quran/presentation/page_turn/page_turn_paint.h"
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/motion.h"
+#include "features/quran/presentation/page_turn/page_turn_paint.h"
 
 #include <QApplication>
 #include <QKeyEvent>

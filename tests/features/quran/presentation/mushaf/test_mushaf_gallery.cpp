@@ -81,7 +81,8 @@ private Q_SLOTS:
         QCOMPARE(shot.pixelColor(corner).name(), paper.background.name());
         // Inside the frame, between the lines, the paper too (its glow is a
         // few percent off at most): never the application's own fill.
-        const QColor inside = shot.pixelColor(page->mapTo(app->root.get(), QPoint(page->width() / 2, page->height() - 70)));
+        const QColor inside =
+            shot.pixelColor(page->mapTo(app->root.get(), QPoint(page->width() / 2, page->height() - 70)));
         const auto distance = [](const QColor& a, const QColor& b) {
             return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
         };

@@ -79,10 +79,7 @@ double area(const QList<QRectF>& bands)
 class MushafHighlightTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        test::setUpScreens();
-    }
+    void initTestCase() { test::setUpScreens(); }
 
     // Page 3 holds 2:6 to 2:16; the state decides which verse, if any, is lit.
     void recitedVerseIsHighlighted_data()
@@ -116,8 +113,10 @@ private Q_SLOTS:
         QCOMPARE(segment->highlightedAyah(), highlighted ? std::optional<int>(highlighted) : std::nullopt);
         RuledText* text = segment->text();
         const QImage shown = text->grab().toImage();
-        test::saveShot(&page, QStringLiteral("mushaf-highlight-%1").arg(QString::fromLatin1(QTest::currentDataTag()))
-                                  .replace(u' ', u'-').replace(u':', u'-'));
+        test::saveShot(&page, QStringLiteral("mushaf-highlight-%1")
+                                  .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                  .replace(u' ', u'-')
+                                  .replace(u':', u'-'));
 
         // The recitation stops: the light goes, the text stays where it was.
         recitation->script(RecitationState{});

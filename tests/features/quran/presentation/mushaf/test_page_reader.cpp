@@ -30,11 +30,12 @@ namespace {
 std::unique_ptr<test::MountedApp> mountApp(const QString& language = QStringLiteral("en"), bool frame = true,
                                            const QString& pageTurn = QStringLiteral("paper"), bool pageSound = true)
 {
-    return std::make_unique<test::MountedApp>(test::AppSeed{.language = language, .more = [=](PreferenceStore& p) {
-        QCoro::waitFor(p.setBool("quran_frame", frame));
-        QCoro::waitFor(p.setString("quran_page_turn", pageTurn));
-        QCoro::waitFor(p.setBool("quran_page_sound", pageSound));
-    }});
+    return std::make_unique<test::MountedApp>(
+        test::AppSeed{.language = language, .more = [=](PreferenceStore& p) {
+                          QCoro::waitFor(p.setBool("quran_frame", frame));
+                          QCoro::waitFor(p.setString("quran_page_turn", pageTurn));
+                          QCoro::waitFor(p.setBool("quran_page_sound", pageSound));
+                      }});
 }
 
 // Goes to `location` and waits for the reader and its current page to load.
@@ -86,7 +87,8 @@ void swipeForward(SlidePager* pager)
     target = target ? target : pager;
     const auto send = [&](QWidget* to, QEvent::Type type, double x, ulong time) {
         const QPointF local = to->mapFrom(pager, QPoint(int(x), int(y)));
-        QMouseEvent event(type, local, local, to->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+        QMouseEvent event(type, local, local, to->mapToGlobal(local),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         event.setTimestamp(time);
         QApplication::sendEvent(to, &event);
@@ -102,7 +104,8 @@ struct ChimeRecorder {
     ChimeRecorder()
     {
         MethodChannelRegistry::instance().setHandler(
-            PlatformChimes::channelName, [this](const QString& method, const QVariant& arguments) -> QCoro::Task<QVariant> {
+            PlatformChimes::channelName,
+            [this](const QString& method, const QVariant& arguments) -> QCoro::Task<QVariant> {
                 kinds.append(method + u' ' + arguments.toString());
                 co_return QVariant();
             });
@@ -115,10 +118,7 @@ struct ChimeRecorder {
 class PageReaderTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        test::setUpScreens();
-    }
+    void initTestCase() { test::setUpScreens(); }
 
     // The title names the page in the interface digits; the header the surah and juz.
     void titleAndHeader_data();
@@ -147,9 +147,18 @@ void PageReaderTest::titleAndHeader_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("juz");
     QTest::addColumn<QString>("surah");
-    QTest::newRow("en") << "en" << "Page 262" << "Juz 14" << "Al-Hijr";
-    QTest::newRow("ar") << "ar" << "صفحة ٢٦٢" << "الجزء ١٤" << "الحِجر";
-    QTest::newRow("ur") << "ur" << "صفحہ ۲۶۲" << "پارہ ۱۴" << "الحِجر";
+    QTest::newRow("en") << "en"
+                        << "Page 262"
+                        << "Juz 14"
+                        << "Al-Hijr";
+    QTest::newRow("ar") << "ar"
+                        << "صفحة ٢٦٢"
+                        << "الجزء ١٤"
+                        << "الحِجر";
+    QTest::newRow("ur") << "ur"
+                        << "صفحہ ۲۶۲"
+                        << "پارہ ۱۴"
+                        << "الحِجر";
 }
 
 void PageReaderTest::titleAndHeader()
@@ -189,7 +198,8 @@ void PageReaderTest::openingsOnlyWhereASurahStarts_data()
     QTest::newRow("page 3: mid al-Baqara") << 3 << QStringList{} << 1;
     QTest::newRow("page 50: Al Imran opens the page") << 50 << QStringList{"surah-header-3"} << 1;
     QTest::newRow("page 106: end of an-Nisa, start of al-Maida") << 106 << QStringList{"surah-header-5"} << 2;
-    QTest::newRow("page 604: three surahs") << 604 << QStringList{"surah-header-112", "surah-header-113", "surah-header-114"} << 3;
+    QTest::newRow("page 604: three surahs")
+        << 604 << QStringList{"surah-header-112", "surah-header-113", "surah-header-114"} << 3;
 }
 
 void PageReaderTest::openingsOnlyWhereASurahStarts()

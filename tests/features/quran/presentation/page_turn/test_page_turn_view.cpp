@@ -65,8 +65,8 @@ struct Step {
 void send(QWidget* target, QEvent::Type type, QPointF local, qint64 time, Qt::MouseButtons buttons)
 {
     const QPointF global = target->mapToGlobal(local);
-    QMouseEvent event(type, local, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
+    QMouseEvent event(type, local, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
     event.setTimestamp(ulong(time));
     QApplication::sendEvent(target, &event);
 }
@@ -205,7 +205,9 @@ void PageTurnViewTest::gestures_data()
     QTest::addColumn<QStringList>("log");
 
     const QStringList none;
-    const auto turned = [](int page) { return QStringList{QStringLiteral("turn"), QStringLiteral("page %1").arg(page)}; };
+    const auto turned = [](int page) {
+        return QStringList{QStringLiteral("turn"), QStringLiteral("page %1").arg(page)};
+    };
     // 0.3 widths in 400 ms: below fling speed, past a quarter.
     QTest::newRow("slow drag right 30%") << 10 << sweep(0.3, 0.6, 400) << turned(11);
     QTest::newRow("slow drag right 20% falls back") << 10 << sweep(0.3, 0.5, 400) << none;
@@ -215,14 +217,15 @@ void PageTurnViewTest::gestures_data()
     QTest::newRow("fling left on page 1") << 1 << sweep(0.7, 0.3, 60) << none;
     QTest::newRow("drag right on the last page") << 604 << sweep(0.2, 0.8, 300) << none;
     QTest::newRow("drag left on the last page") << 604 << sweep(0.8, 0.2, 300) << turned(603);
-    QTest::newRow("forward, pulled back past flat") << 10 << QList<Step>{{0.5, 0}, {0.6, 100}, {0.2, 400}, {0.2, 500}}
-                                                    << turned(9);
+    QTest::newRow("forward, pulled back past flat")
+        << 10 << QList<Step>{{0.5, 0}, {0.6, 100}, {0.2, 400}, {0.2, 500}} << turned(9);
     QTest::newRow("tap at 17%") << 10 << tapAt(0.17) << turned(11);
     QTest::newRow("tap at 50%") << 10 << tapAt(0.5) << none;
     QTest::newRow("tap at 83%") << 10 << tapAt(0.83) << turned(9);
     QTest::newRow("tap at 83% on page 1") << 1 << tapAt(0.83) << none;
     QTest::newRow("tap at 17% on the last page") << 604 << tapAt(0.17) << none;
-    QTest::newRow("wobble within the slop is a tap") << 10 << QList<Step>{{0.1, 0}, {0.105, 20}, {0.1, 40}} << turned(11);
+    QTest::newRow("wobble within the slop is a tap")
+        << 10 << QList<Step>{{0.1, 0}, {0.105, 20}, {0.1, 40}} << turned(11);
 }
 
 void PageTurnViewTest::gestures()

@@ -69,8 +69,7 @@ void VelocityTrackerTest::velocityAtRelease()
     for (const Sample& s : samples)
         tracker.add(s.time, s.x);
     const double v = tracker.velocity();
-    QVERIFY2(std::abs(v - velocity) < 1e-6 * std::max(1.0, std::abs(velocity)),
-             qPrintable(QString::number(v)));
+    QVERIFY2(std::abs(v - velocity) < 1e-6 * std::max(1.0, std::abs(velocity)), qPrintable(QString::number(v)));
 }
 
 QTEST_GUILESS_MAIN(VelocityTrackerTest)
