@@ -130,16 +130,9 @@ void PrayerSchedulerBinding::startPresetsAndZikrReplan()
             resolveLocale(m_scope.read(deviceLanguagesProvider), m_scope.read(localeControllerProvider));
         auto run = [](QPointer<PrayerSchedulerBinding> self, AliveToken scope, std::shared_ptr<ZikrDefaults> defaults,
                       AppLocale language) -> QCoro::Task<void> {
-            try {
-                co_await defaults->ensure(language);
-            } catch (...) {
-                // The scope went meanwhile (a restart, the window closed) and closed the
-                // database under the presets: they come with the next scope, nobody is told.
-                if (!scope.alive())
-                    co_return;
-                throw;
-            }
-            if (self)
+            // Presets the closing scope cut short come with the next one.
+            co_await quietOnceScopeGone(scope, defaults->ensure(language));
+            if (self && scope.alive())
                 self->startZikrReplan();
         };
         spawnBackground(run(this, m_scope.aliveToken(), m_scope.read(zikrDefaultsProvider), language),

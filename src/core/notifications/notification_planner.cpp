@@ -11,7 +11,7 @@ namespace velu {
 NotificationPlanner::NotificationPlanner(Scope& scope, const QString& name)
     : m_scope(&scope)
     , m_alive(scope.aliveToken())
-    , m_serial(std::make_unique<SerialReplan>([this] { return runWhileAlive(); }))
+    , m_serial(std::make_unique<SerialReplan>([this] { return quietOnceScopeGone(m_alive, runReplan()); }))
 {
     m_serial->setObjectName(name);
 }
@@ -43,19 +43,6 @@ void NotificationPlanner::resume()
     m_held = false;
     if (std::exchange(m_missed, false))
         spawn(replan(), m_serial->objectName());
-}
-
-QCoro::Task<void> NotificationPlanner::runWhileAlive()
-{
-    try {
-        co_await runReplan();
-    } catch (...) {
-        // The scope went meanwhile (a restart, the window closed) and closed what
-        // the plan was reading: the next scope plans again, and nobody is left to tell.
-        if (!m_alive.alive())
-            co_return;
-        throw;
-    }
 }
 
 Scope& NotificationPlanner::scope() const

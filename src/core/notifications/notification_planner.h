@@ -37,8 +37,6 @@ protected:
     AliveToken scopeToken() const { return m_alive; }
 
 private:
-    // runReplan, ending quietly when it failed because its scope went meanwhile.
-    QCoro::Task<void> runWhileAlive();
     Scope* m_scope;
     AliveToken m_alive;
     std::unique_ptr<SerialReplan> m_serial;

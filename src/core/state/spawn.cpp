@@ -14,4 +14,15 @@ QCoro::Task<void> spawnTask(QCoro::Task<void> task, QString where)
     }
 }
 
+QCoro::Task<void> quietOnceScopeGone(AliveToken scope, QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        if (!scope.alive())
+            co_return;
+        throw;
+    }
+}
+
 }  // namespace velu

@@ -54,15 +54,8 @@ QCoro::Task<qint64> saveZikr(Scope& scope, Zikr zikr)
 QCoro::Task<void> removeZikr(Scope& scope, qint64 id)
 {
     const ZikrChangeServices services(scope);
-    try {
-        co_await services.repository->remove(id);
-    } catch (...) {
-        // The scope went meanwhile (the window closed, a restart) and closed the
-        // database: the page that asked went with it, and nobody is left to tell.
-        if (!services.alive)
-            co_return;
-        throw;
-    }
+    // A delete still waiting when the window closed needs no word: its page went too.
+    co_await quietOnceScopeGone(services.alive, services.repository->remove(id));
     followZikrChange(services, true);
 }
 
