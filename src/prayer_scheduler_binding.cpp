@@ -2,6 +2,7 @@
 
 #include "core/app/app_lifecycle.h"
 #include "core/l10n/locale_controller.h"
+#include "core/state/scope_bound.h"
 #include "core/time/device_zone.h"
 #include "features/home/application/occasion_scheduler.h"
 #include "features/home/application/occasion_settings.h"

@@ -1,6 +1,7 @@
 #include "core/notifications/notification_planner.h"
 
 #include "core/notifications/serial_replan.h"
+#include "core/state/scope_bound.h"
 
 #include <qcorosignal.h>
 

@@ -33,11 +33,6 @@ void spawnBackground(QCoro::Task<T> task, QString what)
     spawn(std::move(task), QStringLiteral("background ") + what);
 }
 
-// Awaits work that belongs to a scope. A failure after that scope went (a restart,
-// the window closed) ends quietly: it failed on what the scope closed, and whoever
-// asked went with it. Any other failure goes on to the caller.
-QCoro::Task<void> quietOnceScopeGone(AliveToken scope, QCoro::Task<void> task);
-
 inline const QString kOverrideRequired = QStringLiteral("Override in main() or tests");
 
 // An override that builds the provider's usual element kind from another factory.

@@ -1,4 +1,5 @@
 #include "core/state/providers.h"
+#include "core/state/scope_bound.h"
 
 namespace velu {
 

@@ -1,5 +1,6 @@
 #include "features/zikr/application/zikr_changes.h"
 
+#include "core/state/scope_bound.h"
 #include "data/pictures/zikr_image_store.h"
 #include "features/zikr/application/zikr_scheduler.h"
 #include "features/zikr/data/zikr_repository.h"
