@@ -33,4 +33,14 @@ void keepServiceAsksLocal()
 }
 Q_CONSTRUCTOR_FUNCTION(keepServiceAsksLocal)
 
+// A test that starts no session bus of its own talks to none. With no address
+// the bus library launches one on the test display, shared by every test and
+// left running after them, and a launch that stalls holds the test for good.
+void keepOffTheDesktopBus()
+{
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+Q_CONSTRUCTOR_FUNCTION(keepOffTheDesktopBus)
+
 }  // namespace

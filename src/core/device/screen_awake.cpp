@@ -7,7 +7,10 @@
 #include <QDBusInterface>
 #include <QDBusPendingReply>
 
+#include "core/platform/session_bus.h"
+
 #include <qcorodbuspendingreply.h>
+#include <qcorofuture.h>
 #endif
 
 namespace velu {
@@ -44,6 +47,10 @@ QCoro::Task<void> PlatformScreenAwake::set(bool on)
         if (on == m_on)
             co_return;
         m_on = on;
+        // The connection is made on a pool thread; asked here while it is being
+        // made, sessionBus() would hold the interface thread until it is.
+        if (!co_await sessionBusReady())
+            co_return;
         auto bus = QDBusConnection::sessionBus();
         if (!bus.isConnected())
             co_return;

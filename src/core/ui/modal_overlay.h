@@ -37,7 +37,8 @@ public:
     QWidget* initialFocus() const;
 
     // Closes with `result` (−1: dismissed); emits finished once, also (with −1)
-    // when the overlay is destroyed with its window before an answer.
+    // when the overlay is destroyed with its window before an answer. That
+    // window may be half destroyed then: a −1 handler touches nothing of it.
     void finish(int result);
 
     // The open overlay that takes the input of `window` (the topmost), or none.

@@ -538,7 +538,8 @@ void ReaderPage::openActions(const Ayah& ayah)
     connect(share, &QAbstractButton::clicked, sheet, [sheet] { sheet->close(kShare); });
     QPointer<ReaderPage> self(this);
     connect(sheet, &ModalOverlay::finished, this, [self, ayah](int result) {
-        if (!self)
+        // A dismissal may come from the sheet going with this page's window.
+        if (result < 0 || !self)
             return;
         switch (result) {
         case kPlay:
