@@ -9,6 +9,7 @@
 #include "core/ui/text_direction.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QKeyEvent>
@@ -73,6 +74,19 @@ protected:
     }
 };
 
+// What the field is called: its own name, else the label that names it (its
+// buddy); its list's options are read as a group of that name.
+QString fieldName(DropDown* field)
+{
+    if (!field->accessibleName().isEmpty())
+        return field->accessibleName();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
+    if (!face)
+        return {};
+    const auto labels = face->relations(QAccessible::Label);
+    return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+}
+
 // The open list: an overlay without a scrim whose panel (a card with the
 // items in a column) lies under the field, or over it when the window has
 // more room above.
@@ -98,7 +112,7 @@ public:
             m_items.append(item);
         }
         frame->addWidget(m_scroll);
-        setTitle(field->accessibleName());
+        setTitle(fieldName(field));
         // The keys move on from the current item.
         setInitialFocus(m_items.value(field->currentIndex()));
         open();
