@@ -104,6 +104,8 @@ public:
         // The items are the stops; the list scrolls to the one with the focus.
         m_scroll->setFocusPolicy(Qt::NoFocus);
         QWidget* items = m_scroll->widget();
+        // The panel's frame lies between the overlay and the items: they are read as a group of their own.
+        markGroup(items, fieldName(field));
         for (int i = 0; i < field->count(); ++i) {
             auto* item = new DropDownItem(field->itemText(i), i == field->currentIndex(), items);
             item->setObjectName(QStringLiteral("%1-item-%2").arg(field->objectName()).arg(i));
@@ -112,7 +114,7 @@ public:
             m_items.append(item);
         }
         frame->addWidget(m_scroll);
-        setTitle(fieldName(field));
+        setTitle(items->accessibleName());
         // The keys move on from the current item.
         setInitialFocus(m_items.value(field->currentIndex()));
         open();
