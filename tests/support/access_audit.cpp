@@ -189,8 +189,9 @@ QStringList accessFaults(QWidget* root, const QString& language, const QStringLi
     }
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
+        // A widget that hands its focus on (a spin box's field) is never where the focus stands.
         if (!widget->isVisibleTo(root) || !widget->isEnabled() || widget->isWindow()
-            || !(widget->focusPolicy() & Qt::TabFocus))
+            || !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy())
             continue;
         if (!reached.contains(widget))
             faults << describe(widget) + QStringLiteral(": not in the tree");
