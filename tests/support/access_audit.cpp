@@ -120,6 +120,14 @@ QStringList accessFaults(QWidget* root, const QString& language, const QStringLi
                          const QStringList& latinNames)
 {
     QStringList faults;
+    const auto said = [](QString name) {
+        name.removeIf(isMark);
+        return name.trimmed();
+    };
+    // A name said in Latin letters in the Arabic or Urdu interface.
+    const auto foreign = [&](const QString& name) {
+        return language != QLatin1String("en") && latinOnly(name) && !latinNames.contains(name);
+    };
     const QList<QAccessibleInterface*> tree = accessibleTree(root);
     QSet<QObject*> reached;
     for (QAccessibleInterface* face : tree) {
@@ -127,12 +135,10 @@ QStringList accessFaults(QWidget* root, const QString& language, const QStringLi
         const QAccessible::Role role = face->role();
         if (!isInteractive(role))
             continue;
-        QString name = face->text(QAccessible::Name);
-        name.removeIf(isMark);
-        name = name.trimmed();
+        const QString name = said(face->text(QAccessible::Name));
         if (!sayable(name))
             faults << describe(face->object()) + QStringLiteral(": unnamed \"%1\"").arg(name);
-        else if (language != QLatin1String("en") && latinOnly(name) && !latinNames.contains(name))
+        else if (foreign(name))
             faults << describe(face->object()) + QStringLiteral(": not in the interface language \"%1\"").arg(name);
     }
     // Whatever Tab stops at says what it is and what it is called.
@@ -147,27 +153,45 @@ QStringList accessFaults(QWidget* root, const QString& language, const QStringLi
                                 .arg(int(role))
                                 .arg(name.trimmed());
     }
-    // A radio button is read with the name of its group: what labels it, or
-    // the first container up that is more than a filler (a viewport, a
-    // scroll area's content), a group or a list with a name.
+    // A radio button is read with the name of its group, in the interface
+    // language: what labels it, or the first container up that is more than a
+    // filler (a viewport, a scroll area's content), a group or a list with a
+    // name.
     for (QAccessibleInterface* face : tree) {
-        if (face->role() != QAccessible::RadioButton || !face->relations(QAccessible::Label).isEmpty())
+        if (face->role() != QAccessible::RadioButton)
             continue;
-        QAccessibleInterface* group = face->parent();
-        while (group && group->role() == QAccessible::Client && !sayable(group->text(QAccessible::Name)))
-            group = group->parent();
-        const QAccessible::Role role = group ? group->role() : QAccessible::NoRole;
-        if ((role == QAccessible::Grouping || role == QAccessible::List) && sayable(group->text(QAccessible::Name)))
-            continue;
-        faults << describe(face->object())
-                      + QStringLiteral(": radio button in a group without a name (in %1 \"%2\")")
-                            .arg(group ? describe(group->object()) : QStringLiteral("nothing"),
-                                 group ? group->text(QAccessible::Name) : QString());
+        QStringList groupNames;
+        for (const auto& label : face->relations(QAccessible::Label))
+            groupNames << said(label.first->text(QAccessible::Name));
+        if (groupNames.isEmpty()) {
+            QAccessibleInterface* group = face->parent();
+            while (group && group->role() == QAccessible::Client && !sayable(group->text(QAccessible::Name)))
+                group = group->parent();
+            const QAccessible::Role role = group ? group->role() : QAccessible::NoRole;
+            if ((role != QAccessible::Grouping && role != QAccessible::List)
+                || !sayable(group->text(QAccessible::Name))) {
+                faults << describe(face->object())
+                              + QStringLiteral(": radio button in a group without a name (in %1 \"%2\")")
+                                    .arg(group ? describe(group->object()) : QStringLiteral("nothing"),
+                                         group ? group->text(QAccessible::Name) : QString());
+                continue;
+            }
+            groupNames << said(group->text(QAccessible::Name));
+        }
+        for (const QString& name : groupNames) {
+            if (foreign(name))
+                faults << describe(face->object())
+                              + QStringLiteral(
+                                    ": radio button in a group whose name is not in the interface language "
+                                    "\"%1\"")
+                                    .arg(name);
+        }
     }
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
+        // A widget that hands its focus on (a spin box's field) is never where the focus stands.
         if (!widget->isVisibleTo(root) || !widget->isEnabled() || widget->isWindow()
-            || !(widget->focusPolicy() & Qt::TabFocus))
+            || !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy())
             continue;
         if (!reached.contains(widget))
             faults << describe(widget) + QStringLiteral(": not in the tree");
@@ -211,7 +235,7 @@ QStringList accessFaults(QWidget* root, const QString& language, const QStringLi
             for (QAction* action : menu->actions()) {
                 QString text = action->text();
                 text.remove(u'&');
-                if (!action->isSeparator() && latinOnly(text) && !latinNames.contains(text))
+                if (!action->isSeparator() && foreign(text))
                     faults << describe(menu)
                                   + QStringLiteral(": menu entry not in the interface language \"%1\"").arg(text);
             }

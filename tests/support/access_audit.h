@@ -30,6 +30,9 @@ QList<QAccessibleInterface*> accessibleTree(QWidget* root);
 //   would call by nothing, or by a panel's role;
 // - "radio button in a group without a name": an option labelled by nothing
 //   whose nearest container beyond unnamed fillers is no named group or list;
+//   "… group whose name is not in the interface language": that group's name,
+//   or the text of what labels the option, in Latin letters only in the
+//   Arabic or Urdu interface (but for `latinNames`);
 // - "section title read as …", "title read as no heading": a section title,
 //   or the title of a page, sheet, dialog or section, that is not a heading.
 QStringList accessFaults(QWidget* root, const QString& language, const QStringList& choicePrefixes = {},

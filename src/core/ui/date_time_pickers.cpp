@@ -281,6 +281,7 @@ TimePickerDialog::TimePickerDialog(QWidget* host, const QTime& initial, bool use
     if (!use24Hour) {
         m_period = new SegmentedButtons(dayPeriods(language), body);
         m_period->setObjectName(QStringLiteral("timePickerPeriod"));
+        m_period->setAccessibleName(l10n.pickerPeriod());
         for (int i = 0; i < m_period->count(); ++i)
             m_period->segment(i)->setObjectName(QStringLiteral("timePickerPeriod-%1").arg(i));
         m_period->setShowsCheckMark(false);

@@ -9,6 +9,7 @@
 #include "core/ui/text_direction.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QKeyEvent>
@@ -73,6 +74,19 @@ protected:
     }
 };
 
+// What the field is called: its own name, else the label that names it (its
+// buddy); its list's options are read as a group of that name.
+QString fieldName(DropDown* field)
+{
+    if (!field->accessibleName().isEmpty())
+        return field->accessibleName();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
+    if (!face)
+        return {};
+    const auto labels = face->relations(QAccessible::Label);
+    return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+}
+
 // The open list: an overlay without a scrim whose panel (a card with the
 // items in a column) lies under the field, or over it when the window has
 // more room above.
@@ -90,6 +104,8 @@ public:
         // The items are the stops; the list scrolls to the one with the focus.
         m_scroll->setFocusPolicy(Qt::NoFocus);
         QWidget* items = m_scroll->widget();
+        // The panel's frame lies between the overlay and the items: they are read as a group of their own.
+        markGroup(items, fieldName(field));
         for (int i = 0; i < field->count(); ++i) {
             auto* item = new DropDownItem(field->itemText(i), i == field->currentIndex(), items);
             item->setObjectName(QStringLiteral("%1-item-%2").arg(field->objectName()).arg(i));
@@ -98,7 +114,7 @@ public:
             m_items.append(item);
         }
         frame->addWidget(m_scroll);
-        setTitle(field->accessibleName());
+        setTitle(items->accessibleName());
         // The keys move on from the current item.
         setInitialFocus(m_items.value(field->currentIndex()));
         open();

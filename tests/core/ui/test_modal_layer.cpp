@@ -16,6 +16,7 @@
 #include "core/ui/round_icon_button.h"
 #include "core/ui/themed_dialog.h"
 #include "core/ui/themed_label.h"
+#include "support/access_audit.h"
 #include "support/find_widget.h"
 #include "support/modal_audit.h"
 #include "support/screen_fixture.h"
@@ -23,6 +24,7 @@
 
 #include <QAccessible>
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -345,6 +347,27 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), field);
         QCOMPARE(probe.seen, QStringList{QStringLiteral("Method 2")});
         QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Value), QStringLiteral("Method 2"));
+    }
+
+    // A field named by its label alone opens a list read as a group of that name.
+    void dropDownListNamedByItsLabel()
+    {
+        Backdrop back(QLocale(QLocale::Arabic));
+        auto* label = new QLabel(QStringLiteral("طريقة الحساب"), &back.window);
+        auto* field = new DropDown(&back.window);
+        field->setObjectName(QStringLiteral("method"));
+        for (const QString& item : {QStringLiteral("رابطة العالم الإسلامي"), QStringLiteral("أم القرى")})
+            field->addItem(item);
+        label->setBuddy(field);
+        back.window.layout()->addWidget(label);
+        back.window.layout()->addWidget(field);
+        QVERIFY(QTest::qWaitForWindowActive(&back.window));
+        field->showPopup();
+        auto* list = qobject_cast<ModalOverlay*>(field->openList());
+        QVERIFY(list);
+        QCOMPARE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name), label->text());
+        const QStringList faults = test::accessFaults(list, QStringLiteral("ar"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // An overlay opened over another takes the input; closing it hands it back.

@@ -1,35 +1,45 @@
-// Every routed screen of the whole application, and the sheets the More page
-// opens, read through Qt's accessibility interface as a screen reader reads
-// it, in English, Arabic and Urdu: every control is named in the interface
-// language, every widget Tab reaches is in the tree, single choices are radio
-// buttons, section titles headings; the Quran and dua texts are read as text
-// in Arabic, a translation in its pack's language. What changes while the
-// focus stays is said as it changes; the share pages are walked in the
-// order they show.
+// Every routed screen of the whole application, the sheets the More page
+// opens and the single choices of the sheets, pickers and lists, read
+// through Qt's accessibility interface as a screen reader reads it, in
+// English, Arabic and Urdu: every control is named in the interface language,
+// every widget Tab reaches is in the tree, single choices are radio buttons
+// in groups named in that language, section titles headings; the Quran and
+// dua texts are read as text in Arabic, a translation in its pack's
+// language. What changes while the focus stays is said as it changes; the
+// share pages are walked in the order they show.
+#include "core/l10n/date_names.h"
 #include "core/l10n/locale_controller.h"
 #include "core/location/location_service.h"
 #include "core/router/router.h"
 #include "core/text/digits.h"
 #include "core/ui/accessible_role.h"
+#include "core/ui/drop_down.h"
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/modal_overlay.h"
 #include "core/ui/page_action.h"
 #include "core/ui/snack_bar.h"
+#include "features/audio/data/recitation_remote.h"
 #include "features/prayer_times/domain/place.h"
 #include "features/quran/domain/quran_text_settings.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/ruled_text.h"
+#include "features/translations/application/pack_ops.h"
+#include "features/translations/application/translation_providers.h"
 #include "features/zikr/application/zikr_defaults.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "features/zikr/domain/zikr_presets.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/access_audit.h"
+#include "support/await_task.h"
 #include "support/event_loop.h"
 #include "support/fake_location.h"
 #include "support/heard_events.h"
 #include "support/mounted_app.h"
+#include "support/pack_server.h"
+#include "support/recitation_fixture.h"
 #include "support/run_task.h"
 #include "support/screen_tour.h"
+#include "support/scripted_player.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -38,6 +48,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -115,6 +126,26 @@ struct App : test::MountedApp {
     bool open(const Screen& screen) { return test::openScreen(*this, screen); }
 };
 
+// A test's rows: English, Arabic and Urdu, in the column "lang".
+void inEveryLanguage()
+{
+    QTest::addColumn<QString>("lang");
+    for (const char* lang : {"en", "ar", "ur"})
+        QTest::addRow("%s", lang) << QString::fromLatin1(lang);
+}
+
+// Points the application's web service (the translation packs) at `base` while it lives.
+struct ServiceBase {
+    explicit ServiceBase(const QUrl& base) : before(qgetenv("VELU_SERVICE_BASE"))
+    {
+        qputenv("VELU_SERVICE_BASE", base.toString().toUtf8());
+    }
+    ~ServiceBase() { qputenv("VELU_SERVICE_BASE", before); }
+    ServiceBase(const ServiceBase&) = delete;
+    ServiceBase& operator=(const ServiceBase&) = delete;
+    QByteArray before;
+};
+
 // Where `widgets`, in the order given, break the screen's reading order: one
 // wholly above the one before it, or beside it on its row but before it in
 // the reading direction.
@@ -143,8 +174,8 @@ private Q_SLOTS:
 
     // The audit itself: an unnamed icon button, a button the tree hides, a
     // single choice read as check boxes, a panel Tab stops at and options in
-    // a group without a name are each found; a group named by its label, or
-    // by a name of its own, is not.
+    // a group without a name, or with an English one in Arabic, are each
+    // found; a group named by its label, or by a name of its own, is not.
     void auditFindsWhatAReaderMisses()
     {
         QWidget root;
@@ -180,6 +211,12 @@ private Q_SLOTS:
         title->setBuddy(titled);
         // A name alone leaves a plain panel: no group.
         options("namedPanel")->setAccessibleName(QStringLiteral("Named panel"));
+        // Group names in English, said in an Arabic interface: the group's own, and a label's.
+        markGroup(options("englishGroup"), QStringLiteral("English group"));
+        markGroup(options("arabicGroup"), QStringLiteral("مجموعة"));
+        auto* labelled = new QRadioButton(QStringLiteral("خيار"), &root);
+        labelled->setObjectName("labelledOption");
+        (new QLabel(QStringLiteral("English label"), &root))->setBuddy(labelled);
         for (QWidget* w : root.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             root.layout()->addWidget(w);
         root.show();
@@ -193,16 +230,17 @@ private Q_SLOTS:
         QVERIFY2(!faults.filter("namedPanel>").filter("group without a name").isEmpty(), qPrintable(faults.join('\n')));
         QVERIFY2(faults.filter("ownName>").isEmpty() && faults.filter("titled>").isEmpty(),
                  qPrintable(faults.join('\n')));
-        QVERIFY2(test::accessFaults(&root, "ar").filter("option (").filter("not in the interface language").size() == 1,
-                 qPrintable(faults.join('\n')));
+        QVERIFY2(faults.filter("group whose name").isEmpty(), qPrintable(faults.join('\n')));
+        const QStringList arabic = test::accessFaults(&root, "ar");
+        QVERIFY2(arabic.filter("option (").filter("not in the interface language").size() == 1,
+                 qPrintable(arabic.join('\n')));
+        QVERIFY2(!arabic.filter("englishGroup>").filter("group whose name is not in the interface language").isEmpty(),
+                 qPrintable(arabic.join('\n')));
+        QVERIFY2(arabic.filter("labelledOption").filter("group whose name").size() == 1, qPrintable(arabic.join('\n')));
+        QVERIFY2(arabic.filter("arabicGroup>").filter("group whose name").isEmpty(), qPrintable(arabic.join('\n')));
     }
 
-    void screensRead_data()
-    {
-        QTest::addColumn<QString>("lang");
-        for (const char* lang : {"en", "ar", "ur"})
-            QTest::addRow("%s", lang) << QString::fromLatin1(lang);
-    }
+    void screensRead_data() { inEveryLanguage(); }
 
     void screensRead()
     {
@@ -277,6 +315,104 @@ private Q_SLOTS:
         QCOMPARE(faults.size(), 0);
     }
 
+    // The single choices the tour above leaves shut, opened where the user
+    // opens them: the translation the reader shows (two packs installed from
+    // a server on 127.0.0.1), the reciter sheet offline and with the
+    // service's list, the plan step's whole surah or part, the time picker's
+    // AM and PM, the drop-down lists of the prayer settings.
+    void optionGroupsRead_data() { inEveryLanguage(); }
+
+    void optionGroupsRead()
+    {
+        QFETCH(QString, lang);
+        const QString enPack = QStringLiteral("en.t");
+        const QString urPack = QStringLiteral("ur.t");
+        const test::PackFixture en = test::makePack(enPack, QStringLiteral("1"));
+        const test::PackFixture ur = test::makePack(urPack, QStringLiteral("1"));
+        test::PackServer packs;
+        packs.setFile("/packs/translations/en-1.gz", en.gzipped);
+        packs.setFile("/packs/translations/ur-1.gz", ur.gzipped);
+        packs.setManifest(
+            test::manifestJson({test::manifestEntry(enPack, QStringLiteral("1"), en, QStringLiteral("en-1.gz"),
+                                                    QStringLiteral("en"), QStringLiteral("English (Test)")),
+                                test::manifestEntry(urPack, QStringLiteral("1"), ur, QStringLiteral("ur-1.gz"),
+                                                    QStringLiteral("ur"), QStringLiteral("اردو ترجمہ"))}));
+        const ServiceBase service(packs.base());
+        test::RecitationService recitations;
+        recitations.setDown(true);
+        QTemporaryDir audio;
+        std::vector<Override> overrides = recitations.overrides(audio.path(), std::make_shared<test::ScriptedPlayer>());
+        overrides.push_back(use24HourClockProvider.overrideWithValue(false));
+        test::MountedApp app({.language = lang, .place = test::tourPlace(), .overrides = std::move(overrides)});
+        QApplication::setActiveWindow(app.root.get());
+        // The names the outside sources give, kept as they come.
+        QStringList latin = latinNames();
+        latin << QStringLiteral("English (Test)") << QStringLiteral("First Voice") << QStringLiteral("Second Voice")
+              << QStringLiteral("Murattal");
+        QStringList faults;
+        const auto audit = [&](const QString& where) {
+            test::drainEventLoop(4);
+            for (const QString& fault : test::accessFaults(app.root.get(), lang, kChoicePrefixes, latin))
+                faults << where + QStringLiteral(": ") + fault;
+        };
+        const auto closeOverlays = [&] {
+            for (ModalOverlay* overlay : app.root->findChildren<ModalOverlay*>())
+                overlay->deleteLater();
+            test::drainEventLoop(4);
+        };
+
+        QVERIFY(app.open("/more/translations", "page-translations"));
+        QTRY_VERIFY(app.scope().read(manifestProvider).hasValue());
+        const QList<PackInfo> available = app.scope().read(manifestProvider).value().packs;
+        for (const PackInfo& pack : available)
+            test::awaitTask(app.scope().notifier(packOpsProvider).install(pack));
+        QTRY_VERIFY(app.has("pack-choice-" + enPack) && app.has("pack-choice-" + urPack));
+        audit(QStringLiteral("the translations to show"));
+
+        QVERIFY(app.open("/quran/plans/new", "page-plan-editor"));
+        QWidget* reciter = VELU_FIND(QWidget, app, "plan-reciter");
+        QTest::mouseClick(reciter, Qt::LeftButton, {}, reciter->rect().center());
+        QTRY_VERIFY(app.has("reciterSheet") && app.scope().read(recitersProvider).hasError());
+        audit(QStringLiteral("the reciter sheet offline"));
+        recitations.setDown(false);
+        app.scope().invalidate(recitersProvider);
+        QTRY_VERIFY(app.has("reciter-9"));
+        audit(QStringLiteral("the reciter sheet"));
+        closeOverlays();
+        VELU_FIND(QAbstractButton, app, "plan-add-range")->click();
+        QTRY_VERIFY(app.has<QAbstractButton>("r-surah-1"));
+        VELU_FIND(QAbstractButton, app, "r-surah-1")->click();
+        QTRY_VERIFY(VELU_FIND(QWidget, app, "r-whole")->isVisible());
+        audit(QStringLiteral("the plan step's ayahs"));
+        VELU_FIND(QAbstractButton, app, "r-some")->click();
+        QTRY_VERIFY(VELU_FIND(QWidget, app, "r-ayahs")->isVisible());
+        audit(QStringLiteral("the plan step's chosen ayahs"));
+        closeOverlays();
+
+        QVERIFY(app.open("/zikr/new"));
+        VELU_FIND(QAbstractButton, app, "zikr-daily")->click();
+        QTRY_VERIFY(app.has<QAbstractButton>("add-reminder"));
+        VELU_FIND(QAbstractButton, app, "add-reminder")->click();
+        QTRY_VERIFY(app.has("timePickerPeriod-1"));
+        audit(QStringLiteral("the time picker"));
+        closeOverlays();
+
+        QVERIFY(app.open("/prayer/settings", "page-prayer-settings"));
+        for (const QString key : {"method", "high-lat"}) {
+            auto* field = VELU_FIND(DropDown, app, key);
+            field->showPopup();
+            QTRY_VERIFY(field->openList());
+            audit(key + QStringLiteral(" list"));
+            field->hidePopup();
+            QTRY_VERIFY(!field->openList());
+            test::drainEventLoop(4);
+        }
+        faults.removeDuplicates();
+        for (const QString& fault : faults)
+            qWarning().noquote() << fault;
+        QCOMPARE(faults.size(), 0);
+    }
+
     // A change of language while a screen shows renames everything on it: no
     // name (nor menu entry) stays English in Arabic or Urdu.
     void namesFollowTheLanguage_data()
@@ -323,12 +459,7 @@ private Q_SLOTS:
     // text: the page the welcome's Next went to, a snack bar, the Mataf
     // check's answer (an alert each), a prayer offset stepper's value (in its
     // own name, pressed by keys).
-    void changesAreSaid_data()
-    {
-        QTest::addColumn<QString>("lang");
-        for (const char* lang : {"en", "ar", "ur"})
-            QTest::addRow("%s", lang) << QString::fromLatin1(lang);
-    }
+    void changesAreSaid_data() { inEveryLanguage(); }
 
     void changesAreSaid()
     {
@@ -388,12 +519,7 @@ private Q_SLOTS:
     // The share pages (an ayah, a dua, a zikr as a picture) are walked as
     // they show, from the top down and in the reading direction: by Tab, and
     // by a screen reader going through the tree.
-    void sharePagesReadInScreenOrder_data()
-    {
-        QTest::addColumn<QString>("lang");
-        for (const char* lang : {"en", "ar", "ur"})
-            QTest::addRow("%s", lang) << QString::fromLatin1(lang);
-    }
+    void sharePagesReadInScreenOrder_data() { inEveryLanguage(); }
 
     void sharePagesReadInScreenOrder()
     {

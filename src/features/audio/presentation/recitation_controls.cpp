@@ -297,9 +297,14 @@ public:
         markHeading(m_title);
         m_column->addWidget(m_title);
         m_column->addSpacing(8);
-        m_rows = new QVBoxLayout;
+        // The rows are one single choice, read as the group the title names.
+        auto* choice = new QWidget(body);
+        markGroup(choice);
+        m_title->setBuddy(choice);
+        m_rows = new QVBoxLayout(choice);
+        m_rows->setContentsMargins(0, 0, 0, 0);
         m_rows->setSpacing(0);
-        m_column->addLayout(m_rows);
+        m_column->addWidget(choice);
         m_column->addSpacing(12);
         m_note = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::inkMuted, body);
         m_note->setObjectName(QStringLiteral("reciterSheetNote"));
@@ -335,7 +340,7 @@ private:
             delete item;
         }
         for (const Reciter& r : list) {
-            auto* row = new RadioRow(outsideText(r.name), outsideText(r.style), this);
+            auto* row = new RadioRow(outsideText(r.name), outsideText(r.style), m_rows->parentWidget());
             row->setObjectName(QStringLiteral("reciter-") + QString::number(r.id));
             row->setChecked(r.id == m_current);
             const int id = r.id;

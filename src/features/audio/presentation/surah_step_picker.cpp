@@ -187,12 +187,19 @@ SurahStepPicker::SurahStepPicker(QWidget* host, Scope& scope) : ModalOverlay(hos
     m_meta = new ThemedLabel(QString(), TextStyle::bodyMedium, PaletteRole::inkMuted, choice);
     m_meta->setObjectName(QStringLiteral("r-meta"));
     choiceColumn->addWidget(m_meta);
-    m_whole = new RadioRow(QString(), QString(), choice);
+    // The whole surah or some ayahs: one single choice, read as its group.
+    m_extent = new QWidget(choice);
+    markGroup(m_extent);
+    auto* extent = new QVBoxLayout(m_extent);
+    extent->setContentsMargins(0, 0, 0, 0);
+    extent->setSpacing(0);
+    m_whole = new RadioRow(QString(), QString(), m_extent);
     m_whole->setObjectName(QStringLiteral("r-whole"));
-    m_some = new RadioRow(QString(), QString(), choice);
+    m_some = new RadioRow(QString(), QString(), m_extent);
     m_some->setObjectName(QStringLiteral("r-some"));
-    choiceColumn->addWidget(m_whole);
-    choiceColumn->addWidget(m_some);
+    extent->addWidget(m_whole);
+    extent->addWidget(m_some);
+    choiceColumn->addWidget(m_extent);
     m_selection = new QWidget(choice);
     auto* selection = new QVBoxLayout(m_selection);
     selection->setContentsMargins(0, 0, 0, 0);
@@ -268,11 +275,14 @@ void SurahStepPicker::retranslate()
     m_search->setPlaceholderText(l10n.stepPickerSearch());
     m_search->setAccessibleName(l10n.stepPickerSearch());
     m_noMatch->setText(l10n.stepPickerNoMatch());
+    m_extent->setAccessibleName(l10n.stepPickerAyahs());
     m_whole->setText(l10n.stepPickerWhole());
     m_whole->setAccessibleName(m_whole->text());
     m_some->setText(l10n.stepPickerSome());
     m_some->setAccessibleName(m_some->text());
     m_ayahs->setPlaceholderText(l10n.stepPickerHint());
+    // The placeholder is read as the field's description: the option names it.
+    m_ayahs->setAccessibleName(m_some->text());
     m_add->setText(l10n.stepPickerAdd());
 }
 

@@ -72,6 +72,7 @@ private:
     QList<QAbstractButton*> m_rowButtons;
     ThemedLabel* m_noMatch = nullptr;
     ThemedLabel* m_meta = nullptr;
+    QWidget* m_extent = nullptr;  // the group of m_whole and m_some
     RadioRow* m_whole = nullptr;
     RadioRow* m_some = nullptr;
     QWidget* m_selection = nullptr;

@@ -3,6 +3,7 @@
 #include "core/l10n/locale_controller.h"
 #include "core/state/state.h"
 #include "core/text/outside_text.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/icons.h"
@@ -138,8 +139,14 @@ void TranslationsPage::fill(QVBoxLayout* column)
         column->addWidget(new SectionTitle(l10n.translationsShowInReader(), host));
         column->addWidget(modeChoice(scope, settings.mode, l10n, host));
         column->addSpacing(8);
+        // The packs are one single choice, read as a group of their own.
+        auto* choice = new QWidget(host);
+        markGroup(choice, l10n.translationsPackChoice());
+        auto* choices = new QVBoxLayout(choice);
+        choices->setContentsMargins(0, 0, 0, 0);
+        choices->setSpacing(0);
         for (const InstalledPackRow& pack : installed) {
-            auto* radio = new RadioRow(outsideText(pack.title), {}, host);
+            auto* radio = new RadioRow(outsideText(pack.title), {}, choice);
             radio->setObjectName(QStringLiteral("pack-choice-") + pack.key);
             radio->setChecked(settings.packKey == pack.key);
             const QString key = pack.key;
@@ -147,8 +154,9 @@ void TranslationsPage::fill(QVBoxLayout* column)
                 runPageAction(this, QStringLiteral("translation choice"),
                               [scope, key] { return scope->notifier(translationSettingsProvider).setPack(key); });
             });
-            column->addWidget(radio);
+            choices->addWidget(radio);
         }
+        column->addWidget(choice);
         column->addSpacing(8);
         column->addWidget(makeDivider(host));
         column->addSpacing(12);
