@@ -192,7 +192,7 @@ SurahStepPicker::SurahStepPicker(QWidget* host, Scope& scope) : ModalOverlay(hos
     markGroup(m_extent);
     auto* extent = new QVBoxLayout(m_extent);
     extent->setContentsMargins(0, 0, 0, 0);
-    extent->setSpacing(0);
+    extent->setSpacing(choiceColumn->spacing());
     m_whole = new RadioRow(QString(), QString(), m_extent);
     m_whole->setObjectName(QStringLiteral("r-whole"));
     m_some = new RadioRow(QString(), QString(), m_extent);

@@ -144,7 +144,7 @@ void TranslationsPage::fill(QVBoxLayout* column)
         markGroup(choice, l10n.translationsPackChoice());
         auto* choices = new QVBoxLayout(choice);
         choices->setContentsMargins(0, 0, 0, 0);
-        choices->setSpacing(0);
+        choices->setSpacing(column->spacing());
         for (const InstalledPackRow& pack : installed) {
             auto* radio = new RadioRow(outsideText(pack.title), {}, choice);
             radio->setObjectName(QStringLiteral("pack-choice-") + pack.key);
