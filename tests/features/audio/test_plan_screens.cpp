@@ -134,7 +134,8 @@ private Q_SLOTS:
         QTRY_VERIFY(bar->isVisible());
         QVERIFY(!visibleNewButton());
         QCOMPARE(text("plan-bar-title"), QStringLiteral("Al-Mulk"));
-        QCOMPARE(text("plan-bar-status"), QStringLiteral("1 of 1  ·  Ayah 1"));
+        // "Loading…" until the first ayah's audio is there.
+        QTRY_COMPARE(text("plan-bar-status"), QStringLiteral("1 of 1  ·  Ayah 1"));
         QCOMPARE(VELU_FIND(QAbstractButton, m_screen, "plan-toggle")->toolTip(), QStringLiteral("Pause"));
         QCOMPARE(bar->progress(), 0.25);
 

@@ -448,13 +448,15 @@ private Q_SLOTS:
     void readerMenuRowsAre48High()
     {
         App app("/quran/2");
-        QTRY_VERIFY(app.root->findChild<ReaderMenu*>());
+        // The reader builds its toolbar once the verses are there.
         ReaderMenu* button = nullptr;
-        for (ReaderMenu* candidate : app.root->findChildren<ReaderMenu*>()) {
-            if (candidate->isVisible())
-                button = candidate;
-        }
-        QVERIFY(button);
+        QTRY_VERIFY([&] {
+            for (ReaderMenu* candidate : app.root->findChildren<ReaderMenu*>()) {
+                if (candidate->isVisible())
+                    button = candidate;
+            }
+            return button != nullptr;
+        }());
         button->click();
         QTRY_VERIFY(button->menu()->isVisible());
         const QList<QAction*> entries = button->menu()->actions();
