@@ -50,19 +50,8 @@ void PlatformQuranPlayer::attach()
         // no completion of what the listeners hear.
         if (completedNow && !m_completed) {
             m_completed = true;
-            if (!m_recovering) {
-                // Listeners go on to the next source, and a source set from inside
-                // the platform's own signal can hang its pipeline: the completion
-                // waits for the event loop, unless a driver call came first.
-                const std::uint64_t epoch = m_epoch;
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, epoch] {
-                        if (epoch == m_epoch)
-                            Q_EMIT completed();
-                    },
-                    Qt::QueuedConnection);
-            }
+            if (!m_recovering)
+                Q_EMIT completed();
         } else if (!completedNow) {
             m_completed = false;
         }
