@@ -50,8 +50,12 @@ void PlatformQuranPlayer::attach()
         // no completion of what the listeners hear.
         if (completedNow && !m_completed) {
             m_completed = true;
-            if (!m_recovering)
-                Q_EMIT completed();
+            if (!m_recovering) {
+                // Listeners go on to the next source, and a source set from
+                // inside the platform's own signal can hang its pipeline.
+                m_endPending = true;
+                tellLater();
+            }
         } else if (!completedNow) {
             m_completed = false;
         }
@@ -97,8 +101,44 @@ void PlatformQuranPlayer::onPlatformPlaying(bool playing)
         m_stallTimer->stop();
     // The reload of a recovery stops the platform for a moment; listeners hear
     // the flag it ends with.
-    if (!m_recovering)
-        updatePlaying(playing);
+    if (m_recovering)
+        return;
+    // The platform reports the stop at the end before the end itself: a stop of
+    // its own waits until it is known whether it was the end, which is no pause.
+    if (!playing && m_driving == 0) {
+        m_stopHeld = true;
+        tellLater();
+        return;
+    }
+    m_stopHeld = false;
+    updatePlaying(playing);
+}
+
+void PlatformQuranPlayer::tellLater()
+{
+    if (m_tellQueued)
+        return;
+    m_tellQueued = true;
+    const std::uint64_t epoch = m_epoch;
+    QMetaObject::invokeMethod(
+        this, [this, epoch] { tellHeld(epoch); }, Qt::QueuedConnection);
+}
+
+void PlatformQuranPlayer::tellHeld(std::uint64_t epoch)
+{
+    m_tellQueued = false;
+    const bool ended = std::exchange(m_endPending, false) && epoch == m_epoch;
+    const bool held = std::exchange(m_stopHeld, false);
+    if (!m_player || m_recovering)
+        return;
+    if (ended) {
+        // The completion says the source stopped; the drivers hear no pause before it.
+        m_playing = m_platformPlaying;
+        Q_EMIT completed();
+        return;
+    }
+    if (held)
+        updatePlaying(m_platformPlaying);
 }
 
 void PlatformQuranPlayer::onPlatformPosition(qint64 position)
@@ -257,9 +297,12 @@ QCoro::Task<void> PlatformQuranPlayer::setUrl(const QString& url, const MediaRec
     m_lastPosition = std::chrono::milliseconds(0);
     // The platform ignores a source equal to the current one, which would leave
     // an ended source ended; clearing it first makes every call a fresh load.
-    if (m_player->source() == source)
-        m_player->setSource(QUrl());
-    m_player->setSource(source);
+    {
+        const Driving driving(*this);
+        if (m_player->source() == source)
+            m_player->setSource(QUrl());
+        m_player->setSource(source);
+    }
     co_await awaitLoaded(source);
 }
 
@@ -267,8 +310,10 @@ QCoro::Task<void> PlatformQuranPlayer::play()
 {
     if (m_recovering)
         m_resumeAfterRecovery = true;
-    else if (m_player)
+    else if (m_player) {
+        const Driving driving(*this);
         m_player->play();
+    }
     co_return;
 }
 
@@ -280,6 +325,7 @@ QCoro::Task<void> PlatformQuranPlayer::pause()
         updatePlaying(false);
         co_return;
     }
+    const Driving driving(*this);
     m_player->pause();
     co_return;
 }
@@ -288,6 +334,7 @@ QCoro::Task<void> PlatformQuranPlayer::stop()
 {
     requirePlayer();
     takeOver();
+    const Driving driving(*this);
     m_player->stop();
     co_return;
 }
@@ -297,8 +344,10 @@ QCoro::Task<void> PlatformQuranPlayer::seek(std::chrono::milliseconds position)
     requirePlayer();
     m_lastPosition = position;
     // A recovery under way puts the source where the seek asked once it has loaded.
-    if (!m_recovering)
+    if (!m_recovering) {
+        const Driving driving(*this);
         m_player->setPositionMs(position.count());
+    }
     co_return;
 }
 

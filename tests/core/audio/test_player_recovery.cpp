@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 using namespace velu;
 using namespace velu::test;
 using namespace std::chrono_literals;
@@ -103,6 +105,14 @@ public:
         report(errorOccurred);
         setPlaying(false);
     }
+    // The source plays to its end, as the platform reports it: stopped, then ended.
+    void end()
+    {
+        setPlaying(false);
+        setStatus(Status::Ended);
+    }
+    // The platform stops of its own before the end (the output went away).
+    void halt() { setPlaying(false); }
     bool isPlaying() const { return m_playing; }
 
 private:
@@ -218,6 +228,48 @@ private Q_SLOTS:
         QCOMPARE(m_failed->count(), 0);
         m_platform->advanceTo(1300);
         QCOMPARE(m_positions->last().first().toLongLong(), 1300);
+    }
+
+    // A stop the platform makes of itself is told once control is back in the
+    // event loop: at the end as the completion alone, with no pause before it,
+    // so that a source set in answer is set outside the platform's report.
+    void platformStopIsToldFromTheEventLoop_data()
+    {
+        QTest::addColumn<bool>("atTheEnd");
+        QTest::newRow("end") << true;
+        QTest::newRow("halt") << false;
+    }
+    void platformStopIsToldFromTheEventLoop()
+    {
+        QFETCH(bool, atTheEnd);
+        startPlaying(0ms);
+        m_platform->advanceTo(900);
+        std::optional<QCoro::Task<void>> next;
+        connect(m_player.get(), &QuranPlayer::completed, this, [&] {
+            QVERIFY(!m_player->isPlaying());
+            next.emplace(m_player->setUrl(kOther.toString(), {}));
+        });
+        if (atTheEnd)
+            m_platform->end();
+        else
+            m_platform->halt();
+        QCOMPARE(m_completed->count(), 0);
+        QCOMPARE(m_playing, (QList<bool>{false, true}));
+        if (atTheEnd) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_completed->count(), 1, 5000);
+            QVERIFY(next);
+            awaitTaskWithin(std::move(*next), kBound);
+            QCOMPARE(m_platform->source(), kOther);
+            QCOMPARE(m_playing, (QList<bool>{false, true}));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(m_playing, (QList<bool>{false, true, false}), 5000);
+            QCOMPARE(m_completed->count(), 0);
+        }
+        QVERIFY(!m_player->isPlaying());
+        QCOMPARE(m_platform->callsInsideReports, 0);
+        // Once the loop has turned nothing more is told.
+        QTest::qWait(50);
+        QCOMPARE(m_completed->count(), atTheEnd ? 1 : 0);
     }
 
     // The platform reports an error: recovered once; an error again before the
