@@ -22,9 +22,9 @@
 namespace velu {
 namespace {
 
-constexpr int kGap = 1;
+constexpr int kRingGap = 1;
 constexpr int kStroke = 2;
-constexpr int kOutset = kGap + kStroke;
+constexpr int kOutset = kRingGap + kStroke;
 
 qreal luminance(const QColor& c)
 {
@@ -203,7 +203,7 @@ void FocusRing::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF target(QPointF(m_target->mapTo(parentWidget(), QPoint(0, 0)) - pos()), QSizeF(m_target->size()));
     // The stroke's middle line, kept inside the ring where the clip leaves no room outside.
-    const qreal middle = kGap + kStroke / 2.0;
+    const qreal middle = kRingGap + kStroke / 2.0;
     const QRectF line = target.adjusted(-middle, -middle, middle, middle)
                         & QRectF(rect()).adjusted(kStroke / 2.0, kStroke / 2.0, -kStroke / 2.0, -kStroke / 2.0);
     const qreal radius = qMin(m_radius > 0 ? m_radius + middle : 0, qMin(line.width(), line.height()) / 2);

@@ -38,7 +38,7 @@ char16_t glyphOf(NoticeLine::Kind kind)
     return icons::info;
 }
 
-constexpr int kIconSlot = 36;
+constexpr int kNoticeIconSlot = 36;
 
 }  // namespace
 
@@ -58,7 +58,7 @@ void NoticeLine::placeText()
 {
     // Layout margins are not mirrored: the icon's slot is at the leading edge.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    layout()->setContentsMargins(rtl ? 14 : kIconSlot + 4, 10, rtl ? kIconSlot + 4 : 14, 10);
+    layout()->setContentsMargins(rtl ? 14 : kNoticeIconSlot + 4, 10, rtl ? kNoticeIconSlot + 4 : 14, 10);
 }
 
 void NoticeLine::changeEvent(QEvent* event)
@@ -93,8 +93,8 @@ void NoticeLine::paintEvent(QPaintEvent*)
     band.addRoundedRect(QRectF(rect()), 12, 12);
     p.fillPath(band, palette.tint);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QRectF slot =
-        rtl ? QRectF(width() - kIconSlot - 4, 0, kIconSlot, height()) : QRectF(4, 0, kIconSlot, height());
+    const QRectF slot = rtl ? QRectF(width() - kNoticeIconSlot - 4, 0, kNoticeIconSlot, height())
+                            : QRectF(4, 0, kNoticeIconSlot, height());
     paintIcon(p, slot, glyphOf(m_kind), 20, palette.color(roleOf(m_kind)), IconForm::rounded);
 }
 

@@ -37,7 +37,7 @@ namespace {
 
 constexpr int kRowHeight = 72;
 constexpr int kBadge = 40;
-constexpr qreal kSide = 16;
+constexpr qreal kRowSide = 16;
 
 QFont amiriFont(qreal pixelSize)
 {
@@ -99,7 +99,7 @@ void IndexRow::paintEvent(QPaintEvent*)
     }
     // Geometry in left-to-right terms, mirrored for right to left.
     auto visual = [&](const QRectF& r) { return QRectF(QStyle::visualRect(dir, rect(), r.toAlignedRect())); };
-    const QRectF badge(kSide, (box.height() - kBadge) / 2, kBadge, kBadge);
+    const QRectF badge(kRowSide, (box.height() - kBadge) / 2, kBadge, kBadge);
     BadgePainter{palette.accent, withAlpha(palette.primary, 0.06)}.paint(p, visual(badge));
     QFont badgeFont = textFont(TextStyle::labelMedium);
     badgeFont.setPixelSize(13);
@@ -108,7 +108,7 @@ void IndexRow::paintEvent(QPaintEvent*)
     p.drawText(visual(badge), Qt::AlignCenter, m_badge);
 
     qreal textStart = badge.right() + 16;
-    qreal textEnd = box.width() - kSide;
+    qreal textEnd = box.width() - kRowSide;
     if (!m_trailing.isEmpty()) {
         const QFont arabic = amiriFont(22);
         const qreal w = std::min(QFontMetricsF(arabic).horizontalAdvance(m_trailing) + 4, box.width() * 0.35);
