@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <qcorosignal.h>
@@ -298,7 +299,7 @@ QCoro::Task<void> PlatformQuranPlayer::setUrl(const QString& url, const MediaRec
     // The platform ignores a source equal to the current one, which would leave
     // an ended source ended; clearing it first makes every call a fresh load.
     {
-        const Driving driving(*this);
+        const QScopedValueRollback driving(m_driving, m_driving + 1);
         if (m_player->source() == source)
             m_player->setSource(QUrl());
         m_player->setSource(source);
@@ -311,7 +312,7 @@ QCoro::Task<void> PlatformQuranPlayer::play()
     if (m_recovering)
         m_resumeAfterRecovery = true;
     else if (m_player) {
-        const Driving driving(*this);
+        const QScopedValueRollback driving(m_driving, m_driving + 1);
         m_player->play();
     }
     co_return;
@@ -325,7 +326,7 @@ QCoro::Task<void> PlatformQuranPlayer::pause()
         updatePlaying(false);
         co_return;
     }
-    const Driving driving(*this);
+    const QScopedValueRollback driving(m_driving, m_driving + 1);
     m_player->pause();
     co_return;
 }
@@ -334,7 +335,7 @@ QCoro::Task<void> PlatformQuranPlayer::stop()
 {
     requirePlayer();
     takeOver();
-    const Driving driving(*this);
+    const QScopedValueRollback driving(m_driving, m_driving + 1);
     m_player->stop();
     co_return;
 }
@@ -345,7 +346,7 @@ QCoro::Task<void> PlatformQuranPlayer::seek(std::chrono::milliseconds position)
     m_lastPosition = position;
     // A recovery under way puts the source where the seek asked once it has loaded.
     if (!m_recovering) {
-        const Driving driving(*this);
+        const QScopedValueRollback driving(m_driving, m_driving + 1);
         m_player->setPositionMs(position.count());
     }
     co_return;

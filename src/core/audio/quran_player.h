@@ -138,14 +138,6 @@ private:
     // Tells a held stop and a pending end from the event loop.
     void tellLater();
     void tellHeld(std::uint64_t epoch);
-    // Marks the platform calls a driver makes: what they report is told at once.
-    struct Driving {
-        explicit Driving(PlatformQuranPlayer& player) : m_player(player) { ++m_player.m_driving; }
-        ~Driving() { --m_player.m_driving; }
-        Driving(const Driving&) = delete;
-        Driving& operator=(const Driving&) = delete;
-        PlatformQuranPlayer& m_player;
-    };
 
     std::unique_ptr<media::Player> m_player;
     QString m_unavailable;
@@ -159,8 +151,8 @@ private:
     bool m_endPending = false;  // the end, not yet told
     bool m_stopHeld = false;    // a stop the platform made of itself, not yet told
     bool m_tellQueued = false;
-    int m_driving = 0;
-    int m_loads = 0;  // setUrl or a recovery waiting for the platform
+    int m_driving = 0;  // platform calls of a driver under way: what they report is told at once
+    int m_loads = 0;    // setUrl or a recovery waiting for the platform
     bool m_recovering = false;
     bool m_resumeAfterRecovery = false;
     bool m_playedSinceRecovery = true;  // a second fault without it gives up
