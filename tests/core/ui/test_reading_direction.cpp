@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -398,6 +399,10 @@ private Q_SLOTS:
         QFETCH(Qt::LayoutDirection, direction);
         QFETCH(QString, text);
         QFETCH(QString, role);
+        // As the application runs: its direction is the interface language's.
+        const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+        const auto restore = qScopeGuard([before] { QGuiApplication::setLayoutDirection(before); });
+        QGuiApplication::setLayoutDirection(direction);
         Screen screen(direction, {600, 120});
         QPushButton* button =
             screen.hold(role == QLatin1String("filled") ? makeFilledButton(text) : makeOutlinedButton(text));
