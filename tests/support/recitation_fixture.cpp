@@ -90,12 +90,12 @@ int RecitationService::chapterRequests(std::optional<int> surah) const
 }
 
 std::vector<Override> RecitationService::overrides(const QString& supportFolder,
-                                                   const std::shared_ptr<ScriptedPlayer>& player,
+                                                   const std::shared_ptr<QuranPlayer>& player,
                                                    bool cacheDownloads) const
 {
     std::vector<Override> all =
         recitationOverrides(m_server->base() + QStringLiteral("/api/qf.php"), supportFolder, cacheDownloads);
-    all.push_back(quranPlayerProvider.overrideWithValue(std::shared_ptr<QuranPlayer>(player)));
+    all.push_back(quranPlayerProvider.overrideWithValue(player));
     return all;
 }
 

@@ -34,7 +34,7 @@ public:
     // The remote over this service, an audio cache in `supportFolder` (which
     // may save chapters only with `cacheDownloads`), and `player` as the
     // application's player.
-    std::vector<Override> overrides(const QString& supportFolder, const std::shared_ptr<ScriptedPlayer>& player,
+    std::vector<Override> overrides(const QString& supportFolder, const std::shared_ptr<QuranPlayer>& player,
                                     bool cacheDownloads = true) const;
 
     TestHttpServer& server() { return *m_server; }

@@ -6,8 +6,10 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPaintDevice>
@@ -332,7 +334,37 @@ QString clipFault(const QWidget* widget, const QWidget* root, const TextRun& run
     return {};
 }
 
+// Every widget's place and size under `root` (itself included).
+QList<QRect> geometries(QWidget* root)
+{
+    QList<QRect> all{root->geometry()};
+    for (const QWidget* widget : root->findChildren<QWidget*>())
+        all << widget->geometry();
+    return all;
+}
+
 }  // namespace
+
+void settleLayouts(QWidget* root)
+{
+    // A text or a widget that changed since the last turn of the event loop
+    // (data that came late) has asked for a new layout that has not run: the
+    // boxes are then the old ones. The asked layouts run, and those they ask
+    // for in turn, until nothing moves; nothing else is delivered meanwhile.
+    QWidget* window = root->window();
+    QList<QRect> before = geometries(window);
+    for (int round = 0; round < 16; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (QLayout* layout = widget->layout())
+                layout->activate();
+        }
+        QList<QRect> after = geometries(window);
+        if (after == before)
+            return;
+        before = std::move(after);
+    }
+}
 
 QList<TextRun> paintedRuns(QWidget* widget)
 {
@@ -391,6 +423,7 @@ QStringList menuFaults(QMenu* menu, QWidget* window)
 
 QStringList textFaults(QWidget* root)
 {
+    settleLayouts(root);
     QStringList faults;
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);

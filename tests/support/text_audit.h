@@ -20,6 +20,10 @@ struct TextRun {
     QRectF ink;   // the glyphs' ink, when `clip` is set
 };
 
+// Runs the layouts asked for under `root`'s window, and those they ask for in
+// turn, until nothing moves: checks of geometry read settled boxes.
+void settleLayouts(QWidget* root);
+
 // The text runs `widget` paints itself, without its children.
 QList<TextRun> paintedRuns(QWidget* widget);
 
@@ -34,6 +38,7 @@ QList<TextRun> paintedRuns(QWidget* widget);
 // - "clipped": a run reaching past the widget's own box or past an
 //   ancestor's (scrolling viewports clip only along an axis they do not scroll),
 //   or glyph ink cut across by the painter's own clip.
+// The layouts are settled first (settleLayouts).
 QStringList textFaults(QWidget* root);
 
 // What a reader would find wrong with an open menu: it runs past `window`'s

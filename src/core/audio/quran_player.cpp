@@ -14,7 +14,7 @@
 namespace velu {
 
 namespace {
-Q_LOGGING_CATEGORY(lcPlayer, "velu.audio.player")
+Q_LOGGING_CATEGORY(lcPlayer, "velu.audio.player", QtInfoMsg)
 }
 
 PlatformQuranPlayer::PlatformQuranPlayer(QObject* parent) : QuranPlayer(parent)
@@ -46,18 +46,18 @@ void PlatformQuranPlayer::attach()
     m_player->playingChanged = [this](bool playing) { onPlatformPlaying(playing); };
     m_player->positionChanged = [this](qint64 position) { onPlatformPosition(position); };
     m_player->statusChanged = [this](media::Player::Status status) {
-        const bool completedNow = status == media::Player::Status::Ended;
-        // Changes only: one completion gives one event. A recovery's reload is
-        // no completion of what the listeners hear.
-        if (completedNow && !m_completed) {
-            m_completed = true;
-            if (!m_recovering) {
-                // Listeners go on to the next source, and a source set from
-                // inside the platform's own signal can hang its pipeline.
-                m_endPending = true;
+        qCDebug(lcPlayer) << "status" << int(status) << "of source" << m_sourceGeneration << "at"
+                          << m_lastPosition.count();
+        if (status == media::Player::Status::Ended) {
+            // One end, one event. A recovery's reload is no end of what the
+            // listeners hear. Listeners go on to the next source, and a source
+            // set from inside the platform's own signal can hang its pipeline:
+            // the end is told from the event loop, if it is still this source's.
+            if (!m_recovering && !m_completed && m_endOf != m_sourceGeneration) {
+                m_endOf = m_sourceGeneration;
                 tellLater();
             }
-        } else if (!completedNow) {
+        } else {
             m_completed = false;
         }
         if (status == media::Player::Status::Invalid && m_loads == 0)
@@ -95,6 +95,7 @@ void PlatformQuranPlayer::updatePlaying(bool playing)
 
 void PlatformQuranPlayer::onPlatformPlaying(bool playing)
 {
+    qCDebug(lcPlayer) << "platform playing" << playing << "of source" << m_sourceGeneration;
     m_platformPlaying = playing;
     if (playing)
         m_stallTimer->start();
@@ -107,11 +108,11 @@ void PlatformQuranPlayer::onPlatformPlaying(bool playing)
     // The platform reports the stop at the end before the end itself: a stop of
     // its own waits until it is known whether it was the end, which is no pause.
     if (!playing && m_driving == 0) {
-        m_stopHeld = true;
+        m_stopOf = m_sourceGeneration;
         tellLater();
         return;
     }
-    m_stopHeld = false;
+    m_stopOf.reset();
     updatePlaying(playing);
 }
 
@@ -120,23 +121,42 @@ void PlatformQuranPlayer::tellLater()
     if (m_tellQueued)
         return;
     m_tellQueued = true;
-    const std::uint64_t epoch = m_epoch;
     QMetaObject::invokeMethod(
-        this, [this, epoch] { tellHeld(epoch); }, Qt::QueuedConnection);
+        this, [this] { tellHeld(); }, Qt::QueuedConnection);
 }
 
-void PlatformQuranPlayer::tellHeld(std::uint64_t epoch)
+void PlatformQuranPlayer::tellHeld()
 {
     m_tellQueued = false;
-    const bool ended = std::exchange(m_endPending, false) && epoch == m_epoch;
-    const bool held = std::exchange(m_stopHeld, false);
+    // Reports of a source that has since been replaced or stopped are no news.
+    const bool ended = std::exchange(m_endOf, std::nullopt) == m_sourceGeneration;
+    const bool held = std::exchange(m_stopOf, std::nullopt) == m_sourceGeneration;
     if (!m_player || m_recovering)
         return;
-    if (ended) {
+    if (ended && m_played) {
         // The completion says the source stopped; the drivers hear no pause before it.
+        m_completed = true;
         m_playing = m_platformPlaying;
+        qCDebug(lcPlayer) << "completed source" << m_sourceGeneration << "at" << m_lastPosition.count();
         Q_EMIT completed();
         return;
+    }
+    if (ended) {
+        // An end before the source played from where it was put: a late report
+        // of the source before it, or a platform that ended a fresh source at
+        // once (seen on a loaded machine, about one start in twenty, now and
+        // then twice in a row). While the platform stands ended the source is
+        // loaded again where it stood, a few times before it counts as failed;
+        // while it plays on the report is dropped.
+        if (m_player->status() == media::Player::Status::Ended) {
+            if (m_reloadsBeforePlay < kReloadsBeforePlay) {
+                ++m_reloadsBeforePlay;
+                m_playedSinceRecovery = true;
+            }
+            onFault(QStringLiteral("the source ended before it played"));
+            return;
+        }
+        qCDebug(lcPlayer) << "an end that is not this source's, dropped";
     }
     if (held)
         updatePlaying(m_platformPlaying);
@@ -149,6 +169,8 @@ void PlatformQuranPlayer::onPlatformPosition(qint64 position)
         return;
     const std::chrono::milliseconds at(position);
     if (m_platformPlaying && at > m_lastPosition) {
+        m_played = true;
+        m_reloadsBeforePlay = 0;
         m_playedSinceRecovery = true;
         m_stallTimer->start();
     }
@@ -201,6 +223,7 @@ QCoro::Task<void> PlatformQuranPlayer::recover()
     try {
         requirePlayer();
         const QUrl source = m_player->source();
+        ++m_sourceGeneration;
         m_player->setSource(QUrl());
         m_player->setSource(source);
         co_await awaitLoaded(source);
@@ -234,6 +257,7 @@ void PlatformQuranPlayer::giveUp(const QString& reason)
 void PlatformQuranPlayer::takeOver()
 {
     ++m_epoch;
+    ++m_sourceGeneration;
     m_playedSinceRecovery = true;
     m_gaveUp = false;
     if (m_recovering) {
@@ -295,6 +319,8 @@ QCoro::Task<void> PlatformQuranPlayer::setUrl(const QString& url, const MediaRec
     takeOver();
     m_media = media;
     m_completed = false;
+    m_played = false;
+    m_reloadsBeforePlay = 0;
     m_lastPosition = std::chrono::milliseconds(0);
     // The platform ignores a source equal to the current one, which would leave
     // an ended source ended; clearing it first makes every call a fresh load.

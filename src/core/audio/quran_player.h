@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -114,6 +115,8 @@ public:
     static constexpr std::chrono::seconds kLoadTimeout{20};
     // How long a loaded source may play without its position moving before it is loaded again.
     static constexpr std::chrono::seconds kStallTimeout{5};
+    // How often a source the platform ends before it played is loaded again.
+    static constexpr int kReloadsBeforePlay = 3;
     void setStallTimeout(std::chrono::milliseconds timeout);
 
 Q_SIGNALS:
@@ -137,7 +140,7 @@ private:
     void takeOver();
     // Tells a held stop and a pending end from the event loop.
     void tellLater();
-    void tellHeld(std::uint64_t epoch);
+    void tellHeld();
 
     std::unique_ptr<media::Player> m_player;
     QString m_unavailable;
@@ -145,11 +148,16 @@ private:
     QTimer* m_stallTimer = nullptr;
     std::chrono::milliseconds m_lastPosition{0};  // where the source stood, or a seek put it
     std::uint64_t m_epoch = 0;                    // of the driver's last call
-    bool m_playing = false;                       // as published
-    bool m_platformPlaying = false;               // as the platform last said
-    bool m_completed = false;
-    bool m_endPending = false;  // the end, not yet told
-    bool m_stopHeld = false;    // a stop the platform made of itself, not yet told
+    // The source the platform's reports belong to: a new one at every source
+    // set, recovery reload and driver's stop. A held report keeps the one it came in.
+    std::uint64_t m_sourceGeneration = 0;
+    bool m_playing = false;                 // as published
+    bool m_platformPlaying = false;         // as the platform last said
+    bool m_completed = false;               // as told
+    bool m_played = false;                  // the source moved on from where it was put
+    int m_reloadsBeforePlay = 0;            // since it was set, for ending before it played
+    std::optional<std::uint64_t> m_endOf;   // the end of this source, not yet told
+    std::optional<std::uint64_t> m_stopOf;  // a stop the platform made of itself, not yet told
     bool m_tellQueued = false;
     int m_driving = 0;  // platform calls of a driver under way: what they report is told at once
     int m_loads = 0;    // setUrl or a recovery waiting for the platform

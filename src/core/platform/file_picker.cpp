@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QImageReader>
 
 #include <qcorosignal.h>
@@ -31,8 +33,56 @@ Q_SIGNALS:
     void ready();
 };
 
-// One file to open, or (with `savePath`) where to save one, starting there.
-QCoro::Task<std::optional<QString>> runDialog(QString nameFilter, QStringList mimeTypes,
+// The dialog's sizes, dates and folder kind in the interface language: the file
+// system model writes them in the system's locale, and its kinds from a
+// catalogue context that Qt's Arabic translation lacks.
+class InterfaceLocaleModel : public QIdentityProxyModel {
+public:
+    InterfaceLocaleModel(const QLocale& locale, QObject* parent) : QIdentityProxyModel(parent), m_locale(locale) {}
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString() : m_locale.formattedDataSize(info.size());
+        case 2:
+            if (info.isDir())
+                return folderKind();
+            return QIdentityProxyModel::data(index, role);
+        default:
+            return m_locale.toString(info.lastModified(), QLocale::ShortFormat);
+        }
+    }
+
+private:
+    static QString folderKind()
+    {
+        const QString kind = QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms");
+        if (kind != QLatin1String("Folder"))
+            return kind;
+        return QCoreApplication::translate("QFileDialog", "Folder", "All other platforms");
+    }
+
+    QLocale m_locale;
+};
+
+// `folder`, made when it is missing, else the home folder.
+QString madeFolderOrHome(const QString& folder, bool forWriting)
+{
+    if (QDir::isAbsolutePath(folder) && QDir().mkpath(folder)) {
+        const QFileInfo info(folder);
+        if (info.isDir() && (!forWriting || info.isWritable()))
+            return QDir::cleanPath(folder);
+    }
+    return QDir::homePath();
+}
+
+// One file to open from `openFolder`, or (with `savePath`) where to save one, starting there.
+QCoro::Task<std::optional<QString>> runDialog(QString nameFilter, QStringList mimeTypes, QString openFolder,
                                               std::optional<QString> savePath = std::nullopt)
 {
     auto* dialog = new QFileDialog(QApplication::activeWindow());
@@ -41,6 +91,7 @@ QCoro::Task<std::optional<QString>> runDialog(QString nameFilter, QStringList mi
     const QString language = interfaceLanguage();
     dialog->setLocale(qlocaleOf(language));
     dialog->setLayoutDirection(directionOf(language));
+    dialog->setProxyModel(new InterfaceLocaleModel(qlocaleOf(language), dialog));
     dialog->setFileMode(savePath ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setAcceptMode(savePath ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (!mimeTypes.isEmpty())
@@ -53,6 +104,8 @@ QCoro::Task<std::optional<QString>> runDialog(QString nameFilter, QStringList mi
         const QFileInfo start(*savePath);
         dialog->setDirectory(start.absolutePath());
         dialog->selectFile(start.fileName());
+    } else {
+        dialog->setDirectory(openFolder);
     }
     DialogAnswer answer;
     QObject::connect(dialog, &QDialog::finished, &answer, [dialog, &answer](int result) {
@@ -78,7 +131,7 @@ QCoro::Task<std::optional<QString>> DialogFilePicker::pickImage()
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
     const QString filter = QStringLiteral("(%1)").arg(patterns.join(u' '));
-    co_return co_await runDialog(filter, QStringList());
+    co_return co_await runDialog(filter, QStringList(), openStartFolder(OpenedFile::picture));
 }
 
 QCoro::Task<std::optional<QString>> DialogFilePicker::pickFile(QStringList extensions, QStringList mimeTypes)
@@ -87,16 +140,18 @@ QCoro::Task<std::optional<QString>> DialogFilePicker::pickFile(QStringList exten
     for (const QString& extension : extensions)
         patterns << QStringLiteral("*.") + extension;
     const QString filter = QStringLiteral("(%1)").arg(patterns.join(u' '));
-    co_return co_await runDialog(filter, mimeTypes);
+    co_return co_await runDialog(filter, mimeTypes, openStartFolder(OpenedFile::document));
+}
+
+QString openStartFolder(OpenedFile kind)
+{
+    const StandardFolders& folders = standardFolders();
+    return madeFolderOrHome(kind == OpenedFile::picture ? folders.pictures : folders.documents, false);
 }
 
 QString suggestedSavePath(const QString& fileName)
 {
-    const QString pictures = standardFolders().pictures;
-    QString folder = QDir::homePath();
-    if (QDir::isAbsolutePath(pictures) && QDir().mkpath(pictures) && QFileInfo(pictures).isWritable())
-        folder = QDir::cleanPath(pictures);
-    return QDir(folder).filePath(fileName);
+    return QDir(madeFolderOrHome(standardFolders().pictures, true)).filePath(fileName);
 }
 
 QCoro::Task<std::optional<QString>> DialogSaveFilePicker::pickSaveFile(QString suggestedPath, QStringList mimeTypes)
@@ -104,7 +159,7 @@ QCoro::Task<std::optional<QString>> DialogSaveFilePicker::pickSaveFile(QString s
     const QFileInfo suggested(suggestedPath);
     const bool usable = suggested.isAbsolute() && suggested.absoluteDir().exists();
     const QString start = usable ? suggestedPath : suggestedSavePath(suggested.fileName());
-    co_return co_await runDialog(QString(), mimeTypes, start);
+    co_return co_await runDialog(QString(), mimeTypes, QString(), start);
 }
 
 }  // namespace velu

@@ -22,6 +22,13 @@ public:
     virtual QCoro::Task<std::optional<QString>> pickFile(QStringList extensions, QStringList mimeTypes) = 0;
 };
 
+enum class OpenedFile { picture, document };
+
+// Where an open dialog starts: the person's pictures folder for a picture, the
+// documents folder for another file (a PDF), made when missing, else the home
+// folder. Defined in file_picker.cpp.
+QString openStartFolder(OpenedFile kind);
+
 // Defined with the widgets, in the UI kit (file_picker.cpp): the logic that
 // picks files sees only the interface.
 class DialogFilePicker : public FilePicker {

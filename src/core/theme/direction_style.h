@@ -16,6 +16,8 @@ public:
 
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                       const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
+    // A push button's icon and text as one centred group, the icon on the
+    // start side, in both directions.
     // A menu's entries in the menu's own direction: a menu paints with a
     // left-to-right painter, which would leave a right-to-left entry's text
     // at the far side from its mirrored icon.

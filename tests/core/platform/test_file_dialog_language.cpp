@@ -9,11 +9,16 @@
 #include "support/run_task.h"
 #include "support/shots.h"
 
+#include <QAbstractProxyModel>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velu;
@@ -82,6 +87,25 @@ private Q_SLOTS:
         const int labelX = label->mapTo(dialog, QPoint(0, 0)).x();
         const int comboX = combo->mapTo(dialog, QPoint(0, 0)).x();
         QVERIFY2(rtl ? labelX > comboX : labelX < comboX, qPrintable(QStringLiteral("%1 %2").arg(labelX).arg(comboX)));
+        // Sizes, dates and the folder kind in the interface language, whatever the system's locale.
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("photo.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(12400, 'x'));
+        file.close();
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("album")));
+        dialog->setDirectory(dir.path());
+        auto* files = VELU_FOUND(dialog->findChild<QFileSystemModel*>());
+        QAbstractProxyModel* shown = VELU_FOUND(dialog->proxyModel());
+        const auto cell = [&](const QString& name, int column) {
+            return shown->mapFromSource(files->index(dir.filePath(name), column)).data().toString();
+        };
+        const QLocale interface = qlocaleOf(lang);
+        QTRY_COMPARE(cell(QStringLiteral("photo.png"), 1), interface.formattedDataSize(12400));
+        QCOMPARE(cell(QStringLiteral("photo.png"), 3),
+                 interface.toString(QFileInfo(file.fileName()).lastModified(), QLocale::ShortFormat));
+        QTRY_VERIFY(!cell(QStringLiteral("album"), 2).isEmpty());
+        QCOMPARE(hasArabicLetters(cell(QStringLiteral("album"), 2)), translated);
         test::saveShot(dialog, QStringLiteral("file-dialog-") + lang);
         VELU_CHECKED(test::cancelFileDialog());
     }

@@ -238,6 +238,61 @@ private Q_SLOTS:
         test::saveShot(saved, QStringLiteral("saved-fresh-account-%1").arg(blocked ? "home" : "pictures"));
     }
 
+    void openStartsOnAFreshAccount_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("blocked");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("picture, no pictures folder") << true << false << false << "Pictures";
+        QTest::newRow("picture, a pictures folder") << true << true << false << "Pictures";
+        QTest::newRow("picture, a file in its place") << true << false << true << "";
+        QTest::newRow("PDF, no documents folder") << false << false << false << "Documents";
+        QTest::newRow("PDF, a documents folder") << false << true << false << "Documents";
+        QTest::newRow("PDF, a file in its place") << false << false << true << "";
+    }
+
+    // An open dialog starts in the pictures folder for a picture and in the
+    // documents folder for a PDF, made when missing, else in the home folder;
+    // never in the program's working folder.
+    void openStartsOnAFreshAccount()
+    {
+        QFETCH(bool, picture);
+        QFETCH(bool, present);
+        QFETCH(bool, blocked);
+        QFETCH(QString, folder);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const StandardFolders oldFolders = standardFolders();
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            setStandardFolders(oldFolders);
+        });
+        qputenv("HOME", home.path().toUtf8());
+        StandardFolders folders = oldFolders;
+        folders.pictures = home.filePath(QStringLiteral("Pictures"));
+        folders.documents = home.filePath(QStringLiteral("Documents"));
+        setStandardFolders(folders);
+        const QString wanted = picture ? folders.pictures : folders.documents;
+        if (present)
+            QVERIFY(QDir().mkpath(wanted));
+        if (blocked) {
+            QFile file(wanted);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        DialogFilePicker picker;
+        const auto answer =
+            follow(picture ? picker.pickImage()
+                           : picker.pickFile({QStringLiteral("pdf")}, {QStringLiteral("application/pdf")}));
+        QFileDialog* dialog = VELU_FOUND(test::shownFileDialog());
+        const QString start = dialog->directory().absolutePath();
+        QCOMPARE(QDir(start).canonicalPath(), QDir(home.filePath(folder)).canonicalPath());
+        QVERIFY(QDir(start).canonicalPath() != QDir::current().canonicalPath());
+        QVERIFY(QFileInfo(start).isDir());
+        VELU_CHECKED(test::cancelFileDialog());
+        QTRY_VERIFY(answer->given);
+    }
+
     // "Add a picture" in the zikr editor adds the picture chosen; a cancelled
     // dialog adds nothing and the editor goes on to save.
     void zikrPicture()

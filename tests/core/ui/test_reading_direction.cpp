@@ -381,6 +381,58 @@ private Q_SLOTS:
     }
 
     // A segmented choice without the check mark shows the selection by its fill alone.
+    void wideButtonKeepsItsIconByItsText_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("left to right, outlined") << Qt::LeftToRight << QStringLiteral("Use my location") << "outlined";
+        QTest::newRow("Arabic, outlined") << Qt::RightToLeft << QStringLiteral("استخدم موقعي") << "outlined";
+        QTest::newRow("Urdu, filled") << Qt::RightToLeft << QStringLiteral("شیئر کریں") << "filled";
+        QTest::newRow("left to right, filled") << Qt::LeftToRight << QStringLiteral("Share") << "filled";
+    }
+    // A wide button's icon and text stay together as one group in its middle,
+    // the icon on the start side, in both directions.
+    void wideButtonKeepsItsIconByItsText()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(QString, text);
+        QFETCH(QString, role);
+        Screen screen(direction, {600, 120});
+        QPushButton* button =
+            screen.hold(role == QLatin1String("filled") ? makeFilledButton(text) : makeOutlinedButton(text));
+        // An icon of a colour of its own, told apart from the text in the picture.
+        const QColor mark(255, 0, 0);
+        button->setIcon(iconOf(icons::myLocation, 20, mark));
+        button->setIconSize(QSize(20, 20));
+        screen.show();
+        const QImage shot = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor ground = shot.pixelColor(shot.width() / 2, 2 + shot.height() / 4);
+        const QColor ink = role == QLatin1String("filled") ? paletteOf(button).onPrimary : paletteOf(button).primary;
+        int iconFrom = shot.width(), iconTo = -1, textFrom = shot.width(), textTo = -1;
+        // Rows clear of the outline's rounded ends.
+        for (int y = shot.height() / 4; y < shot.height() * 3 / 4; ++y) {
+            for (int x = 30; x < shot.width() - 30; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 80 && c.blue() < 80) {
+                    iconFrom = std::min(iconFrom, x);
+                    iconTo = std::max(iconTo, x);
+                } else if (std::abs(c.lightness() - ground.lightness()) > 40
+                           && std::abs(c.lightness() - ink.lightness()) < 60) {
+                    textFrom = std::min(textFrom, x);
+                    textTo = std::max(textTo, x);
+                }
+            }
+        }
+        QVERIFY2(iconTo >= 0 && textTo >= 0, "icon or text not drawn");
+        const bool rtl = direction == Qt::RightToLeft;
+        const int gap = rtl ? iconFrom - textTo : textFrom - iconTo;
+        QVERIFY2(gap > 0 && gap <= 16, qPrintable(QStringLiteral("gap %1").arg(gap)));
+        const int centre = (std::min(iconFrom, textFrom) + std::max(iconTo, textTo)) / 2;
+        QVERIFY2(std::abs(centre - shot.width() / 2) <= 6,
+                 qPrintable(QStringLiteral("group centre %1 of %2").arg(centre).arg(shot.width())));
+    }
+
     void segmentsWithoutCheckMark()
     {
         Screen screen(Qt::LeftToRight);

@@ -6,6 +6,7 @@
 #include "features/audio/application/plans_controller.h"
 #include "features/audio/data/recitation_remote.h"
 #include "support/await_task.h"
+#include "support/cpu_burners.h"
 #include "support/http_server.h"
 #include "support/recitation_service.h"
 #include "support/sound_server.h"
@@ -25,6 +26,10 @@ constexpr auto kBound = 30s;
 constexpr int kMediaBoundMs = 90000;
 
 using Heard = QList<QPair<int, int>>;  // (track, ayah) while playing
+
+// Three short chapters: a second and a half each, in three ayahs of half a second.
+const QList<int> kShortSurahs{103, 108, 110};
+constexpr int kShortAyahMs = 500;
 
 // What was heard follows `expected` in order, each element once, and holds
 // every track's first ayah (on a loaded machine position reports can be too
@@ -65,6 +70,7 @@ class PlanPlaybackTest : public QObject {
     TestSoundServer m_sound;
     QTemporaryDir m_media;
     QByteArray m_mp3;
+    QByteArray m_shortMp3;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TestHttpServer> m_server;
     PreferenceStorePtr m_prefs;
@@ -102,6 +108,8 @@ private Q_SLOTS:
         VELU_REQUIRE_SOX();
         m_mp3 = toneMp3(m_media.filePath("chapter.mp3"), QStringLiteral("3"));
         QVERIFY(!m_mp3.isEmpty());
+        m_shortMp3 = toneMp3(m_media.filePath("short.mp3"), QStringLiteral("1.5"));
+        QVERIFY(!m_shortMp3.isEmpty());
     }
     void init()
     {
@@ -113,13 +121,14 @@ private Q_SLOTS:
         m_server->on("/api/qf.php", [this](const HttpRequest& r) {
             HttpAnswer a;
             const int surah = QUrlQuery(r.url).queryItemValue("chapter").toInt();
-            a.body = chapterAnswer(surah, 3, m_server->base() + QString("/audio/%1.mp3").arg(surah));
+            a.body = chapterAnswer(surah, 3, m_server->base() + QString("/audio/%1.mp3").arg(surah),
+                                   kShortSurahs.contains(surah) ? kShortAyahMs : 1000);
             a.delayMs = m_delays.value(surah);
             return a;
         });
-        for (int surah : {1, 36, 112}) {
+        for (int surah : {1, 36, 112, 103, 108, 110}) {
             HttpAnswer audio;
-            audio.body = m_mp3;
+            audio.body = kShortSurahs.contains(surah) ? m_shortMp3 : m_mp3;
             audio.contentType = "audio/mpeg";
             m_server->on(QString("/audio/%1.mp3").arg(surah), audio);
         }
@@ -223,6 +232,42 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(state().isIdle(), kMediaBoundMs);
         const Heard expected{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}};
         QVERIFY2(heardInOrder(heard, expected), qPrintable(describe(heard)));
+    }
+
+    // Saved for offline listening, a plan of three short chapters plays through
+    // twenty times beside a busy process on every core: every step is heard in
+    // order from its first ayah to its last, none is skipped, and each round ends.
+    void cachedPlanPlaysThroughUnderLoad()
+    {
+        mount();
+        const RecitationPlan plan{
+            "load", "Load", 7, {PlanStep{103, 1, {}, 1}, PlanStep{108, 1, {}, 1}, PlanStep{110, 1, {}, 1}}};
+        awaitTaskWithin(m_scope->notifier(plansProvider).save(plan), kBound);
+        awaitTaskWithin(m_scope->notifier(planDownloadsProvider).download("load"), kBound);
+        QVERIFY(awaitTaskWithin(awaitValue(*m_scope, planOfflineProvider("load")), kBound));
+        Heard expected;
+        for (int track = 0; track < 3; ++track) {
+            for (int ayah = 1; ayah <= 3; ++ayah)
+                expected << qMakePair(track, ayah);
+        }
+        const CpuBurners burners;
+        QVERIFY(burners.running() > 0);
+        for (int round = 1; round <= 20; ++round) {
+            Heard heard;
+            bool unused = false;
+            auto sub = record(heard, unused);
+            awaitTaskWithin(player().start(plan), kBound);
+            const bool ended = QTest::qWaitFor([&] { return state().isIdle(); }, 30000);
+            const QString seen = QStringLiteral("round %1: %2").arg(round).arg(describe(heard));
+            QVERIFY2(
+                ended,
+                qPrintable(
+                    seen
+                    + QStringLiteral(" (stuck at track %1, status %2)").arg(state().index).arg(int(state().status))));
+            QVERIFY2(heardInOrder(heard, expected), qPrintable(seen));
+            for (int track = 0; track < 3; ++track)
+                QVERIFY2(heard.contains(qMakePair(track, 3)), qPrintable(seen));
+        }
     }
 };
 

@@ -175,9 +175,11 @@ void PlanPlayer::onPosition(std::chrono::milliseconds position)
 void PlanPlayer::onCompleted()
 {
     // The platform may report the stop at the end before the end itself, which
-    // reads as a pause: a completion ends the track either way.
+    // reads as a pause: a completion ends the track either way. Only the end
+    // of the source this player gave ends a track: while a source loads, none
+    // is known to be in the player.
     const PlanStatus status = state().status;
-    if (status == PlanStatus::playing || status == PlanStatus::paused)
+    if (m_loaded && (status == PlanStatus::playing || status == PlanStatus::paused))
         advance();
 }
 

@@ -179,7 +179,7 @@ HomeNextPrayer::HomeNextPrayer(Scope& scope, QWidget* parent) : SoftCard(nullptr
     setChild(face);
 
     m_viewSub = m_scope.listen(
-        prayerViewProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
+        prayerViewResultProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
     refresh();
 }
 
@@ -198,8 +198,14 @@ void HomeNextPrayer::refresh()
     const AppLocalizations& l10n = AppLocalizations::of(this);
     std::optional<PrayerView> view;
     bool failed = false;
+    bool noTimesToday = false;
     try {
-        view = m_scope.read(prayerViewProvider);
+        const PrayerViewResult& result = m_scope.read(prayerViewResultProvider);
+        if (result.error)
+            std::rethrow_exception(result.error);
+        view = result.view;
+    } catch (const NoPrayerTimesError&) {
+        failed = noTimesToday = true;
     } catch (const std::exception& e) {
         qCWarning(lcHomeNext) << "prayer view failed:" << e.what();
         failed = true;
@@ -210,7 +216,7 @@ void HomeNextPrayer::refresh()
     m_dial->setVisible(bool(view));
     if (failed) {
         setTapAction(nullptr);
-        m_failedText->setText(l10n.prayerLoadError());
+        m_failedText->setText(noTimesToday ? l10n.prayerNoTimesToday() : l10n.prayerLoadError());
         const std::optional<Place>& place = m_scope.read(placeProvider);
         m_failedPlace->setText(place ? placeName(this, *place) : QString());
         return;

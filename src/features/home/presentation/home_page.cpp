@@ -79,7 +79,7 @@ HomePage::HomePage(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(sco
 
     auto update = [this](const auto&, const auto&) { m_refresh.request(); };
     m_subs.push_back(m_scope.listen(placeProvider, update, this));
-    m_subs.push_back(m_scope.listen(prayerViewProvider, update, this));
+    m_subs.push_back(m_scope.listen(prayerViewResultProvider, update, this));
     m_subs.push_back(m_scope.listen(qiblaTargetProvider, update, this));
     m_subs.push_back(m_scope.listen(tawafProvider, update, this));
     m_subs.push_back(m_scope.listen(readingProgressProvider, update, this));

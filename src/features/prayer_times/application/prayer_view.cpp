@@ -36,19 +36,34 @@ PrayerView computePrayerView(const Place& place, const PrayerSettings& settings,
     return PrayerView{place, days[0], nowUtc, next};
 }
 
-const Provider<std::optional<PrayerView>> prayerViewProvider{
-    "prayerViewProvider",
-    [](Ref& ref) -> std::optional<PrayerView> {
+const Provider<PrayerViewResult> prayerViewResultProvider{
+    "prayerViewResultProvider",
+    [](Ref& ref) -> PrayerViewResult {
         ref.watch(minuteTickProvider);
         const std::optional<Place>& place = ref.watch(placeProvider);
         const Clock clock = ref.watch(clockProvider);
         const PrayerSettings settings = ref.watch(prayerSettingsProvider);
         if (!place) {
-            return std::nullopt;
+            return {};
         }
-        return computePrayerView(*place, settings, clock().toUTC());
+        try {
+            return {computePrayerView(*place, settings, clock().toUTC()), nullptr};
+        } catch (const std::exception&) {
+            return {std::nullopt, std::current_exception()};
+        }
     },
     AutoDispose};
+
+const Provider<std::optional<PrayerView>> prayerViewProvider{"prayerViewProvider",
+                                                             [](Ref& ref) -> std::optional<PrayerView> {
+                                                                 const PrayerViewResult& result =
+                                                                     ref.watch(prayerViewResultProvider);
+                                                                 if (result.error) {
+                                                                     std::rethrow_exception(result.error);
+                                                                 }
+                                                                 return result.view;
+                                                             },
+                                                             AutoDispose};
 
 std::optional<Prayer> currentPrayer(const PrayerDay& today, const QDateTime& now)
 {

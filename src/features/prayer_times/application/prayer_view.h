@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 
+#include <exception>
 #include <optional>
 #include <stdexcept>
 
@@ -34,10 +35,21 @@ struct PrayerView {
 // 60 s, not aligned to minute boundaries); stops when nobody listens.
 extern const StreamProvider<QDateTime> minuteTickProvider;
 
-// None without a place. Computed again on every minute tick and at once on a
-// change of place, settings or clock. Throws LocationNotFoundException for a
-// place whose zone the database lacks and NoPrayerTimesError for a day
-// without times there.
+// The view, or the failure of its computation, as one value: listeners hear of
+// a failure too, which those of a provider that throws would not.
+struct PrayerViewResult {
+    std::optional<PrayerView> view;
+    std::exception_ptr error;
+
+    friend bool operator==(const PrayerViewResult&, const PrayerViewResult&) = default;
+};
+
+// Computed again on every minute tick and at once on a change of place,
+// settings or clock; screens listen to it.
+extern const Provider<PrayerViewResult> prayerViewResultProvider;
+
+// None without a place. Throws LocationNotFoundException for a place whose
+// zone the database lacks and NoPrayerTimesError for a day without times there.
 extern const Provider<std::optional<PrayerView>> prayerViewProvider;
 
 // The view computed at an instant; the provider's body.

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 
 namespace velu::astronomy {
 
@@ -158,6 +159,11 @@ PrayerTimes::PrayerTimes(const Coordinates& coords, const QDateTime& date, const
     asr = adjusted(asrTime, user.asr, method.asr);
     maghrib = adjusted(maghribTime, user.maghrib, method.maghrib);
     isha = utcOf(roundedMinute(*ishaTime));
+    // Near the polar night the Asr altitude lies just under the noon sun's: a time
+    // that does not come after dhuhr and before maghrib as shown is one the sun
+    // does not reach in the afternoon, and the day fails as such.
+    if (!(dhuhr < asr && asr < maghrib))
+        throw std::invalid_argument("value should not be infinite or NaN");
 }
 
 }  // namespace velu::astronomy

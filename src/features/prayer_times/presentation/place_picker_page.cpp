@@ -28,6 +28,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace velu {
 
 namespace {
@@ -149,6 +151,13 @@ void PlacePickerPage::retranslate()
     m_noticeIcon->setPixmap(iconOf(icons::info, 20, palette.inkMuted).pixmap(20, 20));
     updateNotice();
     showResults();
+}
+
+void PlacePickerPage::showEvent(QShowEvent* event)
+{
+    PageFrame::showEvent(event);
+    if (!std::exchange(m_focused, true))
+        m_search->setFocus(Qt::OtherFocusReason);
 }
 
 void PlacePickerPage::updateNotice()

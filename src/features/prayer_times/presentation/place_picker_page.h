@@ -37,6 +37,8 @@ Q_SIGNALS:
 
 protected:
     void retranslate() override;
+    // The first showing puts the focus in the search field: typed letters search.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QCoro::Task<void> useMyLocation();
@@ -50,6 +52,7 @@ private:
     QString m_query;
     QString m_notice;
     bool m_busy = false;
+    bool m_focused = false;
     // Which notice is shown, so that it follows the interface language.
     enum class Notice { none, denied, unavailable } m_noticeKind = Notice::none;
 

@@ -7,6 +7,8 @@
 #include "core/text/digits.h"
 #include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
+#include "core/time/clock_provider.h"
+#include "core/time/time_zones.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/page_action.h"
@@ -18,6 +20,7 @@
 #include "core/ui/soft_card.h"
 #include "core/ui/themed_label.h"
 #include "core/ui/wrap_row.h"
+#include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/application/prayer_alerts.h"
 #include "features/prayer_times/application/prayer_name.h"
 #include "features/prayer_times/application/prayer_time_format.h"
@@ -192,18 +195,14 @@ PrayerPage::PrayerPage(Scope& scope, QWidget* parent)
     m_stack = new QStackedWidget(this);
     m_prompt = new ChoosePlacePrompt([this] { m_scope.read(routerProvider)->push(location::prayerPlace()); }, m_stack);
     m_content = buildContent();
-    m_error = new QLabel(m_stack);
-    m_error->setObjectName(QStringLiteral("prayerError"));
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->setWordWrap(true);
     m_stack->addWidget(m_prompt);
     m_stack->addWidget(m_content);
-    m_stack->addWidget(m_error);
     bodyLayout()->setContentsMargins(0, 0, 0, 0);
     bodyLayout()->addWidget(m_stack, 1);
 
     auto update = [this](const auto&, const auto&) { m_refresh.request(); };
-    m_viewSub = m_scope.listen(prayerViewProvider, update, this);
+    // A place without times today fails the view: that must reach the page too.
+    m_viewSub = m_scope.listen(prayerViewResultProvider, update, this);
     m_alertsSub = m_scope.listen(prayerAlertsProvider, update, this);
     retranslate();
 }
@@ -229,7 +228,24 @@ QWidget* PrayerPage::buildContent()
     column->addWidget(m_dateLine);
     column->addSpacing(12);
 
+    // Instead of the summary, the next prayer and the rows when today has no times.
+    auto* failedBody = new QWidget;
+    auto* failedRow = new QHBoxLayout(failedBody);
+    failedRow->setContentsMargins(0, 0, 0, 0);
+    failedRow->setSpacing(12);
+    failedRow->addWidget(new IconView(icons::error, 24, PaletteRole::error, failedBody), 0, Qt::AlignTop);
+    m_error = new ThemedLabel(QString(), TextStyle::bodyLarge, PaletteRole::ink, failedBody);
+    m_error->setObjectName(QStringLiteral("prayerError"));
+    m_error->setWordWrap(true);
+    m_error->setMinimumWidth(1);
+    failedRow->addWidget(m_error, 1);
+    m_failedCard = new SoftCard(failedBody, true, inner);
+    m_failedCard->setObjectName(QStringLiteral("prayer-failed-card"));
+    m_failedCard->setPadding(QMargins(24, 24, 24, 24));
+    column->addWidget(m_failedCard);
+
     auto* summary = new QWidget(inner);
+    m_summary = summary;
     summary->setObjectName(QStringLiteral("prayer-alerts-summary"));
     auto* summaryRow = new QHBoxLayout(summary);
     summaryRow->setContentsMargins(0, 0, 0, 0);
@@ -275,6 +291,7 @@ QWidget* PrayerPage::buildContent()
     m_dial->setFixedSize(120, 84);
     nextRow->addWidget(m_dial, 0, Qt::AlignVCenter);
     auto* nextCard = new SoftCard(nextBody, true, inner);
+    m_nextCard = nextCard;
     nextCard->setObjectName(QStringLiteral("prayer-next-card"));
     nextCard->setPadding(QMargins(24, 24, 24, 24));
     column->addWidget(nextCard);
@@ -293,6 +310,7 @@ QWidget* PrayerPage::buildContent()
         rows->addWidget(m_rows[i]);
     }
     auto* rowsCard = new SoftCard(rowsBody, true, inner);
+    m_rowsCard = rowsCard;
     rowsCard->setObjectName(QStringLiteral("prayer-rows-card"));
     rowsCard->setPadding(QMargins(8, 8, 8, 8));
     column->addWidget(rowsCard);
@@ -315,19 +333,57 @@ void PrayerPage::retranslate()
 
 void PrayerPage::refresh()
 {
+    const AppLocalizations& l10n = AppLocalizations::of(this);
     try {
-        const std::optional<PrayerView>& view = m_scope.read(prayerViewProvider);
+        const PrayerViewResult& result = m_scope.read(prayerViewResultProvider);
+        if (result.error)
+            std::rethrow_exception(result.error);
+        const std::optional<PrayerView>& view = result.view;
         if (!view) {
             m_stack->setCurrentWidget(m_prompt);
             return;
         }
         showView(*view);
-        m_stack->setCurrentWidget(m_content);
+        showFailed(false);
+    } catch (const NoPrayerTimesError& e) {
+        qCInfo(lcPrayerPage) << "prayer view:" << e.what();
+        showFailure(l10n.prayerNoTimesToday());
     } catch (const std::exception& e) {
         qCWarning(lcPrayerPage) << "prayer view failed:" << e.what();
-        m_error->setText(AppLocalizations::of(this).prayerLoadError());
-        m_stack->setCurrentWidget(m_error);
+        showFailure(l10n.prayerLoadError());
     }
+}
+
+// The failed page keeps the place, and with it the way to another one; the
+// settings stay in the top bar.
+void PrayerPage::showFailure(const QString& text)
+{
+    const std::optional<Place>& place = m_scope.read(placeProvider);
+    m_placeChip->setLabel(place ? placeName(this, *place) : QString());
+    QString date;
+    if (place) {
+        try {
+            const QDate today = m_scope.read(clockProvider)().toUTC().toTimeZone(timeZoneById(place->tz)).date();
+            date = formatFullDate(this, today);
+        } catch (const std::exception&) {
+            // A zone the database lacks: the date at the place is not known either.
+        }
+    }
+    m_dateLine->setText(date);
+    m_dateLine->setVisible(!date.isEmpty());
+    m_error->setText(text);
+    showFailed(true);
+}
+
+void PrayerPage::showFailed(bool failed)
+{
+    m_failedCard->setVisible(failed);
+    m_summary->setVisible(!failed);
+    m_nextCard->setVisible(!failed);
+    m_rowsCard->setVisible(!failed);
+    if (!failed)
+        m_dateLine->setVisible(true);
+    m_stack->setCurrentWidget(m_content);
 }
 
 void PrayerPage::showView(const PrayerView& view)

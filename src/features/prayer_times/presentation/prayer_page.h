@@ -9,7 +9,6 @@
 
 #include <array>
 
-class QLabel;
 class QStackedWidget;
 
 namespace velu {
@@ -43,6 +42,8 @@ private:
     QWidget* buildContent();
     void refresh();
     void showView(const PrayerView& view);
+    void showFailure(const QString& text);
+    void showFailed(bool failed);
 
     Scope& m_scope;
     Subscription m_viewSub;
@@ -52,7 +53,11 @@ private:
     QStackedWidget* m_stack = nullptr;
     QWidget* m_prompt = nullptr;
     QWidget* m_content = nullptr;
-    QLabel* m_error = nullptr;
+    ThemedLabel* m_error = nullptr;
+    SoftCard* m_failedCard = nullptr;
+    QWidget* m_summary = nullptr;
+    SoftCard* m_nextCard = nullptr;
+    SoftCard* m_rowsCard = nullptr;
     PillButton* m_placeChip = nullptr;
     ThemedLabel* m_dateLine = nullptr;
     IconView* m_summaryIcon = nullptr;

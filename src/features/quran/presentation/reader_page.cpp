@@ -207,7 +207,9 @@ void ReaderMenu::refreshEntries()
     setToolTip(l10n.readerMore());
     setAccessibleName(l10n.readerMore());
     m_menu->clear();
-    const QColor ink = paletteOf(this).ink;
+    // The menu is a window of its own, in the application's colours rather than
+    // the reading surface's: its icons take the colour its texts are drawn in.
+    const QColor ink = m_menu->palette().color(QPalette::Text);
     QAction* goTo = m_menu->addAction(iconOf(icons::numbers, 20, ink), l10n.readerGoTo());
     goTo->setObjectName(QStringLiteral("reader-goto"));
     connect(goTo, &QAction::triggered, this,

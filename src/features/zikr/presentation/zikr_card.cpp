@@ -3,6 +3,7 @@
 #include "core/l10n/language_of.h"
 #include "core/router/locations.h"
 #include "core/router/router_provider.h"
+#include "core/text/digits.h"
 #include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
 #include "core/ui/icon_view.h"
@@ -80,10 +81,12 @@ ZikrCard::ZikrCard(Scope& scope, const Zikr& zikr, QWidget* parent)
     m_texts->addWidget(name);
     const int items = int(zikr.items.size());
     const int counts = zikr.totalCount();
-    auto* content = new ThemedLabel(joinParts({l10n.zikrListItems(items, digitsOf(parent, items)),
-                                               l10n.zikrListCounts(counts, digitsOf(parent, counts))},
-                                              languageOf(parent)),
-                                    TextStyle::bodySmall, PaletteRole::inkMuted, body);
+    auto* content =
+        new ThemedLabel(joinParts({l10n.zikrListItems(items, digitsOf(parent, items)),
+                                   // Grouped, as the editor writes its counts.
+                                   l10n.zikrListCounts(counts, localizedGrouped(counts, interfaceLanguageOf(parent)))},
+                                  languageOf(parent)),
+                        TextStyle::bodySmall, PaletteRole::inkMuted, body);
     content->setObjectName(QStringLiteral("zikrContent"));
     m_texts->addWidget(content);
     if (zikr.schedule) {

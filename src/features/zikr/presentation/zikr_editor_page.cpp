@@ -122,6 +122,9 @@ ZikrEditorPage::ZikrEditorPage(Scope& scope, std::optional<qint64> id, QWidget* 
     column->addSpacing(4);
     column->addWidget(m_error);
     column->addSpacing(12);
+    // A short editor in a tall window leaves the room below the sections, which
+    // go in before this stretch, not between the name and its field.
+    column->addStretch(1);
     // Empty until the page has loaded.
     m_content->hide();
     retranslateBar();
@@ -307,8 +310,7 @@ void ZikrEditorPage::render()
     layout->addWidget(toggle);
     layout->addSpacing(32);
     showSchedule();
-    // At its own height: a short editor in a tall window leaves the room below.
-    column->addWidget(sections, 0, Qt::AlignTop);
+    column->insertWidget(column->count() - 1, sections);
 }
 
 void ZikrEditorPage::renderItems()

@@ -18,6 +18,7 @@
 #include "core/ui/themed_label.h"
 #include "features/home/presentation/home_page.h"
 #include "features/home/presentation/quick_access.h"
+#include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/application/prayer_alerts.h"
 #include "features/prayer_times/application/prayer_name.h"
 #include "features/prayer_times/application/prayer_settings_controller.h"
@@ -58,6 +59,7 @@ using velu::test::morningBeforeMidnightSun;
 namespace {
 
 const Place kLondon{"London", QStringLiteral("لندن"), "United Kingdom", 51.5074, -0.1278, "Europe/London", false};
+const Place kLahore{"Lahore", QStringLiteral("لاهور"), "Pakistan", 31.5497, 74.3436, "Asia/Karachi", false};
 QDateTime utc(int h, int m)
 {
     return QDateTime(QDate(2026, 3, 1), QTime(h, m), QTimeZone::utc());
@@ -373,6 +375,10 @@ private Q_SLOTS:
         QFETCH(bool, computes);
         QFETCH(bool, nextKnown);
         m_now = now;
+        // A known zone fails for the sun; an unknown one for the zone.
+        const auto failure = [&](const AppLocalizations& l10n) {
+            return place.tz == kNowhere.tz ? l10n.prayerLoadError() : l10n.prayerNoTimesToday();
+        };
         for (const QString language : {"en", "ar", "ur"}) {
             open("/", place, language);
             QWidget* page = currentPage();
@@ -389,16 +395,22 @@ private Q_SLOTS:
                 QVERIFY(!VELU_FIND(QWidget, page, "home-countdown")->isVisible());
                 QVERIFY(!VELU_FIND(QWidget, page, "homeNextTime")->isVisible());
             } else {
-                QCOMPARE(textOf(page, "homePrayerErrorText"), l10n.prayerLoadError());
+                QCOMPARE(textOf(page, "homePrayerErrorText"), failure(l10n));
                 QCOMPARE(textOf(page, "homePrayerErrorPlace"), placeName(page, place));
             }
 
+            // The failed prayer page keeps the place, the way to another one and the settings.
             open("/prayer", place, language);
             page = currentPage();
             QCOMPARE(VELU_FIND(QWidget, page, "prayerError")->isVisible(), !computes);
-            QCOMPARE(VELU_FIND(QWidget, page, "prayerList")->isVisible(), computes);
+            QVERIFY(VELU_FIND(QWidget, page, "prayerList")->isVisible());
+            QCOMPARE(child<PillButton>(page, "prayer-place")->label(), placeName(page, place));
+            QVERIFY(child(page, "prayer-place")->isVisible());
+            QVERIFY(child(page, "prayer-settings")->isVisible());
+            QCOMPARE(VELU_FIND(QWidget, page, "prayer-rows-card")->isVisible(), computes);
+            QCOMPARE(VELU_FIND(QWidget, page, "prayer-next-card")->isVisible(), computes);
             if (!computes) {
-                QCOMPARE(textOf(page, "prayerError"), l10n.prayerLoadError());
+                QCOMPARE(textOf(page, "prayerError"), failure(l10n));
                 continue;
             }
             if (nextKnown) {
@@ -528,6 +540,8 @@ private Q_SLOTS:
             {"home-polar-night", "/", QDateTime(QDate(2026, 12, 16), QTime(11, 0), QTimeZone::utc())},
             {"home-polar-last-evening", "/", eveningBeforePolarNight(kTromso)},
             {"prayer-polar-last-evening", "/prayer", eveningBeforePolarNight(kTromso)},
+            {"prayer-polar-night", "/prayer", QDateTime(QDate(2026, 12, 16), QTime(11, 0), QTimeZone::utc())},
+            {"prayer-polar-no-asr", "/prayer", QDateTime(QDate(2026, 11, 26), QTime(10, 0), QTimeZone::utc())},
         };
         for (const auto& shot : polar) {
             m_now = shot.now;
@@ -535,6 +549,49 @@ private Q_SLOTS:
             QVERIFY(test::drainEventLoop());
             test::saveShot(m_view.get(), QLatin1String(shot.name) + "-" + tag);
         }
+    }
+
+    // A place chosen while the prayer page is shown reaches it at once, whether
+    // its times compute or not: the failed state names the new place, and a
+    // place with times after it shows them.
+    void choosingAPlaceWhileThePageIsShown_data()
+    {
+        QTest::addColumn<Place>("polar");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Tromsø, English") << kTromso << QStringLiteral("en");
+        QTest::newRow("Murmansk, Arabic") << kMurmansk << QStringLiteral("ar");
+        QTest::newRow("Tromsø, Urdu") << kTromso << QStringLiteral("ur");
+    }
+    void choosingAPlaceWhileThePageIsShown()
+    {
+        QFETCH(Place, polar);
+        QFETCH(QString, language);
+        m_now = QDateTime(QDate(2026, 12, 16), QTime(10, 0), QTimeZone::utc());
+        open("/prayer", std::nullopt, language);
+        QWidget* page = currentPage();
+        const AppLocalizations& l10n = AppLocalizations::of(page);
+        QVERIFY(VELU_FIND(QWidget, page, "choosePlacePrompt")->isVisible());
+
+        const auto choose = [&](const Place& place) {
+            test::runTask(m_scope->notifier(placeProvider).set(place));
+            QVERIFY(test::drainEventLoop());
+        };
+        choose(polar);
+        QVERIFY(!VELU_FIND(QWidget, page, "choosePlacePrompt")->isVisible());
+        QVERIFY(VELU_FIND(QWidget, page, "prayerError")->isVisible());
+        QCOMPARE(textOf(page, "prayerError"), l10n.prayerNoTimesToday());
+        QCOMPARE(child<PillButton>(page, "prayer-place")->label(), placeName(page, polar));
+
+        choose(kLahore);
+        QVERIFY(!VELU_FIND(QWidget, page, "prayerError")->isVisible());
+        QVERIFY(VELU_FIND(QWidget, page, "prayer-rows-card")->isVisible());
+        QCOMPARE(child<PillButton>(page, "prayer-place")->label(), placeName(page, kLahore));
+        QVERIFY(!textOf(page, "rowTime-asr").isEmpty());
+
+        choose(polar);
+        QVERIFY(VELU_FIND(QWidget, page, "prayerError")->isVisible());
+        QVERIFY(!VELU_FIND(QWidget, page, "prayer-rows-card")->isVisible());
+        QCOMPARE(child<PillButton>(page, "prayer-place")->label(), placeName(page, polar));
     }
 
 private:

@@ -370,6 +370,59 @@ private Q_SLOTS:
         QCOMPARE(t.utcOffsetSeconds, 0);
     }
 
+    // Near the polar night the noon sun barely clears the horizon (or not): an Asr
+    // the sun does not reach after the transit fails the day, and every day that
+    // computes keeps its times in order.
+    void asrNearThePolarNight_data()
+    {
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<int>("madhab");
+        QTest::newRow("Tromsø, shafi") << 69.65 << 18.96 << int(Madhab::shafi);
+        QTest::newRow("Tromsø, hanafi") << 69.65 << 18.96 << int(Madhab::hanafi);
+        QTest::newRow("Murmansk, shafi") << 68.97 << 33.08 << int(Madhab::shafi);
+        QTest::newRow("Murmansk, hanafi") << 68.97 << 33.08 << int(Madhab::hanafi);
+    }
+    void asrNearThePolarNight()
+    {
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        QFETCH(int, madhab);
+        CalculationParameters p = getParameters(CalculationMethod::muslim_world_league);
+        p.madhab = Madhab(madhab);
+        int computed = 0;
+        int failed = 0;
+        for (QDate d(2026, 11, 1); d <= QDate(2027, 1, 31); d = d.addDays(1)) {
+            const Coordinates at{latitude, longitude};
+            try {
+                const PrayerTimes t = PrayerTimes::utc(at, {d.year(), d.month(), d.day()}, p);
+                ++computed;
+                QVERIFY2(t.sunrise < t.dhuhr && t.dhuhr < t.asr && t.asr < t.maghrib,
+                         qPrintable(d.toString(Qt::ISODate) + QStringLiteral(" asr ") + t.asr.toString(Qt::ISODate)));
+            } catch (const std::invalid_argument& e) {
+                ++failed;
+                QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("value should not be infinite or NaN"));
+            }
+        }
+        // Both kinds of day occur in the three months.
+        QVERIFY(computed > 0);
+        QVERIFY(failed > 0);
+    }
+    // The day the Asr once came before sunrise there.
+    void tromsoLateNovemberHasNoAsr()
+    {
+        try {
+            PrayerTimes::utc({69.65, 18.96}, {2026, 11, 26}, getParameters(CalculationMethod::umm_al_qura));
+            QFAIL("computed an Asr the sun does not reach");
+        } catch (const std::invalid_argument& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("value should not be infinite or NaN"));
+        }
+        // The sun still rises and sets that day: only the Asr is missing.
+        const SolarTime solar(utc(2026, 11, 26), {69.65, 18.96});
+        QVERIFY(std::isfinite(solar.sunrise) && std::isfinite(solar.sunset));
+        QVERIFY(std::isnan(solar.afternoon(getShadowLength(Madhab::shafi))));
+    }
+
     // Polar day: no sunset, so the day cannot be computed.
     void polarDayFails_data()
     {

@@ -83,6 +83,15 @@ private Q_SLOTS:
         m_scope.reset();
     }
 
+    // The page opens on its search field: letters typed at once search.
+    void opensOnTheSearchField()
+    {
+        auto* search = VELU_FIND(QLineEdit, m_page.get(), "place-search");
+        QCOMPARE(m_page->focusWidget(), search);
+        QTest::keyClicks(m_page->focusWidget(), "kar");
+        QCOMPARE(m_page->query(), QStringLiteral("kar"));
+    }
+
     // Every keystroke shows the new results; an empty or blank query shows none.
     void searchShowsRows()
     {

@@ -273,6 +273,42 @@ private Q_SLOTS:
         QCOMPARE(found, matched.mid(0, 50));
     }
 
+    // An Urdu keyboard types Farsi yeh, keheh, heh goal, teh marbuta goal and yeh
+    // barree where the Quran has yeh, kaf, heh and teh marbuta: the same verses are found.
+    void urduKeyboardLetters_data()
+    {
+        QTest::addColumn<QString>("urdu");
+        QTest::addColumn<QString>("arabic");
+        const auto row = [](const char* name, const char16_t* urdu, const char16_t* arabic) {
+            QTest::newRow(name) << QString::fromUtf16(urdu) << QString::fromUtf16(arabic);
+        };
+        row("rahim, Farsi yeh", u"\u0631\u062D\u06CC\u0645", u"\u0631\u062D\u064A\u0645");
+        row("kitab, keheh", u"\u0627\u0644\u06A9\u062A\u0627\u0628", u"\u0627\u0644\u0643\u062A\u0627\u0628");
+        row("allah, heh goal", u"\u0627\u0644\u0644\u06C1", u"\u0627\u0644\u0644\u0647");
+        row("rahmah, teh marbuta goal", u"\u0631\u062D\u0645\u06C3", u"\u0631\u062D\u0645\u0629");
+        row("fi, yeh barree", u"\u0641\u06D2", u"\u0641\u064A");
+        row("rabbuka, keheh", u"\u0631\u0628\u06A9", u"\u0631\u0628\u0643");
+        row("alamin, Farsi yeh", u"\u0627\u0644\u0639\u0627\u0644\u0645\u06CC\u0646",
+            u"\u0627\u0644\u0639\u0627\u0644\u0645\u064A\u0646");
+        row("kull shay, keheh and Farsi yeh", u"\u06A9\u0644 \u0634\u06CC\u0621", u"\u0643\u0644 \u0634\u064A\u0621");
+    }
+    void urduKeyboardLetters()
+    {
+        QFETCH(QString, urdu);
+        QFETCH(QString, arabic);
+        const auto idsOf = [](const QList<Ayah>& ayat) {
+            QList<int> ids;
+            for (const Ayah& a : ayat)
+                ids.append(a.id);
+            return ids;
+        };
+        const QList<int> expected = idsOf(test::runTask(m_repository->search(arabic)));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(idsOf(test::runTask(m_repository->search(urdu))), expected);
+        // The shared fold keeps those letters for the translations.
+        QVERIFY(normalizeArabic(urdu) != normalizeArabic(arabic));
+    }
+
     // The providers publish the repository's lists.
     void providers()
     {

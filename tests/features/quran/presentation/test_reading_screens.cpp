@@ -66,6 +66,18 @@ QColor dominantColour(const QImage& picture)
     return most == counts.end() ? QColor() : QColor::fromRgb(most->first);
 }
 
+// The reader's menu button; none until the reader has built its toolbar, once
+// the verses are there.
+ReaderMenu* shownReaderMenu(const App& app)
+{
+    ReaderMenu* shown = nullptr;
+    for (ReaderMenu* candidate : app.root->findChildren<ReaderMenu*>()) {
+        if (candidate->isVisible())
+            shown = candidate;
+    }
+    return shown;
+}
+
 // What `widget` shows, cut from a picture of the whole window.
 QImage regionOf(const QImage& window, const QWidget* root, const QWidget* widget)
 {
@@ -448,15 +460,8 @@ private Q_SLOTS:
     void readerMenuRowsAre48High()
     {
         App app("/quran/2");
-        // The reader builds its toolbar once the verses are there.
         ReaderMenu* button = nullptr;
-        QTRY_VERIFY([&] {
-            for (ReaderMenu* candidate : app.root->findChildren<ReaderMenu*>()) {
-                if (candidate->isVisible())
-                    button = candidate;
-            }
-            return button != nullptr;
-        }());
+        QTRY_VERIFY((button = shownReaderMenu(app)));
         button->click();
         QTRY_VERIFY(button->menu()->isVisible());
         const QList<QAction*> entries = button->menu()->actions();
@@ -464,6 +469,41 @@ private Q_SLOTS:
         for (QAction* entry : entries)
             QCOMPARE(button->menu()->actionGeometry(entry).height(), 48);
         button->menu()->hide();
+    }
+
+    // Night reading colours on the light application theme: the menu is a window
+    // in the application's colours, and its icons stand out from its background
+    // (at least 3:1), in every language.
+    void readerMenuIconsStandOutOfTheMenu_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"en", "ar", "ur"})
+            QTest::newRow(language) << language;
+    }
+    void readerMenuIconsStandOutOfTheMenu()
+    {
+        QFETCH(QString, language);
+        App app("/quran/2", language, [](PreferenceStore& p) {
+            QCoro::waitFor(p.setString("theme", "light"));
+            QCoro::waitFor(p.setString("reading_mode", "night"));
+        });
+        ReaderMenu* button = nullptr;
+        QTRY_VERIFY((button = shownReaderMenu(app)));
+        button->click();
+        QMenu* menu = button->menu();
+        QTRY_VERIFY(menu->isVisible());
+        const QImage shot = menu->grab().toImage();
+        test::saveShot(shot, QStringLiteral("reader-menu-night-on-light-%1").arg(language));
+        const QColor ground = dominantColour(shot);
+        const bool rtl = menu->layoutDirection() == Qt::RightToLeft;
+        for (QAction* entry : menu->actions()) {
+            // The icon's end of the row, clear of the text.
+            const QRect row = menu->actionGeometry(entry);
+            const QRect iconSide(rtl ? row.right() - 47 : row.left(), row.top(), 48, row.height());
+            const double contrast = test::strongestContrast(shot.copy(iconSide), ground);
+            QVERIFY2(contrast >= 3, qPrintable(entry->objectName() + QStringLiteral(" ") + QString::number(contrast)));
+        }
+        menu->hide();
     }
 
     // Pictures of the three screens in every language, light and dark: into

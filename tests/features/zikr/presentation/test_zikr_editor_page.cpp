@@ -299,6 +299,40 @@ private Q_SLOTS:
         QCOMPARE(chips->y(), heading->geometry().bottom() + 1);
     }
 
+    void nameSitsOnItsField_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("language");
+        for (const int width : {420, 1600}) {
+            for (const char* language : {"en", "ar", "ur"})
+                QTest::addRow("%d %s", width, language) << width << QString::fromLatin1(language);
+        }
+    }
+
+    // "Name" stands right above its field at every width: a short editor in a
+    // tall window leaves its room below the sections.
+    void nameSitsOnItsField()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, language);
+        Editor e;
+        e.open(std::nullopt, language, width);
+        VELU_FOUND(e.waitFor<QWidget>(QStringLiteral("quick-add")));
+        QVERIFY(test::drainEventLoop());
+        auto* field = VELU_FIND(QLineEdit, e, QStringLiteral("zikr-name"));
+        ThemedLabel* name = nullptr;
+        for (ThemedLabel* label : e.page->findChildren<ThemedLabel*>()) {
+            if (label->text() == field->accessibleName())
+                name = label;
+        }
+        QVERIFY(name);
+        const int gap = field->mapTo(e.window.get(), QPoint(0, 0)).y()
+                        - (name->mapTo(e.window.get(), QPoint(0, 0)).y() + name->height());
+        QVERIFY2(gap >= 0 && gap <= 8, qPrintable(QString::number(gap)));
+        QCOMPARE(name->height(), name->sizeHint().height());
+        test::saveShot(e.window.get(), QStringLiteral("zikr-editor-%1-%2").arg(width).arg(language));
+    }
+
     // The set chip appends the tasbih; rows move one place and the ends cannot move out.
     void tasbihAndMoving()
     {

@@ -231,6 +231,16 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), doneCount / 2.0);
     }
 
+    // The card writes a count as the editor writes the limit: grouped in threes.
+    void cardCountIsGrouped()
+    {
+        const qint64 many = save(QStringLiteral("Many"), targets({9999}));
+        open();
+        QTRY_COMPARE(m_page->shownIds(), (QList<qint64>{many}));
+        QCOMPARE(VELU_FIND(ThemedLabel, m_page->cardOf(many), QStringLiteral("zikrContent"))->text(),
+                 QStringLiteral("1 item · 9,999 counts"));
+    }
+
     // The leading mark and the status line of each kind of zikr.
     void cardMarksAndLines()
     {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace velu::astronomy {
@@ -69,9 +70,19 @@ double SolarTime::hourAngle(double angle, bool afterTransit) const
 double SolarTime::afternoon(ShadowLength shadowLength) const
 {
     const double tangent = std::abs(observer.latitude - solar.declination);
+    // From 90 degrees on the noon sun stands below the horizon: no shadow grows to
+    // the Asr length that afternoon.
+    if (tangent >= 90)
+        return std::numeric_limits<double>::quiet_NaN();
     const double inverse = shadowLength.factor + std::tan(tangent * kRad);
     const double angle = std::atan(1.0 / inverse) * kDeg;
-    return hourAngle(angle, true);
+    const double asr = hourAngle(angle, true);
+    // Near the altitude of the noon sun the hour-angle correction can throw the
+    // time before the transit or past sunset: the sun does not reach that
+    // altitude in the afternoon either.
+    if (!(asr > transit && asr < sunset))
+        return std::numeric_limits<double>::quiet_NaN();
+    return asr;
 }
 
 }  // namespace velu::astronomy

@@ -21,7 +21,8 @@ public:
     // transit; NaN when it never does that day.
     double hourAngle(double angle, bool afterTransit) const;
 
-    // Asr: when an object's shadow reaches the factor times its height plus its noon shadow.
+    // Asr: when an object's shadow reaches the factor times its height plus its noon
+    // shadow; NaN when the sun does not reach that altitude between transit and sunset.
     double afternoon(ShadowLength shadowLength) const;
 
     Coordinates observer;
