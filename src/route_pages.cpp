@@ -7,7 +7,6 @@
 #include "core/router/router_provider.h"
 #include "core/router/router_view.h"
 #include "core/shell/not_found_page.h"
-#include "core/shell/placeholder_page.h"
 #include "core/state/state.h"
 #include "features/audio/presentation/plan_editor_page.h"
 #include "features/audio/presentation/plans_page.h"
@@ -37,19 +36,11 @@
 #include "features/zikr/presentation/zikr_editor_page.h"
 #include "features/zikr/presentation/zikr_list_page.h"
 #include "features/zikr/presentation/zikr_share_page.h"
-#include "l10n/gen/app_localizations.h"
 
 #include <QLoggingCategory>
 
 namespace velu {
 namespace {
-
-PageBuilder placeholder(const QString& name, PageFrame::Title title)
-{
-    return [name, title](Scope&, const RouteArgs& args, QWidget* parent) -> QWidget* {
-        return new PlaceholderPage(name, title, args, parent);
-    };
-}
 
 // A screen built from the scope alone.
 template <class Page>
@@ -88,10 +79,9 @@ QCoro::Task<std::optional<QString>> juzRedirect(Scope* scope, AliveToken alive, 
 
 }  // namespace
 
-// One line per route; a screen replaces its placeholder here when it lands.
+// One line per route.
 const PageBuilders& appPageBuilders()
 {
-    using L = AppLocalizations;
     static const PageBuilders builders = {
         {route::welcome, page<WelcomePage>},
         {route::home, page<HomePage>},

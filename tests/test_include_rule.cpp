@@ -1,3 +1,4 @@
+#include "support/compiler_reads.h"
 #include "support/source_lines.h"
 
 #include <QDir>
@@ -16,6 +17,11 @@
 // which only the kit and the presentation may use, and SQLite's, which is the
 // user database's alone. Nor does a feature reach another's data layer: it
 // reads another feature through its application layer.
+//
+// The include lines are not the whole story (an include beside the source
+// finds a file of another library in the same folder; an include through a
+// macro is no include line at all), so the rules are also held to what the
+// compiler read, from the build's dependency records.
 namespace {
 
 const QRegularExpression& includeLine()
@@ -91,13 +97,61 @@ bool isSqlite(const QString& line)
     return match.hasMatch() && (match.captured(2) == u"sqlite3.h" || match.captured(2) == u"sqlite3ext.h");
 }
 
+QString buildDir()
+{
+    return QDir::cleanPath(QStringLiteral(VELU_LAYERS_DIR "/.."));
+}
+
+const velu::test::Layers& layers()
+{
+    static const velu::test::Layers built = velu::test::buildLayers(QStringLiteral(VELU_LAYERS_DIR));
+    return built;
+}
+
 // The sources of the libraries that do not see the widgets, as the build lists them.
 QStringList logicSources()
 {
-    QFile file(QStringLiteral(VELU_LAYERS_DIR "/logic_sources.txt"));
-    if (!file.open(QIODevice::ReadOnly))
+    QStringList sources;
+    for (auto it = layers().ownerOfSource.cbegin(); it != layers().ownerOfSource.cend(); ++it) {
+        if (!layers().widgets.value(it.value(), true))
+            sources << it.key();
+    }
+    sources.sort();
+    return sources;
+}
+
+// Why `library` may not have read `file`, or an empty string.
+QString readFault(const QString& library, const QString& file)
+{
+    using velu::test::ReadFile;
+    const ReadFile read = velu::test::classifyRead(file, QStringLiteral(VELU_SOURCE_DIR), buildDir());
+    switch (read.kind) {
+    case ReadFile::published:
+    case ReadFile::generated:
+        if (!layers().reach(library).contains(read.library))
+            return QStringLiteral("reads a header of velu_%1, which it does not link").arg(read.library);
         return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    case ReadFile::source: {
+        // A file found by its own path (the unity files and the moc output name
+        // the library's own so; the root's sources sit above every folder of
+        // src/): only one of a library within reach. Another library's file
+        // found beside a source is the wrong road.
+        const QString owner = layers().ownerOfSource.value(read.path);
+        if (owner.isEmpty() || !layers().reach(library).contains(owner))
+            return QStringLiteral("reads src/%1 (of velu_%2) beside its own sources, which it does not link")
+                .arg(read.path, owner.isEmpty() ? QStringLiteral("no library") : owner);
+        return {};
+    }
+    case ReadFile::outside:
+        if (!layers().widgets.value(library) && read.path.contains(u"/QtWidgets/"))
+            return QStringLiteral("a logic layer reads Qt Widgets");
+        if (library != u"data" && (read.path.endsWith(u"/sqlite3.h") || read.path.endsWith(u"/sqlite3ext.h")))
+            return QStringLiteral("reads SQLite outside the user database's library");
+        return {};
+    case ReadFile::build:
+        return {};
+    }
+    return {};
 }
 
 }  // namespace
@@ -210,6 +264,70 @@ private Q_SLOTS:
                              .arg(line.text.trimmed());
         }
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    void ruleTellsTheReads_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("broken");
+        const QString src = QStringLiteral(VELU_SOURCE_DIR "/src/");
+        const QString built = buildDir() + u'/';
+        const QString qt = QLibraryInfo::path(QLibraryInfo::HeadersPath) + u'/';
+        QTest::newRow("own header") << "core" << built + "layers/core/core/state/state.h" << false;
+        QTest::newRow("linked header") << "quran_ui" << built + "layers/kit/core/ui/chip.h" << false;
+        QTest::newRow("unlinked header") << "core" << built + "layers/kit/core/ui/chip.h" << true;
+        QTest::newRow("upward header") << "quran_domain" << built + "layers/quran/features/quran/data/x.h" << true;
+        QTest::newRow("own source by its path") << "core" << src + "core/l10n/interface_language.cpp" << false;
+        QTest::newRow("root beside a linked file") << "root" << src + "core/app/licenses.h" << false;
+        QTest::newRow("kit file beside a core file") << "core" << src + "core/l10n/language_of.h" << true;
+        QTest::newRow("kit theme beside a core file") << "core" << src + "core/theme/app_theme.h" << true;
+        QTest::newRow("file of no library") << "core" << src + "features/nowhere.h" << true;
+        QTest::newRow("catalogue") << "quran_domain" << built + "gen/l10n/gen/app_localizations.h" << false;
+        QTest::newRow("catalogue's kit part") << "core" << built + "gen_kit/l10n/gen/app_localizations_of.h" << true;
+        QTest::newRow("catalogue's kit part, kit")
+            << "kit" << built + "gen_kit/l10n/gen/app_localizations_of.h" << false;
+        QTest::newRow("moc output") << "core" << built + "src/velu_core_autogen/include/x.moc" << false;
+        QTest::newRow("widgets in logic") << "zikr_domain" << qt + "QtWidgets/qwidget.h" << true;
+        QTest::newRow("widgets in the kit") << "kit" << qt + "QtWidgets/qwidget.h" << false;
+        QTest::newRow("gui in logic") << "zikr_domain" << qt + "QtGui/qpainter.h" << false;
+        QTest::newRow("sqlite in a domain") << "zikr_domain"
+                                            << "/usr/include/sqlite3.h" << true;
+        QTest::newRow("sqlite in the data layer") << "data"
+                                                  << "/usr/include/sqlite3.h" << false;
+        QTest::newRow("other library") << "core"
+                                       << "/usr/include/nlohmann/json.hpp" << false;
+    }
+    void ruleTellsTheReads()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, file);
+        QFETCH(bool, broken);
+        QVERIFY2(layers().widgets.size() > 20, "the build lists its libraries in build/layers");
+        QCOMPARE(!readFault(library, file).isEmpty(), broken);
+    }
+
+    // Every header each library's objects were compiled from, as the compiler
+    // recorded it: whatever the include's form, it is the file that counts.
+    void everyLibraryReadsOnlyWhatItReaches()
+    {
+#ifndef VELU_NINJA
+        QSKIP("the dependency records are read from Ninja's log");
+#else
+        const QHash<QString, QSet<QString>> reads = velu::test::layerReads(QStringLiteral(VELU_NINJA), buildDir());
+        for (auto it = layers().widgets.cbegin(); it != layers().widgets.cend(); ++it)
+            QVERIFY2(reads.value(it.key()).size() > 10, qPrintable("no records of velu_" + it.key()));
+        QStringList found;
+        for (auto it = reads.cbegin(); it != reads.cend(); ++it) {
+            for (const QString& file : it.value()) {
+                const QString why = readFault(it.key(), file);
+                if (!why.isEmpty())
+                    found << QStringLiteral("velu_%1 %2: %3").arg(it.key(), why, file);
+            }
+        }
+        found.sort();
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+#endif
     }
 
     // A feature's sources include no other feature's data layer (the

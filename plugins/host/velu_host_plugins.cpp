@@ -3,33 +3,42 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <QTimeZone>
 #include <QUrl>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
-// JSON text of one value; a one-element array carries scalars too.
-QByteArray jsonValue(const QJsonValue& value)
+// The channel's JSON text, with the application's library (nlohmann-json) at
+// both ends.
+QByteArray jsonValue(const nlohmann::json& value)
 {
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
+    return QByteArray::fromStdString(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-QJsonValue parseValue(const char* json)
+// Arguments that are missing or not JSON read as null.
+nlohmann::json parseValue(const char* json)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + json + "]");
-    return document.isArray() && document.array().size() == 1 ? document.array().first() : QJsonValue();
+    if (!json)
+        return nullptr;
+    nlohmann::json value = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
+    return value.is_discarded() ? nlohmann::json(nullptr) : value;
+}
+
+// The string under `key` of an object; anything else reads as empty.
+QString stringField(const nlohmann::json& object, const char* key)
+{
+    if (!object.is_object())
+        return {};
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
 void replyError(VeluMethodReply reply, void* context, const QString& code, const QString& message)
 {
-    const QByteArray payload =
-        QJsonDocument(QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}})
-            .toJson(QJsonDocument::Compact);
+    const QByteArray payload = jsonValue({{"code", code.toStdString()}, {"message", message.toStdString()}});
     reply(context, VELU_METHOD_ERROR, payload.constData());
 }
 
@@ -39,7 +48,7 @@ void handleTimeZone(const char* method, const char*, VeluMethodReply reply, void
         reply(context, VELU_METHOD_NOT_IMPLEMENTED, nullptr);
         return;
     }
-    const QByteArray zone = jsonValue(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+    const QByteArray zone = jsonValue(QTimeZone::systemTimeZoneId().toStdString());
     reply(context, VELU_METHOD_SUCCESS, zone.constData());
 }
 
@@ -57,8 +66,10 @@ void handleLinks(const char* method, const char* arguments, VeluMethodReply repl
         reply(context, VELU_METHOD_NOT_IMPLEMENTED, nullptr);
         return;
     }
-    const QJsonValue value = parseValue(arguments);
-    const QUrl url(value.isObject() ? value.toObject().value(QStringLiteral("url")).toString() : value.toString(),
+    const nlohmann::json value = parseValue(arguments);
+    const QUrl url(value.is_object()   ? stringField(value, "url")
+                   : value.is_string() ? QString::fromStdString(value.get<std::string>())
+                                       : QString(),
                    QUrl::StrictMode);
     if (!isOpenableLink(url)) {
         replyError(reply, context, QStringLiteral("invalid_link"), QStringLiteral("Not a web or mail link"));
@@ -77,13 +88,12 @@ void handleShare(const char* method, const char* arguments, VeluMethodReply repl
         reply(context, VELU_METHOD_NOT_IMPLEMENTED, nullptr);
         return;
     }
-    const QJsonObject args = parseValue(arguments).toObject();
-    const QByteArray bytes = QByteArray::fromBase64(args.value(QStringLiteral("bytes")).toString().toLatin1());
-    const QString name = args.value(QStringLiteral("fileName")).toString();
+    const nlohmann::json args = parseValue(arguments);
+    const QByteArray bytes = QByteArray::fromBase64(stringField(args, "bytes").toLatin1());
+    const QString name = stringField(args, "fileName");
     const bool plainName = !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':')
                            && name != u"." && name != u"..";
-    if (args.value(QStringLiteral("mimeType")).toString() != u"image/png" || !bytes.startsWith("\x89PNG")
-        || !plainName) {
+    if (stringField(args, "mimeType") != u"image/png" || !bytes.startsWith("\x89PNG") || !plainName) {
         replyError(reply, context, QStringLiteral("invalid_share"), QStringLiteral("Not a PNG with a plain file name"));
         return;
     }
@@ -97,7 +107,7 @@ void handleShare(const char* method, const char* arguments, VeluMethodReply repl
 #ifdef _WIN32
     QDesktopServices::openUrl(QUrl::fromLocalFile(file.fileName()));
 #endif
-    const QByteArray path = jsonValue(file.fileName());
+    const QByteArray path = jsonValue(file.fileName().toStdString());
     reply(context, VELU_METHOD_SUCCESS, path.constData());
 }
 

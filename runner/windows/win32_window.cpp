@@ -29,7 +29,9 @@ void enableNonClientDpiScaling(HWND window)
     if (!user32)
         return;
     using EnableScaling = BOOL(WINAPI*)(HWND);
-    if (auto enable = reinterpret_cast<EnableScaling>(GetProcAddress(user32, "EnableNonClientDpiScaling")))
+    // Through the generic function type, which GCC accepts as a cast to any other.
+    if (auto enable = reinterpret_cast<EnableScaling>(
+            reinterpret_cast<void (*)()>(GetProcAddress(user32, "EnableNonClientDpiScaling"))))
         enable(window);
     FreeLibrary(user32);
 }

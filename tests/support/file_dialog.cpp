@@ -47,8 +47,9 @@ void useWidgetFileDialogs()
 
 QFileDialog* shownFileDialog(const char* file, int line)
 {
-    QTest::qWaitFor([] { return visibleDialog() != nullptr; }, 5000);
-    QFileDialog* dialog = visibleDialog();
+    QFileDialog* dialog = nullptr;
+    if (QTest::qWaitFor([] { return visibleDialog() != nullptr; }, 5000))
+        dialog = visibleDialog();
     if (!dialog)
         QTest::qFail("no file dialog was shown", file, line);
     return dialog;

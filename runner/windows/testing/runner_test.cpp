@@ -102,8 +102,15 @@ const wchar_t* kKey = L"\"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Th
 std::string callsText()
 {
     std::string text;
-    for (const AttributeCall& call : s_attributeCalls)
-        text += "(" + std::to_string(call.attribute) + "," + std::to_string(call.value) + ")";
+    // Appended piece by piece: GCC 12 takes "(" + std::to_string(...) for an
+    // overlapping copy (a false -Wrestrict).
+    for (const AttributeCall& call : s_attributeCalls) {
+        text += '(';
+        text += std::to_string(call.attribute);
+        text += ',';
+        text += std::to_string(call.value);
+        text += ')';
+    }
     return text.empty() ? "none" : text;
 }
 

@@ -1,12 +1,10 @@
 #include "core/app/licenses.h"
 
+#include "core/json/json.h"
 #include "core/platform/assets.h"
 
 #include <QFile>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -18,6 +16,12 @@ QList<LicenseCollector>& collectors()
 {
     static QList<LicenseCollector> list;
     return list;
+}
+
+// A string's text; any other value reads as empty.
+QString stringOf(const nlohmann::json& value)
+{
+    return value.is_string() ? json::text(value.get<std::string>()) : QString();
 }
 
 // The first collection reads each file; later ones reuse the text.
@@ -139,16 +143,16 @@ void registerVeluLicenses()
     // The list (tools/gather_licenses.py) names each entry's packages and the asset of
     // its text; an entry whose text cannot be read ends the collection there.
     LicenseRegistry::addCollector([](const std::function<bool(const LicenseEntry&)>& sink) {
-        QJsonParseError error;
-        const QJsonDocument index = QJsonDocument::fromJson(cachedAssetText(kIndex).toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError || !index.object().value(QStringLiteral("entries")).isArray())
+        const std::optional<nlohmann::json> index = json::parse(cachedAssetText(kIndex));
+        if (!index || !index->is_object() || !index->contains("entries") || !(*index)["entries"].is_array())
             throw std::runtime_error("Unreadable licence list: " + kIndex.toStdString());
-        for (const QJsonValue& value : index.object().value(QStringLiteral("entries")).toArray()) {
-            const QJsonObject entry = value.toObject();
+        for (const nlohmann::json& entry : (*index)["entries"]) {
             QStringList packages;
-            for (const QJsonValue& package : entry.value(QStringLiteral("packages")).toArray())
-                packages.append(package.toString());
-            const QString text = entry.value(QStringLiteral("text")).toString();
+            if (entry.is_object() && entry.contains("packages") && entry["packages"].is_array()) {
+                for (const nlohmann::json& package : entry["packages"])
+                    packages.append(stringOf(package));
+            }
+            const QString text = entry.is_object() && entry.contains("text") ? stringOf(entry["text"]) : QString();
             if (packages.isEmpty() || text.isEmpty())
                 throw std::runtime_error("Unreadable licence list: " + kIndex.toStdString());
             if (!sink(LicenseEntry{packages, cachedAssetText(QStringLiteral("assets/") + text)}))

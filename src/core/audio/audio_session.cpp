@@ -1,18 +1,7 @@
 #include "core/audio/audio_session.h"
 
 namespace velu {
-namespace {
-bool g_ready = false;
-}  // namespace
 
-void initBackgroundAudio(const AudioSessionSettings&)
-{
-    g_ready = true;
-}
-
-bool backgroundAudioReady()
-{
-    return g_ready;
-}
+void initBackgroundAudio(const AudioSessionSettings&) {}
 
 }  // namespace velu

@@ -21,6 +21,5 @@ struct AudioSessionSettings {
 // Initialises the background media session once per process. This desktop has
 // no system media session to hand the settings to, so it is ready at once.
 void initBackgroundAudio(const AudioSessionSettings& settings = {});
-bool backgroundAudioReady();
 
 }  // namespace velu

@@ -19,7 +19,6 @@ class PlatformScreenAwake : public ScreenAwake {
 public:
     ~PlatformScreenAwake() override;
     QCoro::Task<void> set(bool on) override;
-    bool isOn() const { return m_on; }
 
 private:
     bool m_on = false;

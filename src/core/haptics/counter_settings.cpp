@@ -50,7 +50,7 @@ QCoro::Task<void> CounterSettingsController::setStrength(HapticStrength strength
     auto guard = keepAlive();
     setState(state().copyWith(strength));
     auto prefs = ref().read(sharedPreferencesProvider);
-    requireWritten(co_await prefs->setString(kStrength, hapticStrengthName(strength)), kStrength);
+    co_await writePreference<QString>(prefs, kStrength, hapticStrengthName(strength));
 }
 
 QCoro::Task<void> CounterSettingsController::setMilestone(bool value)
@@ -58,7 +58,7 @@ QCoro::Task<void> CounterSettingsController::setMilestone(bool value)
     auto guard = keepAlive();
     setState(state().copyWith(std::nullopt, value));
     auto prefs = ref().read(sharedPreferencesProvider);
-    requireWritten(co_await prefs->setBool(kMilestone, value), kMilestone);
+    co_await writePreference<bool>(prefs, kMilestone, value);
 }
 
 QCoro::Task<void> CounterSettingsController::setKeepAwake(bool value)
@@ -66,7 +66,7 @@ QCoro::Task<void> CounterSettingsController::setKeepAwake(bool value)
     auto guard = keepAlive();
     setState(state().copyWith(std::nullopt, std::nullopt, value));
     auto prefs = ref().read(sharedPreferencesProvider);
-    requireWritten(co_await prefs->setBool(kKeepAwake, value), kKeepAwake);
+    co_await writePreference<bool>(prefs, kKeepAwake, value);
 }
 
 QCoro::Task<void> CounterSettingsController::setChime(bool value)
@@ -74,7 +74,7 @@ QCoro::Task<void> CounterSettingsController::setChime(bool value)
     auto guard = keepAlive();
     setState(state().copyWith(std::nullopt, std::nullopt, std::nullopt, value));
     auto prefs = ref().read(sharedPreferencesProvider);
-    requireWritten(co_await prefs->setBool(kChime, value), kChime);
+    co_await writePreference<bool>(prefs, kChime, value);
 }
 
 }  // namespace velu

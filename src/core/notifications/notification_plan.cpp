@@ -62,7 +62,7 @@ QCoro::Task<void> applyPlan(AppNotificationsPtr service, PreferenceStorePtr pref
         scheduled << QString::number(n.id);
     }
     // Ids that are not stored cannot be cancelled by the next plan: the re-plan fails.
-    requireWritten(co_await prefs->setStringList(ids.key, scheduled), ids.key);
+    co_await writePreference<QStringList>(prefs, ids.key, scheduled);
 }
 
 }  // namespace velu

@@ -7,7 +7,7 @@ PreferenceWriteError::PreferenceWriteError(const QString& key)
 {
 }
 
-void requireWritten(bool written, const QString& key)
+void detail::requireWritten(bool written, const QString& key)
 {
     if (!written)
         throw PreferenceWriteError(key);

@@ -24,8 +24,10 @@ private:
     QString m_key;
 };
 
-// Throws PreferenceWriteError for `key` unless `written`.
+namespace detail {
+// Throws PreferenceWriteError for `key` unless `written`: writePreference's check.
 void requireWritten(bool written, const QString& key);
+}  // namespace detail
 
 // Whether a setter shows the new value before its write (the screen answers at
 // once; a failed write leaves the value shown) or after it (nothing is shown
@@ -81,7 +83,7 @@ QCoro::Task<void> writePreference(PreferenceStorePtr prefs, QString key, std::op
         written = co_await PreferenceKind<Stored>::write(*prefs, key, *encoded);
     else
         written = co_await prefs->remove(key);
-    requireWritten(written, key);
+    detail::requireWritten(written, key);
 }
 
 // A value kept under one preference key, as the state of a notifier. `Spec`

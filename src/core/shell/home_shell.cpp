@@ -33,7 +33,7 @@ HomeShell::HomeShell(Router& router, Scope& scope, const PageBuilders& builders,
     m_frame->setContent(m_branches);
     connect(m_frame, &NavigationBarAndRail::tabSelected, this, &HomeShell::select);
     connect(&m_router, &Router::changed, this, &HomeShell::follow);
-    for (const QKeySequence keys : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, &HomeShell::switchFocusRegion);

@@ -47,7 +47,6 @@ public:
         v.m_loading = false;
         return v;
     }
-    AsyncValue withData(T value) const { return data(std::move(value)); }
 
     bool isLoading() const { return m_loading; }
     bool hasValue() const { return m_value.has_value(); }
@@ -60,16 +59,6 @@ public:
     T valueOr(T fallback) const { return m_value ? *m_value : std::move(fallback); }
     const std::exception_ptr& error() const { return m_error; }
     QString errorMessage() const { return m_error ? describeError(m_error) : QString(); }
-
-    // The value, or rethrows the error; loading without a value throws std::logic_error.
-    const T& requireValue() const
-    {
-        if (m_error && !m_loading)
-            std::rethrow_exception(m_error);
-        if (!m_value)
-            throw std::logic_error("AsyncValue has no value yet");
-        return *m_value;
-    }
 
     friend bool operator==(const AsyncValue& a, const AsyncValue& b)
     {

@@ -122,7 +122,6 @@ public:
     void dispose();
 
     bool hasObservers() const { return m_listenerCount > 0 || !m_dependents.empty(); }
-    bool isBuilt() const { return m_built; }
     AliveToken elementToken() const { return AliveToken(m_elementAlive); }
     AliveToken buildToken() const { return AliveToken(m_buildAlive); }
 

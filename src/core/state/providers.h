@@ -269,8 +269,9 @@ public:
     }
 
 private:
-    static QCoro::Task<void> awaitResult(AsyncElement* self, AliveToken build, std::shared_ptr<Ref> keep,
-                                         QCoro::Task<T> task)
+    // `keep` holds the build's Ref while the task runs.
+    static QCoro::Task<void> awaitResult(AsyncElement* self, AliveToken build,
+                                         [[maybe_unused]] std::shared_ptr<Ref> keep, QCoro::Task<T> task)
     {
         std::optional<T> result;
         std::exception_ptr error;
@@ -316,8 +317,10 @@ private:
         this->setValue(now ? now->withError(error) : AsyncValue<Data>::error(error));
         this->scheduleRetry(error);
     }
-    static QCoro::Task<void> run(AsyncNotifierElement* self, AliveToken build, std::shared_ptr<Ref> keep,
-                                 std::shared_ptr<N> notifier, QCoro::Task<Data> task)
+    // `keep` and `notifier` hold the build's Ref and the notifier while the task runs.
+    static QCoro::Task<void> run(AsyncNotifierElement* self, AliveToken build,
+                                 [[maybe_unused]] std::shared_ptr<Ref> keep,
+                                 [[maybe_unused]] std::shared_ptr<N> notifier, QCoro::Task<Data> task)
     {
         std::optional<Data> result;
         std::exception_ptr error;

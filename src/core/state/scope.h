@@ -186,15 +186,6 @@ public:
         check();
         m_element->m_disposeHooks.push_back(std::move(hook));
     }
-    // Builds this provider again (after the current build, when called during it).
-    void invalidateSelf()
-    {
-        check();
-        if (m_element->m_building)
-            m_element->m_rebuildAfterBuild = true;
-        else
-            m_element->invalidate();
-    }
 
 private:
     void check() const

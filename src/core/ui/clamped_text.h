@@ -19,7 +19,6 @@ public:
     void setText(const QString& text);
     QString text() const { return m_text; }
     // The lines as shown at the current width, the last one elided.
-    QStringList shownLines() const { return linesFor(width()); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

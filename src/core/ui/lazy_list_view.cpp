@@ -434,12 +434,6 @@ void LazyListView::stopAnimation()
     }
 }
 
-void LazyListView::invalidateHeights()
-{
-    m_heights.clear();
-    relayout();
-}
-
 void LazyListView::restartScrollEnd()
 {
     m_scrollEnd.start();

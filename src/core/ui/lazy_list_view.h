@@ -74,8 +74,6 @@ public:
     bool animateToItem(int index, qreal alignment, int durationMs);
     bool isAnimating() const;
 
-    // Drops every measured height (the text settings changed).
-    void invalidateHeights();
     // Measures one item again on the next turn (its content changed height).
     void itemChanged(QWidget* item);
 

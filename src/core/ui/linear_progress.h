@@ -19,7 +19,6 @@ public:
     double value() const { return m_value; }
     void setRoles(PaletteRole bar, PaletteRole track);
     PaletteRole barRole() const { return m_bar; }
-    PaletteRole trackRole() const { return m_track; }
 
     QSize sizeHint() const override { return {120, 4}; }
 

@@ -108,13 +108,6 @@ void ListRow::setSubtitle(const QString& subtitle)
     update();
 }
 
-void ListRow::setTrailingText(const QString& text)
-{
-    m_trailingText = text;
-    updateGeometry();
-    update();
-}
-
 void ListRow::setDestructive(bool on)
 {
     m_destructive = on;
@@ -180,29 +173,17 @@ QRectF ListRow::textArea(const QRectF& content) const
 
 qreal ListRow::trailingWidth() const
 {
-    qreal width = 0;
-    if (!m_trailingText.isEmpty())
-        width += QFontMetricsF(textFont(TextStyle::bodyMedium)).horizontalAdvance(m_trailingText) + 8;
-    if (m_chevron)
-        width += 24;
-    return width;
+    return m_chevron ? 24 : 0;
 }
 
 void ListRow::paintTrailing(QPainter& painter, const QRectF& area)
 {
     const VeluPalette palette = paletteOf(this);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    QRectF rest = area;
     if (m_chevron) {
-        const QRectF chevron = rtl ? QRectF(rest.left(), rest.top(), 24, rest.height())
-                                   : QRectF(rest.right() - 24, rest.top(), 24, rest.height());
+        const QRectF chevron = rtl ? QRectF(area.left(), area.top(), 24, area.height())
+                                   : QRectF(area.right() - 24, area.top(), 24, area.height());
         paintIcon(painter, chevron, rtl ? icons::chevronLeft : icons::chevronRight, 22, palette.inkMuted);
-        rest = rtl ? rest.adjusted(24, 0, 0, 0) : rest.adjusted(0, 0, -24, 0);
-    }
-    if (!m_trailingText.isEmpty()) {
-        painter.setFont(textFont(TextStyle::bodyMedium));
-        painter.setPen(palette.inkMuted);
-        drawParagraph(painter, rest, Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight), m_trailingText, this);
     }
 }
 

@@ -21,12 +21,9 @@ public:
     void setIcon(std::optional<char16_t> glyph);
     void setSubtitle(const QString& subtitle);
     QString subtitle() const { return m_subtitle; }
-    // A short text before the chevron (the current value of a setting).
-    void setTrailingText(const QString& text);
     void setShowsChevron(bool on);
     // A destructive row draws its icon and title in the palette's `error` colour.
     void setDestructive(bool on);
-    bool isDestructive() const { return m_destructive; }
     // A row that opens a web page or mail is read as a link.
     void setOpensLink(bool on) { m_link = on; }
     bool opensLink() const { return m_link; }
@@ -52,7 +49,6 @@ private:
 
     std::optional<char16_t> m_icon;
     QString m_subtitle;
-    QString m_trailingText;
     bool m_chevron = false;
     bool m_destructive = false;
     bool m_link = false;

@@ -405,14 +405,14 @@ void ModalOverlay::paintEvent(QPaintEvent*)
 
 void ModalOverlay::mousePressEvent(QMouseEvent* event)
 {
-    if (m_dismissible && !m_panel->geometry().contains(event->position().toPoint()))
+    if (!m_panel->geometry().contains(event->position().toPoint()))
         finish(-1);
     event->accept();
 }
 
 void ModalOverlay::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && m_dismissible) {
+    if (event->key() == Qt::Key_Escape) {
         finish(-1);
         return;
     }

@@ -24,8 +24,6 @@ public:
     ~ModalOverlay() override;
 
     QFrame* panel() const { return m_panel; }
-    bool isDismissible() const { return m_dismissible; }
-    void setDismissible(bool on) { m_dismissible = on; }
 
     // The name assistive technology gives the dialog (its title); without
     // one, the panel's accessible name.
@@ -82,7 +80,6 @@ private:
     QPointer<QWidget> m_initialFocus;
     QPointer<QVariantAnimation> m_animation;
     qreal m_progress = 0;
-    bool m_dismissible = true;
     bool m_finished = false;
 };
 

@@ -46,7 +46,6 @@ public:
     bool triggerNamedAction(const QString& name);
     // None follows the palette's card colour.
     void setFill(std::optional<QColor> fill);
-    bool hasShadow() const { return m_shadow; }
 
     // The card's box: the whole widget.
     QRectF boxRect() const;

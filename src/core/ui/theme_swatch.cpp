@@ -24,12 +24,6 @@ QString themeName(const AppLocalizations& l10n, ThemeChoice choice)
     return {};
 }
 
-ThemeSwatch::ThemeSwatch(ThemeChoice choice, int diameter, QWidget* parent)
-    : QWidget(parent), m_choice(choice), m_diameter(diameter)
-{
-    setFixedSize(sizeHint());
-}
-
 ThemeSwatch::Circle ThemeSwatch::first(ThemeChoice choice)
 {
     const VeluPalette& light = VeluPalette::of(lightPalette(choice));
@@ -54,17 +48,6 @@ void ThemeSwatch::paint(QPainter& painter, const QPointF& topLeft, ThemeChoice c
         painter.drawEllipse(box.adjusted(1, 1, -1, -1));
     }
     painter.restore();
-}
-
-QSize ThemeSwatch::sizeHint() const
-{
-    return {2 * m_diameter + 4, m_diameter};
-}
-
-void ThemeSwatch::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    paint(painter, QPointF(0, 0), m_choice, m_diameter);
 }
 
 }  // namespace velu

@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QString>
-#include <QWidget>
+
+class QPainter;
+class QPointF;
 
 namespace velu {
 
@@ -17,12 +19,7 @@ QString themeName(const AppLocalizations& l10n, ThemeChoice choice);
 // background of the choice's light palette ringed in its primary; the second
 // the primary of the same palette ringed in its accent, or of the dark palette
 // for the choice system (the two sides that choice switches between).
-class ThemeSwatch : public QWidget {
-    Q_OBJECT
-public:
-    ThemeSwatch(ThemeChoice choice, int diameter, QWidget* parent = nullptr);
-
-    ThemeChoice choice() const { return m_choice; }
+struct ThemeSwatch {
     struct Circle {
         QColor fill;
         QColor ring;
@@ -31,15 +28,6 @@ public:
     static Circle second(ThemeChoice choice);
     // Paints the swatch with its first circle at `topLeft` (left to right in both directions).
     static void paint(QPainter& painter, const QPointF& topLeft, ThemeChoice choice, int diameter);
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    ThemeChoice m_choice;
-    int m_diameter;
 };
 
 }  // namespace velu

@@ -20,17 +20,9 @@ Expr operator&&(const Expr& a, const Expr& b)
 {
     return binary(a, "AND", b);
 }
-Expr operator||(const Expr& a, const Expr& b)
-{
-    return binary(a, "OR", b);
-}
 Expr operator+(const Expr& a, const Expr& b)
 {
     return binary(a, "+", b);
-}
-Expr operator-(const Expr& a, const Expr& b)
-{
-    return binary(a, "-", b);
 }
 
 Expr operator!(const Expr& a)

@@ -22,10 +22,8 @@ struct Expr {
 };
 
 Expr operator&&(const Expr& a, const Expr& b);
-Expr operator||(const Expr& a, const Expr& b);
 Expr operator!(const Expr& a);
 Expr operator+(const Expr& a, const Expr& b);
-Expr operator-(const Expr& a, const Expr& b);
 
 struct OrderingTerm {
     Expr expr;
@@ -67,9 +65,6 @@ public:
     using ColumnBase::ColumnBase;
 
     Expr equals(const Value& v) const { return compare("=", toSqlValue(v)); }
-    Expr notEquals(const Value& v) const { return compare("<>", toSqlValue(v)); }
-    Expr lessThan(const Value& v) const { return compare("<", toSqlValue(v)); }
-    Expr lessOrEqual(const Value& v) const { return compare("<=", toSqlValue(v)); }
     Expr greaterThan(const Value& v) const { return compare(">", toSqlValue(v)); }
     Expr greaterOrEqual(const Value& v) const { return compare(">=", toSqlValue(v)); }
     // Inclusive bounds.

@@ -146,7 +146,6 @@ public:
 
     int size() const { return int(m_values.size()); }
     const SqlValue& at(int i) const { return m_values.at(i); }
-    QStringList columnNames() const { return m_columns ? m_columns->names : QStringList{}; }
     // nullptr when the result has no column of that name.
     const SqlValue* find(const QString& name) const;
     // The value under `name` converted to T; a missing column fails like a NULL.

@@ -5,8 +5,9 @@
 // that one list into the row type, the value set ("companion"), the table
 // object with its column objects, the table statement and the row mapping.
 //
-//   #define VELU_BOOKMARKS_COLUMNS(X)                              \
-//       X(id, "id", Integer, NotNull, autoIncrement())             \
+// For example (the macro's line continuations left out):
+//   #define VELU_BOOKMARKS_COLUMNS(X)
+//       X(id, "id", Integer, NotNull, autoIncrement())
 //       X(createdAt, "created_at", DateTime, NotNull, plain())
 //   VELU_ROW(BookmarkRow, VELU_BOOKMARKS_COLUMNS)
 //   struct BookmarksCompanion {

@@ -2,13 +2,11 @@
 // ships, its collection in order, a damaged install, and the texts as flowing
 // paragraphs.
 #include "core/app/licenses.h"
+#include "core/json/json.h"
 #include "core/platform/assets.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,20 +15,34 @@ using namespace velu;
 
 namespace {
 
-QJsonArray indexEntries()
+// The list's entries; none when it cannot be read.
+nlohmann::json indexEntries()
 {
     QFile file(assetPath(QStringLiteral("assets/licenses/index.json")));
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("entries")).toArray();
+        return nlohmann::json::array();
+    const std::optional<nlohmann::json> index = json::parse(file.readAll());
+    if (!index || !index->is_object() || !index->contains("entries") || !index->at("entries").is_array())
+        return nlohmann::json::array();
+    return index->at("entries");
 }
 
-QSet<QString> stringsOf(const QJsonArray& entries, const QString& field)
+// The string under `field` of an entry; empty when it is not one.
+QString stringOf(const nlohmann::json& entry, const char* field)
+{
+    return entry.is_object() && entry.contains(field) && entry.at(field).is_string()
+               ? json::text(entry.at(field).get<std::string>())
+               : QString();
+}
+
+QSet<QString> stringsOf(const nlohmann::json& entries, const char* field)
 {
     QSet<QString> all;
-    for (const QJsonValue& entry : entries) {
-        for (const QJsonValue& value : entry.toObject().value(field).toArray())
-            all.insert(value.toString());
+    for (const nlohmann::json& entry : entries) {
+        if (!entry.is_object() || !entry.contains(field) || !entry.at(field).is_array())
+            continue;
+        for (const nlohmann::json& value : entry.at(field))
+            all.insert(value.is_string() ? json::text(value.get<std::string>()) : QString());
     }
     return all;
 }
@@ -67,7 +79,7 @@ private Q_SLOTS:
         // The platform's C library, part of the system on every target.
         linked.remove(QStringLiteral("dl"));
         QVERIFY(linked.contains(QStringLiteral("Qt6::Core")));
-        const QSet<QString> listed = stringsOf(indexEntries(), QStringLiteral("links"));
+        const QSet<QString> listed = stringsOf(indexEntries(), "links");
         QVERIFY2(listed.contains(linked),
                  qPrintable(QStringLiteral("linked without a licence entry: ") + sorted(linked - listed)));
         QVERIFY2(linked.contains(listed),
@@ -78,16 +90,16 @@ private Q_SLOTS:
     // the list names is there.
     void listCoversWhatTheBundleShips()
     {
-        const QJsonArray entries = indexEntries();
-        QVERIFY(!entries.isEmpty());
-        const QSet<QString> ships = stringsOf(entries, QStringLiteral("ships"));
+        const nlohmann::json entries = indexEntries();
+        QVERIFY(!entries.empty());
+        const QSet<QString> ships = stringsOf(entries, "ships");
         QSet<QString> fonts;
         for (const QString& name : QDir(assetPath(QStringLiteral("assets/fonts"))).entryList({"*.ttf", "*.otf"}))
             fonts.insert(QStringLiteral("fonts/") + name);
         QVERIFY2(ships.contains(fonts),
                  qPrintable(QStringLiteral("fonts without a licence entry: ") + sorted(fonts - ships)));
-        for (const QJsonValue& entry : entries) {
-            const QString text = entry.toObject().value(QStringLiteral("text")).toString();
+        for (const nlohmann::json& entry : entries) {
+            const QString text = stringOf(entry, "text");
             QVERIFY2(QFile::exists(assetPath(QStringLiteral("assets/") + text)), qPrintable(text));
         }
         for (const QString& shipped : ships)

@@ -2,13 +2,12 @@
 // script: beside Arabic-Indic digits a middle dot reads as their zero, so no
 // Arabic or Urdu text of the catalogue carries one. Those texts also write
 // the program's name in Arabic script, as their interfaces do.
+#include "core/json/json.h"
 #include "core/text/separators.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTest>
 
 using namespace velu;
@@ -28,15 +27,18 @@ QStringList arabicScriptTextsWhere(const std::function<bool(const QString&)>& ma
         QFile file(tables.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             return {QStringLiteral("unreadable: ") + name};
-        const QJsonObject messages = QJsonDocument::fromJson(file.readAll()).object();
-        for (auto it = messages.begin(); it != messages.end(); ++it) {
-            const QJsonObject cells = it.value().toObject();
+        const nlohmann::json messages = json::parse(file.readAll()).value_or(nlohmann::json::object());
+        if (!messages.is_object())
+            return {QStringLiteral("not an object: ") + name};
+        for (const auto& [key, cells] : messages.items()) {
             for (const char* language : {"ar", "ur"}) {
-                const QJsonValue cell = cells.value(QLatin1String(language));
-                const QString text =
-                    cell.isObject() ? QString::fromUtf8(QJsonDocument(cell.toObject()).toJson()) : cell.toString();
+                const auto cell = cells.is_object() ? cells.find(language) : cells.end();
+                const QString text = cell == cells.end() ? QString()
+                                     : cell->is_object() ? QString::fromUtf8(json::dump(*cell, 4))
+                                     : cell->is_string() ? json::text(cell->get<std::string>())
+                                                         : QString();
                 if (matches(text))
-                    found << name + u':' + it.key() + u'.' + QLatin1String(language);
+                    found << name + u':' + json::text(key) + u'.' + QLatin1String(language);
             }
         }
     }

@@ -291,7 +291,7 @@ private Q_SLOTS:
         m_host->setAutoFillBackground(true);
         QTest::mouseClick(m_listen, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::error, 20000);
-        QTest::qWaitForWindowExposed(m_host.get());
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
         test::saveShot(m_host.get(), QString("recitation-offline-%1-%2").arg(language, dark ? "dark" : "light"));
         m_serviceDown = false;
         QTest::mouseClick(m_bar->findChild<QAbstractButton*>("recitationRetry"), Qt::LeftButton);

@@ -146,7 +146,6 @@ private Q_SLOTS:
         QCOMPARE(step(1).withRepeat(-4).repeat, 1);
         QCOMPARE(step(1).withRepeat(250).repeat, 99);
         QCOMPARE(step(1).withRepeat(5).repeat, 5);
-        QCOMPARE(qHash(step(2, 255, 255, 3)), qHash(step(2, 255, 255, 3)));
     }
 
     void presetsAreAsTabled()

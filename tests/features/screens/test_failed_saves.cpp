@@ -200,7 +200,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("form");
         QTest::addColumn<QString>("language");
         for (int i = 0; i < forms().size(); ++i) {
-            for (const QString language : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")})
+            for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(forms()[i].name), language)))
                     << i << language;
         }
@@ -248,7 +248,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("failing");
         QTest::addColumn<QString>("language");
-        for (const QString language : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
+        for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
             for (const char* failing : {"first cancel", "database", "preferences", "last cancel"}) {
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(failing), language)))
                     << QString::fromLatin1(failing) << language;

@@ -396,7 +396,7 @@ private Q_SLOTS:
         const auto holds = [&](const QString& where, const std::function<bool(QWidget*)>& match, After after,
                                const QString& then = {}) {
             QAbstractButton* button = nullptr;
-            QTest::qWaitFor(
+            (void)QTest::qWaitFor(
                 [&] {
                     for (auto* b : app.root->findChildren<QAbstractButton*>()) {
                         if (match(b) && b->isVisible() && b->isEnabled())

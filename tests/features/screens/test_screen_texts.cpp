@@ -110,7 +110,7 @@ void forEachOverlay(App& app, const std::function<void(const QString&)>& visit)
     for (const QString key : {"more-theme", "more-language", "more-quran-text", "more-reset"}) {
         app.open({"/more", "page-more"});
         VELU_FIND(QAbstractButton, app, key)->click();
-        QTest::qWaitFor([&] { return app.root->findChild<ModalOverlay*>() != nullptr; }, 5000);
+        (void)QTest::qWaitFor([&] { return app.root->findChild<ModalOverlay*>() != nullptr; }, 5000);
         app.settle();
         visit(key);
         closeOverlays();
@@ -119,14 +119,14 @@ void forEachOverlay(App& app, const std::function<void(const QString&)>& visit)
         app.open({"/prayer/settings", "page-prayer-settings"});
         auto* field = VELU_FIND(QComboBox, app, key);
         field->showPopup();
-        QTest::qWaitFor([&] { return app.root->findChild<ModalOverlay*>() != nullptr; }, 5000);
+        (void)QTest::qWaitFor([&] { return app.root->findChild<ModalOverlay*>() != nullptr; }, 5000);
         app.settle();
         visit(key);
         closeOverlays();
     }
     app.open({"/more", "page-more"});
     VELU_FIND(QAbstractButton, app, "more-licenses")->click();
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             auto* w = app.root->findChild<QWidget*>("page-licenses");
             return w && w->isVisible();

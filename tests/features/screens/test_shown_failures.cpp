@@ -94,7 +94,7 @@ private:
 void languageRows()
 {
     QTest::addColumn<QString>("language");
-    for (const QString language : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")})
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")})
         QTest::newRow(qPrintable(language)) << language;
 }
 

@@ -53,11 +53,11 @@ QCoro::Task<void> PlansController::write(QList<RecitationPlan> plans)
     const PreferenceStorePtr prefs = ref().read(sharedPreferencesProvider);
     if (m_unreadText) {
         const QString unread = *m_unreadText;
-        requireWritten(co_await prefs->setString(kBackupKey, unread), kBackupKey);
+        co_await writePreference<QString>(prefs, kBackupKey, unread);
         if (m_unreadText == unread)
             m_unreadText.reset();
     }
-    requireWritten(co_await prefs->setString(kKey, text), kKey);
+    co_await writePreference<QString>(prefs, kKey, text);
 }
 
 }  // namespace velu

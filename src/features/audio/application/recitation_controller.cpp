@@ -157,7 +157,7 @@ QCoro::Task<void> RecitationController::setReciter(int id)
 {
     auto self = keepAlive();
     const PreferenceStorePtr prefs = ref().read(sharedPreferencesProvider);
-    requireWritten(co_await prefs->setInt(kReciterKey, id), kReciterKey);
+    co_await writePreference<qint64>(prefs, kReciterKey, id);
     if (!mounted())
         co_return;
     const RecitationState now = state();

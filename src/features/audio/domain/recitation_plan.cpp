@@ -106,11 +106,6 @@ std::optional<PlanStep> PlanStep::fromJson(const json& object)
     return step;
 }
 
-size_t qHash(const PlanStep& step, size_t seed) noexcept
-{
-    return qHashMulti(seed, step.surah, step.fromAyah, step.toAyah.value_or(-1), step.toAyah.has_value(), step.repeat);
-}
-
 ordered_json RecitationPlan::toJson() const
 {
     ordered_json object = ordered_json::object();

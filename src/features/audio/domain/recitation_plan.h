@@ -32,7 +32,6 @@ struct PlanStep {
 
     friend bool operator==(const PlanStep&, const PlanStep&) = default;
 };
-size_t qHash(const PlanStep& step, size_t seed = 0) noexcept;
 
 // A named, saved list of steps played with one reciter.
 struct RecitationPlan {

@@ -43,7 +43,6 @@ public:
     bool isBusy() const { return m_busy; }
     bool isLoaded() const { return m_loaded; }
     bool showsArabicKeyboard() const { return m_arabicKeyboard; }
-    QString arabicError() const { return m_arabicError.value_or(QString()); }
 
     // What the buttons do, for callers that wait on them.
     QCoro::Task<void> addPictures(bool pdf);

@@ -99,7 +99,6 @@ void paintPosterBackground(QPainter& painter, const QSizeF& size, PosterDesign d
 struct PosterFramePainter {
     PosterColours colours;
     void paint(QPainter& painter, const QSizeF& size) const;
-    bool shouldRepaint(const PosterFramePainter& previous) const { return !(colours == previous.colours); }
 };
 
 // The night sky: round(w·h/1600) small stars in `ink`, then five large
@@ -117,7 +116,6 @@ struct PosterStarsPainter {
     static QList<Star> smallStars(const QSizeF& size);
     static QList<Star> largeStars(const QSizeF& size);
     void paint(QPainter& painter, const QSizeF& size) const;
-    bool shouldRepaint(const PosterStarsPainter& previous) const { return !(colours == previous.colours); }
 };
 
 // Arabic text on a poster: centred, right to left, "IBMPlexSansArabic" at

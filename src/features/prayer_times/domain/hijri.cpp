@@ -88,11 +88,6 @@ bool isRamadan(const QDate& date)
     return hijri && hijri->month == 9;
 }
 
-bool isRamadan(const QDateTime& date)
-{
-    return isRamadan(date.date());
-}
-
 void prepareHijriConverter()
 {
     // A calendar made and dropped: ICU keeps the shared data, and the pool thread

@@ -24,7 +24,6 @@ std::optional<HijriDate> hijriFor(const QDateTime& date);
 
 // False when the conversion fails.
 bool isRamadan(const QDate& date);
-bool isRamadan(const QDateTime& date);
 
 // Loads the converter's data (ICU's calendar and zone tables, shared by every
 // thread) on a pool thread, so the first date the UI thread converts costs

@@ -170,7 +170,6 @@ public:
         m_band->setObjectName((next ? QStringLiteral("next-") : QStringLiteral("band-")) + prayerKey(m_prayer));
     }
 
-    bool isNext() const { return m_band->marked(); }
     RoundIconButton* bell() const { return m_bell; }
 
 private:

@@ -148,7 +148,6 @@ public:
         });
         m_animation->start();
     }
-    bool isAligned() const { return m_aligned; }
     // 0 (plain) .. 1 (aligned highlight).
     double level() const { return m_level; }
 

@@ -38,61 +38,48 @@ QuranTextSettings QuranTextSettingsController::build()
     return s;
 }
 
-QCoro::Task<void> QuranTextSettingsController::setFont(QuranFont font)
+template <class Stored>
+QCoro::Task<void> QuranTextSettingsController::publishThenWrite(QuranTextSettings next, QString key, Stored stored)
 {
     auto guard = keepAlive();
-    setState(state().copyWith({.font = font}));
-    const auto prefs = ref().read(sharedPreferencesProvider);
-    requireWritten(co_await prefs->setString(kFontKey, quranFontName(font)), kFontKey);
+    setState(std::move(next));
+    co_await writePreference<Stored>(ref().read(sharedPreferencesProvider), std::move(key), std::move(stored));
+}
+
+QCoro::Task<void> QuranTextSettingsController::setFont(QuranFont font)
+{
+    return publishThenWrite(state().copyWith({.font = font}), kFontKey, quranFontName(font));
 }
 
 QCoro::Task<void> QuranTextSettingsController::setRuled(bool ruled)
 {
-    auto guard = keepAlive();
-    setState(state().copyWith({.ruled = ruled}));
-    const auto prefs = ref().read(sharedPreferencesProvider);
-    requireWritten(co_await prefs->setBool(kRuledKey, ruled), kRuledKey);
+    return publishThenWrite(state().copyWith({.ruled = ruled}), kRuledKey, ruled);
 }
 
 QCoro::Task<void> QuranTextSettingsController::setSpacing(QuranLineSpacing spacing)
 {
-    auto guard = keepAlive();
-    setState(state().copyWith({.spacing = spacing}));
-    const auto prefs = ref().read(sharedPreferencesProvider);
-    requireWritten(co_await prefs->setString(kSpacingKey, quranLineSpacingName(spacing)), kSpacingKey);
+    return publishThenWrite(state().copyWith({.spacing = spacing}), kSpacingKey, quranLineSpacingName(spacing));
 }
 
 QCoro::Task<void> QuranTextSettingsController::setFrame(bool frame)
 {
-    auto guard = keepAlive();
-    setState(state().copyWith({.frame = frame}));
-    const auto prefs = ref().read(sharedPreferencesProvider);
-    requireWritten(co_await prefs->setBool(kFrameKey, frame), kFrameKey);
+    return publishThenWrite(state().copyWith({.frame = frame}), kFrameKey, frame);
 }
 
 QCoro::Task<void> QuranTextSettingsController::setPageTurn(QuranPageTurn turn)
 {
-    auto guard = keepAlive();
-    setState(state().copyWith({.pageTurn = turn}));
-    const auto prefs = ref().read(sharedPreferencesProvider);
-    requireWritten(co_await prefs->setString(kPageTurnKey, quranPageTurnName(turn)), kPageTurnKey);
+    return publishThenWrite(state().copyWith({.pageTurn = turn}), kPageTurnKey, quranPageTurnName(turn));
 }
 
 QCoro::Task<void> QuranTextSettingsController::setPageSound(bool on)
 {
-    auto guard = keepAlive();
-    setState(state().copyWith({.pageSound = on}));
-    const auto prefs = ref().read(sharedPreferencesProvider);
-    requireWritten(co_await prefs->setBool(kPageSoundKey, on), kPageSoundKey);
+    return publishThenWrite(state().copyWith({.pageSound = on}), kPageSoundKey, on);
 }
 
 QCoro::Task<void> QuranTextSettingsController::step(int delta)
 {
-    auto guard = keepAlive();
     const double size = clampQuranTextSize(state().size + 2.0 * delta);
-    setState(state().copyWith({.size = size}));
-    const auto prefs = ref().read(sharedPreferencesProvider);
-    requireWritten(co_await prefs->setInt(kSizeKey, qint64(std::lround(size))), kSizeKey);
+    return publishThenWrite(state().copyWith({.size = size}), kSizeKey, qint64(std::lround(size)));
 }
 
 std::optional<VeluPalette> readingPaletteOf(ReadingMode mode)

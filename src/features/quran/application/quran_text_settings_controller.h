@@ -26,6 +26,11 @@ public:
     // size + 2·delta, clamped to 22..44; published and written even when the
     // clamp leaves it unchanged.
     QCoro::Task<void> step(int delta);
+
+private:
+    // Publishes `next`, then writes `stored` under `key`.
+    template <class Stored>
+    QCoro::Task<void> publishThenWrite(QuranTextSettings next, QString key, Stored stored);
 };
 
 inline const NotifierProvider<QuranTextSettingsController> quranTextSettingsProvider{"quranTextSettingsProvider"};

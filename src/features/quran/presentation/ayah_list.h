@@ -52,9 +52,6 @@ public:
                         bool withArabic);
     TranslationBlock* translationBlock() const { return m_block; }
     bool showsArabic() const;
-    // The top of the verse's content inside the tile.
-    int contentTop() const { return kPadding; }
-
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;

@@ -25,10 +25,6 @@ public:
     JumpSheet(Scope& scope, int surah, QWidget* parent = nullptr);
     ~JumpSheet() override;
 
-    int chosenSurah() const { return m_surah; }
-    QString ayahError() const { return m_ayahError; }
-    QString pageError() const { return m_pageError; }
-
     void goToAyah();
     void goToPage();
 

@@ -21,9 +21,6 @@ public:
     static QCoro::Task<bool> ask(QWidget* host);
     static ResetDialog* open(QWidget* host);
 
-    bool understood() const { return m_understood; }
-    QPushButton* confirmButton() const { return m_confirm; }
-
 protected:
     void placePanel(qreal progress) override;
     void changeEvent(QEvent* event) override;

@@ -31,7 +31,7 @@ QCoro::Task<PackManifest> fetchManifest(std::shared_ptr<PackRemote> remote, Pref
     PackManifest manifest = PackManifest::parse(text);
     // Stored only once it parsed, so a broken answer never replaces a good list.
     if (prefs->getString(kManifestKey) != text) {
-        requireWritten(co_await prefs->setString(kManifestKey, text), kManifestKey);
+        co_await writePreference<QString>(prefs, kManifestKey, text);
     }
     co_return manifest;
 }

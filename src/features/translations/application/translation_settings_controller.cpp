@@ -27,9 +27,9 @@ QCoro::Task<void> TranslationSettingsController::setPack(std::optional<QString> 
     setState(state().copyWith([key] { return key; }));
     const PreferenceStorePtr prefs = ref().read(sharedPreferencesProvider);
     if (key)
-        requireWritten(co_await prefs->setString(kPack, *key), kPack);
+        co_await writePreference<QString>(prefs, kPack, *key);
     else
-        requireWritten(co_await prefs->remove(kPack), kPack);
+        co_await writePreference<QString>(prefs, kPack, std::nullopt);
 }
 
 QCoro::Task<void> TranslationSettingsController::setMode(TranslationMode mode)
@@ -37,7 +37,7 @@ QCoro::Task<void> TranslationSettingsController::setMode(TranslationMode mode)
     auto guard = keepAlive();
     setState(state().copyWith({}, mode));
     const PreferenceStorePtr prefs = ref().read(sharedPreferencesProvider);
-    requireWritten(co_await prefs->setString(kMode, translationModeName(mode)), kMode);
+    co_await writePreference<QString>(prefs, kMode, translationModeName(mode));
 }
 
 QCoro::Task<void> TranslationSettingsController::setShown(bool shown)
@@ -45,7 +45,7 @@ QCoro::Task<void> TranslationSettingsController::setShown(bool shown)
     auto guard = keepAlive();
     setState(state().copyWith({}, std::nullopt, shown));
     const PreferenceStorePtr prefs = ref().read(sharedPreferencesProvider);
-    requireWritten(co_await prefs->setBool(kShown, shown), kShown);
+    co_await writePreference<bool>(prefs, kShown, shown);
 }
 
 }  // namespace velu

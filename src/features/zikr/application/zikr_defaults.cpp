@@ -48,7 +48,7 @@ QCoro::Task<void> ZikrDefaults::ensure(AppLocale locale)
         zikr.name = defaultZikrName(l10n, preset);
         co_await repository->save(zikr);
     }
-    requireWritten(co_await prefs->setBool(flagKey, true), flagKey);
+    co_await writePreference<bool>(prefs, flagKey, true);
 }
 
 }  // namespace velu

@@ -21,14 +21,14 @@ QCoro::Task<void> SessionStore::save(ZikrSession session) const
 {
     const PreferenceStorePtr prefs = m_prefs;
     const QString key = keyOf(session.zikrId);
-    requireWritten(co_await prefs->setString(key, QString::fromUtf8(session.toJsonText())), key);
+    co_await writePreference<QString>(prefs, key, QString::fromUtf8(session.toJsonText()));
 }
 
 QCoro::Task<void> SessionStore::clear(qint64 zikrId) const
 {
     const PreferenceStorePtr prefs = m_prefs;
     const QString key = keyOf(zikrId);
-    requireWritten(co_await prefs->remove(key), key);
+    co_await writePreference<QString>(prefs, key, std::nullopt);
 }
 
 }  // namespace velu

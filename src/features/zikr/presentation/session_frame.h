@@ -29,8 +29,6 @@ public:
     SessionFrame(Scope& scope, const Zikr& zikr, std::function<void()> onTap, QWidget* parent = nullptr);
     ~SessionFrame() override;
 
-    ZikrTapArea* tapArea() const { return m_tapArea; }
-
     // Shows the session: its steps, its current item (made again only when the
     // item changes), the count and the clocks.
     void showSession(const ZikrSession& session);

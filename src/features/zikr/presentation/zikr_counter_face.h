@@ -18,8 +18,6 @@ public:
     void setCounting(const QString& count, const QString& of, const QString& round);
     void setComplete(const QString& label);
     QString countText() const { return m_complete ? QString() : m_count; }
-    QString ofText() const { return m_complete ? QString() : m_of; }
-    QString roundText() const { return m_complete ? QString() : m_round; }
     bool isComplete() const { return m_complete; }
 
 protected:

@@ -20,8 +20,6 @@ public:
     ZikrQuranBlock(Scope& scope, const QuranRangeSource& range, QWidget* parent = nullptr);
     ~ZikrQuranBlock() override;
 
-    bool isFilled() const { return m_filled; }
-
 private:
     void fill();
 

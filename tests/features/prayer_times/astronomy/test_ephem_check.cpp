@@ -1,13 +1,12 @@
 // Checks the computed instants against an independent ephemeris (PyEphem through
 // tests/.../ephem_check.py): sun altitude at sunrise, sunset, fajr and isha, dhuhr
 // at transit and Asr at its shadow ratio, within 30 seconds before rounding.
+#include "core/json/json.h"
 #include "features/prayer_times/astronomy/calculation_method.h"
 #include "features/prayer_times/astronomy/calculation_parameters.h"
 #include "features/prayer_times/astronomy/prayer_times.h"
 #include "support/env.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -87,13 +86,14 @@ private Q_SLOTS:
                 CalculationParameters params = getParameters(static_cast<CalculationMethod>(method));
                 params.madhab = static_cast<Madhab>(madhab);
                 const PrayerTimes times = PrayerTimes::utc({site.lat, site.lng}, date, params);
-                QJsonObject c;
-                c["id"] = QStringLiteral("%1 %2-%3-%4").arg(site.name).arg(date.year).arg(date.month).arg(date.day);
+                nlohmann::json c;
+                c["id"] = velu::json::utf8(
+                    QStringLiteral("%1 %2-%3-%4").arg(site.name).arg(date.year).arg(date.month).arg(date.day));
                 c["lat"] = site.lat;
                 c["lng"] = site.lng;
-                c["date"] = QDate(date.year, date.month, date.day).toString(Qt::ISODate);
+                c["date"] = velu::json::utf8(QDate(date.year, date.month, date.day).toString(Qt::ISODate));
                 c["fajrAngle"] = params.fajrAngle;
-                c["ishaAngle"] = params.ishaInterval > 0 ? QJsonValue() : QJsonValue(*params.ishaAngle);
+                c["ishaAngle"] = params.ishaInterval > 0 ? nlohmann::json(nullptr) : nlohmann::json(*params.ishaAngle);
                 c["shadow"] = getShadowLength(params.madhab).factor;
                 // Beyond about 48 degrees the twilight angles are missed around the
                 // solstices and the night bound takes their place.
@@ -104,7 +104,7 @@ private Q_SLOTS:
                 c["asr"] = seconds(times.exact.asr);
                 c["maghrib"] = seconds(times.exact.maghrib);
                 c["isha"] = seconds(times.exact.isha);
-                input += QJsonDocument(c).toJson(QJsonDocument::Compact) + '\n';
+                input += velu::json::dump(c) + '\n';
                 ++cases;
             }
         }
@@ -122,12 +122,18 @@ private Q_SLOTS:
         for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
             if (line.trimmed().isEmpty())
                 continue;
-            const QJsonObject r = QJsonDocument::fromJson(line).object();
-            const QString what = r["id"].toString() + ' ' + r["time"].toString();
+            const nlohmann::json r = velu::json::parse(line).value_or(nlohmann::json::object());
+            const auto text = [&r](const char* key) {
+                return r.is_object() && r.contains(key) && r.at(key).is_string()
+                           ? velu::json::text(r.at(key).get<std::string>())
+                           : QString();
+            };
+            const QString what = text("id") + ' ' + text("time");
             QVERIFY2(!r.contains("missing"), qPrintable(what + ": the ephemeris finds no such crossing"));
             if (r.contains("bounded"))
                 continue;
-            const double error = r["error"].toDouble();
+            const double error =
+                r.is_object() && r.contains("error") && r.at("error").is_number() ? r.at("error").get<double>() : 0.0;
             worst = std::max(worst, std::abs(error));
             QVERIFY2(std::abs(error) <= 30, qPrintable(what + QStringLiteral(": off by %1 s").arg(error)));
             ++checked;

@@ -91,7 +91,7 @@ std::optional<AyahRef> savedPlace(Scope& scope)
     QueryWatch watch = scope.read(readingProgressRepositoryProvider)->watch([&read](const std::optional<AyahRef>& ref) {
         read = ref;
     });
-    QTest::qWaitFor([&] { return read.has_value(); }, 5000);
+    (void)QTest::qWaitFor([&] { return read.has_value(); }, 5000);
     return read.value_or(std::nullopt);
 }
 

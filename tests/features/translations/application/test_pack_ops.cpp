@@ -68,7 +68,7 @@ class PackOpsTest : public QObject {
     {
         m_scope->listen(
             provider, [](const auto&, const auto&) {}, m_owner.get());
-        QTest::qWaitFor([&] { return !m_scope->read(provider).isLoading(); }, 10000);
+        (void)QTest::qWaitFor([&] { return !m_scope->read(provider).isLoading(); }, 10000);
         return m_scope->read(provider);
     }
 

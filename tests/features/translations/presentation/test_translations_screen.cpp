@@ -58,7 +58,8 @@ struct App : velu::test::MountedApp {
 
 void longPress(QWidget* tile)
 {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, tile->rect().center());
+    const QPoint at = tile->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tile->mapToGlobal(at));
     QCoreApplication::sendEvent(tile, &event);
 }
 

@@ -154,7 +154,7 @@ struct Editor : test::ScreenScope {
         const QDate opened = dialog->selectedDate();
         dialog->calendar()->setSelectedDate(day);
         click(QStringLiteral("datePickerOk"));
-        QTest::qWaitFor([&] { return !has<DatePickerDialog>(QStringLiteral("datePicker")); }, 5000);
+        (void)QTest::qWaitFor([&] { return !has<DatePickerDialog>(QStringLiteral("datePicker")); }, 5000);
         return opened;
     }
     QString rowTitle(const QString& name, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
@@ -924,7 +924,7 @@ private Q_SLOTS:
         const QString out = test::shotDir();
         for (PaletteKind palette : {PaletteKind::light, PaletteKind::dark}) {
             applyApplicationTheme(buildPaletteTheme(VeluPalette::of(palette)));
-            for (const QString language : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
+            for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
                 for (int width : {600, 1280}) {
                     Editor e;
                     ZikrSchedule schedule;

@@ -394,7 +394,7 @@ private Q_SLOTS:
     {
         const QString documents = standardFolders().documents;
         QDir().mkpath(documents + QStringLiteral("/zikr_images"));
-        for (const QString name : {QStringLiteral("1.png"), QStringLiteral("2.png")}) {
+        for (const QString& name : {QStringLiteral("1.png"), QStringLiteral("2.png")}) {
             QFile file(documents + QStringLiteral("/zikr_images/") + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }

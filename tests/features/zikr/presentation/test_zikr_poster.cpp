@@ -318,7 +318,7 @@ private:
         auto* page = new ZikrSharePage(*m_env->scope, id, m_host.get());
         page->resize(600, 1000);
         m_host->show();
-        QTest::qWaitFor([page] { return page->sharePage() != nullptr; }, 10000);
+        (void)QTest::qWaitFor([page] { return page->sharePage() != nullptr; }, 10000);
         if (!page->sharePage())
             QTest::qFail(qPrintable(QStringLiteral("no share page for zikr %1").arg(id)), __FILE__, __LINE__);
         return page->sharePage();
