@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPointer>
 
 #include <qcorosignal.h>
 
@@ -35,6 +36,8 @@ Q_SIGNALS:
 QCoro::Task<std::optional<QString>> runDialog(QString nameFilter, QStringList mimeTypes,
                                               std::optional<QString> savePath = std::nullopt)
 {
+    // The focus comes back to what opened the dialog, not to the window's root.
+    const QPointer<QWidget> opener = QApplication::focusWidget();
     auto* dialog = new QFileDialog(QApplication::activeWindow());
     // A window of its own: it reads the interface language, not the system's
     // (Qt's texts come from its catalogue for it).
@@ -67,6 +70,8 @@ QCoro::Task<std::optional<QString>> runDialog(QString nameFilter, QStringList mi
     QObject::connect(dialog, &QObject::destroyed, &answer, &DialogAnswer::ready);
     dialog->open();
     co_await qCoro(&answer, &DialogAnswer::ready);
+    if (opener && opener->isVisible())
+        opener->setFocus(Qt::OtherFocusReason);
     co_return answer.path;
 }
 

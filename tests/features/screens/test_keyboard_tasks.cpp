@@ -19,6 +19,7 @@
 #include "features/quran/presentation/mushaf/page_reader.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "support/event_loop.h"
+#include "support/gestures.h"
 #include "support/list_keys.h"
 #include "support/mounted_app.h"
 #include "support/run_task.h"
@@ -26,7 +27,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -72,16 +72,7 @@ struct KeyApp : test::MountedApp {
 
     // Types `text` into the focused widget as a keyboard of its script would
     // (QTest::keyClicks takes Latin-1 only).
-    void type(const QString& text)
-    {
-        for (QChar c : text) {
-            QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(focus(), &down);
-            QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(focus(), &up);
-        }
-        QApplication::processEvents();
-    }
+    void type(const QString& text) { test::typeInto(focus(), text); }
 
     // Presses Tab until the focus is on a widget that `match` accepts; a
     // keyboard user's way to a control. Waits for it to appear first.
