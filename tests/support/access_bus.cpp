@@ -9,8 +9,8 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
@@ -42,9 +42,9 @@ QString askBusAddress(const QString& sessionAddress, QProcess& launcher)
     QString address;
     QDeadlineTimer deadline(kWaitMs);
     while (address.isEmpty() && !deadline.hasExpired() && launcher.state() == QProcess::Running) {
-        const QDBusMessage ask = QDBusMessage::createMethodCall(
-            QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
-            QStringLiteral("GetAddress"));
+        const QDBusMessage ask =
+            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                           QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
         const QDBusReply<QString> reply = session.call(ask, QDBus::Block, 5000);
         if (reply.isValid())
             address = reply.value();
@@ -81,9 +81,9 @@ int runOnAccessBus(int argc, char** argv, const std::function<int(int, char**)>&
     QProcess launcher;
     launcher.setProcessEnvironment(launcherEnv);
     launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    launcher.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
-                   {QStringLiteral("--launch-immediately"), QStringLiteral("--a11y=1"),
-                    QStringLiteral("--screen-reader=1")});
+    launcher.start(
+        QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
+        {QStringLiteral("--launch-immediately"), QStringLiteral("--a11y=1"), QStringLiteral("--screen-reader=1")});
     if (!launcher.waitForStarted(kWaitMs)) {
         fail(QStringLiteral("the bus launcher did not start: ") + launcher.errorString());
         return 1;
@@ -132,9 +132,8 @@ bool AccessListener::start()
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The system's interpreter: the bindings are the distribution's.
-    m_process.start(QStringLiteral("/usr/bin/python3"),
-                    {sourcePath(QStringLiteral("tests/support/access_listener.py")),
-                     QString::number(QCoreApplication::applicationPid())});
+    m_process.start(QStringLiteral("/usr/bin/python3"), {sourcePath(QStringLiteral("tests/support/access_listener.py")),
+                                                         QString::number(QCoreApplication::applicationPid())});
     if (!m_process.waitForStarted(kWaitMs)) {
         m_error = QStringLiteral("the listener did not start: ") + m_process.errorString();
         return false;

@@ -150,19 +150,19 @@ private Q_SLOTS:
     {
         QFETCH(QString, lang);
         auto location = std::make_shared<test::FakeLocationService>();
-            location->nextResult = LocationFix{51.5074, -0.1278, 20};
-            BusApp app({.language = lang,
-                        .place = test::tourPlace(),
-                        .overrides = {locationServiceProvider.overrideWithValue(
-                            std::shared_ptr<LocationService>(location))}});
-            QVERIFY(app.activate());
-            QVERIFY(app.open(QStringLiteral("/tawaf"), QStringLiteral("matafCheckButton")));
-            const QString answer = AppLocalizations::of(app.page()).matafOutside();
-            listener().clear();
-            auto* check = VELU_FIND(QWidget, app, "matafCheckButton");
-            check->setFocus(Qt::TabFocusReason);
-            press(check, Qt::Key_Space);
-            const QJsonObject alert = heard(QStringLiteral("showing"), answer, QStringLiteral("alert"));
+        location->nextResult = LocationFix{51.5074, -0.1278, 20};
+        BusApp app(
+            {.language = lang,
+             .place = test::tourPlace(),
+             .overrides = {locationServiceProvider.overrideWithValue(std::shared_ptr<LocationService>(location))}});
+        QVERIFY(app.activate());
+        QVERIFY(app.open(QStringLiteral("/tawaf"), QStringLiteral("matafCheckButton")));
+        const QString answer = AppLocalizations::of(app.page()).matafOutside();
+        listener().clear();
+        auto* check = VELU_FIND(QWidget, app, "matafCheckButton");
+        check->setFocus(Qt::TabFocusReason);
+        press(check, Qt::Key_Space);
+        const QJsonObject alert = heard(QStringLiteral("showing"), answer, QStringLiteral("alert"));
         QVERIFY2(!alert.isEmpty(), qPrintable(heardSoFar()));
     }
 
@@ -178,10 +178,12 @@ private Q_SLOTS:
         seed.overrides = service->overrides(cache.path(), player);
         BusApp app(seed);
         QVERIFY(app.activate());
-        test::awaitTaskWithin(app.scope().notifier(plansProvider).save(
-                                  RecitationPlan{QStringLiteral("p1"), QStringLiteral("Evening"), 7,
-                                                 {PlanStep{18, 1, std::nullopt, 1}}}),
-                              10s);
+        test::awaitTaskWithin(
+            app.scope()
+                .notifier(plansProvider)
+                .save(RecitationPlan{
+                    QStringLiteral("p1"), QStringLiteral("Evening"), 7, {PlanStep{18, 1, std::nullopt, 1}}}),
+            10s);
         QVERIFY(app.open(QStringLiteral("/quran/plans"), QStringLiteral("plan-download-p1")));
         service->setDown(true);
         listener().clear();

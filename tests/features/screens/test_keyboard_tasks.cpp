@@ -287,6 +287,33 @@ private Q_SLOTS:
                      qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
     }
 
+    // Escape presses Back, in the reader as on a page of the More tab.
+    void escapeGoesBack_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("reader, Escape") << "/quran"
+                                        << "/quran/36" << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("about, Escape") << "/more"
+                                       << "/more/about" << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    }
+    void escapeGoesBack()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        KeyApp app;
+        QVERIFY(app.activate());
+        app.go(from);
+        app.go(to);
+        QVERIFY(app.tabTo([&](QWidget* w) { return app.page()->isAncestorOf(w); }));
+        app.press(key, Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(app.location(), from);
+    }
+
     // F6 goes from the page to the navigation's current tab and back to
     // where the focus was on the page.
     void f6ReachesTheNavigation()
