@@ -232,7 +232,9 @@ VeluViewControllerRef VeluViewControllerCreate(int width, int height, VeluEngine
         return nullptr;
     }
     layout->addWidget(root);
-    root->setFocusPolicy(root->focusPolicy() == Qt::NoFocus ? Qt::StrongFocus : root->focusPolicy());
+    // The view hands the focus the host gives it to the root, which takes no
+    // Tab stop of its own: an unnamed stop over the whole window would be one
+    // more after every page's last control and catch the focus at each change.
     view->setFocusProxy(root);
 
     controller->view.widget = view;

@@ -78,6 +78,20 @@ private Q_SLOTS:
         QVERIFY(view->layout()->itemAt(0)->widget());
     }
 
+    // Neither the view nor the root is a stop of Tab: only the application's
+    // named controls are.
+    void rootTakesNoTabStop()
+    {
+        velu::engine::ViewController controller(640, 480, bundleProject());
+        auto* view = static_cast<QWidget*>(controller.nativeView());
+        QVERIFY(view);
+        QWidget* root = view->layout()->itemAt(0)->widget();
+        QVERIFY(root);
+        QCOMPARE(view->focusProxy(), root);
+        QVERIFY(!(view->focusPolicy() & Qt::TabFocus));
+        QVERIFY(!(root->focusPolicy() & Qt::TabFocus));
+    }
+
     void applicationIsBuiltByTheFirstFrame()
     {
         velu::engine::ViewController controller(640, 480, bundleProject());

@@ -5,8 +5,13 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace velu::test {
 
@@ -53,6 +58,13 @@ QStringList listKeyFaults(const QWidget* viewport, const QWidget* content, const
             faults << QStringLiteral("%1: the focus is on %2, not shown").arg(key, nameOf(focus));
         QList<QWidget*> shown = tabStops(content);
         shown.removeIf([viewport](QWidget* w) { return !shownWhole(viewport, w); });
+        // A text field (the list's filter) would keep the list keys for itself.
+        const auto typedInto = [](const QWidget* w) {
+            return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w)
+                   || qobject_cast<const QPlainTextEdit*>(w);
+        };
+        if (!std::ranges::all_of(shown, typedInto))
+            shown.removeIf(typedInto);
         QWidget* wanted = shown.isEmpty() ? nullptr : step.first ? shown.first() : shown.last();
         if (focus != wanted)
             faults << QStringLiteral("%1: the focus is on %2, not on %3").arg(key, nameOf(focus), nameOf(wanted));

@@ -13,6 +13,7 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QImageReader>
+#include <QPointer>
 
 #include <qcorosignal.h>
 
@@ -85,6 +86,8 @@ QString madeFolderOrHome(const QString& folder, bool forWriting)
 QCoro::Task<std::optional<QString>> runDialog(QString nameFilter, QStringList mimeTypes, QString openFolder,
                                               std::optional<QString> savePath = std::nullopt)
 {
+    // The focus comes back to what opened the dialog, not to the window's root.
+    const QPointer<QWidget> opener = QApplication::focusWidget();
     auto* dialog = new QFileDialog(QApplication::activeWindow());
     // A window of its own: it reads the interface language, not the system's
     // (Qt's texts come from its catalogue for it).
@@ -120,6 +123,8 @@ QCoro::Task<std::optional<QString>> runDialog(QString nameFilter, QStringList mi
     QObject::connect(dialog, &QObject::destroyed, &answer, &DialogAnswer::ready);
     dialog->open();
     co_await qCoro(&answer, &DialogAnswer::ready);
+    if (opener && opener->isVisible())
+        opener->setFocus(Qt::OtherFocusReason);
     co_return answer.path;
 }
 

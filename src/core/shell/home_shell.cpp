@@ -60,10 +60,11 @@ void HomeShell::switchFocusRegion()
     }
     if (!page)
         return;
-    if (m_pageFocus && page->isAncestorOf(m_pageFocus) && m_pageFocus->isVisible() && m_pageFocus->isEnabled())
+    if (m_pageFocus && page->isAncestorOf(m_pageFocus) && m_pageFocus->isEnabled()
+        && !m_pageFocus->visibleRegion().isEmpty())
         m_pageFocus->setFocus(Qt::ShortcutFocusReason);
     else
-        focusFirstControl(page, Qt::ShortcutFocusReason);
+        focusFirstShownControl(page, Qt::ShortcutFocusReason);
 }
 
 HomeShell::~HomeShell() = default;

@@ -9,6 +9,7 @@ namespace velu {
 namespace {
 
 constexpr char kRoleProperty[] = "veluAccessibleRole";
+constexpr char kAlertLine[] = "accessibleAlert";
 
 // A button or label under another role; names, states and actions as Qt
 // gives its own buttons and labels.
@@ -117,6 +118,25 @@ void announceAlert(QWidget* widget)
         return;
     QAccessibleEvent alert(widget, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+    // Qt's Linux bridge does not carry that event. What it carries, and
+    // readers speak wherever the focus is, is an alert that shows: the
+    // window's one alert line, named by the message, shown again for each.
+    QWidget* window = widget->window();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    if (!window || !face || !QAccessible::isActive())
+        return;
+    auto* line = window->findChild<QWidget*>(QString::fromLatin1(kAlertLine), Qt::FindDirectChildrenOnly);
+    if (!line) {
+        line = new QWidget(window);
+        line->setObjectName(QString::fromLatin1(kAlertLine));
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->setFocusPolicy(Qt::NoFocus);
+        line->setGeometry(0, 0, 1, 1);
+        setRole(line, QAccessible::AlertMessage);
+    }
+    line->hide();
+    line->setAccessibleName(face->text(QAccessible::Name));
+    line->show();
 }
 
 }  // namespace velu

@@ -1,5 +1,6 @@
 #include "core/ui/keyboard_focus.h"
 
+#include "core/ui/accessible_changes.h"
 #include "core/ui/focus_ring.h"
 #include "core/ui/modal_overlay.h"
 #include "core/ui/page_frame.h"
@@ -111,8 +112,11 @@ private:
 QAccessibleInterface* bodyFactory(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (widget && widget->property(kReadBody).toBool())
+    if (widget && widget->property(kReadBody).toBool()) {
+        // Named by its page or heading, which change with the language.
+        watchComputedText(widget);
         return new BodyAccessible(widget);
+    }
     return nullptr;
 }
 
@@ -148,6 +152,17 @@ bool focusFirstControl(QWidget* root, Qt::FocusReason reason)
     return true;
 }
 
+bool focusFirstShownControl(QWidget* root, Qt::FocusReason reason)
+{
+    const QList<QWidget*> stops = tabStops(root);
+    if (stops.isEmpty())
+        return false;
+    // A stop scrolled out of its view shows nothing of itself.
+    const auto shown = std::ranges::find_if(stops, [](QWidget* w) { return !w->visibleRegion().isEmpty(); });
+    (shown != stops.end() ? *shown : stops.first())->setFocus(reason);
+    return true;
+}
+
 void keepFocusInView(const QWidget* viewport, const QWidget* content, ShownEnd end)
 {
     QWidget* focus = QApplication::focusWidget();
@@ -159,6 +174,11 @@ void keepFocusInView(const QWidget* viewport, const QWidget* content, ShownEnd e
     if (focus->isVisible() && (view.contains(at) || (at.height() > view.height() && at.intersects(view))))
         return;
     QList<QWidget*> stops = tabStops(content);
+    // A text field (a list's filter) keeps Home, End and the page keys for
+    // itself: the list keys would stop moving the list.
+    const auto keepsListKeys = [](const QWidget* w) { return w->testAttribute(Qt::WA_InputMethodEnabled); };
+    if (!std::ranges::all_of(stops, keepsListKeys))
+        stops.removeIf(keepsListKeys);
     if (end == ShownEnd::last)
         std::reverse(stops.begin(), stops.end());
     QWidget* partly = nullptr;
@@ -226,6 +246,7 @@ void installKeyboardRules()
     rules = new KeyboardRules(qApp);
     qApp->installEventFilter(rules);
     installFocusRing();
+    installAccessibleChanges();
 }
 
 bool lastInputWasKeyboard()

@@ -16,6 +16,9 @@ QList<QWidget*> tabStops(const QWidget* root);
 // Gives the focus to the first Tab stop inside `root` (`root` itself when it
 // is one). False when there is none.
 bool focusFirstControl(QWidget* root, Qt::FocusReason reason = Qt::OtherFocusReason);
+// The same for a page that may be scrolled: the first Tab stop of which some
+// part shows, else the first.
+bool focusFirstShownControl(QWidget* root, Qt::FocusReason reason);
 
 // Which end of what a view shows takes the focus.
 enum class ShownEnd { first, last };

@@ -102,7 +102,13 @@ void ListRow::setIcon(std::optional<char16_t> glyph)
 
 void ListRow::setSubtitle(const QString& subtitle)
 {
+    if (subtitle == m_subtitle)
+        return;
     m_subtitle = subtitle;
+    // The subtitle is the row's description (a setting's value): readers keep
+    // the one they were told until they hear of a change.
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
     followSubtitleHeight();
     updateGeometry();
     update();

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -119,6 +120,17 @@ void PageFrame::retranslate()
     m_titleLabel->setText(m_title(l10n));
     m_back->setToolTip(l10n.navBack());
     m_back->setAccessibleName(l10n.navBack());
+}
+
+void PageFrame::keyPressEvent(QKeyEvent* event)
+{
+    const bool back =
+        (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) || event->matches(QKeySequence::Back);
+    if (back && m_back->isVisible() && m_back->isEnabled()) {
+        m_back->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PageFrame::changeEvent(QEvent* event)

@@ -42,6 +42,8 @@ protected:
 
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Escape and Alt+Left go back, when no control of the page took them.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();

@@ -3,6 +3,7 @@
 #include "core/l10n/language_of.h"
 #include "core/text/separators.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/accessible_changes.h"
 #include "core/ui/motion.h"
 #include "core/ui/readable_text.h"
 #include "core/ui/soft_shadow.h"
@@ -111,8 +112,11 @@ public:
 
 QAccessibleInterface* softCardFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("velu::SoftCard"))
+    if (className == QLatin1String("velu::SoftCard")) {
+        // A tappable card is named by the texts it shows, which change (a count).
+        watchComputedText(static_cast<SoftCard*>(object));
         return new SoftCardAccessible(static_cast<SoftCard*>(object));
+    }
     return nullptr;
 }
 

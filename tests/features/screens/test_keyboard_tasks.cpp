@@ -19,6 +19,7 @@
 #include "features/quran/presentation/mushaf/page_reader.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "support/event_loop.h"
+#include "support/gestures.h"
 #include "support/list_keys.h"
 #include "support/mounted_app.h"
 #include "support/run_task.h"
@@ -26,7 +27,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -72,16 +72,7 @@ struct KeyApp : test::MountedApp {
 
     // Types `text` into the focused widget as a keyboard of its script would
     // (QTest::keyClicks takes Latin-1 only).
-    void type(const QString& text)
-    {
-        for (QChar c : text) {
-            QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(focus(), &down);
-            QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(focus(), &up);
-        }
-        QApplication::processEvents();
-    }
+    void type(const QString& text) { test::typeInto(focus(), text); }
 
     // Presses Tab until the focus is on a widget that `match` accepts; a
     // keyboard user's way to a control. Waits for it to appear first.
@@ -294,6 +285,33 @@ private Q_SLOTS:
         QTRY_COMPARE(app.location(), from);
         QTRY_VERIFY2(app.focus() && app.focus()->objectName() == opener,
                      qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
+    }
+
+    // Escape presses Back, in the reader as on a page of the More tab.
+    void escapeGoesBack_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("reader, Escape") << "/quran"
+                                        << "/quran/36" << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("about, Escape") << "/more"
+                                       << "/more/about" << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    }
+    void escapeGoesBack()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        KeyApp app;
+        QVERIFY(app.activate());
+        app.go(from);
+        app.go(to);
+        QVERIFY(app.tabTo([&](QWidget* w) { return app.page()->isAncestorOf(w); }));
+        app.press(key, Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(app.location(), from);
     }
 
     // F6 goes from the page to the navigation's current tab and back to

@@ -92,14 +92,12 @@ DesignSwatch::DesignSwatch(PosterDesign design, QWidget* parent) : QAbstractButt
     setProperty("veluFocusRadius", 8);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    // Checkable so assistive technology announces the chosen one; the check
-    // follows the page's choice, never a click by itself.
+    // Checkable so assistive technology announces the chosen one; exclusive
+    // among the swatches, so the chosen one alone is a Tab stop and the
+    // arrows move the choice, as in every single choice.
     setCheckable(true);
+    setAutoExclusive(true);
     markSingleChoice(this);
-    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
-        if (on != m_selected)
-            setChecked(m_selected);
-    });
     retranslate();
 }
 
@@ -329,7 +327,15 @@ void PosterSharePage::syncControls()
     m_aspect->setCurrentIndex(int(allPosterAspects().indexOf(m_options.aspect)));
     m_translation->setVisible(m_config.canTranslate);
     m_translation->setChecked(m_options.translation);
-    m_share->setEnabled(!m_busy);
+    holdShare();
+}
+
+void PosterSharePage::holdShare()
+{
+    // While a share runs the button is disabled, unless it is the window's
+    // focus (under the save dialog too): a disabled one would pass the focus
+    // on, to the navigation. share() starts nothing while busy.
+    m_share->setEnabled(!m_busy || (window() && window()->focusWidget() == m_share));
 }
 
 void PosterSharePage::setCanTranslate(bool canTranslate)
@@ -448,7 +454,7 @@ void PosterSharePage::setBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
-    m_share->setEnabled(!busy);
+    holdShare();
     Q_EMIT busyChanged(busy);
 }
 

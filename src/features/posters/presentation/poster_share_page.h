@@ -111,6 +111,7 @@ private:
     void setBusy(bool busy);
     void fitPreview();
     void syncControls();
+    void holdShare();
 
     Scope& m_scope;
     Config m_config;

@@ -168,6 +168,9 @@ ReaderMenu::ReaderMenu(int surah, std::function<QString()> label, char16_t icon,
         m_menu->setLayoutDirection(layoutDirection());
         m_menu->setLocale(locale());
         m_menu->popup(menuPosition());
+        // Its first entry has the focus, so the keys and a screen reader start on it.
+        if (!m_menu->actions().isEmpty())
+            m_menu->setActiveAction(m_menu->actions().constFirst());
     });
     refreshEntries();
 }

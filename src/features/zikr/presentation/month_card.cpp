@@ -123,13 +123,24 @@ void MonthGridView::setMonth(int year, int month, const QSet<LocalDay>& done, co
         auto* marker = new QWidget(this);
         marker->setObjectName(QStringLiteral("day-") + day.toString());
         marker->setAttribute(Qt::WA_TransparentForMouseEvents);
-        marker->setAccessibleName(day.toString());
         marker->show();
         m_markers.append(marker);
     }
+    nameMarkers();
     updateGeometry();
     placeMarkers();
     update();
+}
+
+void MonthGridView::nameMarkers()
+{
+    // Read as the interface says a date, in its words and digits.
+    const QString language = languageOf(this);
+    int marker = 0;
+    for (const LocalDay& day : std::as_const(m_days)) {
+        if (m_done.contains(day))
+            m_markers[marker++]->setAccessibleName(mediumDateWithYear(day.toDate(), language));
+    }
 }
 
 int MonthGridView::heightForWidth(int width) const
@@ -178,6 +189,8 @@ void MonthGridView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LayoutDirectionChange)
         placeMarkers();
+    else if (event->type() == QEvent::LocaleChange)
+        nameMarkers();
     QWidget::changeEvent(event);
 }
 

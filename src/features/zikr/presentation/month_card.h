@@ -69,6 +69,7 @@ protected:
 
 private:
     void placeMarkers();
+    void nameMarkers();
 
     QList<LocalDay> m_days;
     QSet<LocalDay> m_done;
