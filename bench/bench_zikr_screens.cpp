@@ -1,5 +1,6 @@
 // Targets: a counting tap to the repainted count and ring <= 4 ms; the zikr
-// list with 50 zikrs, first paint <= 30 ms.
+// list with 50 zikrs, first paint <= 30 ms; the home page and the zikr list
+// with many zikrs; a card with a 10,000-letter name; a photograph's thumbnail.
 #include "bench_support.h"
 #include "core/device/screen_awake.h"
 #include "core/haptics/haptics.h"
@@ -13,12 +14,16 @@
 #include "core/theme/palette_theme.h"
 #include "core/time/clock_provider.h"
 #include "core/time/device_zone.h"
+#include "data/db/app_database.h"
+#include "features/home/presentation/home_page.h"
 #include "features/zikr/application/zikr_scheduler.h"
 #include "features/zikr/application/zikr_today.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "features/zikr/presentation/session_page.h"
 #include "features/zikr/presentation/tasbih_ring.h"
+#include "features/zikr/presentation/zikr_card.h"
 #include "features/zikr/presentation/zikr_list_page.h"
+#include "features/zikr/presentation/zikr_thumbnail.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -172,6 +177,142 @@ void BM_zikrListFirstPaint50(benchmark::State& state)
     }
 }
 BENCHMARK(BM_zikrListFirstPaint50)->Unit(benchmark::kMillisecond);
+
+// `count` zikrs of two items: one saved, the rest its copies, in one statement each table.
+void fillZikrs(Scope& scope, int count)
+{
+    const qint64 first = QCoro::waitFor(scope.read(zikrRepositoryProvider)
+                                            ->save(Zikr{0,
+                                                        QStringLiteral("Morning remembrance"),
+                                                        {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 33},
+                                                         ZikrItem{PhraseSource{QStringLiteral("الْحَمْدُ لِلَّهِ")}, 33}},
+                                                        std::nullopt}));
+    const AppDatabasePtr db = scope.read(appDatabaseProvider);
+    const auto copy = [&](const QString& table, const QString& key) {
+        QStringList columns;
+        for (const SqlRow& row :
+             QCoro::waitFor(db->customSelect(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))) {
+            const QString name = row.read<QString>(QStringLiteral("name"));
+            if (name != u"id" && name != key)
+                columns << u'"' + name + u'"';
+        }
+        const QString list = columns.join(u',');
+        const QString keyed = key.isEmpty() ? list : list + QStringLiteral(",\"%1\"").arg(key);
+        const QString value = key.isEmpty() ? list : list + QStringLiteral(", n.i + %1").arg(first - 1);
+        QCoro::waitFor(db->customStatement(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO \"%2\" (%3) SELECT %4 FROM \"%2\", n WHERE \"%2\".%5 = %6")
+                .arg(count)
+                .arg(table, keyed, value, key.isEmpty() ? QStringLiteral("id") : key)
+                .arg(first)));
+    };
+    copy(QStringLiteral("zikrs"), QString());
+    copy(QStringLiteral("zikr_items"), QStringLiteral("zikr_id"));
+}
+
+// The home page's first build with its zikr strip, for 6, 1,000 and 10,000
+// zikrs: the strip holds the first few, so the figures stay together.
+void BM_homeFirstBuild(benchmark::State& state)
+{
+    Fixture fixture;
+    auto scope = fixture.scope();
+    fillZikrs(*scope, int(state.range(0)));
+    Subscription keep = scope->listen(zikrsProvider, [](const auto&, const auto&) {});
+    settle([&] { return scope->read(zikrsProvider).hasValue(); });
+    QImage image(420, 900, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        {
+            HomePage page(*scope);
+            page.setLocale(qlocaleOf(QStringLiteral("en")));
+            page.resize(420, 900);
+            settle([&] { return page.findChild<QWidget*>(QStringLiteral("homeZikrChips")) != nullptr; });
+            paint(page, image);
+            state.PauseTiming();
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_homeFirstBuild)->Arg(6)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The zikr tab's first build and paint with 10,000 zikrs, and the resident
+// memory it adds.
+void BM_zikrListFirstBuild10000(benchmark::State& state)
+{
+    Fixture fixture;
+    auto scope = fixture.scope();
+    fillZikrs(*scope, 10000);
+    Subscription keep = scope->listen(zikrsProvider, [](const auto&, const auto&) {});
+    Subscription month = scope->listen(monthActivityProvider, [](const auto&, const auto&) {});
+    settle([&] { return scope->read(zikrsProvider).hasValue() && scope->read(monthActivityProvider).hasValue(); });
+    QImage image(420, 900, QImage::Format_ARGB32_Premultiplied);
+    double growth = 0;
+    for (auto _ : state) {
+        const double before = bench::residentMegabytes();
+        {
+            ZikrListPage page(*scope);
+            page.setLocale(qlocaleOf(QStringLiteral("en")));
+            page.resize(420, 900);
+            page.show();
+            QCoreApplication::sendPostedEvents();
+            paint(page, image);
+            state.PauseTiming();
+            settle([&] { return !page.shownIds().isEmpty(); });
+            // The turns after the first paint build what fills the view.
+            for (int i = 0; i < 20; ++i) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+            growth = std::max(growth, bench::residentMegabytes() - before);
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rss_growth_MB"] = growth;
+}
+BENCHMARK(BM_zikrListFirstBuild10000)->Unit(benchmark::kMillisecond);
+
+// A card whose name is 10,000 letters without a space, built, laid out at
+// 420 wide and painted.
+void BM_longNameCard(benchmark::State& state)
+{
+    Fixture fixture;
+    auto scope = fixture.scope();
+    const Zikr zikr{1, QString(10000, u'm'), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 33}}, {}};
+    QImage image(420, 900, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        ZikrCard card(*scope, zikr);
+        card.setLocale(qlocaleOf(QStringLiteral("en")));
+        const int height = card.heightForWidth(420);
+        card.resize(420, std::max(height, 1));
+        QCoreApplication::sendPostedEvents();
+        paint(card, image);
+    }
+}
+BENCHMARK(BM_longNameCard)->Unit(benchmark::kMillisecond);
+
+// The thumbnail of a photograph of 8000 × 6000 on the interface thread: made
+// and painted (the decode runs on the picture pool, and is kept).
+void BM_photoThumbnail(benchmark::State& state)
+{
+    const QString file = bench::root().filePath(QStringLiteral("photo.jpg"));
+    if (!QFile::exists(file)) {
+        QImage photo(8000, 6000, QImage::Format_RGB32);
+        photo.fill(QColor(40, 90, 60));
+        photo.save(file, "JPG", 80);
+    }
+    QImage image(44, 44, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        ZikrThumbnail thumbnail(file);
+        paint(thumbnail, image);
+        state.PauseTiming();
+        settle([&] { return thumbnail.isLoaded(); });
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_photoThumbnail)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -93,6 +93,16 @@ void HostWindow::show()
         m_window->showNormal();
 }
 
+void HostWindow::bringToFront()
+{
+    if (!m_window)
+        return;
+    if (m_window->isMinimized() || !m_window->isVisible())
+        m_window->showNormal();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
 EngineWindow::EngineWindow(engine::EngineProject project) : m_project(std::move(project)) {}
 
 EngineWindow::~EngineWindow()

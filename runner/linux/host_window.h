@@ -31,6 +31,8 @@ public:
     void setContent(QWidget* content);
     void setQuitWhenClosed(bool quitWhenClosed) { m_quitWhenClosed = quitWhenClosed; }
     void show();
+    // Shows the window again (restored when minimised), raised and active.
+    void bringToFront();
 
     QWidget* window() const { return m_window; }
 

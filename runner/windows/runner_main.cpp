@@ -1,4 +1,5 @@
 #include "engine_window.h"
+#include "single_instance.h"
 #include "utils.h"
 
 #include <windows.h>
@@ -14,6 +15,11 @@ int RunnerMain()
     // A console when started from one (or under a debugger), else no output at all.
     if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent())
         openDebugConsole();
+
+    // A second start on the account brings the running window forward and ends.
+    SingleInstance instance;
+    if (!instance.acquire())
+        return EXIT_SUCCESS;
 
     // COM for this thread; plug-ins (file dialogs, sharing) need it.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

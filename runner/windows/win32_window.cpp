@@ -46,6 +46,11 @@ void unregisterClassWhenUnused()
 
 }  // namespace
 
+const wchar_t* Win32Window::className()
+{
+    return kWindowClassName;
+}
+
 Win32Window::Win32Window()
 {
     ++s_liveWindows;

@@ -37,6 +37,8 @@ public:
     void show();
 
     HWND handle() const { return m_window; }
+    // The class of the program's top-level window, by which a later start finds it.
+    static const wchar_t* className();
 
 protected:
     virtual LRESULT handleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

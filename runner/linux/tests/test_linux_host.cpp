@@ -1,7 +1,9 @@
 #include "host_window.h"
+#include "single_instance.h"
 #include "velu_host_plugins.h"
 
 #include "core/platform/method_channel.h"
+#include "core/platform/standard_folders.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -125,6 +127,47 @@ private Q_SLOTS:
         QVERIFY(!window.open(QStringLiteral("Zelvaro"), QPoint(10, 10), QSize(320, 200)));
         QTest::qWait(20);
         QVERIFY(!window.window() || !window.window()->isVisible());
+    }
+
+    // A second start on the account while a copy runs: it ends with code 0
+    // before it starts the engine, and the running copy is asked for its
+    // window. The lock is the application's own support folder.
+    void secondStartBringsTheFirstForwardAndEnds()
+    {
+        const QString folder = velu::host::SingleInstance::dataFolder();
+        QCOMPARE(folder, velu::standardFolders().applicationSupport);
+        int asked = 0;
+        {
+            velu::host::SingleInstance first;
+            QVERIFY(first.acquire(folder));
+            QVERIFY(first.listen([&asked] { ++asked; }));
+            QProcess second;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(VELU_BUNDLE_DIR "/lib"));
+            second.setProcessEnvironment(env);
+            second.start(QStringLiteral(VELU_BUNDLE_DIR "/zelvaro"), {});
+            QVERIFY(second.waitForFinished(30000));
+            QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(second.exitCode(), 0);
+            QTRY_COMPARE(asked, 1);
+            QVERIFY(!velu::host::SingleInstance().acquire(folder));
+            QTRY_COMPARE(asked, 2);
+        }
+        // Once the first copy has gone, a start runs.
+        velu::host::SingleInstance next;
+        QVERIFY(next.acquire(folder));
+    }
+
+    // The window asked for comes back from the task bar, raised.
+    void bringingToFrontRestoresTheWindow()
+    {
+        velu::host::EngineWindow window(bundleProject());
+        QVERIFY(window.open(QStringLiteral("Zelvaro"), QPoint(10, 10), QSize(320, 200)));
+        QTRY_VERIFY(window.window()->isVisible());
+        window.window()->showMinimized();
+        window.bringToFront();
+        QTRY_VERIFY(!window.window()->isMinimized());
+        QVERIFY(window.window()->isVisible());
     }
 
     void programWithoutItsDataExitsWithOne()

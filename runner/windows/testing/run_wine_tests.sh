@@ -81,6 +81,31 @@ expect "a DPI change takes the suggested rectangle" $([[ "$line" == *"window=40,
 expect "the content fills the client area after a resize" $([[ -n "$client" && "$line" == *" view=0,0 $client" ]]; echo $?) \
     "$line"
 
+# One copy per account: a second start while one runs brings the running window
+# back from the task bar and ends with code 0 before it starts an engine.
+first_log="$work/first.log"
+rm -f "$first_log"
+VELU_TEST_LOG="Z:${first_log//\//\\}" VELU_TEST_SCRIPT=minimize,wait:6000,state,close \
+    timeout 60 wine ./zelvaro.exe >"$work/first.out" 2>&1 &
+first_pid=$!
+for _ in $(seq 1 200); do
+    grep -q '^script minimize' "$first_log" 2>/dev/null && break
+    sleep 0.1
+done
+run_host second VELU_TEST_SCRIPT=close
+expect "a second start ends with code 0" $([ "$rc" -eq 0 ]; echo $?) "rc=$rc"
+expect "a second start makes no engine" $([ -z "$(events)" ]; echo $?) "$(events)"
+wait "$first_pid"
+first_rc=$?
+expect "the first copy was minimised" $(grep -qxF 'script minimize iconic=1' "$first_log"; echo $?) \
+    "$(tr '\n' ';' <"$first_log")"
+expect "the second start restored the first copy's window" \
+    $(grep -qxF 'script state iconic=0 visible=1' "$first_log"; echo $?) "$(grep '^script' "$first_log" | tr '\n' ';')"
+expect "the first copy ends with code 0" $([ "$first_rc" -eq 0 ]; echo $?) "rc=$first_rc"
+run_host after-first
+expect "once the first copy has ended a start runs" $(grep -q '^view_create ' "$log" && [ "$rc" -eq 0 ]; echo $?) \
+    "rc=$rc $(events)"
+
 # Arguments reach the engine as UTF-8.
 host_args=(a "b c" ü)
 run_host arguments

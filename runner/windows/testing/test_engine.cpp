@@ -52,6 +52,7 @@ struct VeluEngine_ {
     void* nextFrameData = nullptr;
     std::vector<std::string> script;
     size_t scriptStep = 0;
+    ULONGLONG waitUntil = 0;  // a "wait" step holds the script until then
 };
 
 struct VeluViewController_ {
@@ -112,9 +113,19 @@ void runScript(VeluEngine_* engine)
         KillTimer(view, kScriptTimer);
         return;
     }
+    if (GetTickCount64() < engine->waitUntil)
+        return;
     const std::string step = engine->script[engine->scriptStep++];
     HWND top = GetAncestor(view, GA_ROOT);
-    if (step == "close") {
+    if (step.rfind("wait:", 0) == 0) {
+        engine->waitUntil = GetTickCount64() + static_cast<ULONGLONG>(number(step.substr(5)));
+    } else if (step == "minimize") {
+        ShowWindow(top, SW_MINIMIZE);
+        record(std::string("script minimize iconic=") + (IsIconic(top) ? "1" : "0"));
+    } else if (step == "state") {
+        record(std::string("script state iconic=") + (IsIconic(top) ? "1" : "0")
+               + " visible=" + (IsWindowVisible(top) ? "1" : "0"));
+    } else if (step == "close") {
         record("script close");
         PostMessageW(top, WM_CLOSE, 0, 0);
     } else if (step.rfind("dpi:", 0) == 0) {

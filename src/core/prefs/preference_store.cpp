@@ -2,6 +2,7 @@
 
 #include "core/json/json.h"
 #include "core/platform/standard_folders.h"
+#include "core/platform/write_failure.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <utility>
 
 namespace velu {
@@ -29,15 +31,22 @@ namespace {
 
 const QString kFileName = QStringLiteral("preferences.json");
 
+// Why the last write that failed did: a full disk, or something else.
+std::atomic<StoreError::Cause> s_lastFailure{StoreError::Cause::other};
+
 // QSaveFile writes a temporary file and renames it over the old one, replacing
 // it on every platform (the C rename refuses to on Windows).
 bool writeAtomically(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        s_lastFailure = writeFailureCause(file);
         return false;
+    }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
+        // QSaveFile removes its temporary file.
+        s_lastFailure = writeFailureCause(file);
         file.cancelWriting();
         return false;
     }
@@ -49,7 +58,11 @@ bool writeAtomically(const QString& path, const QByteArray& bytes)
         ::fsync(handle);
 #endif
     }
-    return file.commit();
+    if (!file.commit()) {
+        s_lastFailure = writeFailureCause(file);
+        return false;
+    }
+    return true;
 }
 
 nlohmann::json toJson(const QVariant& v)
@@ -206,6 +219,11 @@ bool PreferenceStore::flush()
         batch->tell(ok);
     }
     return ok;
+}
+
+StoreError::Cause lastPreferenceWriteFailure()
+{
+    return s_lastFailure;
 }
 
 int PreferenceStore::pendingWrites() const

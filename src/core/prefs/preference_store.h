@@ -14,6 +14,9 @@ class QObject;
 
 namespace velu {
 
+// Why the latest preference write that failed did (a full disk, or other).
+StoreError::Cause lastPreferenceWriteFailure();
+
 // The key-value preference store: every key lives in memory; each change is
 // written through to one JSON file. A write replaces the file atomically
 // (temporary file, flush, rename) on a writer thread, and the file only ever

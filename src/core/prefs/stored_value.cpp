@@ -3,7 +3,7 @@
 namespace velu {
 
 PreferenceWriteError::PreferenceWriteError(const QString& key)
-    : StoreError("could not save " + key.toStdString()), m_key(key)
+    : StoreError("could not save " + key.toStdString(), lastPreferenceWriteFailure()), m_key(key)
 {
 }
 

@@ -28,6 +28,19 @@ QString describeError(const std::exception_ptr& error)
     }
 }
 
+StoreError::Cause storeFailureCause(const std::exception_ptr& error)
+{
+    if (!error)
+        return StoreError::Cause::other;
+    try {
+        std::rethrow_exception(error);
+    } catch (const StoreError& e) {
+        return e.cause();
+    } catch (...) {
+        return StoreError::Cause::other;
+    }
+}
+
 void reportUncaughtError(std::exception_ptr error, const QString& where)
 {
     if (const auto& handler = handlerSlot()) {

@@ -20,8 +20,23 @@ public:
 // errors derive from it, so a page says "not saved" without knowing the store.
 class StoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // What the person can do about it: wait for another program to let go of
+    // the data, free space on the disk, or nothing in particular.
+    enum class Cause { other, inUse, noSpace };
+
+    explicit StoreError(const std::string& what, Cause cause = Cause::other) : std::runtime_error(what), m_cause(cause)
+    {
+    }
+    explicit StoreError(const char* what, Cause cause = Cause::other) : std::runtime_error(what), m_cause(cause) {}
+
+    Cause cause() const { return m_cause; }
+
+private:
+    Cause m_cause;
 };
+
+// The cause of a store failure, `other` for any other error.
+StoreError::Cause storeFailureCause(const std::exception_ptr& error);
 
 // A provider read or used after its scope (or its current build) was torn down.
 class ProviderDisposedError : public std::runtime_error {

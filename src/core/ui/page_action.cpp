@@ -2,7 +2,9 @@
 
 #include "core/audio/quran_player.h"
 #include "core/net/http_client.h"
+#include "core/platform/picture_limits.h"
 #include "core/state/state.h"
+#include "core/text/digits.h"
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/snack_bar.h"
 #include "l10n/gen/app_localizations.h"
@@ -22,7 +24,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPageAction, "velu.ui.action")
 
-enum class FailureKind { worded, notSaved, offline, playback, other };
+enum class FailureKind { worded, notSaved, inUse, noSpace, offline, playback, pictureTooLarge, other };
 
 // Names the action whose failure a snack bar shows.
 constexpr const char* kActionProperty = "veluPageAction";
@@ -33,7 +35,15 @@ FailureKind kindOf(const std::exception_ptr& failure)
         std::rethrow_exception(failure);
     } catch (const WordedFailure&) {
         return FailureKind::worded;
-    } catch (const StoreError&) {
+    } catch (const StoreError& store) {
+        switch (store.cause()) {
+        case StoreError::Cause::inUse:
+            return FailureKind::inUse;
+        case StoreError::Cause::noSpace:
+            return FailureKind::noSpace;
+        case StoreError::Cause::other:
+            break;
+        }
         return FailureKind::notSaved;
     } catch (const HttpError&) {
         return FailureKind::offline;
@@ -41,6 +51,8 @@ FailureKind kindOf(const std::exception_ptr& failure)
         return FailureKind::offline;
     } catch (const PlayerError&) {
         return FailureKind::playback;
+    } catch (const PictureTooLargeError&) {
+        return FailureKind::pictureTooLarge;
     } catch (...) {
         return FailureKind::other;
     }
@@ -181,10 +193,16 @@ QString failureMessage(const std::exception_ptr& failure, const AppLocalizations
         break;
     case FailureKind::notSaved:
         return l10n.actionNotSaved();
+    case FailureKind::inUse:
+        return l10n.actionDataInUse();
+    case FailureKind::noSpace:
+        return l10n.actionNoSpace();
     case FailureKind::offline:
         return l10n.actionOffline();
     case FailureKind::playback:
         return l10n.recitationLoadFailed();
+    case FailureKind::pictureTooLarge:
+        return l10n.pictureTooLarge(localizedDigits(kMaxPicturePixels / 1'000'000, l10n.localeName()));
     case FailureKind::other:
         break;
     }

@@ -80,7 +80,8 @@ void connectPageAction(QAbstractButton* button, QWidget* page, QString what, Pag
                        WhileRunning whileRunning = WhileRunning::enabled);
 
 // The message a page shows for a failure: a WordedFailure in its own words,
-// StoreError (a preference, database or folder write) as not saved, HTTP
+// StoreError (a preference, database or folder write) as not saved (as data
+// another program holds, or as a full disk, when that is its cause), HTTP
 // failures as no connection, PlayerError as a recitation that did not load;
 // anything else as a plain failure.
 QString failureMessage(const std::exception_ptr& failure, const AppLocalizations& l10n);

@@ -3,6 +3,9 @@
 #include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
 
+#include <QCache>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGestureEvent>
 #include <QImageReader>
@@ -18,16 +21,25 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <optional>
 
 namespace velu {
 
 namespace {
 
+std::atomic_int s_decodes{0};
+std::atomic_bool s_decodedOnInterfaceThread{false};
+
 QImage decode(const QString& file, PictureFit fit, QSize bound)
 {
     if (file.isEmpty())
         return {};
+    ++s_decodes;
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        s_decodedOnInterfaceThread = true;
     QImageReader reader(file);
     // Phone pictures carry their orientation in the metadata.
     reader.setAutoTransform(true);
@@ -44,7 +56,69 @@ QImage decode(const QString& file, PictureFit fit, QSize bound)
     return reader.read();
 }
 
+// Decoded pictures by file, time of change, fit and bound, up to a total size;
+// the least recently used go first. Any thread.
+class KeptPictures {
+public:
+    static KeptPictures& instance()
+    {
+        static KeptPictures kept;
+        return kept;
+    }
+    static QString keyOf(const QString& file, PictureFit fit, QSize bound)
+    {
+        const QFileInfo info(file);
+        return QStringLiteral("%1|%2|%3|%4x%5")
+            .arg(file)
+            .arg(info.lastModified().toMSecsSinceEpoch())
+            .arg(int(fit))
+            .arg(bound.width())
+            .arg(bound.height());
+    }
+    std::optional<QImage> find(const QString& key)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const QImage* image = m_images.object(key))
+            return *image;
+        return std::nullopt;
+    }
+    void keep(const QString& key, const QImage& image)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_images.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    }
+
+private:
+    // In kilobytes: a few screens of photographs.
+    static constexpr qsizetype kKeptKilobytes = 96 * 1024;
+    std::mutex m_mutex;
+    QCache<QString, QImage> m_images{kKeptKilobytes};
+};
+
 }  // namespace
+
+QFuture<QImage> PictureView::decodeKept(const QString& file, PictureFit fit, QSize bound)
+{
+    const QString key = KeptPictures::keyOf(file, fit, bound);
+    if (std::optional<QImage> kept = KeptPictures::instance().find(key))
+        return QtFuture::makeReadyFuture(*kept);
+    return QtConcurrent::run(decodePool(), [file, fit, bound, key] {
+        QImage image = decode(file, fit, bound);
+        if (!image.isNull())
+            KeptPictures::instance().keep(key, image);
+        return image;
+    });
+}
+
+int PictureView::decodeCount()
+{
+    return s_decodes;
+}
+
+bool PictureView::decodedOnInterfaceThread()
+{
+    return s_decodedOnInterfaceThread;
+}
 
 QThreadPool* PictureView::decodePool()
 {

@@ -9,6 +9,8 @@
 #include <memory>
 
 template <class T>
+class QFuture;
+template <class T>
 class QFutureWatcher;
 class QThreadPool;
 
@@ -46,6 +48,15 @@ public:
     // engine's parallel painting, which runs on the global pool, never waits
     // behind a decode. Owned by the application.
     static QThreadPool* decodePool();
+    // Decodes `file` on the decode pool at most at `bound` (device pixels,
+    // as `fit` fills a box of that size; empty: whole), keeping the result
+    // for later calls with the same file (unchanged since), fit and bound: a
+    // picture shown again is not decoded again. The result of a kept picture
+    // is there at once. The image is null when the file cannot be read.
+    static QFuture<QImage> decodeKept(const QString& file, PictureFit fit, QSize bound);
+    // How many decodes ran, and whether any ran on the interface thread (for tests).
+    static int decodeCount();
+    static bool decodedOnInterfaceThread();
 
     QString file() const { return m_file; }
     PictureFit fit() const { return m_fit; }

@@ -76,10 +76,7 @@ void WrappingLabel::paintEvent(QPaintEvent* event)
     }
     QPainter p(this);
     p.setPen(paletteOf(this).color(role()));
-    QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::AlignAbsolute);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(paragraphDirection(text(), this));
-    p.drawText(QRectF(box), text(), option);
+    drawWrappedAnywhere(p, QRectF(box), font(), text(), alignment(), this);
 }
 
 }  // namespace velu

@@ -15,10 +15,23 @@ std::string describeSqliteError(int extendedCode, const QString& message, const 
     return text.toStdString();
 }
 
+StoreError::Cause causeOf(int extendedCode)
+{
+    switch (extendedCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StoreError::Cause::inUse;
+    case SQLITE_FULL:
+        return StoreError::Cause::noSpace;
+    default:
+        return StoreError::Cause::other;
+    }
+}
+
 }  // namespace
 
 DatabaseError::DatabaseError(int extendedCode, const QString& message, const QString& sql)
-    : StoreError(describeSqliteError(extendedCode, message, sql))
+    : StoreError(describeSqliteError(extendedCode, message, sql), causeOf(extendedCode))
     , m_extendedCode(extendedCode)
     , m_message(message)
     , m_sql(sql)

@@ -9,6 +9,13 @@
 namespace velu {
 namespace {
 
+// Another connection held the file while the schema was settled: nothing is
+// wrong with it, and the next statement tries again.
+bool isBusy(const std::exception_ptr& error)
+{
+    return storeFailureCause(error) == StoreError::Cause::inUse;
+}
+
 }  // namespace
 
 SqliteConnection& WorkerSession::connection()
@@ -254,7 +261,8 @@ SqliteConnection& DatabaseWorker::connection()
                 m_spec.settleSchema(*conn);
         } catch (...) {
             // A schema that cannot be settled stays broken for this instance.
-            m_schemaError = std::current_exception();
+            if (!isBusy(std::current_exception()))
+                m_schemaError = std::current_exception();
             throw;
         }
         m_connection = std::move(conn);

@@ -17,6 +17,10 @@ namespace {
 // past it (custom statements with varying text) is simply emptied.
 constexpr int kStatementCacheLimit = 128;
 
+// How long a statement waits for another connection (another copy of the
+// program, a backup tool) to let go of the file before it fails as busy.
+constexpr int kBusyTimeoutMs = 3000;
+
 SqlValue columnValue(sqlite3_stmt* stmt, int i)
 {
     switch (sqlite3_column_type(stmt, i)) {
@@ -153,6 +157,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, Op
         throw DatabaseError(code, message + QStringLiteral(" (opening ") + path + QLatin1Char(')'));
     }
     sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(db));
 }
 

@@ -80,6 +80,7 @@ VELU_SQLITE_FORWARD(int, sqlite3_bind_text, (sqlite3_stmt * a0, int a1, const ch
                     (a0, a1, a2, a3, a4))
 VELU_SQLITE_FORWARD(sqlite3_int64, sqlite3_changes64, (sqlite3 * a0), (a0))
 VELU_SQLITE_FORWARD(int, sqlite3_clear_bindings, (sqlite3_stmt * a0), (a0))
+VELU_SQLITE_FORWARD(int, sqlite3_busy_timeout, (sqlite3 * a0, int ms), (a0, ms))
 VELU_SQLITE_FORWARD(int, sqlite3_close_v2, (sqlite3 * a0), (a0))
 VELU_SQLITE_FORWARD(const void*, sqlite3_column_blob, (sqlite3_stmt * a0, int iCol), (a0, iCol))
 VELU_SQLITE_FORWARD(int, sqlite3_column_bytes, (sqlite3_stmt * a0, int iCol), (a0, iCol))

@@ -1,8 +1,10 @@
 #include "data/pictures/zikr_image_store.h"
 
 #include "core/platform/file_picker.h"
+#include "core/platform/picture_limits.h"
 #include "core/platform/remove_folder.h"
 #include "core/platform/standard_folders.h"
+#include "core/platform/write_failure.h"
 #include "core/state/errors.h"
 
 #include <QDir>
@@ -25,6 +27,7 @@ namespace {
 struct FileOutcome {
     QString value;
     QString error;
+    StoreError::Cause cause = StoreError::Cause::other;
 };
 
 qint64 microsNow()
@@ -79,16 +82,17 @@ QCoro::Task<QString> ZikrImageStore::write(std::function<QString(QFile&)> fill, 
             if (error.isEmpty() && !out.flush())
                 error = out.errorString();
             if (!error.isEmpty()) {
+                const StoreError::Cause cause = writeFailureCause(out);
                 out.close();
                 out.remove();
-                return {{}, QStringLiteral("cannot write ") + out.fileName() + QStringLiteral(": ") + error};
+                return {{}, QStringLiteral("cannot write ") + out.fileName() + QStringLiteral(": ") + error, cause};
             }
             return {folder + u'/' + name, {}};
         }
     });
     const FileOutcome outcome = co_await job;
     if (!outcome.error.isEmpty())
-        throw StoreError(outcome.error.toStdString());
+        throw StoreError(outcome.error.toStdString(), outcome.cause);
     co_return outcome.value;
 }
 
@@ -100,6 +104,8 @@ QCoro::Task<std::optional<QString>> ZikrImageStore::pick()
     const std::optional<QString> chosen = co_await picker->pickImage();
     if (!chosen)
         co_return std::nullopt;
+    // Refused as it is added, before it is copied or ever decoded.
+    checkPicturePixels(*chosen);
     co_return co_await copyIn(*chosen, pictureExtension(*chosen));
 }
 

@@ -86,7 +86,14 @@ QString damageOf(const QString& path)
         if (version != 0 && version != QuranDatabase::schemaVersion)
             return QStringLiteral("schema version %1").arg(version);
         const auto counts = countText(*connection);
-        return wholeText(counts) ? QString() : incompleteText(counts);
+        if (!wholeText(counts))
+            return incompleteText(counts);
+        // The counts go through the indexes alone: overwritten pages of a
+        // table (size and header unchanged) show only to a check of every page.
+        const QueryResult check = connection->run(QStringLiteral("PRAGMA quick_check"));
+        const QString verdict =
+            check.rows.isEmpty() ? QString() : check.rows.first().read<QString>(QStringLiteral("quick_check"));
+        return verdict == QLatin1String("ok") ? QString() : QStringLiteral("quick check: ") + verdict;
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "core/state/errors.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace velu {
 
@@ -13,10 +13,11 @@ namespace velu {
 extern const QString kQuranCopyName;
 inline const QString kQuranAsset = QStringLiteral("assets/db/quran.db");
 
-// The installation could not finish; the copy's set-up fails with it.
-class QuranInstallError : public std::runtime_error {
+// The installation could not finish; the copy's set-up fails with it. A store
+// error: its cause says when the disk was full.
+class QuranInstallError : public StoreError {
 public:
-    using std::runtime_error::runtime_error;
+    using StoreError::StoreError;
 };
 
 // Makes sure `folder` holds the copy of the Quran asset and returns its path.
@@ -29,6 +30,7 @@ QString ensureQuranCopy(const QString& folder);
 // Puts a fresh copy of the asset at `target` in place of a copy that cannot be
 // opened or does not hold the whole text (`damage` says how, for the log), the
 // same way (a flushed temporary file renamed over it). Throws QuranInstallError.
+// Either way a write that fails leaves no temporary file behind.
 void reinstallQuranCopy(const QString& target, const QString& damage);
 
 }  // namespace velu

@@ -1,4 +1,6 @@
 #include "core/prefs/preference_store.h"
+#include "core/prefs/stored_value.h"
+#include "support/small_disk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -171,6 +173,37 @@ private Q_SLOTS:
         auto store = PreferenceStore::open(path);
         QVERIFY(!runSync(store->setString("theme", "dark")));
         QCOMPARE(store->getString("theme").value_or(""), QStringLiteral("dark"));
+    }
+
+    // A full disk: the write fails as such, its temporary file goes, and once
+    // there is room again the next write goes through.
+    void fullDiskFailsAsSuchAndLeavesNoTemporaryFile()
+    {
+        test::SmallDisk disk(256);
+        if (!disk.isMounted())
+            QSKIP("no small file system can be mounted here");
+        const QString path = disk.filePath(QStringLiteral("p.json"));
+        auto store = PreferenceStore::open(path);
+        QVERIFY(runSync(store->setString("theme", "dark")));
+        {
+            QFile filler(disk.filePath(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(64 * 1024, 'f');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        QVERIFY(!runSync(store->setString("note", QString(64 * 1024, u'n'))));
+        QCOMPARE(lastPreferenceWriteFailure(), StoreError::Cause::noSpace);
+        try {
+            requireWritten(false, QStringLiteral("note"));
+            QFAIL("no error for a failed write");
+        } catch (const PreferenceWriteError& error) {
+            QCOMPARE(error.cause(), StoreError::Cause::noSpace);
+        }
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), (QStringList{"filler", "p.json"}));
+        QVERIFY(QFile::remove(disk.filePath(QStringLiteral("filler"))));
+        QVERIFY(runSync(store->setString("theme", "light")));
+        QCOMPARE(PreferenceStore::open(path)->getString("note")->size(), 64 * 1024);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "data/db/app_database.h"
 #include "data/db/watch_stream.h"
 #include "support/await_task.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -363,6 +364,82 @@ private Q_SLOTS:
         QString what;
         QVERIFY(errorAs<StateError>(failureOf(db.select(db.bookmarks()).get()), &what));
         QVERIFY(what.contains("documents folder"));
+    }
+
+    // Another connection holds the file while the schema is settled: the
+    // statement fails as data in use, not as damage, and once the lock is gone
+    // the next one settles the schema and goes through.
+    void fileLockedAtStartIsTriedAgain()
+    {
+        m_db.reset();
+        const QString path = QDir(standardFolders().documents).filePath(AppDatabase::fileName);
+        QVERIFY(QDir().mkpath(standardFolders().documents));
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        AppDatabase db;
+        const std::exception_ptr failure = failureOf(db.select(db.bookmarks()).get());
+        QCOMPARE(storeFailureCause(failure), StoreError::Cause::inUse);
+        QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        awaitTask(db.insertOnConflictUpdate(db.readingProgress(), ReadingProgressCompanion::insert(2, 5, at(1))));
+        QCOMPARE(awaitTask(db.select(db.readingProgress()).get()).size(), 1);
+        QCOMPARE(awaitTask(db.customSelect("PRAGMA user_version")).first().at(0), SqlValue(qint64(10)));
+    }
+
+    // A file that is not a database stays as it is and every statement fails,
+    // as damage rather than data in use.
+    void garbageFileIsLeftAndFailsEveryStatement()
+    {
+        m_db.reset();
+        const QString path = QDir(standardFolders().documents).filePath(AppDatabase::fileName);
+        QVERIFY(QDir().mkpath(standardFolders().documents));
+        const QByteArray garbage(8192, 'x');
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(garbage);
+        }
+        AppDatabase db;
+        for (int i = 0; i < 2; ++i) {
+            const std::exception_ptr failure = failureOf(db.select(db.bookmarks()).get());
+            QVERIFY(failure);
+            QCOMPARE(storeFailureCause(failure), StoreError::Cause::other);
+        }
+        db.close();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), garbage);
+    }
+
+    // A write that meets a full disk fails as such; once there is room the
+    // next one goes through.
+    void fullDiskFailsAsSuch()
+    {
+        m_db.reset();
+        test::SmallDisk disk(512);
+        if (!disk.isMounted())
+            QSKIP("no small file system can be mounted here");
+        AppDatabase db(AppDatabase::Settings{.documentsFolder = disk.path()});
+        awaitTask(db.insertOnConflictUpdate(db.readingProgress(), ReadingProgressCompanion::insert(1, 1, at(1))));
+        {
+            QFile filler(disk.filePath(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(16 * 1024, 'f');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        QList<TranslationAyatCompanion> texts = packTexts(QStringLiteral("big"), QString(2000, u'x'), 400);
+        const std::exception_ptr failure =
+            failureOf(db.batch([&](Batch& b) { b.insertAll(db.translationAyat(), texts); }));
+        QVERIFY(failure);
+        QCOMPARE(storeFailureCause(failure), StoreError::Cause::noSpace);
+        QVERIFY(QFile::remove(disk.filePath(QStringLiteral("filler"))));
+        awaitTask(db.insertOnConflictUpdate(db.readingProgress(), ReadingProgressCompanion::insert(2, 2, at(2))));
+        const auto row = awaitTask(db.select(db.readingProgress()).getSingleOrNull());
+        QVERIFY(row);
+        QCOMPARE(row->surah, 2);
+        db.close();
     }
 
 private:

@@ -202,6 +202,7 @@ private Q_SLOTS:
         QTest::newRow("garbage") << "garbage";
         QTest::newRow("other version") << "version";
         QTest::newRow("a surah missing") << "rows";
+        QTest::newRow("verse pages overwritten") << "pages";
     }
     void damagedCopyIsInstalledAgain()
     {
@@ -294,6 +295,25 @@ private:
             return;
         }
         QFile file(m_copy);
+        if (how == QLatin1String("pages")) {
+            // Twenty pages of verse text zeroed in place: size and header
+            // unchanged, the counts through the indexes still whole.
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            const int pageSize = (uchar(bytes.at(16)) << 8) | uchar(bytes.at(17));
+            const QByteArray arabic = QStringLiteral("\u0627\u0644\u0644\u0647").toUtf8();
+            int zeroed = 0;
+            for (qsizetype at = pageSize; at + pageSize <= bytes.size() && zeroed < 20; at += pageSize) {
+                if (bytes.mid(at, pageSize).contains(arabic)) {
+                    bytes.replace(at, pageSize, QByteArray(pageSize, '\0'));
+                    ++zeroed;
+                }
+            }
+            QCOMPARE(zeroed, 20);
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(bytes), bytes.size());
+            return;
+        }
         if (how == QLatin1String("truncated")) {
             QVERIFY(file.resize(file.size() / 2));
             return;

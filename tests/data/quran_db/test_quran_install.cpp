@@ -1,6 +1,7 @@
 #include "core/platform/assets.h"
 #include "data/quran_db/quran_install.h"
 #include "support/env.h"
+#include "support/small_disk.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -125,6 +126,23 @@ private Q_SLOTS:
         setAssetRoot(m_root->filePath(QStringLiteral("no-assets")));
         QVERIFY_THROWS_EXCEPTION(QuranInstallError, ensureQuranCopy(m_folder));
         QVERIFY(!QFile::exists(m_target));
+    }
+
+    // A disk too small for the copy: the installation fails as a full disk and
+    // leaves neither the temporary file nor a target, so the space comes back.
+    void fullDiskLeavesNoTemporaryFile()
+    {
+        test::SmallDisk disk(1024);
+        if (!disk.isMounted())
+            QSKIP("no small file system can be mounted here");
+        const QString folder = disk.filePath(QStringLiteral("quran"));
+        try {
+            ensureQuranCopy(folder);
+            QFAIL("the copy was installed on a disk too small for it");
+        } catch (const QuranInstallError& error) {
+            QCOMPARE(error.cause(), StoreError::Cause::noSpace);
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
     }
 
     void uncreatableFolderFails()

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,6 +169,20 @@ private Q_SLOTS:
                      {7, "Alpha", "Murattal"}, {10, "BETA streaming", ""}, {14, "Null style", ""}, {2, "Delta", ""}}));
         QVERIFY(parseReciters(json::parse(R"({"reciters": {"id": 1}})")).isEmpty());
         QVERIFY(parseReciters(json::parse(R"({"other": []})")).isEmpty());
+    }
+
+    // A list far longer than the service's keeps its first entries up to the
+    // bound, in order, and says how many it left out.
+    void keepsTheFirstRecitersOfALongList()
+    {
+        json list = json::array();
+        for (int i = 0; i < 28394; ++i)
+            list.push_back(json{{"id", i + 1}, {"name", "Reciter " + std::to_string(i + 1)}});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("holds 28094 more entries")));
+        const QList<Reciter> kept = parseReciters(json{{"reciters", list}});
+        QCOMPARE(kept.size(), kMaxReciters);
+        QCOMPARE(kept.first().id, 1);
+        QCOMPARE(kept.last().id, int(kMaxReciters));
     }
 
     void parsesChapters_data()

@@ -3,6 +3,7 @@
 // PDF) show on their page in its language, with "Try again" where it can help.
 #include "core/notifications/notification_facility.h"
 #include "core/platform/standard_folders.h"
+#include "core/text/digits.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/notice_line.h"
 #include "core/ui/snack_bar.h"
@@ -13,6 +14,7 @@
 #include "features/prayer_times/application/prayer_alerts.h"
 #include "features/prayer_times/domain/place.h"
 #include "features/zikr/data/zikr_repository.h"
+#include "features/zikr/presentation/zikr_card.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/find_widget.h"
 #include "support/run_task.h"
@@ -22,6 +24,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -223,6 +227,73 @@ private Q_SLOTS:
         QVERIFY(VELU_FIND(QLineEdit, m_app, QStringLiteral("zikr-name"))->isVisible());
         QVERIFY(!line->isVisible());
         QVERIFY(VELU_FIND(QAbstractButton, m_app, QStringLiteral("zikr-save"))->isEnabled());
+    }
+
+    // The Zikr tab opened while another program holds the database: the page
+    // says the data is in use, with "Try again", which shows the list once the
+    // file is free, with nothing lost.
+    void zikrListWhileDataInUse_data() { languageRows(); }
+    void zikrListWhileDataInUse()
+    {
+        QFETCH(QString, language);
+        m_app = std::make_unique<DuasApp>(language);
+        Zikr zikr;
+        zikr.name = QStringLiteral("Evening remembrance");
+        zikr.items.append(ZikrItem{CustomTextSource{QStringLiteral("سُبْحَانَ ٱللَّهِ")}, 33});
+        test::runTask(m_app->scope->read(zikrRepositoryProvider)->save(zikr));
+        LockedDatabase locked;
+        QVERIFY(locked.isLocked());
+        open(QStringLiteral("/zikr"));
+        const AppLocalizations& l10n = AppLocalizations::of(m_app->page());
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->window->findChild<QWidget*>(QStringLiteral("loadFailure")), 10000);
+        auto* failure = m_app->window->findChild<QWidget*>(QStringLiteral("loadFailure"));
+        QTRY_VERIFY(failure->isVisible());
+        auto* message = failure->findChild<QLabel*>(QStringLiteral("emptyStateMessage"));
+        QVERIFY(message);
+        QCOMPARE(message->text(), l10n.actionDataInUse());
+        auto* again = failure->findChild<QPushButton*>(QStringLiteral("loadFailureRetry"));
+        QVERIFY(again);
+        QCOMPARE(again->text(), l10n.actionTryAgain());
+        QVERIFY(!m_app->window->findChild<QWidget*>(QStringLiteral("zikrEmpty")));
+        shot(QStringLiteral("zikr-list-in-use"), language);
+
+        locked.release();
+        QTest::mouseClick(again, Qt::LeftButton);
+        QTRY_VERIFY(!m_app->window->findChild<QWidget*>(QStringLiteral("loadFailure")));
+        QTRY_COMPARE(m_app->window->findChildren<ZikrCard*>().size(), 1);
+        QCOMPARE(m_app->window->findChildren<ZikrCard*>().first()->zikr().name, zikr.name);
+    }
+
+    // A picture of 12000 × 12000 chosen for a dua: refused as it is added,
+    // with the bound said, and nothing stored; a phone's photograph is taken.
+    void pictureTooLargeIsRefused_data() { languageRows(); }
+    void pictureTooLargeIsRefused()
+    {
+        QFETCH(QString, language);
+        m_app = std::make_unique<DuasApp>(language);
+        open(QStringLiteral("/duas/new"));
+        auto* editor = qobject_cast<DuaEditorPage*>(m_app->page());
+        QVERIFY(editor);
+        const QString huge = m_app->folders.path(QStringLiteral("huge.png"));
+        QImage picture(12000, 12000, QImage::Format_Mono);
+        picture.fill(0);
+        QVERIFY(picture.save(huge));
+        m_app->picker->answer = huge;
+        click(QStringLiteral("dua-add-image"));
+        const AppLocalizations& l10n = AppLocalizations::of(m_app->page());
+        SnackBar* bar = snackSaying(l10n.pictureTooLarge(localizedDigits(50, language)));
+        QVERIFY(bar);
+        QVERIFY(editor->images().isEmpty());
+        QVERIFY(QDir(standardFolders().documents + QStringLiteral("/dua_images")).isEmpty());
+        shot(QStringLiteral("picture-too-large"), language);
+
+        const QString photo = m_app->folders.path(QStringLiteral("photo.png"));
+        QImage phone(8000, 6000, QImage::Format_Mono);
+        phone.fill(1);
+        QVERIFY(phone.save(photo));
+        m_app->picker->answer = photo;
+        click(QStringLiteral("dua-add-image"));
+        QTRY_COMPARE(editor->images().size(), 1);
     }
 
     // A PDF whose pages the picture folder does not take: not "This PDF

@@ -1,5 +1,7 @@
 #include "features/audio/domain/chapter_audio.h"
 
+#include <QLoggingCategory>
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -59,6 +61,8 @@ QString text(const json& v)
     return QString::fromStdString(v.get<std::string>());
 }
 
+Q_LOGGING_CATEGORY(lcReciters, "velu.audio.reciters")
+
 // A whole number in decimal, as the verse key's parts are; nothing else.
 std::optional<int> parseDecimal(const QString& part)
 {
@@ -78,9 +82,14 @@ QList<Reciter> parseReciters(const json& answer)
     const auto list = answer.find("reciters");
     if (list == answer.end() || !list->is_array())
         return out;
+    qsizetype left = 0;
     for (const json& element : *list) {
         if (!element.is_object())
             continue;
+        if (out.size() == kMaxReciters) {
+            ++left;
+            continue;
+        }
         const auto id = element.find("id");
         const auto name = element.find("name");
         if (id == element.end() || !isInteger(*id) || name == element.end() || !name->is_string())
@@ -101,6 +110,9 @@ QList<Reciter> parseReciters(const json& answer)
         }
         out.append(Reciter{int(idValue), nameText, style});
     }
+    if (left > 0)
+        qCWarning(lcReciters) << "the reciter list holds" << left << "more entries than the" << kMaxReciters
+                              << "kept; they are left out";
     return out;
 }
 

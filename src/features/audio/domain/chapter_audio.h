@@ -51,8 +51,13 @@ struct ChapterAudio {
     friend bool operator==(const ChapterAudio&, const ChapterAudio&) = default;
 };
 
+// The most reciters kept from one answer: the service lists a few dozen, and a
+// list of tens of thousands would build as many rows in the picker.
+inline constexpr qsizetype kMaxReciters = 300;
+
 // The reciter list of an answer: elements without an integer "id" or a string
-// "name", or whose name holds "beta" or "Streaming", are skipped; no list gives none.
+// "name", or whose name holds "beta" or "Streaming", are skipped; no list gives
+// none. The first kMaxReciters elements are kept and the rest logged.
 QList<Reciter> parseReciters(const nlohmann::json& answer);
 // The chapter of an answer for `surah`; throws RecitationFormatError with one
 // of the "audio: " messages.

@@ -1,10 +1,26 @@
 #include "features/duas/data/duas_repository.h"
 
 #include "core/json/json.h"
+#include "core/text/text_limits.h"
 #include "data/db/watch_stream.h"
 #include "features/duas/domain/quranic_duas.h"
 
 namespace velu {
+namespace {
+
+// A stored dua longer than a field takes (written by another program) is
+// shown cut, as the editor would have kept it.
+QList<UserDuaRow> cutToFields(QList<UserDuaRow> rows)
+{
+    for (UserDuaRow& row : rows) {
+        row.title = cutToLength(row.title, kNameLengthLimit);
+        row.arabic = cutToLength(row.arabic, kLongTextLengthLimit);
+        row.translation = cutToLength(row.translation, kLongTextLengthLimit);
+    }
+    return rows;
+}
+
+}  // namespace
 
 QStringList duaImages(const UserDuaRow& row)
 {
@@ -25,14 +41,17 @@ QCoro::Task<QList<UserDuaRow>> DuasRepository::userDuas() const
     // Named first: GCC 12 mishandles an initializer list inside a co_await expression.
     const QList<OrderingTerm> order{t.createdAt.desc(), t.id.desc()};
     auto query = m_db->select(t).orderBy(order);
-    co_return co_await query.get();
+    co_return cutToFields(co_await query.get());
 }
 
 QueryWatch DuasRepository::watchUserDuas(std::function<void(const QList<UserDuaRow>&)> onData,
                                          std::function<void(std::exception_ptr)> onError) const
 {
     const UserDuas& t = m_db->userDuas();
-    return m_db->select(t).orderBy({t.createdAt.desc(), t.id.desc()}).watch(std::move(onData), std::move(onError));
+    return m_db->select(t)
+        .orderBy({t.createdAt.desc(), t.id.desc()})
+        .watch([onData = std::move(onData)](const QList<UserDuaRow>& rows) { onData(cutToFields(rows)); },
+               std::move(onError));
 }
 
 QCoro::Task<qint64> DuasRepository::saveUserDua(UserDuaDraft draft) const
@@ -41,9 +60,9 @@ QCoro::Task<qint64> DuasRepository::saveUserDua(UserDuaDraft draft) const
     if (arabic.isEmpty() && draft.images.isEmpty())
         throw EmptyDuaError();
     UserDuasCompanion values;
-    values.title = draft.title.trimmed();
-    values.arabic = arabic;
-    values.translation = draft.translation.trimmed();
+    values.title = cutToLength(draft.title.trimmed(), kNameLengthLimit);
+    values.arabic = cutToLength(arabic, kLongTextLengthLimit);
+    values.translation = cutToLength(draft.translation.trimmed(), kLongTextLengthLimit);
     values.note = draft.note.trimmed();
     values.images = QString::fromUtf8(json::dump(json::fromVariant(draft.images)));
     const AppDatabasePtr db = m_db;

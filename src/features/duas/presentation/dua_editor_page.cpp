@@ -5,12 +5,14 @@
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "core/shell/not_found_page.h"
+#include "core/text/text_limits.h"
 #include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/arabic_keyboard.h"
 #include "core/ui/busy_spinner.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
+#include "core/ui/length_limit.h"
 #include "core/ui/page_action.h"
 #include "core/ui/picture_view.h"
 #include "core/ui/round_icon_button.h"
@@ -175,6 +177,7 @@ DuaEditorPage::DuaEditorPage(Scope& scope, std::optional<qint64> id, QWidget* pa
     m_title->setFont(textFont(TextStyle::bodyLarge));
     m_titleText->bind(m_title);
     column->addWidget(m_title);
+    column->addWidget(limitLength(m_title, kNameLengthLimit));
     column->addSpacing(12);
 
     m_arabicLabel = label("dua-arabic-label");
@@ -197,6 +200,7 @@ DuaEditorPage::DuaEditorPage(Scope& scope, std::optional<qint64> id, QWidget* pa
     connect(m_keyboardToggle, &QAbstractButton::clicked, this, [this] { setArabicKeyboard(!m_arabicKeyboard); });
     arabicRow->addWidget(m_keyboardToggle, 0, Qt::AlignBottom);
     column->addLayout(arabicRow);
+    column->addWidget(limitLength(m_arabic, kLongTextLengthLimit));
     m_arabicErrorLabel = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::error, inner);
     m_arabicErrorLabel->setObjectName(QStringLiteral("dua-arabic-error"));
     m_arabicErrorLabel->setWordWrap(true);
@@ -255,6 +259,7 @@ DuaEditorPage::DuaEditorPage(Scope& scope, std::optional<qint64> id, QWidget* pa
     m_translation->setObjectName(QStringLiteral("dua-translation"));
     m_translationText->bind(m_translation);
     column->addWidget(m_translation);
+    column->addWidget(limitLength(m_translation, kLongTextLengthLimit));
     column->addSpacing(12);
 
     m_noteLabel = label("dua-note-label");

@@ -10,6 +10,7 @@
 #include "core/ui/hero_header.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
+#include "core/ui/load_failure_state.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/search_field.h"
 #include "core/ui/star_mark.h"
@@ -40,6 +41,7 @@ constexpr std::array<const char*, 4> kTabKeys = {"duas-tab-quran", "duas-tab-min
 
 // The order of the column, which every tab and search keeps: what one view
 // shows is a part of it in the same order.
+constexpr int kRankFailure = -1;
 constexpr int kRankNoMatch = 0;
 constexpr int kRankQuranNote = 1;
 constexpr int kRankTopics = 2;
@@ -52,6 +54,9 @@ constexpr int kRankAdhkar = kRankFavouritesNote + 10;  // + twice the passage's 
 constexpr int kRankHadithNote = kRankFavouritesNote + 100;
 
 constexpr int kCardGap = 12;
+// The person's duas are shown this many at a time; scrolling to the end of
+// them shows as many more, so a long list builds the cards that were reached.
+constexpr int kUserCardsPerStep = 20;
 constexpr int kAdhkarGap = kCardGap + 8;
 
 // The rank and the gap below the card of a Quranic dua or adhkar passage.
@@ -119,6 +124,13 @@ DuasPage::DuasPage(Scope& scope, QWidget* parent)
     m_list = makeScrollList(this, QStringLiteral("duas-list"), 0, &column);
     body->addWidget(m_list, 1);
     QWidget* inner = m_list->widget();
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        const QScrollBar* bar = m_list->verticalScrollBar();
+        if (m_userMore && value >= bar->maximum() - m_list->viewport()->height()) {
+            m_userLimit += kUserCardsPerStep;
+            showContent();
+        }
+    });
 
     auto* headerColumn = new QWidget;
     auto* headerLayout = new QVBoxLayout(headerColumn);
@@ -229,6 +241,7 @@ void DuasPage::placeButton()
 void DuasPage::setTab(DuasTab tab)
 {
     m_tab = tab;
+    m_userLimit = kUserCardsPerStep;
     for (int i = 0; i < 4; ++i)
         m_tabChips[i]->setChecked(kTabs[i] == tab);
     showContent();
@@ -243,6 +256,7 @@ void DuasPage::setQuery(const QString& query)
     if (query == m_query)
         return;
     m_query = query;
+    m_userLimit = kUserCardsPerStep;
     showContent();
 }
 
@@ -314,6 +328,11 @@ void DuasPage::placeQuranic(const QuranicRange& range)
 
 void DuasPage::placeUser(int index, bool favourite)
 {
+    if (m_userPlaced == m_userLimit) {
+        m_userMore = true;
+        return;
+    }
+    ++m_userPlaced;
     const UserDuaRow& row = m_userDuas.at(index);
     m_shownKeys << userDuaKey(row.id) + (favourite ? QStringLiteral("*") : QString());
     if (m_planning)
@@ -339,6 +358,34 @@ void DuasPage::placeNote(const QString& name, int rank, const QString& text, std
         static_cast<DuaNote*>(note)->setText(text);
     }
     place(note, rank, 0);
+}
+
+void DuasPage::placeFailure()
+{
+    const auto failure = [](const auto& value) {
+        return value.hasError() && !value.isLoading() ? value.error() : std::exception_ptr();
+    };
+    std::exception_ptr error = failure(m_scope.read(userDuasProvider));
+    if (!error)
+        error = failure(m_scope.read(favoriteDuasProvider));
+    if (!error)
+        return;
+    const QString name = QStringLiteral("duas-load-failure");
+    m_shownNotes << name;
+    if (m_planning)
+        return;
+    if (!m_failure) {
+        Scope* scope = &m_scope;
+        m_failure = new LoadFailureState(
+            error,
+            [scope] {
+                scope->invalidate(userDuasProvider);
+                scope->invalidate(favoriteDuasProvider);
+            },
+            m_content->parentWidget());
+        m_failure->setObjectName(name);
+    }
+    place(m_failure, kRankFailure, kCardGap);
 }
 
 void DuasPage::applyContent()
@@ -488,6 +535,9 @@ void DuasPage::fillContent()
     const auto& favouriteValue = m_scope.read(favoriteDuasProvider);
     const QSet<QString> favourites = favouriteValue.hasValue() ? favouriteValue.value() : QSet<QString>();
     auto isFavourite = [&](const UserDuaRow& row) { return favourites.contains(userDuaKey(row.id)); };
+    m_userPlaced = 0;
+    m_userMore = false;
+    placeFailure();
 
     if (!m_query.trimmed().isEmpty()) {
         const DuaSearch::Hits hits = m_index.find(m_query);

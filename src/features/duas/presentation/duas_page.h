@@ -82,6 +82,8 @@ private:
     void placeQuranic(const QuranicRange& range);
     void placeUser(int index, bool favourite);
     void placeNote(const QString& name, int rank, const QString& text, std::optional<char16_t> icon = std::nullopt);
+    // Says that the person's duas or favourites could not be read, when so.
+    void placeFailure();
     QWidget* topicRow();
     void placeButton();
 
@@ -105,6 +107,12 @@ private:
     // Kept notes by name, adhkar titles by key.
     QHash<QString, QWidget*> m_notes;
     QHash<QString, QWidget*> m_titles;
+    QWidget* m_failure = nullptr;
+    // How many of the person's duas the view shows, how many the last fill
+    // placed, and whether it left some out.
+    int m_userLimit = 20;
+    int m_userPlaced = 0;
+    bool m_userMore = false;
     // The gap below each element that has one.
     QHash<QWidget*, QWidget*> m_gaps;
     // The column's elements by rank, and what the last fill placed, in order.

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -206,6 +207,7 @@ PicturesViewer::PicturesViewer(QWidget* window, Scope& scope, QStringList paths)
     setFocusPolicy(Qt::StrongFocus);
     m_images.resize(m_paths.size());
     m_loaded.fill(false, m_paths.size());
+    m_decoding.fill(false, m_paths.size());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     auto* bar = new QHBoxLayout;
@@ -233,9 +235,26 @@ bool PicturesViewer::eventFilter(QObject* watched, QEvent* event)
 
 const QImage& PicturesViewer::image(int page)
 {
-    if (!m_loaded[page]) {
-        m_images[page] = readDuaPicture(m_scope, m_paths.at(page));
-        m_loaded[page] = true;
+    if (!m_loaded[page] && !m_decoding[page]) {
+        // Decoded on the picture pool at most as wide as a page is read, and
+        // kept: a picture shown again is there at once. Blank until then.
+        m_decoding[page] = true;
+        const QString file = m_scope.read(duaImageStoreProvider)->file(m_paths.at(page));
+        const QFuture<QImage> decoding =
+            PictureView::decodeKept(file, PictureFit::contain, QSize(kReadWidth, kReadWidth * 16));
+        if (decoding.isFinished()) {
+            m_images[page] = decoding.result();
+            m_loaded[page] = true;
+        } else {
+            auto* watcher = new QFutureWatcher<QImage>(this);
+            connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, page] {
+                m_images[page] = watcher->result();
+                m_loaded[page] = true;
+                watcher->deleteLater();
+                update();
+            });
+            watcher->setFuture(decoding);
+        }
     }
     return m_images[page];
 }
@@ -289,8 +308,10 @@ void PicturesViewer::paintEvent(QPaintEvent*)
         return;
     p.setClipRect(QRectF(rect()).adjusted(0, 52, 0, 0));
     const QImage& picture = image(m_page);
-    if (picture.isNull())
+    if (picture.isNull() && m_loaded[m_page])
         paintBrokenPicture(p, QRectF(rect()), palette);
+    else if (picture.isNull())
+        return;
     else
         p.drawImage(pictureRect(), picture);
 }

@@ -94,6 +94,7 @@ private:
     QStringList m_paths;
     QList<QImage> m_images;
     QList<bool> m_loaded;
+    QList<bool> m_decoding;
     int m_page = 0;
     qreal m_zoom = 1;
     QPointF m_pan;

@@ -190,10 +190,13 @@ void ZikrSection::refresh()
     m_doneText->setText(l10n.homeDoneForToday());
     m_card->extra()->setVisible(complete);
 
-    if (zikrs != m_chipsOf) {
+    // The strip holds the first few zikrs; "See all" leads to the whole list,
+    // so a large collection costs the home page no more than a small one.
+    const QList<Zikr> chipped = zikrs.mid(0, kHomeZikrChips);
+    if (chipped != m_chipsOf) {
         delete m_chips;
         m_chips = nullptr;
-        m_chipsOf = zikrs;
+        m_chipsOf = chipped;
         if (any) {
             auto* scroll = new QScrollArea(m_list);
             scroll->setObjectName(QStringLiteral("homeZikrChips"));
@@ -206,7 +209,7 @@ void ZikrSection::refresh()
             auto* row = new QHBoxLayout(strip);
             row->setContentsMargins(0, 8, 0, 8);
             row->setSpacing(12);
-            for (const Zikr& zikr : zikrs) {
+            for (const Zikr& zikr : chipped) {
                 row->addWidget(new ZikrChip(m_scope, zikr, strip));
             }
             row->addStretch(1);

@@ -17,7 +17,11 @@ class SectionTitle;
 class TasbihRing;
 class ThemedLabel;
 
-// "Your zikr", the zikr card with today's ring, and a chip per zikr.
+// The most zikr chips the home strip shows: the first ones of the list.
+inline constexpr int kHomeZikrChips = 12;
+
+// "Your zikr", the zikr card with today's ring, and a chip for each of the
+// first kHomeZikrChips zikrs ("See all" opens the list).
 // Its widgets are children of the list itself, so the cards' shadows, painted
 // on their parent, are not clipped by a section box.
 class ZikrSection : public QObject {

@@ -123,10 +123,7 @@ void PosterLabel::paintEvent(QPaintEvent* event)
     }
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
-    QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(paragraphDirection(text(), this));
-    p.drawText(QRectF(box), text(), option);
+    drawWrappedAnywhere(p, QRectF(box), font(), text(), alignment(), this);
 }
 
 QString posterBrandName(const AppLocalizations& l10n)

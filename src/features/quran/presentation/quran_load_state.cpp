@@ -100,7 +100,10 @@ QuranLoadError::~QuranLoadError() = default;
 
 void QuranLoadError::retranslate()
 {
-    m_text->setText(AppLocalizations::of(this).quranLoadError());
+    // A full disk is said as such: reopening or reinstalling would not help.
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    m_text->setText(storeFailureCause(m_error) == StoreError::Cause::noSpace ? l10n.actionNoSpace()
+                                                                             : l10n.quranLoadError());
 }
 
 void QuranLoadError::recolour()

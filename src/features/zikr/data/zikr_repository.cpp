@@ -1,5 +1,7 @@
 #include "features/zikr/data/zikr_repository.h"
 
+#include "core/text/text_limits.h"
+
 #include <QTimeZone>
 
 #include <stdexcept>
@@ -84,7 +86,8 @@ Zikr zikrOf(const ZikrRow& row, const QList<ZikrItemRow>& items)
 {
     Zikr z;
     z.id = row.id;
-    z.name = row.name;
+    // A longer name stored by another program is shown cut, as the editor keeps it.
+    z.name = cutToLength(row.name, kNameLengthLimit);
     z.schedule = scheduleOf(row);
     for (const ZikrItemRow& item : items)
         z.items << ZikrItem{sourceOf(item), int(item.repeat)};
@@ -109,7 +112,7 @@ QList<Zikr> readZikrs(WorkerSession& session, const Zikrs& zikrs, const ZikrItem
 ZikrsCompanion valuesOf(const Zikr& zikr)
 {
     ZikrsCompanion v;
-    v.name = zikr.name;
+    v.name = cutToLength(zikr.name, kNameLengthLimit);
     if (!zikr.schedule) {
         v.startDay = std::optional<QString>();
         v.endDay = std::optional<QString>();

@@ -10,10 +10,12 @@
 #include "core/state/await_value.h"
 #include "core/state/state.h"
 #include "core/text/digits.h"
+#include "core/text/text_limits.h"
 #include "core/time/clock_provider.h"
 #include "core/time/device_zone.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
+#include "core/ui/length_limit.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/notice_line.h"
 #include "core/ui/page_action.h"
@@ -115,6 +117,7 @@ ZikrEditorPage::ZikrEditorPage(Scope& scope, std::optional<qint64> id, QWidget* 
     m_name = new QLineEdit(m_content);
     m_name->setObjectName(QStringLiteral("zikr-name"));
     column->addWidget(m_name);
+    column->addWidget(limitLength(m_name, kNameLengthLimit));
     m_error = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::error, m_content);
     m_error->setObjectName(QStringLiteral("zikr-error"));
     m_error->setWordWrap(true);

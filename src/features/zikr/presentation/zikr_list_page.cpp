@@ -9,6 +9,7 @@
 #include "core/ui/hero_header.h"
 #include "core/ui/icons.h"
 #include "core/ui/linear_progress.h"
+#include "core/ui/load_failure_state.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/themed_label.h"
 #include "features/zikr/application/zikr_today.h"
@@ -207,6 +208,7 @@ void ZikrListPage::refresh()
         m_cards.clear();
         m_shown.clear();
         delete m_empty;
+        delete m_failure;
         m_add->setText(l10n.zikrListNew());
         m_add->setIcon(iconOf(icons::add, 20, paletteOf(this).onPrimary));
         m_add->adjustSize();
@@ -227,6 +229,17 @@ void ZikrListPage::refresh()
         m_cardsColumn->addWidget(m_empty);
     } else if (!empty && m_empty) {
         delete m_empty;
+    }
+
+    // A list that could not be read says why, with a way to read it again.
+    const bool failed = value.hasError() && !value.isLoading();
+    if (failed && !m_failure) {
+        Scope* s = &m_scope;
+        m_failure = new LoadFailureState(
+            value.error(), [s] { s->invalidate(zikrsProvider); }, m_inner);
+        m_cardsColumn->addWidget(m_failure);
+    } else if (!failed && m_failure) {
+        delete m_failure;
     }
 
     if (zikrs != m_shown)

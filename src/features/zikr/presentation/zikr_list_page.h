@@ -60,6 +60,7 @@ private:
     ThemedLabel* m_today;
     LinearProgress* m_todayBar;
     QPointer<EmptyState> m_empty;
+    QPointer<EmptyState> m_failure;
     QPointer<MonthCard> m_month;
     QPushButton* m_add;
     QHash<qint64, ZikrCard*> m_cards;

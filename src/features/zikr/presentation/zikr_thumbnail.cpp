@@ -2,8 +2,9 @@
 
 #include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
+#include "core/ui/picture_view.h"
 
-#include <QImageReader>
+#include <QFutureWatcher>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,14 +13,22 @@ namespace velu {
 ZikrThumbnail::ZikrThumbnail(const QString& file, QWidget* parent) : QWidget(parent)
 {
     setFixedSize(44, 44);
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        // Decode only what 44 logical pixels at twice the density need.
-        reader.setScaledSize(size.scaled(QSize(88, 88), Qt::KeepAspectRatioByExpanding));
+    // Only what 44 logical pixels at twice the density need.
+    const QFuture<QImage> decoding = PictureView::decodeKept(file, PictureFit::cover, QSize(88, 88));
+    const auto take = [this](const QImage& image) {
+        m_image = image;
+        m_loaded = true;
+        update();
+        Q_EMIT loaded();
+    };
+    if (decoding.isFinished()) {
+        m_image = decoding.result();
+        m_loaded = true;
+        return;
     }
-    m_image = reader.read();
+    m_watcher = new QFutureWatcher<QImage>(this);
+    connect(m_watcher, &QFutureWatcher<QImage>::finished, this, [this, take] { take(m_watcher->result()); });
+    m_watcher->setFuture(decoding);
 }
 
 ZikrThumbnail::~ZikrThumbnail() = default;
@@ -34,7 +43,8 @@ void ZikrThumbnail::paintEvent(QPaintEvent*)
     p.setClipPath(clip);
     if (m_image.isNull()) {
         p.fillRect(rect(), paletteOf(this).tint);
-        paintIcon(p, rect(), icons::image, 22, paletteOf(this).inkMuted);
+        if (m_loaded)
+            paintIcon(p, rect(), icons::image, 22, paletteOf(this).inkMuted);
         return;
     }
     const QSizeF fill = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace velu {
+
+// The most pixels a picture a person adds may have: a phone's photograph
+// (8000 × 6000) fits, a picture of 12000 × 12000 (a few hundred kilobytes of
+// PNG, half a gigabyte once decoded) does not.
+inline constexpr qint64 kMaxPicturePixels = 50'000'000;
+
+// A picture chosen to be added has more pixels than kMaxPicturePixels.
+class PictureTooLargeError : public std::runtime_error {
+public:
+    explicit PictureTooLargeError(const QString& file);
+};
+
+// Throws PictureTooLargeError when the picture's header names more pixels than
+// kMaxPicturePixels; reads the header alone. A file that is no picture passes
+// (it shows as broken, as before).
+void checkPicturePixels(const QString& file);
+
+}  // namespace velu
