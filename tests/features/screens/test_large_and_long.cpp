@@ -42,8 +42,9 @@ void repeatFirstRow(Scope& scope, const QString& table, int count)
     }
     const QString list = columns.join(u',');
     runTask(db->customStatement(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO \"%2\" (%3) SELECT %3 FROM \"%2\", n WHERE \"%2\".id = (SELECT min(id) FROM \"%2\")")
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO \"%2\" (%3) SELECT %3 FROM \"%2\", n WHERE \"%2\".id = (SELECT min(id) FROM \"%2\")")
             .arg(count)
             .arg(table, list)));
 }
@@ -57,8 +58,8 @@ qint64 saveZikr(Scope& scope, const QString& name)
 qint64 saveDua(Scope& scope, const QString& title)
 {
     return runTask(scope.read(duasRepositoryProvider)
-                       ->saveUserDua(UserDuaDraft{std::nullopt, title, QStringLiteral("رَبِّ اشْرَحْ لِي صَدْرِي"),
-                                                  QString(), QString(), {}}));
+                       ->saveUserDua(UserDuaDraft{
+                           std::nullopt, title, QStringLiteral("رَبِّ اشْرَحْ لِي صَدْرِي"), QString(), QString(), {}}));
 }
 
 }  // namespace
@@ -86,10 +87,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("limit");
-        QTest::newRow("zikr name") << "/zikr/new" << "zikr-name" << kNameLengthLimit;
-        QTest::newRow("dua title") << "/duas/new" << "dua-title" << kNameLengthLimit;
-        QTest::newRow("dua text") << "/duas/new" << "dua-arabic" << kLongTextLengthLimit;
-        QTest::newRow("dua translation") << "/duas/new" << "dua-translation" << kLongTextLengthLimit;
+        QTest::newRow("zikr name") << "/zikr/new"
+                                   << "zikr-name" << kNameLengthLimit;
+        QTest::newRow("dua title") << "/duas/new"
+                                   << "dua-title" << kNameLengthLimit;
+        QTest::newRow("dua text") << "/duas/new"
+                                  << "dua-arabic" << kLongTextLengthLimit;
+        QTest::newRow("dua translation") << "/duas/new"
+                                         << "dua-translation" << kLongTextLengthLimit;
     }
     void pastedTextKeepsTheBound()
     {

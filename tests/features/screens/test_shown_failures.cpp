@@ -13,6 +13,7 @@
 #include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/application/prayer_alerts.h"
 #include "features/prayer_times/domain/place.h"
+#include "features/zikr/application/zikr_today.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "features/zikr/presentation/zikr_card.h"
 #include "l10n/gen/app_localizations.h"
@@ -243,6 +244,8 @@ private Q_SLOTS:
         test::runTask(m_app->scope->read(zikrRepositoryProvider)->save(zikr));
         LockedDatabase locked;
         QVERIFY(locked.isLocked());
+        // The list is read again while the file is held (the start's read, as after a restart).
+        m_app->scope->invalidate(zikrsProvider);
         open(QStringLiteral("/zikr"));
         const AppLocalizations& l10n = AppLocalizations::of(m_app->page());
         QTRY_VERIFY_WITH_TIMEOUT(m_app->window->findChild<QWidget*>(QStringLiteral("loadFailure")), 10000);
