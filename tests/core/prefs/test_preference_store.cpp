@@ -195,7 +195,7 @@ private Q_SLOTS:
         QVERIFY(!runSync(store->setString("note", QString(64 * 1024, u'n'))));
         QCOMPARE(lastPreferenceWriteFailure(), StoreError::Cause::noSpace);
         try {
-            requireWritten(false, QStringLiteral("note"));
+            detail::requireWritten(false, QStringLiteral("note"));
             QFAIL("no error for a failed write");
         } catch (const PreferenceWriteError& error) {
             QCOMPARE(error.cause(), StoreError::Cause::noSpace);

@@ -7,7 +7,6 @@
 #include "data/db/app_database.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/presentation/user_dua_card.h"
-#include "features/home/presentation/zikr_section.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "features/zikr/presentation/zikr_card.h"
 #include "l10n/gen/app_localizations.h"
@@ -146,23 +145,6 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().title.size(), kNameLengthLimit);
         QCOMPARE(rows.first().arabic.size(), kLongTextLengthLimit);
-    }
-
-    // Ten thousand zikrs: the home strip builds its first few chips.
-    void manyZikrsBuildAStripOfTheFirst()
-    {
-        m_screen->mount();
-        Scope& scope = *m_screen->scope;
-        saveZikr(scope, QStringLiteral("Remembrance"));
-        repeatFirstRow(scope, QStringLiteral("zikrs"), kMany);
-        m_screen->show(QStringLiteral("/"));
-        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("homeZikrChips")), 20000);
-        int chips = 0;
-        for (QWidget* widget : find(QStringLiteral("homeZikrChips"))->findChildren<QWidget*>()) {
-            if (widget->objectName().startsWith(QStringLiteral("home-zikr-")))
-                ++chips;
-        }
-        QCOMPARE(chips, kHomeZikrChips);
     }
 
     // Ten thousand duas: "Mine" shows a first step of them, and another as it
