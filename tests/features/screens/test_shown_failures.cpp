@@ -47,8 +47,12 @@ public:
     LockedDatabase()
     {
         const QString path = standardFolders().documents + u'/' + AppDatabase::fileName;
-        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) == SQLITE_OK)
-            m_locked = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) != SQLITE_OK)
+            return;
+        // The program may still be reading after the last step (a reminder's
+        // schedule, a page's list): take the lock once it lets go.
+        m_locked = QTest::qWaitFor(
+            [this] { return sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK; }, 10000);
     }
     ~LockedDatabase() { release(); }
     LockedDatabase(const LockedDatabase&) = delete;
