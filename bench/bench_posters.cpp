@@ -7,7 +7,7 @@
 #include "core/prefs/preference_store.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/posters/presentation/poster_scenes.h"
 #include "features/posters/presentation/poster_share_page.h"
 #include "features/posters/presentation/quran_range_poster.h"

@@ -2,9 +2,9 @@
 // in at most 4 ms; a theme switch repaints without rebuilding the widgets.
 #include "bench_support.h"
 #include "core/theme/fonts.h"
-#include "core/theme/palette_theme.h"
 #include "core/ui/soft_card.h"
 #include "core/ui/star_pattern.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 
 #include <QApplication>

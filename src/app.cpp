@@ -6,9 +6,9 @@
 #include "core/l10n/interface_language.h"
 #include "core/l10n/locale_controller.h"
 #include "core/l10n/toolkit_language.h"
-#include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
 #include "core/ui/keyboard_focus.h"
+#include "core/ui/theme/app_theme.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "core/notifications/notification_facility.h"
 #include "core/platform/session_bus.h"
 #include "core/prefs/preference_store.h"
-#include "core/router/router_view.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
+#include "core/ui/router/router_view.h"
 #include "features/audio/data/audio_cache.h"
 #include "features/prayer_times/domain/hijri.h"
 

@@ -280,8 +280,8 @@ private Q_SLOTS:
         QTest::newRow("upward header") << "quran_domain" << built + "layers/quran/features/quran/data/x.h" << true;
         QTest::newRow("own source by its path") << "core" << src + "core/l10n/interface_language.cpp" << false;
         QTest::newRow("root beside a linked file") << "root" << src + "core/app/licenses.h" << false;
-        QTest::newRow("kit file beside a core file") << "core" << src + "core/l10n/language_of.h" << true;
-        QTest::newRow("kit theme beside a core file") << "core" << src + "core/theme/app_theme.h" << true;
+        QTest::newRow("kit file read by a core source") << "core" << src + "core/ui/l10n/language_of.h" << true;
+        QTest::newRow("kit theme read by a core source") << "core" << src + "core/ui/theme/app_theme.h" << true;
         QTest::newRow("file of no library") << "core" << src + "features/nowhere.h" << true;
         QTest::newRow("catalogue") << "quran_domain" << built + "gen/l10n/gen/app_localizations.h" << false;
         QTest::newRow("catalogue's kit part") << "core" << built + "gen_kit/l10n/gen/app_localizations_of.h" << true;

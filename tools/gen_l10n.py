@@ -169,7 +169,7 @@ def main():
          "namespace velu {", "",
          "class AppLocalizations;", "",
          "// AppLocalizations::of(widget): the catalogue of the interface language at that",
-         "// point of the widget tree (l10n/app_localizations_of.cpp).",
+         "// point of the widget tree (core/ui/l10n/app_localizations_of.cpp).",
          "struct AppLocalizationsOf {",
          "    const AppLocalizations& operator()(const QWidget* widget) const;",
          "};", "",

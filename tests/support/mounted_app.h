@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app.h"
-#include "core/router/router_view.h"
+#include "core/ui/router/router_view.h"
 #include "features/prayer_times/domain/place.h"
 #include "support/fake_notifications.h"
 #include "support/screen_fixture.h"

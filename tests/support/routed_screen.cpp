@@ -5,7 +5,7 @@
 #include "core/platform/standard_folders.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 #include "support/shots.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/router/router_view.h"
 #include "core/state/state.h"
 #include "core/theme/palette.h"
+#include "core/ui/router/router_view.h"
 #include "support/screen_fixture.h"
 
 #include <QAbstractButton>

@@ -6,7 +6,7 @@
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "core/theme/fonts.h"
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 #include "support/env.h"
 #include "support/run_task.h"
 

@@ -1,11 +1,11 @@
 #include "core/shell/home_shell.h"
 
-#include "core/router/navigator.h"
 #include "core/router/router.h"
 #include "core/shell/navigation_items.h"
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/modal_overlay.h"
 #include "core/ui/navigation_bar.h"
+#include "core/ui/router/navigator.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>

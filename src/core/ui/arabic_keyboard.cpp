@@ -1,7 +1,7 @@
 #include "core/ui/arabic_keyboard.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/text_editing.h"
+#include "core/ui/theme/palette_theme.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "core/ui/bottom_sheet.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/decorative.h"
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/scroll_list.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QApplication>
 #include <QEvent>

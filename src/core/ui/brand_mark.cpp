@@ -1,9 +1,9 @@
 #include "core/ui/brand_mark.h"
 
 #include "core/platform/assets.h"
-#include "core/theme/palette_theme.h"
 #include "core/ui/decorative.h"
 #include "core/ui/star_geometry.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QImage>
 #include <QPainter>

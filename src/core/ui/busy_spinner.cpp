@@ -1,7 +1,7 @@
 #include "core/ui/busy_spinner.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/motion.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QPainter>
 

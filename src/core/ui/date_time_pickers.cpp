@@ -1,14 +1,14 @@
 #include "core/ui/date_time_pickers.h"
 
 #include "core/l10n/date_names.h"
-#include "core/l10n/language_of.h"
 #include "core/text/digits.h"
 #include "core/text/typed_digits.h"
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/segmented_buttons.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "l10n/gen/app_localizations.h"
 

@@ -1,12 +1,12 @@
 #include "core/ui/drop_down.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/icons.h"
 #include "core/ui/modal_overlay.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/text_direction.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,7 +1,7 @@
 #include "core/ui/elided_line.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/text_direction.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QPainter>
 #include <QtMath>

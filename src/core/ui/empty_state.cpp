@@ -1,10 +1,10 @@
 #include "core/ui/empty_state.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/icon_disc.h"
 #include "core/ui/icons.h"
 #include "core/ui/mosque_skyline.h"
 #include "core/ui/scroll_list.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "core/ui/focus_ring.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/decorative.h"
 #include "core/ui/keyboard_focus.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

@@ -1,6 +1,6 @@
 #include "core/ui/icon_disc.h"
 
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QPainter>
 

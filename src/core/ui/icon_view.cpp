@@ -1,8 +1,8 @@
 #include "core/ui/icon_view.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/decorative.h"
 #include "core/ui/icons.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QPainter>
 

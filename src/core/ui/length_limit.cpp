@@ -1,8 +1,8 @@
 #include "core/ui/length_limit.h"
 
-#include "core/l10n/language_of.h"
 #include "core/text/text_limits.h"
 #include "core/ui/accessible_role.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/themed_label.h"
 #include "l10n/gen/app_localizations.h"
 

@@ -1,6 +1,6 @@
 #include "core/ui/line_spaced_text.h"
 
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

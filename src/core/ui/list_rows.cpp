@@ -1,9 +1,9 @@
 #include "core/ui/list_rows.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
 #include "core/ui/soft_card.h"
 #include "core/ui/text_direction.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,8 +1,8 @@
 #include "core/ui/modal_overlay.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/motion.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>

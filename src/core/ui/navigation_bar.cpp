@@ -1,11 +1,11 @@
 #include "core/ui/navigation_bar.h"
 
 #include "core/l10n/locale_controller.h"
-#include "core/theme/palette_theme.h"
 #include "core/ui/brand_mark.h"
 #include "core/ui/icons.h"
 #include "core/ui/motion.h"
 #include "core/ui/text_direction.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "l10n/gen/app_localizations.h"
 

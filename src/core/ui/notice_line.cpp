@@ -1,7 +1,7 @@
 #include "core/ui/notice_line.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "core/ui/number_field.h"
 
-#include "core/l10n/language_of.h"
 #include "core/text/typed_digits.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/themed_label.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "core/ui/page_frame.h"
 
-#include "core/router/navigator.h"
-#include "core/theme/palette_theme.h"
 #include "core/ui/accessible_role.h"
+#include "core/ui/router/navigator.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "l10n/gen/app_localizations.h"
 

@@ -1,7 +1,7 @@
 #include "core/ui/picture_view.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QCache>
 #include <QDateTime>

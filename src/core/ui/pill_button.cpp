@@ -1,9 +1,9 @@
 #include "core/ui/pill_button.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
 #include "core/ui/text_direction.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QFontMetrics>
 #include <QPainter>

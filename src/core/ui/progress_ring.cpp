@@ -1,7 +1,7 @@
 #include "core/ui/progress_ring.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/motion.h"
+#include "core/ui/theme/palette_theme.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "core/ui/round_icon_button.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "core/ui/segmented_buttons.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/icons.h"
 #include "core/ui/text_direction.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

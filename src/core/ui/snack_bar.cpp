@@ -1,8 +1,8 @@
 #include "core/ui/snack_bar.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/accessible_role.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

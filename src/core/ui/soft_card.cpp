@@ -1,12 +1,12 @@
 #include "core/ui/soft_card.h"
 
-#include "core/l10n/language_of.h"
 #include "core/text/separators.h"
-#include "core/theme/palette_theme.h"
 #include "core/ui/accessible_changes.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/motion.h"
 #include "core/ui/readable_text.h"
 #include "core/ui/soft_shadow.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,6 +1,6 @@
 #include "core/ui/star_badge.h"
 
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QPainter>
 #include <QTransform>

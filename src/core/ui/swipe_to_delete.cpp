@@ -1,11 +1,11 @@
 #include "core/ui/swipe_to_delete.h"
 
 #include "core/state/state.h"
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
 #include "core/ui/motion.h"
 #include "core/ui/soft_card.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QEasingCurve>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "core/ui/theme_swatch.h"
 
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "core/ui/user_dua_style.h"
 
 #include "core/theme/fonts.h"
-#include "core/theme/palette_theme.h"
 #include "core/ui/line_spaced_text.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QLocale>
 

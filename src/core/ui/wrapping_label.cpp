@@ -1,7 +1,7 @@
 #include "core/ui/wrapping_label.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/text_direction.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/wrap_anywhere.h"
 
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
-#include "core/router/router_view.h"
+#include "core/ui/router/router_view.h"
 #include "data/quran_db/quran_install.h"
 #include "features/onboarding/application/onboarding.h"
 #include "support/mounted_app.h"

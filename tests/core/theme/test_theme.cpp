@@ -1,10 +1,10 @@
 #include "core/prefs/preference_store.h"
-#include "core/theme/app_theme.h"
 #include "core/theme/fonts.h"
-#include "core/theme/palette_theme.h"
 #include "core/theme/system_appearance.h"
 #include "core/theme/theme_controller.h"
 #include "core/ui/motion.h"
+#include "core/ui/theme/app_theme.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,4 @@
 #include "core/shell/navigation_items.h"
-#include "core/theme/palette_theme.h"
 #include "core/ui/arabic_keyboard.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/brand_mark.h"
@@ -15,6 +14,7 @@
 #include "core/ui/soft_shadow.h"
 #include "core/ui/star_badge.h"
 #include "core/ui/text_editing.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_dialog.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/screen_fixture.h"

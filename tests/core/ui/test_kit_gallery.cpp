@@ -4,7 +4,6 @@
 // each one shows the palette it was rendered in.
 #include "core/shell/navigation_items.h"
 #include "core/text/digits.h"
-#include "core/theme/palette_theme.h"
 #include "core/ui/arabic_keyboard.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/brand_mark.h"
@@ -20,6 +19,7 @@
 #include "core/ui/soft_card.h"
 #include "core/ui/star_badge.h"
 #include "core/ui/text_editing.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_dialog.h"
 #include "core/ui/themed_label.h"
 #include "l10n/gen/app_localizations.h"

@@ -3,7 +3,6 @@
 // stay inside, Escape closes it from anywhere in it, the page behind gets no
 // key and the focus goes back to what opened it. The sheet's body scrolls and
 // its handle drags; Return clicks buttons; focus rings stand out 3:1.
-#include "core/theme/palette_theme.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/chip.h"
 #include "core/ui/content_dialog.h"
@@ -14,6 +13,7 @@
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/round_icon_button.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_dialog.h"
 #include "core/ui/themed_label.h"
 #include "support/access_audit.h"

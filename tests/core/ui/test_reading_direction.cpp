@@ -2,7 +2,6 @@
 // plainly: direction of paragraphs, drop-down lists, the check box, rows in
 // rounded cards, the app bar's title, overlays on right-to-left screens.
 #include "core/text/paragraph_direction.h"
-#include "core/theme/palette_theme.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/check_box.h"
 #include "core/ui/chip.h"
@@ -13,6 +12,7 @@
 #include "core/ui/pill_label.h"
 #include "core/ui/segmented_buttons.h"
 #include "core/ui/soft_card.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "support/screen_fixture.h"
 #include "support/text_audit.h"

@@ -1,9 +1,9 @@
 // The kit's scrolling lists: named and padded as asked, under their rows
 // either the window's colour or what lies behind the list; Home, End and the
 // page keys leave the focus on a row they show.
-#include "core/theme/palette_theme.h"
 #include "core/ui/lazy_list_view.h"
 #include "core/ui/scroll_list.h"
+#include "core/ui/theme/palette_theme.h"
 #include "support/list_keys.h"
 #include "support/screen_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "core/platform/standard_folders.h"
 #include "core/prefs/preference_store.h"
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/data/recitation_remote.h"
 #include "features/audio/presentation/recitation_controls.h"

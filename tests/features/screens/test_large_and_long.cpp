@@ -2,8 +2,8 @@
 // 100,000 letters stays within the field's bound, which the field says; a
 // longer name written into the database by another program is shown cut; and
 // 10,000 zikrs on the home page and 10,000 duas build what is shown, not one each.
-#include "core/l10n/language_of.h"
 #include "core/text/text_limits.h"
+#include "core/ui/l10n/language_of.h"
 #include "data/db/app_database.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/presentation/user_dua_card.h"

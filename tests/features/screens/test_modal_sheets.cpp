@@ -5,7 +5,6 @@
 // focus returns to what opened it. After a change of location the focus is on
 // the new page's first control. With VELU_SHOT_DIR set, a long notes sheet in
 // the three languages is saved.
-#include "core/l10n/language_of.h"
 #include "core/l10n/locale_controller.h"
 #include "core/router/router.h"
 #include "core/theme/theme_controller.h"
@@ -13,6 +12,7 @@
 #include "core/ui/date_time_pickers.h"
 #include "core/ui/focus_ring.h"
 #include "core/ui/keyboard_focus.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/modal_overlay.h"
 #include "data/db/tables/translation_tables.h"
 #include "features/audio/presentation/recitation_controls.h"

@@ -1,6 +1,5 @@
 #include "features/audio/presentation/plan_card.h"
 
-#include "core/l10n/language_of.h"
 #include "core/router/locations.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
@@ -9,6 +8,7 @@
 #include "core/ui/elided_line.h"
 #include "core/ui/filled_icon_button.h"
 #include "core/ui/icons.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/page_action.h"
 #include "core/ui/progress_ring.h"
 #include "core/ui/round_icon_button.h"

@@ -1,7 +1,6 @@
 #include "features/audio/presentation/recitation_controls.h"
 
 #include "core/text/outside_text.h"
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/bottom_sheet.h"
@@ -12,6 +11,7 @@
 #include "core/ui/list_rows.h"
 #include "core/ui/page_action.h"
 #include "core/ui/soft_shadow.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/data/recitation_remote.h"

@@ -1,10 +1,10 @@
 #include "features/duas/presentation/dua_of_the_day_card.h"
 
 #include "core/app/app_lifecycle.h"
-#include "core/theme/palette_theme.h"
 #include "core/time/clock_provider.h"
 #include "core/ui/decorative.h"
 #include "core/ui/leaf_sprig.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/duas/domain/quranic_duas.h"
 #include "features/duas/presentation/quranic_dua_card.h"
 

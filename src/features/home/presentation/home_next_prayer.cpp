@@ -1,11 +1,11 @@
 #include "features/home/presentation/home_next_prayer.h"
 
 #include "core/router/locations.h"
-#include "core/theme/palette_theme.h"
 #include "core/ui/chip.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/pill_label.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "features/home/presentation/home_links.h"
 #include "features/prayer_times/application/place_controller.h"

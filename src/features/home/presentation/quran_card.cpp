@@ -1,9 +1,9 @@
 #include "features/home/presentation/quran_card.h"
 
-#include "core/l10n/language_of.h"
 #include "core/router/locations.h"
-#include "core/theme/palette_theme.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/open_mushaf.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/home/presentation/home_links.h"
 #include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"

@@ -1,6 +1,5 @@
 #include "features/posters/presentation/poster_share_page.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
@@ -10,6 +9,7 @@
 #include "core/ui/scroll_list.h"
 #include "core/ui/segmented_buttons.h"
 #include "core/ui/snack_bar.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/wrap_row.h"
 #include "features/posters/application/poster_sharer.h"
 #include "features/posters/presentation/poster.h"

@@ -1,9 +1,9 @@
 #include "features/posters/presentation/quran_range_poster.h"
 
-#include "core/l10n/language_of.h"
 #include "core/text/digits.h"
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
+#include "core/ui/l10n/language_of.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/posters/application/poster_providers.h"
 #include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"

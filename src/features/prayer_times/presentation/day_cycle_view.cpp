@@ -1,8 +1,8 @@
 #include "features/prayer_times/presentation/day_cycle_view.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/decorative.h"
 #include "core/ui/star_geometry.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QEvent>
 #include <QPainter>

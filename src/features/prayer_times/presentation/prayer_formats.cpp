@@ -1,8 +1,8 @@
 #include "features/prayer_times/presentation/prayer_formats.h"
 
-#include "core/l10n/language_of.h"
 #include "core/l10n/locale_controller.h"
 #include "core/text/digits.h"
+#include "core/ui/l10n/language_of.h"
 #include "features/prayer_times/application/prayer_time_format.h"
 #include "features/prayer_times/domain/hijri.h"
 #include "l10n/gen/app_localizations.h"

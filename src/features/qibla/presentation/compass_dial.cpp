@@ -1,8 +1,8 @@
 #include "features/qibla/presentation/compass_dial.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/star_geometry.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/qibla/domain/compass_heading.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/l10n/language_of.h"
+#include "core/ui/l10n/language_of.h"
 #include "features/quran/domain/surah.h"
 
 #include <QString>

@@ -1,11 +1,11 @@
 #include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/ayah_tile_access.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
 #include "core/ui/lazy_list_view.h"
 #include "core/ui/motion.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/quran/application/language_of.h"
 #include "features/quran/domain/ayah_marker.h"
 #include "features/quran/domain/bismillah.h"

@@ -1,7 +1,7 @@
 #include "features/quran/presentation/ayah_tile_access.h"
 
-#include "core/l10n/language_of.h"
 #include "core/text/separators.h"
+#include "core/ui/l10n/language_of.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/translations/presentation/translation_block.h"
 #include "l10n/gen/app_localizations.h"

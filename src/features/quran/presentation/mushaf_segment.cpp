@@ -1,6 +1,6 @@
 #include "features/quran/presentation/mushaf_segment.h"
 
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/quran/domain/ayah_marker.h"
 #include "features/quran/domain/bismillah.h"

@@ -1,7 +1,7 @@
 #include "features/quran/presentation/quran_load_state.h"
 
 #include "core/state/errors.h"
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QBoxLayout>

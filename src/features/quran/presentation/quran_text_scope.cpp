@@ -1,6 +1,6 @@
 #include "features/quran/presentation/quran_text_scope.h"
 
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/quran/application/quran_text_settings_controller.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,6 @@
 #include "features/quran/presentation/quran_text_sheet.h"
 
 #include "core/state/state.h"
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/bottom_sheet.h"
@@ -12,6 +11,7 @@
 #include "core/ui/round_icon_button.h"
 #include "core/ui/segmented_buttons.h"
 #include "core/ui/text_direction.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "core/ui/wrap_row.h"
 #include "features/quran/application/language_of.h"

@@ -1,6 +1,6 @@
 #include "features/quran/presentation/quran_text_style.h"
 
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/quran/presentation/quran_text_scope.h"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "features/quran/presentation/quran_time_card.h"
 
-#include "core/l10n/language_of.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/themed_label.h"
 #include "features/quran/application/quran_activity.h"
 #include "l10n/gen/app_localizations.h"

@@ -1,7 +1,6 @@
 #include "features/quran/presentation/surah_index_lists.h"
 
 #include "core/router/locations.h"
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/chip.h"
 #include "core/ui/icon_view.h"
@@ -12,6 +11,7 @@
 #include "core/ui/soft_card.h"
 #include "core/ui/star_badge.h"
 #include "core/ui/text_direction.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_activity.h"

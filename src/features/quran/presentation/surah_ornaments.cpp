@@ -1,8 +1,8 @@
 #include "features/quran/presentation/surah_ornaments.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/star_geometry.h"
 #include "core/ui/star_pattern.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "features/quran/application/language_of.h"
 #include "features/quran/presentation/quran_text_scope.h"

@@ -2,7 +2,6 @@
 
 #include "core/platform/link_opener.h"
 #include "core/state/state.h"
-#include "core/theme/palette_theme.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/brand_mark.h"
 #include "core/ui/chip.h"
@@ -10,6 +9,7 @@
 #include "core/ui/icons.h"
 #include "core/ui/section_title.h"
 #include "core/ui/soft_card.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "core/ui/wrap_row.h"
 #include "features/quran/application/quran_source_note.h"

@@ -1,10 +1,10 @@
 #include "features/settings/presentation/license_page.h"
 
 #include "core/app/licenses.h"
-#include "core/theme/palette_theme.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/icons.h"
 #include "core/ui/scroll_list.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"

@@ -1,10 +1,10 @@
 #include "features/settings/presentation/reset_dialog.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/check_box.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/scroll_list.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"

@@ -1,7 +1,7 @@
 #include "features/settings/presentation/settings_widgets.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/accessible_role.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "l10n/gen/app_localizations.h"
 

@@ -1,11 +1,11 @@
 #include "features/tawaf/presentation/tawaf_page.h"
 
 #include "core/haptics/haptics.h"
-#include "core/l10n/language_of.h"
-#include "core/theme/palette_theme.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/scroll_list.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_dialog.h"
 #include "core/ui/themed_label.h"
 #include "features/quran/application/language_of.h"

@@ -1,10 +1,10 @@
 #include "features/tawaf/presentation/tawaf_ring.h"
 
-#include "core/l10n/language_of.h"
-#include "core/theme/palette_theme.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/star_geometry.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "features/tawaf/domain/tawaf_session.h"
 #include "l10n/gen/app_localizations.h"

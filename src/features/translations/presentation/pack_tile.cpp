@@ -4,12 +4,12 @@
 #include "core/text/digits.h"
 #include "core/text/outside_text.h"
 #include "core/text/separators.h"
-#include "core/theme/palette_theme.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/progress_ring.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/snack_bar.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "l10n/gen/app_localizations.h"
 

@@ -1,10 +1,10 @@
 #include "features/zikr/presentation/input_chip.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 
 #include <QHBoxLayout>

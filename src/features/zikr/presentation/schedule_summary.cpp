@@ -1,8 +1,8 @@
 #include "features/zikr/presentation/schedule_summary.h"
 
 #include "core/l10n/date_names.h"
-#include "core/l10n/language_of.h"
 #include "core/text/separators.h"
+#include "core/ui/l10n/language_of.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QStringList>

@@ -1,6 +1,5 @@
 #include "features/zikr/presentation/session_frame.h"
 
-#include "core/l10n/language_of.h"
 #include "core/router/locations.h"
 #include "core/router/router_provider.h"
 #include "core/state/state.h"
@@ -8,6 +7,7 @@
 #include "core/theme/text_styles.h"
 #include "core/time/clock_provider.h"
 #include "core/ui/accessible_role.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/line_spaced_text.h"
 #include "core/ui/page_action.h"
 #include "core/ui/themed_label.h"

@@ -1,7 +1,7 @@
 #include "features/zikr/presentation/tasbih_ring.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/motion.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/zikr/domain/tasbih_beads.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "features/zikr/presentation/zikr_badge.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "features/zikr/presentation/zikr_counter_face.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/icons.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QPainter>
 

@@ -1,6 +1,5 @@
 #include "features/zikr/presentation/zikr_editor_page.h"
 
-#include "core/l10n/language_of.h"
 #include "core/notifications/app_notifications.h"
 #include "core/router/locations.h"
 #include "core/router/route_args.h"
@@ -15,6 +14,7 @@
 #include "core/time/device_zone.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/length_limit.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/notice_line.h"

@@ -1,11 +1,11 @@
 #include "features/zikr/presentation/zikr_item_tile.h"
 
-#include "core/l10n/language_of.h"
 #include "core/state/state.h"
 #include "core/text/digits.h"
 #include "core/theme/fonts.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/icons.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/number_field.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/themed_label.h"

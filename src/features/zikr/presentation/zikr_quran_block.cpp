@@ -1,7 +1,7 @@
 #include "features/zikr/presentation/zikr_quran_block.h"
 
-#include "core/l10n/language_of.h"
 #include "core/theme/text_styles.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/themed_label.h"
 #include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"

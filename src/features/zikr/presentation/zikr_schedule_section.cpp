@@ -1,7 +1,6 @@
 #include "features/zikr/presentation/zikr_schedule_section.h"
 
 #include "core/l10n/date_names.h"
-#include "core/l10n/language_of.h"
 #include "core/state/state.h"
 #include "core/text/digits.h"
 #include "core/ui/accessible_role.h"
@@ -9,6 +8,7 @@
 #include "core/ui/date_time_pickers.h"
 #include "core/ui/icons.h"
 #include "core/ui/keyboard_focus.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/page_action.h"
 #include "core/ui/section_title.h"

@@ -1,8 +1,8 @@
 #include "features/zikr/presentation/zikr_share_page.h"
 
-#include "core/l10n/language_of.h"
 #include "core/shell/not_found_page.h"
 #include "core/theme/text_styles.h"
+#include "core/ui/l10n/language_of.h"
 #include "features/posters/presentation/poster_share_page.h"
 #include "features/posters/presentation/quran_range_poster.h"
 #include "features/quran/application/language_of.h"

@@ -1,9 +1,9 @@
 #include "features/zikr/presentation/zikr_step_chip.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "features/zikr/presentation/zikr_stepper.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
 #include "core/ui/round_icon_button.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "l10n/gen/app_localizations.h"
 

@@ -1,10 +1,10 @@
 #include "features/zikr/presentation/zikr_steps_strip.h"
 
-#include "core/l10n/language_of.h"
 #include "core/text/digits.h"
-#include "core/theme/palette_theme.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/linear_progress.h"
 #include "core/ui/motion.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "features/zikr/presentation/zikr_step_chip.h"
 #include "l10n/gen/app_localizations.h"

@@ -1,8 +1,8 @@
 #include "features/zikr/presentation/zikr_tap_area.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/star_pattern.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "features/zikr/presentation/tasbih_ring.h"
 #include "features/zikr/presentation/zikr_counter_face.h"

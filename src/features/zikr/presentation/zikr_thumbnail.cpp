@@ -1,8 +1,8 @@
 #include "features/zikr/presentation/zikr_thumbnail.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/ui/icons.h"
 #include "core/ui/picture_view.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QFutureWatcher>
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include "core/router/router_provider.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/prayer_times/application/cities_provider.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/presentation/place_picker_page.h"

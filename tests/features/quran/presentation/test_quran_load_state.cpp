@@ -1,5 +1,5 @@
 #include "core/state/errors.h"
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/quran/domain/invalid_quran_ref.h"
 #include "features/quran/presentation/quran_load_state.h"
 #include "support/screen_fixture.h"

@@ -1,6 +1,6 @@
 #include "core/prefs/preference_store.h"
 #include "core/theme/fonts.h"
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_text_settings_controller.h"

@@ -3,7 +3,7 @@
 // $VELU_SHOT_DIR when set, else a temporary folder. The pictures are for
 // looking at; the checks only guard that each one holds ink and ornament.
 #include "core/platform/standard_folders.h"
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/domain/ayah_marker.h"
 #include "features/quran/presentation/mushaf_segment.h"

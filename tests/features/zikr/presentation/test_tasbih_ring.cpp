@@ -1,7 +1,7 @@
 // The ring widget paints from its cached pieces what the shapes themselves
 // paint, through counts, completion, resizing, scaling and the glow's pulse.
-#include "core/theme/palette_theme.h"
 #include "core/ui/motion.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/zikr/presentation/tasbih_ring.h"
 #include "support/screen_fixture.h"
 

@@ -1,11 +1,11 @@
 #include "features/quran/presentation/mushaf/mushaf_page.h"
 
 #include "core/state/state.h"
-#include "core/theme/palette_theme.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/star_geometry.h"
 #include "core/ui/text_direction.h"
+#include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
 #include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"

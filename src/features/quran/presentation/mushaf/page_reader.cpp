@@ -5,7 +5,7 @@
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "core/sounds/chimes.h"
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/audio/presentation/recitation_controls.h"
 #include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_activity.h"

@@ -1,8 +1,8 @@
 // The page reader as it looks: each reading mode, narrow and wide, and a
 // paper turn stopped half way (pictures under VELU_SHOT_DIR).
 #include "core/router/router.h"
-#include "core/router/router_view.h"
-#include "core/theme/palette_theme.h"
+#include "core/ui/router/router_view.h"
+#include "core/ui/theme/palette_theme.h"
 #include "features/quran/application/quran_text_settings_controller.h"
 #include "features/quran/domain/quran_text_settings.h"
 #include "features/quran/presentation/mushaf/mushaf_page.h"

@@ -1,7 +1,7 @@
 #include "core/platform/method_channel.h"
 #include "core/router/router.h"
-#include "core/router/router_view.h"
 #include "core/sounds/chimes.h"
+#include "core/ui/router/router_view.h"
 #include "features/audio/presentation/recitation_controls.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/application/quran_text_settings_controller.h"

@@ -1,10 +1,10 @@
-#include "core/router/router_view.h"
+#include "core/ui/router/router_view.h"
 
-#include "core/router/navigator.h"
 #include "core/router/router.h"
 #include "core/shell/home_shell.h"
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/modal_overlay.h"
+#include "core/ui/router/navigator.h"
 
 #include <QTimer>
 

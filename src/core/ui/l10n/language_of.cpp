@@ -1,4 +1,4 @@
-#include "core/l10n/language_of.h"
+#include "core/ui/l10n/language_of.h"
 
 #include "core/l10n/interface_language.h"
 #include "core/text/digits.h"

@@ -1,6 +1,6 @@
 #include "l10n/gen/app_localizations.h"
 
-#include "core/l10n/language_of.h"
+#include "core/ui/l10n/language_of.h"
 #include "l10n/gen/app_localizations_of.h"
 
 namespace velu {

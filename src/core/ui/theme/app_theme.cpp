@@ -1,9 +1,9 @@
-#include "core/theme/app_theme.h"
+#include "core/ui/theme/app_theme.h"
 
-#include "core/theme/palette_theme.h"
 #include "core/theme/system_appearance.h"
 #include "core/theme/theme_controller.h"
 #include "core/ui/motion.h"
+#include "core/ui/theme/palette_theme.h"
 
 #include <QApplication>
 #include <QVariantAnimation>

@@ -1,4 +1,4 @@
-#include "core/router/navigator.h"
+#include "core/ui/router/navigator.h"
 
 #include "core/router/route_table.h"
 #include "core/shell/not_found_page.h"

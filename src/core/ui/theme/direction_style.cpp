@@ -1,4 +1,4 @@
-#include "core/theme/direction_style.h"
+#include "core/ui/theme/direction_style.h"
 
 #include "core/text/paragraph_direction.h"
 

@@ -1,7 +1,7 @@
-#include "core/theme/palette_theme.h"
+#include "core/ui/theme/palette_theme.h"
 
-#include "core/theme/direction_style.h"
 #include "core/theme/fonts.h"
+#include "core/ui/theme/direction_style.h"
 
 #include <QApplication>
 #include <QWidget>
