@@ -225,7 +225,11 @@ void BM_homeFirstBuild(benchmark::State& state)
             HomePage page(*scope);
             page.setLocale(qlocaleOf(QStringLiteral("en")));
             page.resize(420, 900);
-            settle([&] { return page.findChild<QWidget*>(QStringLiteral("homeZikrChips")) != nullptr; });
+            // The strip, and today's summary over every zikr.
+            settle([&] {
+                return page.findChild<QWidget*>(QStringLiteral("homeZikrChips")) != nullptr
+                       && scope->read(todaySummaryProvider).hasValue();
+            });
             paint(page, image);
             state.PauseTiming();
         }
