@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 using namespace std::chrono;
 using namespace std::chrono_literals;
@@ -94,12 +95,17 @@ void BM_purge1000(benchmark::State& state)
     const QString old = velu::AudioCache::formatSaved(system_clock::now() - days(30));
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
+        auto dir = std::make_unique<QTemporaryDir>();
         for (int n = 0; n < 1000; ++n)
-            writeEntry(dir.path(), 1 + n / 114, 1 + n % 114, record(n % 100 == 0 ? old : fresh, 7), "mp3");
-        auto cache = cacheAt(dir.path());
+            writeEntry(dir->path(), 1 + n / 114, 1 + n % 114, record(n % 100 == 0 ? old : fresh, 7), "mp3");
+        auto cache = cacheAt(dir->path());
         state.ResumeTiming();
         QCoro::waitFor(cache->purgeExpired());
+        // Removing the 2,000 files written for the run is no part of the purge.
+        state.PauseTiming();
+        cache.reset();
+        dir.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_purge1000)->Unit(benchmark::kMillisecond)->Iterations(5);

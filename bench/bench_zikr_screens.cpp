@@ -9,6 +9,7 @@
 #include "core/prefs/preference_store.h"
 #include "core/sounds/chimes.h"
 #include "core/state/state.h"
+#include "core/text/text_limits.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette.h"
 #include "core/time/clock_provider.h"
@@ -225,7 +226,11 @@ void BM_homeFirstBuild(benchmark::State& state)
             HomePage page(*scope);
             page.setLocale(qlocaleOf(QStringLiteral("en")));
             page.resize(420, 900);
-            settle([&] { return page.findChild<QWidget*>(QStringLiteral("homeZikrChips")) != nullptr; });
+            // The strip, and today's summary over every zikr.
+            settle([&] {
+                return page.findChild<QWidget*>(QStringLiteral("homeZikrChips")) != nullptr
+                       && scope->read(todaySummaryProvider).hasValue();
+            });
             paint(page, image);
             state.PauseTiming();
         }
@@ -274,13 +279,13 @@ void BM_zikrListFirstBuild10000(benchmark::State& state)
 }
 BENCHMARK(BM_zikrListFirstBuild10000)->Unit(benchmark::kMillisecond);
 
-// A card whose name is 10,000 letters without a space, built, laid out at
+// A card whose name is `length` letters without a space, built, laid out at
 // 420 wide and painted.
-void BM_longNameCard(benchmark::State& state)
+void layOutNameCard(benchmark::State& state, const QString& name)
 {
     Fixture fixture;
     auto scope = fixture.scope();
-    const Zikr zikr{1, QString(10000, u'm'), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 33}}, {}};
+    const Zikr zikr{1, name, {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 33}}, {}};
     QImage image(420, 900, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         ZikrCard card(*scope, zikr);
@@ -291,7 +296,21 @@ void BM_longNameCard(benchmark::State& state)
         paint(card, image);
     }
 }
+
+// A stored name of 10,000 letters without a space, as the card gets it: read
+// back cut to the bound on names.
+void BM_longNameCard(benchmark::State& state)
+{
+    layOutNameCard(state, cutToLength(QString(10000, u'm'), kNameLengthLimit));
+}
 BENCHMARK(BM_longNameCard)->Unit(benchmark::kMillisecond);
+
+// The same name whole, as no card gets it now: what the linear wrap costs.
+void BM_longNameCardUncut(benchmark::State& state)
+{
+    layOutNameCard(state, QString(10000, u'm'));
+}
+BENCHMARK(BM_longNameCardUncut)->Unit(benchmark::kMillisecond);
 
 // The thumbnail of a photograph of 8000 × 6000 on the interface thread: made
 // and painted (the decode runs on the picture pool, and is kept).

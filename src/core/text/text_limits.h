@@ -5,7 +5,7 @@
 namespace velu {
 
 // How long a text a person gives may be, in UTF-16 code units: names and
-// titles (a zikr's name, a dua's title), and the longer texts (a dua's
+// titles (a zikr's name, a dua's title, a plan's name), and the longer texts (a dua's
 // Arabic text and its translation). Fields keep what is typed or pasted
 // within them; a longer value read from a file is shown cut, never refused.
 inline constexpr int kNameLengthLimit = 300;

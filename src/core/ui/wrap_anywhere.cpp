@@ -18,6 +18,9 @@ namespace {
 
 // The first window: a few lines of typical text.
 constexpr qsizetype kFirstWindow = 512;
+// The least window after a line: each next one is twice the last line, so a
+// long word wrapped into short lines shapes a little more than itself.
+constexpr qsizetype kLeastWindow = 32;
 
 // One wrapped line of a paragraph: where it starts, how long it is, its height.
 struct Line {
@@ -62,7 +65,7 @@ void forEachLine(const QFont& font, const QString& paragraph, int width, Qt::Lay
         }
         each(Line{start, length, line.height()});
         start += length;
-        window = kFirstWindow;
+        window = std::max(kLeastWindow, 2 * length);
     }
 }
 

@@ -42,13 +42,42 @@ int WrappingLabel::horizontalMargins() const
     return margins.left() + margins.right() + 2 * margin();
 }
 
+void WrappingLabel::forgetIfChanged() const
+{
+    Measured now{text(), font(), contentsMargins(), margin()};
+    // A few widths are asked for; a window resized through many starts again.
+    if (now != m_measuredFor || m_heights.size() > 8 || m_overflows.size() > 8) {
+        m_measuredFor = std::move(now);
+        m_heights.clear();
+        m_overflows.clear();
+    }
+}
+
+bool WrappingLabel::overflows(int inner) const
+{
+    forgetIfChanged();
+    if (const auto it = m_overflows.constFind(inner); it != m_overflows.cend())
+        return *it;
+    const bool overflow = overflowsAtWords(font(), text(), inner);
+    m_overflows.insert(inner, overflow);
+    return overflow;
+}
+
 int WrappingLabel::heightForWidth(int width) const
 {
+    forgetIfChanged();
+    if (const auto it = m_heights.constFind(width); it != m_heights.cend())
+        return *it;
     const int inner = width - horizontalMargins();
-    if (!overflowsAtWords(font(), text(), inner))
-        return ThemedLabel::heightForWidth(width);
-    const QMargins margins = contentsMargins();
-    return heightWrappedAnywhere(font(), text(), inner, this) + margins.top() + margins.bottom() + 2 * margin();
+    int height = 0;
+    if (!overflows(inner)) {
+        height = ThemedLabel::heightForWidth(width);
+    } else {
+        const QMargins margins = contentsMargins();
+        height = heightWrappedAnywhere(font(), text(), inner, this) + margins.top() + margins.bottom() + 2 * margin();
+    }
+    m_heights.insert(width, height);
+    return height;
 }
 
 QSize WrappingLabel::sizeHint() const
@@ -70,7 +99,7 @@ QSize WrappingLabel::minimumSizeHint() const
 void WrappingLabel::paintEvent(QPaintEvent* event)
 {
     const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    if (!overflowsAtWords(font(), text(), box.width())) {
+    if (!overflows(box.width())) {
         ThemedLabel::paintEvent(event);
         return;
     }

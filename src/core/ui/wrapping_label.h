@@ -2,6 +2,11 @@
 
 #include "core/ui/themed_label.h"
 
+#include <QFont>
+#include <QHash>
+#include <QMargins>
+#include <QString>
+
 namespace velu {
 
 // A wrapped label for text a person typed (a zikr's or dua's name): it breaks
@@ -22,6 +27,23 @@ protected:
 
 private:
     int horizontalMargins() const;
+
+    // Whether the text overflows `inner` at word boundaries, and its height at
+    // `width`, kept per width for the text, font and margins they were
+    // measured with: a layout asks for the same few widths again and again.
+    bool overflows(int inner) const;
+    void forgetIfChanged() const;
+
+    struct Measured {
+        QString text;
+        QFont font;
+        QMargins margins;
+        int margin = 0;
+        friend bool operator==(const Measured&, const Measured&) = default;
+    };
+    mutable Measured m_measuredFor;
+    mutable QHash<int, int> m_heights;
+    mutable QHash<int, bool> m_overflows;
 };
 
 }  // namespace velu

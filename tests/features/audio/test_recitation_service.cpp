@@ -8,11 +8,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
@@ -632,7 +635,8 @@ private Q_SLOTS:
         QVERIFY(!awaitTaskWithin(c->get(3, 5), kBound));
     }
 
-    // The purge deletes expired entries only, and looks only at integer-named entries.
+    // The purge deletes expired entries only, looks only at integer-named
+    // entries, and reads them away from the interface thread.
     void purgeDeletesOnlyExpired()
     {
         m_now = sys_days(2026y / 12 / 15) + 10h;
@@ -647,8 +651,21 @@ private Q_SLOTS:
         QFile::copy(audioRoot() + "/1/1.json", audioRoot() + "/1/old.json");
         QFile::copy(audioRoot() + "/1/1.json", audioRoot() + "/1/9.json");  // record without MP3
         QFile::copy(audioRoot() + "/1/1.mp3", audioRoot() + "/1/8.mp3");    // MP3 without record
-        auto c = cache();
+        // The records are read on a pool thread: the clock tells where it is asked.
+        const QString support = m_dir.path() + "/support";
+        auto readOn = std::make_shared<QSet<QThread*>>();
+        auto mutex = std::make_shared<QMutex>();
+        const system_clock::time_point now = m_now;
+        auto c = std::make_shared<AudioCache>([support] { return support; },
+                                              [readOn, mutex, now] {
+                                                  const QMutexLocker lock(mutex.get());
+                                                  readOn->insert(QThread::currentThread());
+                                                  return now;
+                                              },
+                                              std::make_shared<HttpClient>());
         awaitTaskWithin(c->purgeExpired(), kBound);
+        QVERIFY(!readOn->isEmpty());
+        QVERIFY(!readOn->contains(QThread::currentThread()));
         QVERIFY(!QFile::exists(audioRoot() + "/1/1.mp3"));
         QVERIFY(!QFile::exists(audioRoot() + "/1/1.json"));
         QVERIFY(!QFile::exists(audioRoot() + "/2/3.json"));

@@ -1,15 +1,21 @@
 // A large collection and a long text keep the pages whole: a name pasted of
 // 100,000 letters stays within the field's bound, which the field says; a
-// longer name written into the database by another program is shown cut; and
-// 10,000 zikrs on the home page and 10,000 duas build what is shown, not one each.
+// longer name written into the database or the preferences by another program
+// is shown cut; and 10,000 zikrs on the home page and the Zikr tab and 10,000
+// duas build what is shown, not one each.
+#include "core/prefs/preference_store.h"
 #include "core/text/text_limits.h"
 #include "core/ui/l10n/language_of.h"
 #include "data/db/app_database.h"
+#include "features/audio/application/plans_controller.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/presentation/user_dua_card.h"
+#include "features/home/presentation/zikr_section.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "features/zikr/presentation/zikr_card.h"
+#include "features/zikr/presentation/zikr_list_page.h"
 #include "l10n/gen/app_localizations.h"
+#include "support/event_loop.h"
 #include "support/routed_screen.h"
 #include "support/run_task.h"
 
@@ -48,10 +54,19 @@ void repeatFirstRow(Scope& scope, const QString& table, int count)
             .arg(table, list)));
 }
 
-qint64 saveZikr(Scope& scope, const QString& name)
+qint64 saveZikr(Scope& scope, const QString& name, std::optional<ZikrSchedule> schedule = std::nullopt)
 {
     return runTask(scope.read(zikrRepositoryProvider)
-                       ->save(Zikr{0, name, {ZikrItem{PhraseSource{QStringLiteral("سبحان الله")}, 33}}, {}}));
+                       ->save(Zikr{0, name, {ZikrItem{PhraseSource{QStringLiteral("سبحان الله")}, 33}}, schedule}));
+}
+
+// Due every day from long ago, so each zikr counts in today's summary.
+ZikrSchedule daily()
+{
+    ZikrSchedule schedule;
+    schedule.start = LocalDay{2020, 1, 1};
+    schedule.timesPerDay = 1;
+    return schedule;
 }
 
 qint64 saveDua(Scope& scope, const QString& title)
@@ -94,6 +109,8 @@ private Q_SLOTS:
                                   << "dua-arabic" << kLongTextLengthLimit;
         QTest::newRow("dua translation") << "/duas/new"
                                          << "dua-translation" << kLongTextLengthLimit;
+        QTest::newRow("plan name") << "/quran/plans/new"
+                                   << "plan-name" << kNameLengthLimit;
     }
     void pastedTextKeepsTheBound()
     {
@@ -123,14 +140,18 @@ private Q_SLOTS:
         QCOMPARE(note->text(), AppLocalizations::of(input).fieldLengthLimit(digitsOf(input, limit)));
     }
 
-    // A name of a million letters written into the database by another
-    // program: the card shows it cut to the bound.
+    // A name of a million letters written into the database or the
+    // preferences by another program: it is shown, and read, cut to the bound.
     void storedLongNamesAreShownCut()
     {
         m_screen->mount();
         Scope& scope = *m_screen->scope;
         const qint64 zikr = saveZikr(scope, QStringLiteral("Morning"));
         const qint64 dua = saveDua(scope, QStringLiteral("For my parents"));
+        runTask(scope.read(sharedPreferencesProvider)
+                    ->setString(PlansController::kKey,
+                                QStringLiteral("[{\"id\":\"1\",\"name\":\"%1\",\"reciter\":7,\"steps\":[]}]")
+                                    .arg(QString(1000000, u'p'))));
         const AppDatabasePtr db = scope.read(appDatabaseProvider);
         runTask(db->customStatement(QStringLiteral("UPDATE zikrs SET name = ? WHERE id = ?"),
                                     {QString(1000000, u'm'), zikr}));
@@ -145,6 +166,67 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().title.size(), kNameLengthLimit);
         QCOMPARE(rows.first().arabic.size(), kLongTextLengthLimit);
+        const QList<RecitationPlan> plans = scope.read(plansProvider);
+        QCOMPARE(plans.size(), 1);
+        QCOMPARE(plans.first().name.size(), kNameLengthLimit);
+    }
+
+    // Ten thousand zikrs due today: the home strip builds its first few
+    // chips, and the summary counts every one, again after one is counted.
+    void manyZikrsBuildAStripOfTheFirst()
+    {
+        m_screen->mount();
+        Scope& scope = *m_screen->scope;
+        const qint64 first = saveZikr(scope, QStringLiteral("Remembrance"), daily());
+        repeatFirstRow(scope, QStringLiteral("zikrs"), kMany);
+        m_screen->show(QStringLiteral("/"));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("homeZikrChips")), 20000);
+        int chips = 0;
+        for (QWidget* widget : find(QStringLiteral("homeZikrChips"))->findChildren<QWidget*>()) {
+            if (widget->objectName().startsWith(QStringLiteral("home-zikr-")))
+                ++chips;
+        }
+        QCOMPARE(chips, kHomeZikrChips);
+        auto* summary = find<QLabel>(QStringLiteral("home-card-zikr-subtitle"));
+        QVERIFY(summary);
+        const auto done = [summary](int count) {
+            return AppLocalizations::of(summary).homeZikrSummary(digitsOf(summary, count), digitsOf(summary, kMany));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(summary->text(), done(0), 20000);
+        // One zikr counted: every zikr's status is read again, and the summary follows.
+        runTask(scope.read(zikrRepositoryProvider)->addCompletion(first, QDateTime::currentDateTimeUtc()));
+        QTRY_COMPARE_WITH_TIMEOUT(summary->text(), done(1), 20000);
+    }
+
+    // Ten thousand zikrs: the Zikr tab builds the cards near the view, and
+    // more, in order, as it is scrolled to its end.
+    void manyZikrsBuildTheCardsShown()
+    {
+        m_screen->mount();
+        Scope& scope = *m_screen->scope;
+        saveZikr(scope, QStringLiteral("Remembrance"), daily());
+        repeatFirstRow(scope, QStringLiteral("zikrs"), kMany);
+        QList<qint64> ids;
+        for (const Zikr& zikr : runTask(scope.read(zikrRepositoryProvider)->all()))
+            ids << zikr.id;
+        QCOMPARE(ids.size(), kMany);
+        m_screen->show(QStringLiteral("/zikr"));
+        QTRY_VERIFY_WITH_TIMEOUT(find<ZikrListPage>(QStringLiteral("page-zikr")), 20000);
+        auto* page = find<ZikrListPage>(QStringLiteral("page-zikr"));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->shownIds().isEmpty(), 20000);
+        QVERIFY(test::drainEventLoop());
+        const QList<qint64> first = page->shownIds();
+        QVERIFY2(first.size() < 100, qPrintable(QString::number(first.size())));
+        QCOMPARE(first, ids.first(first.size()));
+        QVERIFY(m_screen->view->findChildren<ZikrCard*>().size() < 100);
+        auto* scroll = find<QScrollArea>(QStringLiteral("zikrList"));
+        QVERIFY(scroll);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTRY_VERIFY(page->shownIds().size() > first.size());
+        QVERIFY(test::drainEventLoop());
+        const QList<qint64> second = page->shownIds();
+        QVERIFY2(second.size() < 200, qPrintable(QString::number(second.size())));
+        QCOMPARE(second, ids.first(second.size()));
     }
 
     // Ten thousand duas: "Mine" shows a first step of them, and another as it

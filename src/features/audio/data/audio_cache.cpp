@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcorofuture.h>
 #include <qcorosignal.h>
@@ -120,10 +121,15 @@ QString AudioCache::audioFolder() const
     return m_supportFolder() + QStringLiteral("/audio");
 }
 
+AudioCache::Files AudioCache::filesIn(const QString& audioFolder, int reciter, int surah)
+{
+    const QString base = audioFolder + u'/' + QString::number(reciter) + u'/' + QString::number(surah);
+    return Files{base + QStringLiteral(".mp3"), base + QStringLiteral(".json")};
+}
+
 AudioCache::Files AudioCache::files(int reciter, int surah) const
 {
-    const QString base = audioFolder() + u'/' + QString::number(reciter) + u'/' + QString::number(surah);
-    return Files{base + QStringLiteral(".mp3"), base + QStringLiteral(".json")};
+    return filesIn(audioFolder(), reciter, surah);
 }
 
 QString AudioCache::formatSaved(system_clock::time_point at)
@@ -181,6 +187,11 @@ std::optional<sys_time<microseconds>> AudioCache::parseSaved(const QString& text
 
 std::optional<nlohmann::json> AudioCache::liveRecord(const Files& f) const
 {
+    return liveRecordOf(f, m_clock);
+}
+
+std::optional<nlohmann::json> AudioCache::liveRecordOf(const Files& f, const Clock& clock)
+{
     if (!QFileInfo::exists(f.mp3) || !QFileInfo::exists(f.json))
         return std::nullopt;
     try {
@@ -197,7 +208,7 @@ std::optional<nlohmann::json> AudioCache::liveRecord(const Files& f) const
         const auto at = parseSaved(QString::fromStdString(saved->get<std::string>()));
         if (!at)
             return std::nullopt;
-        const auto now = floor<microseconds>(m_clock());
+        const auto now = floor<microseconds>(clock());
         if (now - *at > kLifetime) {
             QFile::remove(f.mp3);
             QFile::remove(f.json);
@@ -307,24 +318,28 @@ QCoro::Task<void> AudioCache::clearAll()
 QCoro::Task<void> AudioCache::purgeExpired()
 {
     const QString folder = audioFolder();
-    if (!QFileInfo(folder).isDir())
-        co_return;
-    // Only "<reciter>/<surah>.json" can name an entry: integer-named folders, then their records.
-    QList<std::pair<int, int>> entries;
-    const QDir audio(folder);
-    for (const QString& reciterName : audio.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const auto reciter = entryNumber(reciterName);
-        if (!reciter)
-            continue;
-        const QDir records(audio.filePath(reciterName));
-        for (const QString& name : records.entryList({QStringLiteral("*.json")}, QDir::Files)) {
-            if (const auto surah = entryNumber(name.chopped(5)))
-                entries.append({*reciter, *surah});
+    const Clock clock = m_clock;
+    // Each entry is a file read and parsed: a thousand of them stay off the interface thread.
+    QFuture<void> purge = QtConcurrent::run([folder, clock] {
+        if (!QFileInfo(folder).isDir())
+            return;
+        // Only "<reciter>/<surah>.json" can name an entry: integer-named folders, then their records.
+        const QDir audio(folder);
+        for (const QString& reciterName : audio.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const auto reciter = entryNumber(reciterName);
+            if (!reciter)
+                continue;
+            const QDir records(audio.filePath(reciterName));
+            for (const QString& name : records.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+                const auto surah = entryNumber(name.chopped(5));
+                if (!surah)
+                    continue;
+                // What get does for each, short of building the timeline: an expired entry goes.
+                liveRecordOf(filesIn(folder, *reciter, *surah), clock);
+            }
         }
-    }
-    // What get does for each, short of building the timeline: an expired entry goes.
-    for (const auto& [reciter, surah] : entries)
-        liveRecord(files(reciter, surah));
+    });
+    co_await purge;
 }
 
 const Provider<std::shared_ptr<AudioCache>> audioCacheProvider{"audioCacheProvider",

@@ -62,7 +62,7 @@ public:
     static QCoro::Task<void> abortSaves();
     // Deletes the "audio" folder with everything in it; a missing folder is no failure.
     virtual QCoro::Task<void> clearAll();
-    // Deletes every expired entry; only integer-named folders and records are looked at.
+    // Deletes every expired entry, on a pool thread; only integer-named folders and records are looked at.
     QCoro::Task<void> purgeExpired();
 
     // The record's "saved" form: UTC, milliseconds (microseconds when not zero), "Z".
@@ -74,6 +74,8 @@ private:
     // The entry's record when both files exist and it has not expired; an
     // expired entry is deleted. Any failure reads as none.
     std::optional<nlohmann::json> liveRecord(const Files& f) const;
+    static std::optional<nlohmann::json> liveRecordOf(const Files& f, const Clock& clock);
+    static Files filesIn(const QString& audioFolder, int reciter, int surah);
 
     Folder m_supportFolder;
     Clock m_clock;

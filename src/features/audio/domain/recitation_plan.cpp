@@ -1,6 +1,7 @@
 #include "features/audio/domain/recitation_plan.h"
 
 #include "core/text/digits.h"
+#include "core/text/text_limits.h"
 #include "features/quran/domain/surah_lengths.h"
 
 #include <QHashFunctions>
@@ -110,7 +111,7 @@ ordered_json RecitationPlan::toJson() const
 {
     ordered_json object = ordered_json::object();
     object["id"] = toUtf8(id);
-    object["name"] = toUtf8(name);
+    object["name"] = toUtf8(cutToLength(name, kNameLengthLimit));
     object["reciter"] = reciter;
     ordered_json list = ordered_json::array();
     for (const PlanStep& step : steps)
@@ -132,7 +133,8 @@ std::optional<RecitationPlan> RecitationPlan::fromJson(const json& object, bool*
         return std::nullopt;
     RecitationPlan plan;
     plan.id = fromUtf8(*id);
-    plan.name = fromUtf8(*name);
+    // A longer name written by another program is shown cut, never refused.
+    plan.name = cutToLength(fromUtf8(*name), kNameLengthLimit);
     plan.reciter = saturated(reciter->get<double>(), kIntMin, kIntMax);
     plan.steps.reserve(qsizetype(steps->size()));
     for (const json& element : *steps) {

@@ -36,7 +36,7 @@ struct PlanStep {
 // A named, saved list of steps played with one reciter.
 struct RecitationPlan {
     QString id;    // unique among the saved plans (newPlanId)
-    QString name;  // trimmed
+    QString name;  // trimmed, at most kNameLengthLimit
     int reciter = 7;
     QList<PlanStep> steps;  // empty only in data read from the store
 

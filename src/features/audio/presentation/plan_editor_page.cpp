@@ -6,12 +6,14 @@
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "core/text/outside_text.h"
+#include "core/text/text_limits.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/elided_line.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/l10n/language_of.h"
+#include "core/ui/length_limit.h"
 #include "core/ui/page_action.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/scroll_list.h"
@@ -88,6 +90,7 @@ PlanEditorPage::PlanEditorPage(Scope& scope, std::optional<QString> planId, QWid
     if (saved)
         m_name->setText(saved->name);
     column->addWidget(m_name);
+    column->addWidget(limitLength(m_name, kNameLengthLimit));
     m_errorLine = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::error, body);
     m_errorLine->setObjectName(QStringLiteral("plan-error"));
     m_errorLine->setWordWrap(true);

@@ -8,6 +8,7 @@
 #include "core/ui/themed_label.h"
 #include "features/home/presentation/home_links.h"
 #include "features/prayer_times/application/place_controller.h"
+#include "features/prayer_times/application/prayer_view.h"
 #include "features/prayer_times/presentation/prayer_formats.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -44,6 +45,10 @@ HomeHeader::HomeHeader(Scope& scope, QWidget* parent) : QWidget(parent), m_scope
     m_chip->setMaximumPillWidth(140);
     connect(m_chip, &QAbstractButton::clicked, this, [this] { push(m_scope, location::prayerPlace()); });
     row->addWidget(m_chip, 0, Qt::AlignTop);
+    // The dates follow the day the prayer view moves to; the chip, the place.
+    auto update = [this](const auto&, const auto&) { m_refresh.request(); };
+    m_subs.push_back(m_scope.listen(placeProvider, update, this));
+    m_subs.push_back(m_scope.listen(prayerViewResultProvider, update, this));
 }
 
 HomeHeader::~HomeHeader() = default;

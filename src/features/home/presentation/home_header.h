@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/state/state.h"
+#include "core/ui/coalesced_refresh.h"
+
 #include <QWidget>
+
+#include <vector>
 
 namespace velu {
 
 class PillButton;
-class Scope;
 class ThemedLabel;
 
 // The Hijri and Gregorian dates of now, and the place chip (key "home-place")
@@ -29,6 +33,8 @@ private:
     ThemedLabel* m_hijri;
     ThemedLabel* m_gregorian;
     PillButton* m_chip;
+    std::vector<Subscription> m_subs;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }};
 };
 
 }  // namespace velu

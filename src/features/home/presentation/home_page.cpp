@@ -9,13 +9,7 @@
 #include "features/home/presentation/quick_access.h"
 #include "features/home/presentation/quran_card.h"
 #include "features/home/presentation/zikr_section.h"
-#include "features/prayer_times/application/place_controller.h"
-#include "features/prayer_times/application/prayer_view.h"
-#include "features/qibla/application/qibla_providers.h"
-#include "features/quran/application/reading_progress.h"
 #include "features/quran/presentation/quran_time_card.h"
-#include "features/tawaf/application/tawaf_session.h"
-#include "features/zikr/application/zikr_today.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QEvent>
@@ -76,15 +70,8 @@ HomePage::HomePage(Scope& scope, QWidget* parent) : QWidget(parent), m_scope(sco
         m_verseTitle->stackUnder(dua);
     }
     column->addStretch(1);
-
-    auto update = [this](const auto&, const auto&) { m_refresh.request(); };
-    m_subs.push_back(m_scope.listen(placeProvider, update, this));
-    m_subs.push_back(m_scope.listen(prayerViewResultProvider, update, this));
-    m_subs.push_back(m_scope.listen(qiblaTargetProvider, update, this));
-    m_subs.push_back(m_scope.listen(tawafProvider, update, this));
-    m_subs.push_back(m_scope.listen(readingProgressProvider, update, this));
-    m_subs.push_back(m_scope.listen(zikrsProvider, update, this));
-    m_subs.push_back(m_scope.listen(todaySummaryProvider, update, this));
+    // Each section follows its own providers; the page fills them once, and
+    // again when the language changes.
     refresh();
 }
 

@@ -30,7 +30,6 @@ private:
     void refresh();
 
     Scope& m_scope;
-    std::vector<Subscription> m_subs;
     CoalescedRefresh m_refresh{this, [this] { refresh(); }};
     HomeHeader* m_header = nullptr;
     HomeNextPrayer* m_next = nullptr;

@@ -182,6 +182,10 @@ QuickAccess::QuickAccess(Scope& scope, QWidget* parent) : QWidget(parent), m_sco
         m_tiles.append(tile);
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto update = [this](const auto&, const auto&) { m_refresh.request(); };
+    m_subs.push_back(m_scope.listen(placeProvider, update, this));
+    m_subs.push_back(m_scope.listen(qiblaTargetProvider, update, this));
+    m_subs.push_back(m_scope.listen(tawafProvider, update, this));
 }
 
 QuickAccess::~QuickAccess() = default;

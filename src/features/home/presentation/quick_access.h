@@ -1,12 +1,16 @@
 #pragma once
 
+#include "core/state/state.h"
+#include "core/ui/coalesced_refresh.h"
+
 #include <QList>
 #include <QWidget>
+
+#include <vector>
 
 namespace velu {
 
 class QuickTile;
-class Scope;
 
 // Tiles per row of the quick-access grid: all eight from 560 of width, else four.
 int quickTilesPerRow(double availableWidth);
@@ -35,6 +39,8 @@ private:
 
     Scope& m_scope;
     QList<QuickTile*> m_tiles;
+    std::vector<Subscription> m_subs;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }};
 };
 
 }  // namespace velu

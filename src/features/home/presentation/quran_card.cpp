@@ -35,6 +35,8 @@ protected:
 QuranCard::QuranCard(Scope& scope, QWidget* parent)
     : CompactCard(QStringLiteral("home-card-quran"), new PaletteMushaf, parent), m_scope(scope)
 {
+    m_progressSub = m_scope.listen(
+        readingProgressProvider, [this](const auto&, const auto&) { m_refresh.request(); }, this);
 }
 
 QuranCard::~QuranCard() = default;

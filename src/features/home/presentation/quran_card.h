@@ -18,6 +18,7 @@ public:
 
 private:
     Scope& m_scope;
+    Subscription m_progressSub;
     std::optional<Subscription> m_surahsSub;
     CoalescedRefresh m_refresh{this, [this] { refresh(); }};
 };

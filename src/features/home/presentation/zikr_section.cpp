@@ -14,6 +14,7 @@
 #include "core/ui/themed_label.h"
 #include "features/home/presentation/compact_card.h"
 #include "features/home/presentation/home_links.h"
+#include "features/zikr/application/zikr_today.h"
 #include "features/zikr/presentation/tasbih_ring.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -147,6 +148,9 @@ ZikrSection::ZikrSection(Scope& scope, QWidget* list, QVBoxLayout* column) : QOb
     m_doneText = new ThemedLabel(QString(), TextStyle::labelMedium, PaletteRole::tertiary, done);
     doneRow->addWidget(m_doneText, 1);
     m_card->extraLayout()->addWidget(done);
+    auto update = [this](const auto&, const auto&) { m_refresh.request(); };
+    m_subs.push_back(m_scope.listen(zikrsProvider, update, this));
+    m_subs.push_back(m_scope.listen(todaySummaryProvider, update, this));
 }
 
 ZikrSection::~ZikrSection() = default;

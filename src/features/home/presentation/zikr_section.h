@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/state/state.h"
-#include "features/zikr/application/zikr_today.h"
+#include "core/ui/coalesced_refresh.h"
+#include "features/zikr/domain/zikr.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include <vector>
 
 class QVBoxLayout;
 class QWidget;
@@ -43,6 +46,8 @@ private:
     ThemedLabel* m_doneText;
     QWidget* m_chips = nullptr;
     QList<Zikr> m_chipsOf;
+    std::vector<Subscription> m_subs;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }};
 };
 
 }  // namespace velu

@@ -391,6 +391,10 @@ void SurahList::applyFilter()
     }
     int shown = 0;
     const SurahFilter filter(text);
+    // Each row shown lays out the whole list again at once (Qt activates the
+    // layouts above a widget it shows): the list is laid out once, after all.
+    QLayout* column = m_scroll->widget()->layout();
+    column->setEnabled(false);
     for (int i = 0; i < m_rows.size() && i < m_keys.size(); ++i) {
         const bool match = filter.matches(m_keys.at(i));
         if (m_rows.at(i)->isHidden() == match)
@@ -398,6 +402,8 @@ void SurahList::applyFilter()
         shown += match ? 1 : 0;
     }
     m_noMatch->setVisible(!m_surahs.isEmpty() && shown == 0);
+    column->setEnabled(true);
+    column->activate();
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace velu {
 
 namespace {
@@ -32,6 +34,15 @@ const StreamProvider<ZikrRepository::Completions> recentCompletionsProvider{
                            [sink](std::exception_ptr e) { sink.addError(e); }));
     }};
 
+std::optional<ZikrTodayStatus> todayStatusOf(const Zikr& zikr, const ZikrRepository::Completions& completions,
+                                             const QDateTime& now, const QTimeZone& zone)
+{
+    if (!zikr.schedule || !zikr.schedule->isActiveOn(localDay(now, zone)))
+        return std::nullopt;
+    const int remaining = remainingToday(*zikr.schedule, completions.value(zikr.id), now, zone);
+    return ZikrTodayStatus{remaining == 0, remaining, zikr.schedule->timesPerDay};
+}
+
 const FutureProviderFamily<std::optional<ZikrTodayStatus>, qint64> todayStatusProvider{
     "todayStatusProvider",
     [](Ref& ref, const qint64& zikrId) -> QCoro::Task<std::optional<ZikrTodayStatus>> {
@@ -46,29 +57,31 @@ const FutureProviderFamily<std::optional<ZikrTodayStatus>, qint64> todayStatusPr
         const auto zikr = std::find_if(zikrs.begin(), zikrs.end(), [id](const Zikr& z) { return z.id == id; });
         if (zikr == zikrs.end() || !zikr->schedule)
             co_return std::nullopt;
-        const ZikrSchedule schedule = *zikr->schedule;
         const QTimeZone zone = co_await awaitValue(scope, deviceZoneProvider);
         const ZikrRepository::Completions completions = co_await awaitValue(scope, recentCompletionsProvider);
-        if (!schedule.isActiveOn(localDay(now, zone)))
-            co_return std::nullopt;
-        const int remaining = remainingToday(schedule, completions.value(id), now, zone);
-        co_return ZikrTodayStatus{remaining == 0, remaining, schedule.timesPerDay};
+        co_return todayStatusOf(*zikr, completions, now, zone);
     },
     AutoDispose};
 
+// One pass over the zikrs from the same three sources as each status, so a
+// large collection costs no provider per zikr.
 const FutureProvider<std::optional<ZikrTodaySummary>> todaySummaryProvider{
     "todaySummaryProvider",
     [](Ref& ref) -> QCoro::Task<std::optional<ZikrTodaySummary>> {
         ref.watch(zikrsProvider);
+        ref.watch(deviceZoneProvider);
+        ref.watch(recentCompletionsProvider);
+        const QDateTime now = ref.read(clockProvider)().toUTC();
         Scope& scope = ref.scope();
-        const AliveToken alive = ref.aliveToken();
         const QList<Zikr> zikrs = co_await awaitValue(scope, zikrsProvider);
+        const auto scheduled = [](const Zikr& z) { return bool(z.schedule); };
+        if (std::none_of(zikrs.begin(), zikrs.end(), scheduled))
+            co_return std::nullopt;
+        const QTimeZone zone = co_await awaitValue(scope, deviceZoneProvider);
+        const ZikrRepository::Completions completions = co_await awaitValue(scope, recentCompletionsProvider);
         ZikrTodaySummary summary;
         for (const Zikr& zikr : zikrs) {
-            if (!alive.alive())
-                co_return std::nullopt;
-            ref.watch(todayStatusProvider(zikr.id));
-            const std::optional<ZikrTodayStatus> status = co_await awaitValue(scope, todayStatusProvider(zikr.id));
+            const std::optional<ZikrTodayStatus> status = todayStatusOf(zikr, completions, now, zone);
             if (!status)
                 continue;
             ++summary.total;

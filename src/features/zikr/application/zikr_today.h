@@ -49,6 +49,10 @@ extern const StreamProvider<MonthActivity> monthActivityProvider;
 // The clock's time every second while a counting screen listens.
 extern const StreamProvider<QDateTime> sessionTickProvider;
 
+// Today's status of `zikr` from its completions; none when unscheduled or not due today.
+std::optional<ZikrTodayStatus> todayStatusOf(const Zikr& zikr, const ZikrRepository::Completions& completions,
+                                             const QDateTime& now, const QTimeZone& zone);
+
 // The activity of completion instants as seen in a zone from `today`.
 MonthActivity monthActivityOf(const ZikrRepository::Completions& completions, const QTimeZone& zone,
                               const LocalDay& today);

@@ -20,7 +20,10 @@
 #include <QEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velu {
 
@@ -28,6 +31,9 @@ namespace {
 
 constexpr int kAddMargin = 16;
 constexpr int kCardsPerTurn = 8;
+// A list this long is built whole; past it, cards are built as the list is
+// scrolled towards them.
+constexpr int kCardsBuiltWhole = 40;
 
 QPushButton* filledButton(const QString& name, QWidget* parent)
 {
@@ -85,7 +91,9 @@ ZikrListPage::ZikrListPage(Scope& scope, QWidget* parent)
     m_add->hide();
     Scope* s = &m_scope;
     connect(m_add, &QPushButton::clicked, this, [s] { s->read(routerProvider)->go(location::zikrNew()); });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildNearView(); });
 
+    m_limit = kCardsPerTurn;
     auto update = [this](const auto&, const auto&) { m_refresh.request(); };
     m_subs.push_back(m_scope.listen(zikrsProvider, update, this));
     m_subs.push_back(m_scope.listen(todaySummaryProvider, update, this));
@@ -106,13 +114,16 @@ QList<qint64> ZikrListPage::shownIds() const
 
 void ZikrListPage::placeCards(const QList<Zikr>& zikrs)
 {
-    // New cards are built a batch at a time, one batch per event-loop turn, so
-    // the first paint carries what fills the view and the rest follows.
+    // Cards stand for the first m_limit zikrs only, which buildNearView raises
+    // as the list is scrolled; new ones are built a batch per event-loop turn,
+    // so the first paint carries what fills the view and the rest follows.
+    const qsizetype wanted = std::min(qsizetype(m_limit), zikrs.size());
     QHash<qint64, ZikrCard*> kept;
     QList<ZikrCard*> placed;
     int built = 0;
     bool more = false;
-    for (const Zikr& zikr : zikrs) {
+    for (qsizetype i = 0; i < wanted; ++i) {
+        const Zikr& zikr = zikrs[i];
         ZikrCard* card = m_cards.take(zikr.id);
         if (card && card->zikr() != zikr) {
             delete card;
@@ -148,6 +159,26 @@ void ZikrListPage::placeCards(const QList<Zikr>& zikrs)
         return;
     }
     m_shown = zikrs;
+    m_placed = int(wanted);
+    buildNearView();
+}
+
+void ZikrListPage::buildNearView()
+{
+    // Nothing to add, or a batch still on its way.
+    if (m_placed >= m_shown.size() || m_placed < m_limit)
+        return;
+    if (m_placed >= kCardsBuiltWhole) {
+        // Placed now, not on the next turn, so the bottom is where it will be.
+        m_inner->layout()->activate();
+        const ZikrCard* last = m_cards.value(m_shown[m_placed - 1].id);
+        // Built ahead of the view by a view's height, so scrolling meets cards, not a gap.
+        const int reach = m_scroll->verticalScrollBar()->value() + 2 * m_scroll->viewport()->height();
+        if (last && last->geometry().bottom() > reach)
+            return;
+    }
+    m_limit = m_placed + kCardsPerTurn;
+    m_refresh.request();
 }
 
 void ZikrListPage::changeEvent(QEvent* event)
@@ -163,6 +194,7 @@ void ZikrListPage::resizeEvent(QResizeEvent* event)
 {
     PageFrame::resizeEvent(event);
     placeAddButton();
+    buildNearView();
 }
 
 void ZikrListPage::placeAddButton()
@@ -207,6 +239,7 @@ void ZikrListPage::refresh()
         qDeleteAll(m_cards);
         m_cards.clear();
         m_shown.clear();
+        m_placed = 0;
         delete m_empty;
         delete m_failure;
         m_add->setText(l10n.zikrListNew());
@@ -242,7 +275,7 @@ void ZikrListPage::refresh()
         delete m_failure;
     }
 
-    if (zikrs != m_shown)
+    if (zikrs != m_shown || m_placed < std::min(qsizetype(m_limit), zikrs.size()))
         placeCards(zikrs);
 
     const bool any = loaded && !zikrs.isEmpty();

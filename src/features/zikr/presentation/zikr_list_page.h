@@ -25,8 +25,9 @@ class ZikrCard;
 
 // The root of the zikr tab ("/zikr", key "page-zikr"): today's progress over
 // the zikrs due today, one card per zikr (tap to count, edit, share, swipe or
-// the named action to delete), the month calendar, and the empty state when
-// there is no zikr. While the list loads, or when it failed, only the header.
+// the named action to delete; past the first 40, built as the list is
+// scrolled towards it), the month calendar, and the empty state when there is
+// no zikr. While the list loads, or when it failed, only the header.
 // Its title stands in the frame's top bar, where every tab has its title.
 // Keeps no state of its own.
 class ZikrListPage : public PageFrame {
@@ -35,8 +36,10 @@ public:
     explicit ZikrListPage(Scope& scope, QWidget* parent = nullptr);
     ~ZikrListPage() override;
 
+    // The card of a zikr once built, else null.
     ZikrCard* cardOf(qint64 id) const { return m_cards.value(id); }
-    // The zikrs whose cards stand in the list, in order.
+    // The zikrs whose cards stand in the list, in order: all of a short list,
+    // else the first ones, as many as the list was scrolled towards.
     QList<qint64> shownIds() const;
 
 protected:
@@ -47,6 +50,8 @@ private:
     void refresh();
     void refreshHeader();
     void placeCards(const QList<Zikr>& zikrs);
+    // Lets more cards be built when the last one built is near the view.
+    void buildNearView();
     void placeAddButton();
 
     Scope& m_scope;
@@ -65,6 +70,8 @@ private:
     QPushButton* m_add;
     QHash<qint64, ZikrCard*> m_cards;
     QList<Zikr> m_shown;
+    int m_limit = 0;   // the zikrs that may have a card, from the first
+    int m_placed = 0;  // the first zikrs of m_shown whose cards are placed
     QString m_language;
     std::vector<Subscription> m_subs;
     CoalescedRefresh m_refresh{this, [this] { refresh(); }};
