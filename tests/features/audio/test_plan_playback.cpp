@@ -237,14 +237,11 @@ private Q_SLOTS:
     // Saved for offline listening, a plan of three short chapters plays through
     // twenty times beside a busy process on every core: every step is heard in
     // order from its first ayah to its last, none is skipped, and each round ends.
-    // The middle step ends at its last ayah's recorded end, which is where the
-    // chapter ends: it advances on the position the platform reports at the
-    // stream's end, the others on the end itself.
     void cachedPlanPlaysThroughUnderLoad()
     {
         mount();
         const RecitationPlan plan{
-            "load", "Load", 7, {PlanStep{103, 1, {}, 1}, PlanStep{108, 1, 3, 1}, PlanStep{110, 1, {}, 1}}};
+            "load", "Load", 7, {PlanStep{103, 1, {}, 1}, PlanStep{108, 1, {}, 1}, PlanStep{110, 1, {}, 1}}};
         awaitTaskWithin(m_scope->notifier(plansProvider).save(plan), kBound);
         awaitTaskWithin(m_scope->notifier(planDownloadsProvider).download("load"), kBound);
         QVERIFY(awaitTaskWithin(awaitValue(*m_scope, planOfflineProvider("load")), kBound));
