@@ -1,7 +1,6 @@
 #include "core/audio/quran_player.h"
 
 #include "core/platform/media_module.h"
-#include "core/state/waker.h"
 
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
@@ -9,13 +8,64 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
-#include <qcorosignal.h>
+#include <coroutine>
+#include <utility>
 
 namespace velu {
 
 namespace {
 Q_LOGGING_CATEGORY(lcPlayer, "velu.audio.player", QtInfoMsg)
-}
+
+// What a load waits on: woken by the platform's reports, or when its time is
+// up, it resumes its one waiter once from the event loop. QCoro's signal
+// awaiter (0.8) delivers an emission queued behind the one that resumed it to
+// an awaiter already gone, which crashed loads woken twice in a turn; this
+// wait keeps no waiter past its wake, and what it queued goes with it.
+class LoadWait : public QObject {
+public:
+    LoadWait()
+    {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { wake(); });
+    }
+    void wake()
+    {
+        if (!m_waiter || m_resumeQueued)
+            return;
+        m_resumeQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_resumeQueued = false;
+                m_timer.stop();
+                if (const auto waiter = std::exchange(m_waiter, {}))
+                    waiter.resume();
+            },
+            Qt::QueuedConnection);
+    }
+    // Waits for the next wake, at most `timeout`.
+    auto next(std::chrono::milliseconds timeout)
+    {
+        struct Awaiter {
+            LoadWait& wait;
+            std::chrono::milliseconds timeout;
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<> waiter)
+            {
+                wait.m_waiter = waiter;
+                wait.m_timer.start(timeout);
+            }
+            void await_resume() const noexcept {}
+        };
+        return Awaiter{*this, timeout};
+    }
+
+private:
+    QTimer m_timer;
+    std::coroutine_handle<> m_waiter;
+    bool m_resumeQueued = false;
+};
+}  // namespace
 
 PlatformQuranPlayer::PlatformQuranPlayer(QObject* parent) : QuranPlayer(parent)
 {
@@ -43,17 +93,25 @@ void PlatformQuranPlayer::attach()
     m_stallTimer->setInterval(kStallTimeout);
     connect(m_stallTimer, &QTimer::timeout, this, [this] { onStallTimeout(); });
 
-    m_player->playingChanged = [this](bool playing) { onPlatformPlaying(playing); };
-    m_player->positionChanged = [this](qint64 position) { onPlatformPosition(position); };
+    m_player->playingChanged = [this](bool playing) {
+        const QScopedValueRollback reporting(m_reporting, m_reporting + 1);
+        onPlatformPlaying(playing);
+    };
+    m_player->positionChanged = [this](qint64 position) {
+        const QScopedValueRollback reporting(m_reporting, m_reporting + 1);
+        onPlatformPosition(position);
+    };
     m_player->statusChanged = [this](media::Player::Status status) {
+        const QScopedValueRollback reporting(m_reporting, m_reporting + 1);
         qCDebug(lcPlayer) << "status" << int(status) << "of source" << m_sourceGeneration << "at"
                           << m_lastPosition.count();
         if (status == media::Player::Status::Ended) {
             // One end, one event. A recovery's reload is no end of what the
-            // listeners hear. Listeners go on to the next source, and a source
-            // set from inside the platform's own signal can hang its pipeline:
-            // the end is told from the event loop, if it is still this source's.
-            if (!m_recovering && !m_completed && m_endOf != m_sourceGeneration) {
+            // listeners hear, nor is an end that came before a driver's new
+            // source, seek or stop reached the platform. Listeners go on to
+            // the next source: the end is told from the event loop, if it is
+            // still this source's.
+            if (!m_recovering && m_replacing == 0 && !m_completed && m_endOf != m_sourceGeneration) {
                 m_endOf = m_sourceGeneration;
                 tellLater();
             }
@@ -65,6 +123,7 @@ void PlatformQuranPlayer::attach()
         Q_EMIT platformReported();
     };
     m_player->errorOccurred = [this] {
+        const QScopedValueRollback reporting(m_reporting, m_reporting + 1);
         if (m_loads == 0 && m_player)
             onFault(m_player->errorString());
         Q_EMIT platformReported();
@@ -116,13 +175,18 @@ void PlatformQuranPlayer::onPlatformPlaying(bool playing)
     updatePlaying(playing);
 }
 
+void PlatformQuranPlayer::postOnce(bool& queued, void (PlatformQuranPlayer::*run)())
+{
+    if (queued)
+        return;
+    queued = true;
+    QMetaObject::invokeMethod(
+        this, [this, run] { (this->*run)(); }, Qt::QueuedConnection);
+}
+
 void PlatformQuranPlayer::tellLater()
 {
-    if (m_tellQueued)
-        return;
-    m_tellQueued = true;
-    QMetaObject::invokeMethod(
-        this, [this] { tellHeld(); }, Qt::QueuedConnection);
+    postOnce(m_tellQueued, &PlatformQuranPlayer::tellHeld);
 }
 
 void PlatformQuranPlayer::tellHeld()
@@ -162,10 +226,49 @@ void PlatformQuranPlayer::tellHeld()
         updatePlaying(m_platformPlaying);
 }
 
+void PlatformQuranPlayer::callPlatform(bool replaces, std::function<void()> call)
+{
+    if (m_reporting == 0 && m_deferred.empty()) {
+        const QScopedValueRollback driving(m_driving, m_driving + 1);
+        call();
+        return;
+    }
+    m_deferred.push_back({m_sourceGeneration, replaces, std::move(call)});
+    if (replaces)
+        ++m_replacing;
+    postOnce(m_deferredQueued, &PlatformQuranPlayer::runDeferred);
+}
+
+void PlatformQuranPlayer::runDeferred()
+{
+    while (!m_deferred.empty()) {
+        DeferredCall next = std::move(m_deferred.front());
+        m_deferred.pop_front();
+        if (next.replaces)
+            --m_replacing;
+        // A later source or stop took over: what was asked for the one before is void.
+        if (!m_player || next.generation != m_sourceGeneration) {
+            qCDebug(lcPlayer) << "a deferred call of source" << next.generation << "dropped";
+            continue;
+        }
+        const QScopedValueRollback driving(m_driving, m_driving + 1);
+        try {
+            next.call();
+        } catch (const std::exception& e) {
+            qCWarning(lcPlayer) << "a deferred call failed:" << e.what();
+        }
+    }
+    m_deferredQueued = false;
+    // A load waits for its source to reach the platform.
+    Q_EMIT platformReported();
+}
+
 void PlatformQuranPlayer::onPlatformPosition(qint64 position)
 {
-    // A reload reports positions from its start; the source goes back to the last one.
-    if (m_recovering)
+    // A reload reports positions from its start; the source goes back to the
+    // last one. Until a driver's new source or seek reaches the platform its
+    // positions are of what that replaces.
+    if (m_recovering || m_replacing > 0)
         return;
     const std::chrono::milliseconds at(position);
     if (m_platformPlaying && at > m_lastPosition) {
@@ -276,9 +379,9 @@ QCoro::Task<void> PlatformQuranPlayer::awaitLoaded(QUrl source)
     QPointer<PlatformQuranPlayer> self = this;
     // Status changes and errors both wake the wait; one deadline covers the
     // whole load, so a source that keeps changing status without loading ends too.
-    Waker waker;
-    connect(this, &PlatformQuranPlayer::platformReported, &waker, &Waker::wake);
-    connect(this, &QObject::destroyed, &waker, &Waker::wake);
+    LoadWait wait;
+    connect(this, &PlatformQuranPlayer::platformReported, &wait, &LoadWait::wake);
+    connect(this, &QObject::destroyed, &wait, &LoadWait::wake);
     const QDeadlineTimer deadline(kLoadTimeout);
     ++m_loads;
     struct EndLoading {
@@ -293,6 +396,14 @@ QCoro::Task<void> PlatformQuranPlayer::awaitLoaded(QUrl source)
         if (!self || !self->m_player)
             throw PlayerError("audio: the player was disposed");
         media::Player& player = *self->m_player;
+        const auto left = std::chrono::milliseconds(deadline.remainingTime());
+        if (deadline.hasExpired() || left.count() <= 0)
+            throw PlayerError("audio: the source did not load in time");
+        // The source, asked for inside a report, has yet to reach the platform.
+        if (!self->m_deferred.empty()) {
+            co_await wait.next(left);
+            continue;
+        }
         if (player.source() != source)
             throw PlayerError("audio: the source was replaced while loading");
         const auto status = player.status();
@@ -301,12 +412,7 @@ QCoro::Task<void> PlatformQuranPlayer::awaitLoaded(QUrl source)
             co_return;
         if (status == media::Player::Status::Invalid || player.hasError())
             throw PlayerError("audio: " + player.errorString().toStdString());
-        const auto left = std::chrono::milliseconds(deadline.remainingTime());
-        if (deadline.hasExpired() || left.count() <= 0)
-            throw PlayerError("audio: the source did not load in time");
-        const auto woken = co_await qCoro(&waker, &Waker::woken, left);
-        if (!woken.has_value() && deadline.hasExpired())
-            throw PlayerError("audio: the source did not load in time");
+        co_await wait.next(left);
     }
 }
 
@@ -324,12 +430,11 @@ QCoro::Task<void> PlatformQuranPlayer::setUrl(const QString& url, const MediaRec
     m_lastPosition = std::chrono::milliseconds(0);
     // The platform ignores a source equal to the current one, which would leave
     // an ended source ended; clearing it first makes every call a fresh load.
-    {
-        const QScopedValueRollback driving(m_driving, m_driving + 1);
+    callPlatform(true, [this, source] {
         if (m_player->source() == source)
             m_player->setSource(QUrl());
         m_player->setSource(source);
-    }
+    });
     co_await awaitLoaded(source);
 }
 
@@ -337,10 +442,8 @@ QCoro::Task<void> PlatformQuranPlayer::play()
 {
     if (m_recovering)
         m_resumeAfterRecovery = true;
-    else if (m_player) {
-        const QScopedValueRollback driving(m_driving, m_driving + 1);
-        m_player->play();
-    }
+    else if (m_player)
+        callPlatform(false, [this] { m_player->play(); });
     co_return;
 }
 
@@ -352,8 +455,7 @@ QCoro::Task<void> PlatformQuranPlayer::pause()
         updatePlaying(false);
         co_return;
     }
-    const QScopedValueRollback driving(m_driving, m_driving + 1);
-    m_player->pause();
+    callPlatform(false, [this] { m_player->pause(); });
     co_return;
 }
 
@@ -361,8 +463,7 @@ QCoro::Task<void> PlatformQuranPlayer::stop()
 {
     requirePlayer();
     takeOver();
-    const QScopedValueRollback driving(m_driving, m_driving + 1);
-    m_player->stop();
+    callPlatform(true, [this] { m_player->stop(); });
     co_return;
 }
 
@@ -371,10 +472,8 @@ QCoro::Task<void> PlatformQuranPlayer::seek(std::chrono::milliseconds position)
     requirePlayer();
     m_lastPosition = position;
     // A recovery under way puts the source where the seek asked once it has loaded.
-    if (!m_recovering) {
-        const QScopedValueRollback driving(m_driving, m_driving + 1);
-        m_player->setPositionMs(position.count());
-    }
+    if (!m_recovering)
+        callPlatform(true, [this, position] { m_player->setPositionMs(position.count()); });
     co_return;
 }
 

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -91,6 +93,12 @@ public:
 // listeners; only when that fails, or the source fails again before playing
 // on, is `failed` emitted. A call from a driver takes over from a recovery
 // under way.
+//
+// Drivers hear the platform's reports from inside its own signals, and a
+// source set there can hang its pipeline: what a driver asks of the platform
+// while a report is being delivered (a source, play, pause, a seek, a stop)
+// reaches it from the event loop once the report has returned, in the order
+// asked, and is dropped if a later source or stop has replaced it by then.
 class PlatformQuranPlayer : public QuranPlayer {
     Q_OBJECT
 public:
@@ -138,9 +146,16 @@ private:
     void giveUp(const QString& reason);
     // A driver's call: a recovery under way stops short of playing.
     void takeOver();
+    // Runs `run` from the event loop, once however often asked before it runs.
+    void postOnce(bool& queued, void (PlatformQuranPlayer::*run)());
     // Tells a held stop and a pending end from the event loop.
     void tellLater();
     void tellHeld();
+    // A driver's call of the platform: at once, or after the report under way.
+    // A call that `replaces` (a source, a seek, a stop) makes the reports that
+    // come before it runs reports of what it replaces.
+    void callPlatform(bool replaces, std::function<void()> call);
+    void runDeferred();
 
     std::unique_ptr<media::Player> m_player;
     QString m_unavailable;
@@ -159,8 +174,17 @@ private:
     std::optional<std::uint64_t> m_endOf;   // the end of this source, not yet told
     std::optional<std::uint64_t> m_stopOf;  // a stop the platform made of itself, not yet told
     bool m_tellQueued = false;
-    int m_driving = 0;  // platform calls of a driver under way: what they report is told at once
-    int m_loads = 0;    // setUrl or a recovery waiting for the platform
+    struct DeferredCall {
+        std::uint64_t generation;  // the source it was asked for
+        bool replaces;
+        std::function<void()> call;
+    };
+    std::deque<DeferredCall> m_deferred;
+    bool m_deferredQueued = false;
+    int m_replacing = 0;  // deferred calls that replace, not yet run
+    int m_reporting = 0;  // platform reports being delivered
+    int m_driving = 0;    // platform calls of a driver under way: what they report is told at once
+    int m_loads = 0;      // setUrl or a recovery waiting for the platform
     bool m_recovering = false;
     bool m_resumeAfterRecovery = false;
     bool m_playedSinceRecovery = true;  // a second fault without it gives up

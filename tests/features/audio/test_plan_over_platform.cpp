@@ -12,6 +12,8 @@ using namespace velu;
 using namespace velu::test;
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(velu::PlanStep)
+
 namespace {
 
 constexpr auto kBound = 20s;
@@ -125,6 +127,45 @@ private Q_SLOTS:
         QCOMPARE(state().ayah, 1);
         playTheSecondTrackOut();
         QCOMPARE(m_platform->callsInsideReports, 0);
+    }
+
+    // A track that ends at its last ayah's recorded end advances from inside
+    // the platform's position report (the platform reports one from inside its
+    // own end of stream). The next track's seek and play, its source when the
+    // chapter was fetched before, and the plan's closing stop all reach the
+    // platform after the report returns, and the plan plays through.
+    void advanceAtAnAyahsEndWaitsForTheReport_data()
+    {
+        QTest::addColumn<QList<PlanStep>>("steps");
+        QTest::addColumn<QList<qint64>>("ends");  // where each track's last ayah ends
+        QTest::newRow("the same chapter again") << QList<PlanStep>{PlanStep{112, 1, 4, 2}} << QList<qint64>{4000, 4000};
+        QTest::newRow("a chapter fetched before")
+            << QList<PlanStep>{PlanStep{112, 1, 4, 1}, PlanStep{1, 1, 7, 1}, PlanStep{112, 1, 4, 1}}
+            << QList<qint64>{4000, 7000, 4000};
+    }
+    void advanceAtAnAyahsEndWaitsForTheReport()
+    {
+        QFETCH(QList<PlanStep>, steps);
+        QFETCH(QList<qint64>, ends);
+        const RecitationPlan plan{QStringLiteral("p"), QStringLiteral("Plan"), 7, steps};
+        awaitTaskWithin(player().start(plan), kBound);
+        for (int track = 0; track < ends.size(); ++track) {
+            QTRY_VERIFY_WITH_TIMEOUT(state().index == track && state().status == PlanStatus::playing
+                                         && m_platform->isPlaying() && m_platform->positionMs() == 0,
+                                     kWaitMs);
+            QCOMPARE(m_platform->source(), audio(plan.steps[state().track()->step].surah));
+            QCOMPARE(state().ayah, 1);
+            m_platform->advanceTo(ends[track] / 2);
+            m_platform->advanceTo(ends[track]);
+            // The stream ends right after: its report comes before the next
+            // track's steps reach the platform, and is no end of that track.
+            m_platform->end();
+            QCOMPARE(m_platform->callsInsideReports, 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(state().isIdle(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_platform->calls.last(), QStringLiteral("stop"), kWaitMs);
+        QCOMPARE(m_platform->callsInsideReports, 0);
+        QVERIFY(!m_player->isCompleted());
     }
 
     // A source that the platform ends at its start each time it is loaded
