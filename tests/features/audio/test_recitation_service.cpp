@@ -413,7 +413,7 @@ private Q_SLOTS:
         QVERIFY(sink.open(QIODevice::WriteOnly));
         qint64 chunks = 0;
         awaitTaskWithin(http.download(
-                            server.url("/audio/1.mp3"), [&]() -> QIODevice& { return sink; },
+                            server.url("/audio/1.mp3"), [&](const HttpResponseHead&) -> QIODevice& { return sink; },
                             [&](qint64, qint64) { ++chunks; }, {30s, &abort}),
                         kBound);
         QCOMPARE(sink.data(), m_mp3);

@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -225,7 +225,7 @@ private Q_SLOTS:
     void digestMismatch()
     {
         QFETCH(QString, digest);
-        auto http = std::make_shared<QNetworkAccessManager>();
+        auto http = std::make_shared<HttpClient>();
         PackDownloader downloader(m_dir->path(), http);
         const auto error = failureOf(downloader.download(m_server->base().resolved(QUrl(QString::fromUtf8(kPackPath))),
                                                          m_pack.gzipped.size(), QStringLiteral("x-1"), {}, digest));
