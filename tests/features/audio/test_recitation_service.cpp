@@ -540,7 +540,7 @@ private Q_SLOTS:
         TestHttpServer server;
         HttpAnswer mp3;
         mp3.body = m_mp3;
-        mp3.stallAfterHeaders = true;
+        mp3.stallAfter = 0;
         server.on("/1.mp3", mp3);
         auto c = cache(300ms);
         const auto error = failureWithin(c->save(7, 1, ChapterAudio{server.base() + "/1.mp3", {{1, 0ms, 1ms}}}));

@@ -105,8 +105,8 @@ private Q_SLOTS:
         QCOMPARE(partLength(), -1);
         const auto requests = m_server->requestsFor(kPackPath);
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(requests.first().headers.value("accept-encoding"), QByteArray("identity"));
-        QVERIFY(!requests.first().headers.contains("range"));
+        QCOMPARE(requests.first().header("Accept-Encoding"), QByteArray("identity"));
+        QVERIFY(requests.first().header("Range").isEmpty());
         QVERIFY(m_progress.size() > 3);
         QCOMPARE(m_progress.last(), 1.0);
         QVERIFY(std::is_sorted(m_progress.begin(), m_progress.end()));
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
         const auto requests = m_server->requestsFor(kPackPath);
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(requests.first().headers.value("range"), "bytes=" + QByteArray::number(kept) + '-');
+        QCOMPARE(requests.first().header("Range"), "bytes=" + QByteArray::number(kept) + '-');
         QVERIFY(m_progress.first() > 0.39);
         QCOMPARE(partLength(), -1);
     }
@@ -186,7 +186,7 @@ private Q_SLOTS:
         m_server->setMode(PackServer::Mode::ignoreRange);
         QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
         QCOMPARE(m_progress.first(), 0.0);
-        QCOMPARE(m_server->requestsFor(kPackPath).first().headers.value("range"), QByteArray("bytes=100000-"));
+        QCOMPARE(m_server->requestsFor(kPackPath).first().header("Range"), QByteArray("bytes=100000-"));
     }
 
     // A 206 that does not continue the partial file: the file is dropped and
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
         const auto requests = m_server->requestsFor(kPackPath);
         QCOMPARE(requests.size(), 2);
-        QVERIFY(!requests.last().headers.contains("range"));
+        QVERIFY(requests.last().header("Range").isEmpty());
     }
 
     // A partial file as long as the pack is verified without a request; a longer one is dropped.
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
         const auto requests = m_server->requestsFor(kPackPath);
         QCOMPARE(requests.size(), 1);
-        QVERIFY(!requests.first().headers.contains("range"));
+        QVERIFY(requests.first().header("Range").isEmpty());
     }
 
     // A complete file with the wrong digest (or the digest in capitals) fails as checksum, file gone.
@@ -247,8 +247,7 @@ private Q_SLOTS:
         m_server->setMode(PackServer::Mode::normal);
         m_server->clearRequests();
         QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
-        QCOMPARE(m_server->requestsFor(kPackPath).first().headers.value("range"),
-                 "bytes=" + QByteArray::number(kept) + '-');
+        QCOMPARE(m_server->requestsFor(kPackPath).first().header("Range"), "bytes=" + QByteArray::number(kept) + '-');
     }
 
     // A pack address must be https; plain http only between loopback addresses.
@@ -293,7 +292,7 @@ private Q_SLOTS:
                                                                         m_pack, QStringLiteral("en.t-1.json.gz"))});
         m_server->setManifest(text);
         QCOMPARE(awaitTask(m_remote->manifest()), QString::fromUtf8(text));
-        QVERIFY(!m_server->requests().first().headers.contains("range"));
+        QVERIFY(m_server->requests().first().header("Range").isEmpty());
 
         m_server->setManifest("gone", 404);
         QString what;
