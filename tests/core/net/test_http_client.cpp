@@ -1,16 +1,16 @@
 #include "core/net/http_client.h"
-#include "support/await_task.h"
 #include "support/http_server.h"
+#include "support/run_task.h"
 
 #include <QBuffer>
 #include <QTest>
 
 using namespace velu;
 using namespace std::chrono_literals;
-using velu::test::awaitTask;
 using velu::test::errorAs;
 using velu::test::failureOf;
 using velu::test::HttpAnswer;
+using velu::test::runTask;
 using velu::test::TestHttpServer;
 
 namespace {
@@ -65,7 +65,7 @@ private Q_SLOTS:
         HttpClient::StreamOptions options{5s};
         options.headers = {{"Range", "bytes=10-"}, {"Accept-Encoding", "identity"}};
         options.accepted = {200, 206};
-        awaitTask(got.from(m_http, url, options));
+        runTask(got.from(m_http, url, options));
         QCOMPARE(m_server->requests().size(), 1);
         QCOMPARE(m_server->requests().first().header("Range"), QByteArray("bytes=10-"));
         QCOMPARE(m_server->requests().first().header("accept-encoding"), QByteArray("identity"));

@@ -1,8 +1,8 @@
 #include "core/state/waker.h"
 #include "features/audio/data/audio_cache.h"
 #include "features/audio/data/recitation_remote.h"
-#include "support/await_task.h"
 #include "support/http_server.h"
+#include "support/run_task.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -45,7 +45,7 @@ template <class T>
 std::exception_ptr failureWithin(QCoro::Task<T> task)
 {
     try {
-        awaitTaskWithin(std::move(task), kBound);
+        runTask(std::move(task), kBound);
     } catch (...) {
         return std::current_exception();
     }
@@ -274,8 +274,8 @@ private Q_SLOTS:
             return a;
         });
         HttpRecitationRemote remote(std::make_shared<HttpClient>(), server.url("/api/qf.php?old=1"));
-        QCOMPARE(awaitTaskWithin(remote.reciters(), kBound).size(), 1);
-        const ChapterAudio audio = awaitTaskWithin(remote.chapter(7, 36), kBound);
+        QCOMPARE(runTask(remote.reciters(), kBound).size(), 1);
+        const ChapterAudio audio = runTask(remote.chapter(7, 36), kBound);
         QCOMPARE(audio.audioUrl, QStringLiteral("https://cdn.example/36.mp3"));
         QCOMPARE(server.requests().size(), 2);
         QCOMPARE(server.requests()[0].url.query(), QStringLiteral("r=reciters"));
@@ -412,10 +412,10 @@ private Q_SLOTS:
         QBuffer sink;
         QVERIFY(sink.open(QIODevice::WriteOnly));
         qint64 chunks = 0;
-        awaitTaskWithin(http.download(
-                            server.url("/audio/1.mp3"), [&](const HttpResponseHead&) -> QIODevice& { return sink; },
-                            [&](qint64, qint64) { ++chunks; }, {30s, &abort}),
-                        kBound);
+        runTask(http.download(
+                    server.url("/audio/1.mp3"), [&](const HttpResponseHead&) -> QIODevice& { return sink; },
+                    [&](qint64, qint64) { ++chunks; }, {30s, &abort}),
+                kBound);
         QCOMPARE(sink.data(), m_mp3);
         QVERIFY(chunks > 0);
         abort.wake();
@@ -436,7 +436,7 @@ private Q_SLOTS:
         answer.length = HttpAnswer::Length::none;
         server.on("/api/qf.php", answer);
         HttpRecitationRemote remote(std::make_shared<HttpClient>(), server.url("/api/qf.php"));
-        QCOMPARE(awaitTaskWithin(remote.reciters(), kBound).size(), 1);
+        QCOMPARE(runTask(remote.reciters(), kBound).size(), 1);
     }
 
     // An audio address must be https (or on the configured test base): a "file:"
@@ -489,7 +489,7 @@ private Q_SLOTS:
         QList<double> progress;
         const ChapterAudio audio{server.base() + "/36.mp3", {{1, 0ms, 1000ms}, {2, 1000ms, 2000ms}}};
         m_now = sys_days(2026y / 12 / 15) + 10h + 123456us;
-        awaitTaskWithin(c->save(7, 36, audio, [&](double f) { progress << f; }), kBound);
+        runTask(c->save(7, 36, audio, [&](double f) { progress << f; }), kBound);
         QCOMPARE(progress.last(), 1.0);
         if (withLength)
             QVERIFY(progress.size() > 2);
@@ -508,7 +508,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(record["saved"].get<std::string>()),
                  QStringLiteral("2026-12-15T10:00:00.123456Z"));
         QCOMPARE(record["spans"].dump(), std::string("[[1,0,1000],[2,1000,2000]]"));
-        const auto hit = awaitTaskWithin(c->get(7, 36), kBound);
+        const auto hit = runTask(c->get(7, 36), kBound);
         QVERIFY(hit.has_value());
         QCOMPARE(hit->audioUrl, QUrl::fromLocalFile(files.mp3).toString());
         QCOMPARE(hit->timeline, audio.timeline);
@@ -531,7 +531,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(files.part()));
         QVERIFY(!QFile::exists(files.mp3));
         QVERIFY(!QFile::exists(files.json));
-        QVERIFY(!awaitTaskWithin(c->get(7, 1), kBound));
+        QVERIFY(!runTask(c->get(7, 1), kBound));
     }
 
     // A transfer that stops sending fails after the (shortened) stall time-out.
@@ -579,8 +579,8 @@ private Q_SLOTS:
         };
         QCoro::Task<void> a = run();
         QCoro::Task<void> b = second->save(7, 2, audio);
-        awaitTaskWithin(std::move(a), kBound);
-        awaitTaskWithin(std::move(b), kBound);
+        runTask(std::move(a), kBound);
+        runTask(std::move(b), kBound);
         QCOMPARE(hitsWhenFirstEnded, 1);
         QCOMPARE(server.hits("/2.mp3"), 2);
         QFile stored(first->files(7, 2).mp3);
@@ -608,7 +608,7 @@ private Q_SLOTS:
         m_now = sys_days(2026y / 12 / 15) + 10h;
         writeEntry(3, 4, record(saved));
         auto c = cache();
-        QCOMPARE(awaitTaskWithin(c->has(3, 4), kBound), hit);
+        QCOMPARE(runTask(c->has(3, 4), kBound), hit);
         QCOMPARE(QFile::exists(c->files(3, 4).mp3), kept);
         QCOMPARE(QFile::exists(c->files(3, 4).json), kept);
     }
@@ -629,7 +629,7 @@ private Q_SLOTS:
         m_now = sys_days(2026y / 12 / 15) + 10h;
         writeEntry(3, 5, record("2026-12-15T09:00:00.000Z", spans));
         auto c = cache();
-        QVERIFY(!awaitTaskWithin(c->get(3, 5), kBound));
+        QVERIFY(!runTask(c->get(3, 5), kBound));
     }
 
     // The purge deletes expired entries only, and looks only at integer-named entries.
@@ -648,7 +648,7 @@ private Q_SLOTS:
         QFile::copy(audioRoot() + "/1/1.json", audioRoot() + "/1/9.json");  // record without MP3
         QFile::copy(audioRoot() + "/1/1.mp3", audioRoot() + "/1/8.mp3");    // MP3 without record
         auto c = cache();
-        awaitTaskWithin(c->purgeExpired(), kBound);
+        runTask(c->purgeExpired(), kBound);
         QVERIFY(!QFile::exists(audioRoot() + "/1/1.mp3"));
         QVERIFY(!QFile::exists(audioRoot() + "/1/1.json"));
         QVERIFY(!QFile::exists(audioRoot() + "/2/3.json"));
@@ -662,9 +662,9 @@ private Q_SLOTS:
     void clearAllRemovesTheFolder()
     {
         auto c = cache();
-        awaitTaskWithin(c->clearAll(), kBound);  // nothing there: no failure
+        runTask(c->clearAll(), kBound);  // nothing there: no failure
         writeEntry(1, 1, record("2026-12-14T00:00:00.000Z"));
-        awaitTaskWithin(c->clearAll(), kBound);
+        runTask(c->clearAll(), kBound);
         QVERIFY(!QDir(audioRoot()).exists());
     }
 
@@ -691,10 +691,10 @@ private Q_SLOTS:
         auto c = cache();
         CachingRecitationRemote remote(
             std::make_shared<HttpRecitationRemote>(std::make_shared<HttpClient>(), server.url("/api/qf.php")), c);
-        const ChapterAudio cached = awaitTaskWithin(remote.chapter(7, 4), kBound);
+        const ChapterAudio cached = runTask(remote.chapter(7, 4), kBound);
         QVERIFY(cached.isCached());
         QCOMPARE(server.requests().size(), 0);
-        const ChapterAudio fetched = awaitTaskWithin(remote.chapter(7, 5), kBound);
+        const ChapterAudio fetched = runTask(remote.chapter(7, 5), kBound);
         QCOMPARE(fetched.audioUrl, QStringLiteral("https://cdn.example/5.mp3"));
         QCOMPARE(server.requests().size(), 1);
         QVERIFY(!QFile::exists(c->files(7, 5).json));

@@ -2,8 +2,8 @@
 #include "features/translations/data/pack_downloader.h"
 #include "features/translations/data/pack_remote.h"
 #include "features/translations/domain/translation_pack.h"
-#include "support/await_task.h"
 #include "support/pack_server.h"
+#include "support/run_task.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +12,10 @@
 #include <QTest>
 
 using namespace velu;
-using velu::test::awaitTask;
 using velu::test::errorAs;
 using velu::test::failureOf;
 using velu::test::PackServer;
+using velu::test::runTask;
 
 Q_DECLARE_METATYPE(velu::test::PackServer::Mode)
 Q_DECLARE_METATYPE(velu::PackDownloadError)
@@ -100,7 +100,7 @@ private Q_SLOTS:
     void downloadsWithProgress()
     {
         m_server->setPace(2);
-        const QByteArray bytes = awaitTask(fetch());
+        const QByteArray bytes = runTask(fetch());
         QCOMPARE(bytes, m_pack.gzipped);
         QCOMPARE(partLength(), -1);
         const auto requests = m_server->requestsFor(kPackPath);
@@ -127,7 +127,7 @@ private Q_SLOTS:
         m_server->setMode(PackServer::Mode::normal);
         m_server->clearRequests();
         m_progress.clear();
-        QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
+        QCOMPARE(runTask(fetch()), m_pack.gzipped);
         const auto requests = m_server->requestsFor(kPackPath);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().header("Range"), "bytes=" + QByteArray::number(kept) + '-');
@@ -168,7 +168,7 @@ private Q_SLOTS:
             writePart(m_pack.gzipped.left(50'000));
         m_server->setMode(mode);
         if (error < 0) {
-            QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
+            QCOMPARE(runTask(fetch()), m_pack.gzipped);
         } else {
             const auto failure = failureOf(fetch());
             const auto e = errorAs<PackDownloadException>(failure);
@@ -184,7 +184,7 @@ private Q_SLOTS:
     {
         writePart(m_pack.gzipped.left(100'000));
         m_server->setMode(PackServer::Mode::ignoreRange);
-        QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
+        QCOMPARE(runTask(fetch()), m_pack.gzipped);
         QCOMPARE(m_progress.first(), 0.0);
         QCOMPARE(m_server->requestsFor(kPackPath).first().header("Range"), QByteArray("bytes=100000-"));
     }
@@ -195,7 +195,7 @@ private Q_SLOTS:
     {
         writePart(m_pack.gzipped.left(100'000));
         m_server->setMode(PackServer::Mode::wrongContentRange);
-        QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
+        QCOMPARE(runTask(fetch()), m_pack.gzipped);
         const auto requests = m_server->requestsFor(kPackPath);
         QCOMPARE(requests.size(), 2);
         QVERIFY(requests.last().header("Range").isEmpty());
@@ -205,11 +205,11 @@ private Q_SLOTS:
     void partialLengths()
     {
         writePart(m_pack.gzipped);
-        QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
+        QCOMPARE(runTask(fetch()), m_pack.gzipped);
         QCOMPARE(m_server->requestsFor(kPackPath).size(), 0);
 
         writePart(m_pack.gzipped + "tail");
-        QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
+        QCOMPARE(runTask(fetch()), m_pack.gzipped);
         const auto requests = m_server->requestsFor(kPackPath);
         QCOMPARE(requests.size(), 1);
         QVERIFY(requests.first().header("Range").isEmpty());
@@ -246,7 +246,7 @@ private Q_SLOTS:
         m_server->dropStalled();
         m_server->setMode(PackServer::Mode::normal);
         m_server->clearRequests();
-        QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
+        QCOMPARE(runTask(fetch()), m_pack.gzipped);
         QCOMPARE(m_server->requestsFor(kPackPath).first().header("Range"), "bytes=" + QByteArray::number(kept) + '-');
     }
 
@@ -291,7 +291,7 @@ private Q_SLOTS:
         const QByteArray text = test::manifestJson({test::manifestEntry(QStringLiteral("en.t"), QStringLiteral("1"),
                                                                         m_pack, QStringLiteral("en.t-1.json.gz"))});
         m_server->setManifest(text);
-        QCOMPARE(awaitTask(m_remote->manifest()), QString::fromUtf8(text));
+        QCOMPARE(runTask(m_remote->manifest()), QString::fromUtf8(text));
         QVERIFY(m_server->requests().first().header("Range").isEmpty());
 
         m_server->setManifest("gone", 404);
