@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using velu::test::runTask;
+
 using namespace velu;
 
 namespace {
@@ -39,7 +41,7 @@ private Q_SLOTS:
         auto prefs = PreferenceStore::open(dir.filePath("p.json"));
         std::unique_ptr<AppRestart> root(mountRoot(prefs));
         const int first = scopeOf(root.get()).read(thingProvider)->serial;
-        QCoro::waitFor(scopeOf(root.get()).read(sharedPreferencesProvider)->setString("theme", "dark"));
+        runTask(scopeOf(root.get()).read(sharedPreferencesProvider)->setString("theme", "dark"));
         const quint64 key = root->key();
         auto restart = scopeOf(root.get()).read(appRestartProvider);
         restart();
@@ -63,7 +65,7 @@ private Q_SLOTS:
         std::unique_ptr<AppRestart> root(mountRoot(prefs));
         auto* app = root->findChild<VeluApp*>();
         QCOMPARE(paletteOf(app).kind, PaletteKind::beige);
-        QCoro::waitFor(scopeOf(root.get()).notifier(themeChoiceProvider).set(ThemeChoice::green));
+        runTask(scopeOf(root.get()).notifier(themeChoiceProvider).set(ThemeChoice::green));
         QCOMPARE(paletteOf(app).kind, PaletteKind::green);
         QSignalSpy rebuilt(root.get(), &AppRestart::rebuilt);
         scopeOf(root.get()).read(appRestartProvider)();
@@ -80,11 +82,11 @@ private Q_SLOTS:
         auto* app = root->findChild<VeluApp*>();
         QVERIFY(app);
         QWidget* content = app->findChild<QWidget*>();
-        QCoro::waitFor(scopeOf(root.get()).notifier(localeControllerProvider).set(QStringLiteral("ar")));
+        runTask(scopeOf(root.get()).notifier(localeControllerProvider).set(QStringLiteral("ar")));
         QCOMPARE(app->layoutDirection(), Qt::RightToLeft);
         QCOMPARE(app->locale().language(), QLocale::Arabic);
         QCOMPARE(app->findChild<QWidget*>(), content);  // nothing rebuilt
-        QCoro::waitFor(scopeOf(root.get()).notifier(localeControllerProvider).set(QStringLiteral("en")));
+        runTask(scopeOf(root.get()).notifier(localeControllerProvider).set(QStringLiteral("en")));
         QCOMPARE(app->layoutDirection(), Qt::LeftToRight);
     }
 
@@ -129,7 +131,7 @@ private Q_SLOTS:
         root.reset();
         QCOMPARE(PreferenceStore::open(path)->getInt("n").value_or(-1), 30);
         for (QCoro::Task<bool>& write : writes)
-            QVERIFY(QCoro::waitFor(std::move(write)));
+            QVERIFY(runTask(std::move(write)));
     }
 
     void firstFrameFiresOncePerScope()
@@ -154,7 +156,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         auto prefs = PreferenceStore::open(dir.filePath("p.json"));
-        QCoro::waitFor(prefs->setString("locale", "ar"));
+        runTask(prefs->setString("locale", "ar"));
         // As the host opens its window, and only then puts the root in it.
         QWidget frame;
         frame.setWindowTitle("Zelvaro");
@@ -168,7 +170,7 @@ private Q_SLOTS:
         const QString arabic = QStringLiteral("زلفارو");
         QTRY_VERIFY2(titled(arabic), qPrintable(frame.windowTitle()));
         const auto choose = [&](const QString& language) {
-            QCoro::waitFor(scopeOf(root.get()).notifier(localeControllerProvider).set(language));
+            runTask(scopeOf(root.get()).notifier(localeControllerProvider).set(language));
             QVERIFY(test::drainEventLoop());
         };
         choose("en");
@@ -176,7 +178,7 @@ private Q_SLOTS:
         choose("ur");
         QVERIFY2(titled(arabic), qPrintable(frame.windowTitle()));
         // A reset erases the choice and restarts: the device's language, English here.
-        QCoro::waitFor(prefs->clear());
+        runTask(prefs->clear());
         QSignalSpy rebuilt(root.get(), &AppRestart::rebuilt);
         scopeOf(root.get()).read(appRestartProvider)();
         QVERIFY(rebuilt.wait(1000));

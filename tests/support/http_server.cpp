@@ -135,6 +135,22 @@ void TestHttpServer::on(const QString& pathOrPathAndQuery, Handler handler)
     m_routes.insert(pathOrPathAndQuery, std::move(handler));
 }
 
+int TestHttpServer::stalledCount() const
+{
+    return int(std::count_if(m_stalled.cbegin(), m_stalled.cend(), [](const QPointer<QTcpSocket>& socket) {
+        return socket && socket->state() == QAbstractSocket::ConnectedState;
+    }));
+}
+
+void TestHttpServer::dropStalled()
+{
+    for (const QPointer<QTcpSocket>& socket : std::as_const(m_stalled)) {
+        if (socket)
+            socket->abort();
+    }
+    m_stalled.clear();
+}
+
 int TestHttpServer::hits(const QString& path) const
 {
     int n = 0;
@@ -162,8 +178,8 @@ void TestHttpServer::serve(QTcpSocket* socket, const HttpRequest& request)
     // A plain answer is served as file hosts serve audio: a byte range on request,
     // which players use to seek in what they have not buffered.
     QByteArray extraHead;
-    const bool plain = answer.status == 200 && answer.length == HttpAnswer::Length::body && answer.chunkSize <= 0
-                       && answer.closeAfter < 0 && !answer.stallAfterHeaders && answer.repeat == 1;
+    const bool plain = answer.status == 200 && answer.ranges && answer.length == HttpAnswer::Length::body
+                       && answer.chunkSize <= 0 && answer.closeAfter < 0 && answer.stallAfter < 0 && answer.repeat == 1;
     if (plain) {
         extraHead = "Accept-Ranges: bytes\r\n";
         if (const QByteArray asked = request.header("Range"); !asked.isEmpty()) {
@@ -189,15 +205,16 @@ void TestHttpServer::serve(QTcpSocket* socket, const HttpRequest& request)
         QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status) + "\r\n";
         head += "Content-Type: " + answer.contentType + "\r\n";
         head += extraHead;
+        for (const QByteArray& line : answer.headers)
+            head += line + "\r\n";
         if (answer.length == HttpAnswer::Length::body)
             head += "Content-Length: " + QByteArray::number(whole) + "\r\n";
         else if (answer.length == HttpAnswer::Length::declared)
             head += "Content-Length: " + QByteArray::number(answer.declaredLength) + "\r\n";
         head += "Connection: close\r\n\r\n";
         guard->write(head);
-        if (answer.stallAfterHeaders)
-            return;
-        // The body as a stream of `answer.body` repeated, cut at `closeAfter`.
+        // The body as a stream of `answer.body` repeated, cut at `closeAfter`
+        // (or held at `stallAfter`).
         struct Stream {
             QByteArray unit;
             qint64 left;
@@ -216,15 +233,27 @@ void TestHttpServer::serve(QTcpSocket* socket, const HttpRequest& request)
                 return out;
             }
         };
-        auto stream = std::make_shared<Stream>(
-            Stream{answer.body, answer.closeAfter >= 0 ? std::min(answer.closeAfter, whole) : whole});
-        auto write = [this, guard, stream](qint64 n) {
+        const bool stalls = answer.stallAfter >= 0;
+        qint64 length = whole;
+        if (stalls)
+            length = std::min(answer.stallAfter, whole);
+        else if (answer.closeAfter >= 0)
+            length = std::min(answer.closeAfter, whole);
+        auto stream = std::make_shared<Stream>(Stream{answer.body, length});
+        if (stalls)
+            m_stalled.append(guard);
+        auto write = [this, guard, stream, stalls](qint64 n) {
             const QByteArray piece = stream->take(n);
             m_bodyBytesSent += piece.size();
             guard->write(piece);
-            if (stream->left == 0)
+            if (stream->left == 0 && !stalls)
                 guard->disconnectFromHost();
         };
+        if (length == 0) {
+            if (!stalls)
+                guard->disconnectFromHost();
+            return;
+        }
         if (answer.chunkSize <= 0) {
             if (answer.repeat == 1) {
                 write(whole);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -27,14 +28,16 @@ struct HttpAnswer {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
+    QList<QByteArray> headers;  // more header lines, such as "Content-Range: bytes 5-9/10"
     // The Content-Length sent: the body's size by default, none, or another number (a lie).
     enum class Length { body, none, declared } length = Length::body;
     qint64 declaredLength = 0;
-    int delayMs = 0;                 // before anything is sent
-    int chunkSize = 0;               // >0: the body goes out in chunks of this size ...
-    int chunkIntervalMs = 0;         // ... this far apart
-    qint64 closeAfter = -1;          // >=0: the connection closes after this many body bytes
-    bool stallAfterHeaders = false;  // headers go out, then nothing (the connection stays open)
+    int delayMs = 0;          // before anything is sent
+    int chunkSize = 0;        // >0: the body goes out in chunks of this size ...
+    int chunkIntervalMs = 0;  // ... this far apart
+    qint64 closeAfter = -1;   // >=0: the connection closes after this many body bytes
+    qint64 stallAfter = -1;   // >=0: nothing after this many body bytes (the connection stays open)
+    bool ranges = true;       // false: a plain 200 ignores "Range"
     // The body goes out this many times over, written as the connection drains
     // (or chunk by chunk), so a huge answer is never held whole by the server.
     qint64 repeat = 1;
@@ -44,7 +47,8 @@ struct HttpAnswer {
 // Answers are looked up by the path with its query, then by the path alone,
 // else 404. Every request is recorded; each connection carries one exchange.
 // A plain 200 answer (whole body, sent at once) honours a one-range "Range"
-// header with 206 or 416, as file hosts do.
+// header with 206 or 416, as file hosts do; other answers carry their own
+// status and headers.
 class TestHttpServer : public QTcpServer {
     Q_OBJECT
 public:
@@ -65,6 +69,9 @@ public:
     void clearRequests() { m_requests.clear(); }
     // Body bytes written to connections so far (what a client that aborts early spared).
     qint64 bodyBytesSent() const { return m_bodyBytesSent; }
+    // The connections a stallAfter answer holds open now, and closing them.
+    int stalledCount() const;
+    void dropStalled();
 
 Q_SIGNALS:
     void requestReceived(const QString& path);
@@ -75,6 +82,7 @@ private:
     QHash<QString, Handler> m_routes;
     QList<HttpRequest> m_requests;
     qint64 m_bodyBytesSent = 0;
+    QList<QPointer<QTcpSocket>> m_stalled;
 };
 
 }  // namespace velu::test

@@ -3,6 +3,7 @@
 #include "core/notifications/notification_facility.h"
 #include "core/router/router.h"
 #include "support/event_loop.h"
+#include "support/run_task.h"
 
 #include <QApplication>
 #include <QTest>
@@ -73,13 +74,13 @@ QString MountedApp::location() const
 
 void writeSeed(PreferenceStore& prefs, const AppSeed& seed)
 {
-    QCoro::waitFor(prefs.setBool(QStringLiteral("onboarded"), seed.onboarded));
+    runTask(prefs.setBool(QStringLiteral("onboarded"), seed.onboarded));
     if (!seed.language.isEmpty())
-        QCoro::waitFor(prefs.setString(QStringLiteral("locale"), seed.language));
+        runTask(prefs.setString(QStringLiteral("locale"), seed.language));
     if (!seed.theme.isEmpty())
-        QCoro::waitFor(prefs.setString(QStringLiteral("theme"), seed.theme));
+        runTask(prefs.setString(QStringLiteral("theme"), seed.theme));
     if (seed.place)
-        QCoro::waitFor(prefs.setString(QStringLiteral("place"), encodePlace(*seed.place)));
+        runTask(prefs.setString(QStringLiteral("place"), encodePlace(*seed.place)));
     if (seed.more)
         seed.more(prefs);
 }

@@ -1,45 +1,19 @@
 #include "support/pack_server.h"
 
 #include <QCryptographicHash>
-#include <QTcpSocket>
-#include <QTimer>
 
 #include <zlib.h>
 
 namespace velu::test {
 
-namespace {
-QByteArray reason(int status)
+PackServer::PackServer()
 {
-    switch (status) {
-    case 200:
-        return "OK";
-    case 206:
-        return "Partial Content";
-    case 404:
-        return "Not Found";
-    case 500:
-        return "Internal Server Error";
-    default:
-        return "Status";
-    }
-}
-}  // namespace
-
-PackServer::PackServer(QObject* parent) : QObject(parent)
-{
-    connect(&m_server, &QTcpServer::newConnection, this, &PackServer::onConnection);
-    m_server.listen(QHostAddress::LocalHost, 0);
-}
-
-PackServer::~PackServer()
-{
-    m_server.close();
-}
-
-QUrl PackServer::base() const
-{
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
+    m_http.on(manifestUrl().path(), [this](const HttpRequest&) {
+        HttpAnswer answer;
+        answer.status = m_manifestStatus;
+        answer.body = m_manifest;
+        return paced(answer);
+    });
 }
 
 QUrl PackServer::manifestUrl() const
@@ -57,78 +31,31 @@ void PackServer::setManifest(QByteArray body, int status)
 
 void PackServer::setFile(const QByteArray& path, QByteArray body)
 {
-    m_files.insert(path, std::move(body));
+    m_http.on(QString::fromUtf8(path),
+              [this, file = std::move(body)](const HttpRequest& request) { return paced(answerFile(file, request)); });
 }
 
-QList<PackServer::Request> PackServer::requestsFor(const QByteArray& path) const
+QList<HttpRequest> PackServer::requestsFor(const QByteArray& path) const
 {
-    QList<Request> out;
-    for (const Request& r : m_requests) {
-        if (r.path == path)
+    QList<HttpRequest> out;
+    for (const HttpRequest& r : m_http.requests()) {
+        if (r.url.path().toUtf8() == path)
             out.append(r);
     }
     return out;
 }
 
-void PackServer::dropStalled()
+HttpAnswer PackServer::paced(HttpAnswer answer) const
 {
-    for (const QPointer<QTcpSocket>& socket : std::as_const(m_stalled)) {
-        if (socket)
-            socket->abort();
-    }
-    m_stalled.clear();
+    answer.chunkSize = m_chunk;
+    answer.chunkIntervalMs = m_pace;
+    return answer;
 }
 
-void PackServer::onConnection()
+HttpAnswer PackServer::answerFile(const QByteArray& file, const HttpRequest& request) const
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
-        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { pump(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_buffers.remove(socket);
-            m_sending.remove(socket);
-            socket->deleteLater();
-        });
-    }
-}
-
-void PackServer::onReadable(QTcpSocket* socket)
-{
-    QByteArray& buffer = m_buffers[socket];
-    buffer += socket->readAll();
-    const qsizetype end = buffer.indexOf("\r\n\r\n");
-    if (end < 0)
-        return;
-    const QList<QByteArray> lines = buffer.left(end).split('\n');
-    buffer.clear();
-    Request request;
-    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-    request.method = first.value(0);
-    request.path = first.value(1);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines[i].indexOf(':');
-        if (colon > 0)
-            request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
-    }
-    m_requests.append(request);
-    Q_EMIT requestReceived(request.path);
-    answer(socket, request);
-}
-
-void PackServer::answer(QTcpSocket* socket, const Request& request)
-{
-    if (request.path == manifestUrl().path().toUtf8()) {
-        send(socket, m_manifestStatus, {"Content-Type: application/json"}, m_manifest, m_manifest.size(), true);
-        return;
-    }
-    if (!m_files.contains(request.path)) {
-        send(socket, 404, {}, "missing", 7, true);
-        return;
-    }
-    const QByteArray file = m_files.value(request.path);
     const qint64 size = file.size();
-    const QByteArray range = request.headers.value("range");
+    const QByteArray range = request.header("Range");
     qint64 from = -1;
     if (range.startsWith("bytes=") && range.endsWith('-'))
         from = range.mid(6, range.size() - 7).toLongLong();
@@ -136,102 +63,54 @@ void PackServer::answer(QTcpSocket* socket, const Request& request)
         return "Content-Range: bytes " + QByteArray::number(start) + '-' + QByteArray::number(size - 1) + '/'
                + QByteArray::number(size);
     };
+    HttpAnswer answer;
+    answer.contentType = "application/gzip";
+    answer.ranges = false;  // each mode answers Range its own way
+    answer.body = file;
+    auto partial = [&](qint64 start) {
+        answer.status = 206;
+        answer.headers = {contentRange(start)};
+        answer.body = file.mid(start);
+    };
     switch (m_mode) {
     case Mode::normal:
         if (from > 0 && from < size)
-            send(socket, 206, {contentRange(from)}, file.mid(from), size - from, true);
-        else
-            send(socket, 200, {}, file, size, true);
-        return;
+            partial(from);
+        break;
     case Mode::ignoreRange:
-        send(socket, 200, {}, file, size, true);
-        return;
+        break;
     case Mode::partialWithoutRange:
-        send(socket, 206, {contentRange(0)}, file, size, true);
-        return;
+        partial(0);
+        break;
     case Mode::notFound:
-        send(socket, 404, {}, "no such pack", 12, true);
-        return;
+        answer.status = 404;
+        answer.body = "no such pack";
+        break;
     case Mode::serverError:
-        send(socket, 500, {}, "server error", 12, true);
-        return;
+        answer.status = 500;
+        answer.body = "server error";
+        break;
     case Mode::cutAt40:
-        send(socket, 200, {}, file, size * 4 / 10, true);
-        return;
-    case Mode::extraBytes: {
-        const QByteArray longer = file + QByteArray(4096, 'x');
-        send(socket, 200, {}, longer, longer.size(), true);
-        return;
-    }
-    case Mode::corruptByte: {
-        QByteArray changed = file;
-        changed[size / 2] = char(changed[size / 2] ^ 0x5a);
-        send(socket, 200, {}, changed, size, true);
-        return;
-    }
+        answer.closeAfter = size * 4 / 10;
+        break;
+    case Mode::extraBytes:
+        answer.body = file + QByteArray(4096, 'x');
+        break;
+    case Mode::corruptByte:
+        answer.body[size / 2] = char(answer.body[size / 2] ^ 0x5a);
+        break;
     case Mode::stall:
-        send(socket, 200, {}, file, size * 4 / 10, false);
-        m_stalled.append(socket);
-        return;
+        answer.stallAfter = size * 4 / 10;
+        break;
     case Mode::wrongContentRange:
-        if (from > 0) {
-            const qint64 other = from > 1 ? from / 2 : from + 1;
-            send(socket, 206, {contentRange(other)}, file.mid(other), size - other, true);
-        } else {
-            send(socket, 200, {}, file, size, true);
-        }
-        return;
+        if (from > 0)
+            partial(from > 1 ? from / 2 : from + 1);
+        break;
     case Mode::gzipEncoding:
-        send(socket, 200, {"Content-Encoding: gzip"}, file, size, true);
-        return;
+        answer.headers = {"Content-Encoding: gzip"};
+        break;
     }
-}
-
-void PackServer::send(QTcpSocket* socket, int status, const QList<QByteArray>& headers, QByteArray body, qint64 stopAt,
-                      bool closeAfter)
-{
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
-    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    head += "Connection: close\r\n";
-    for (const QByteArray& h : headers)
-        head += h + "\r\n";
-    head += "\r\n";
-    socket->write(head);
-    m_sending.insert(socket, Sending{std::move(body), 0, stopAt, closeAfter});
-    pump(socket);
-}
-
-void PackServer::pump(QTcpSocket* socket)
-{
-    auto it = m_sending.find(socket);
-    if (it == m_sending.end() || it->waiting)
-        return;
-    // Writes only as the socket drains, so a large body never piles up in it.
-    while (socket->bytesToWrite() < 4 * m_chunk && it->offset < it->stopAt) {
-        const qint64 n = std::min<qint64>(m_chunk, it->stopAt - it->offset);
-        socket->write(it->body.constData() + it->offset, n);
-        it->offset += n;
-        if (m_pace > 0 && it->offset < it->stopAt) {
-            it->waiting = true;
-            QPointer<QTcpSocket> guarded(socket);
-            QTimer::singleShot(m_pace, this, [this, guarded] {
-                if (!guarded)
-                    return;
-                auto next = m_sending.find(guarded.data());
-                if (next == m_sending.end())
-                    return;
-                next->waiting = false;
-                pump(guarded.data());
-            });
-            return;
-        }
-    }
-    if (it->offset < it->stopAt)
-        return;
-    const bool close = it->closeAfter;
-    m_sending.erase(it);
-    if (close)
-        socket->disconnectFromHost();
+    return answer;
 }
 
 QByteArray packJson(const QString& key, const QString& version, int rows, int padding)

@@ -1,22 +1,18 @@
 #pragma once
 
+#include "support/http_server.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QObject>
-#include <QPointer>
-#include <QTcpServer>
 #include <QUrl>
-
-class QTcpSocket;
 
 namespace velu::test {
 
-// An HTTP/1.1 server on 127.0.0.1 for the translation packs: serves a manifest
-// and pack files at their paths, one request per connection, and misbehaves on
-// request in the ways a real server or network can. Lives on the test's thread.
-class PackServer : public QObject {
-    Q_OBJECT
+// The translation packs' server: a manifest and pack files at their paths on a
+// TestHttpServer, pack files answered in the ways a real server or network
+// can misbehave. Lives on the test's thread.
+class PackServer {
 public:
     // How pack files (not the manifest) are answered.
     enum class Mode {
@@ -33,65 +29,39 @@ public:
         gzipEncoding,         // "Content-Encoding: gzip" on the (already gzip) file
     };
 
-    struct Request {
-        QByteArray method;
-        QByteArray path;
-        QHash<QByteArray, QByteArray> headers;  // names in lower case
-    };
+    PackServer();
 
-    explicit PackServer(QObject* parent = nullptr);
-    ~PackServer() override;
-
-    QUrl base() const;
+    QUrl base() const { return QUrl(m_http.base()); }
     QUrl manifestUrl() const;  // base + "/packs/translations/manifest.json"
 
     void setManifest(QByteArray body, int status = 200);
     // Serves `body` at `path` (absolute, such as "/packs/translations/en.gz").
     void setFile(const QByteArray& path, QByteArray body);
     void setMode(Mode mode) { m_mode = mode; }
-    // Bytes per write while sending a body; the rest goes as the socket drains.
+    // Bytes per write while sending a body.
     void setChunkSize(int bytes) { m_chunk = bytes; }
-    // Waits this long after each chunk (0: as fast as the socket drains), so
-    // the client sees the body arrive in several reads.
+    // Waits this long after each chunk (0: at the next turn of the event
+    // loop), so the client sees the body arrive in several reads.
     void setPace(int milliseconds) { m_pace = milliseconds; }
 
-    const QList<Request>& requests() const { return m_requests; }
-    QList<Request> requestsFor(const QByteArray& path) const;
-    void clearRequests() { m_requests.clear(); }
+    const QList<HttpRequest>& requests() const { return m_http.requests(); }
+    QList<HttpRequest> requestsFor(const QByteArray& path) const;
+    void clearRequests() { m_http.clearRequests(); }
     // Closes the connections left open by the stall mode.
-    void dropStalled();
+    void dropStalled() { m_http.dropStalled(); }
     // How many connections the stall mode holds open now.
-    int stalledCount() const { return int(m_stalled.size()); }
-
-Q_SIGNALS:
-    void requestReceived(const QByteArray& path);
+    int stalledCount() const { return m_http.stalledCount(); }
 
 private:
-    struct Sending {
-        QByteArray body;
-        qint64 offset = 0;
-        qint64 stopAt = 0;  // bytes of body to send
-        bool closeAfter = true;
-        bool waiting = false;
-    };
-    void onConnection();
-    void onReadable(QTcpSocket* socket);
-    void answer(QTcpSocket* socket, const Request& request);
-    void send(QTcpSocket* socket, int status, const QList<QByteArray>& headers, QByteArray body, qint64 stopAt,
-              bool closeAfter);
-    void pump(QTcpSocket* socket);
+    HttpAnswer answerFile(const QByteArray& file, const HttpRequest& request) const;
+    HttpAnswer paced(HttpAnswer answer) const;
 
-    QTcpServer m_server;
+    TestHttpServer m_http;
     QByteArray m_manifest;
     int m_manifestStatus = 200;
-    QHash<QByteArray, QByteArray> m_files;
     Mode m_mode = Mode::normal;
     int m_chunk = 64 * 1024;
     int m_pace = 0;
-    QList<Request> m_requests;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
-    QHash<QTcpSocket*, Sending> m_sending;
-    QList<QPointer<QTcpSocket>> m_stalled;
 };
 
 // Fixtures for packs made in the test: 6,236 short generated rows.

@@ -25,6 +25,15 @@ HttpTooLargeError::HttpTooLargeError(qint64 limit, QUrl url)
 {
 }
 
+QByteArray HttpResponseHead::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
 HttpClient::HttpClient() : m_manager(std::make_unique<QNetworkAccessManager>())
 {
     // Redirects are not followed: the answer of the address asked for is the answer.
@@ -118,61 +127,80 @@ QCoro::Task<QByteArray> HttpClient::get(QUrl url, std::chrono::milliseconds time
     co_return body;
 }
 
-QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&()> openSink,
+QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&(const HttpResponseHead&)> openSink,
                                        std::function<void(qint64, qint64)> onChunk, StreamOptions options)
 {
     QNetworkRequest request(url);
+    for (const auto& [name, value] : options.headers)
+        request.setRawHeader(name, value);
     ReplyHolder holder{m_manager->get(request)};
     QNetworkReply* reply = holder.reply;
-    enum class Failure { none, status, stalled, sink, aborted } failure = Failure::none;
+    // Bytes wait in the client only until the next chunk is written out.
+    reply->setReadBufferSize(256 * 1024);
+    enum class Failure { none, status, stalled, sink, aborted, tooLarge } failure = Failure::none;
     int status = 0;
     qint64 received = 0;
     qint64 declared = -1;
     QIODevice* sink = nullptr;
     std::exception_ptr sinkError;
+    const qint64 limit = options.limit;
 
     QTimer stall;
     stall.setSingleShot(true);
     ExchangeConnections connections;
-    connections.add(QObject::connect(&stall, &QTimer::timeout, reply, [&] {
-        failure = Failure::stalled;
+    auto fail = [&](Failure why) {
+        failure = why;
         reply->abort();
-    }));
+    };
+    connections.add(QObject::connect(&stall, &QTimer::timeout, reply, [&] { fail(Failure::stalled); }));
     if (options.abort) {
         connections.add(QObject::connect(options.abort, &Waker::woken, reply, [&] {
-            if (failure == Failure::none) {
-                failure = Failure::aborted;
-                reply->abort();
-            }
+            if (failure == Failure::none)
+                fail(Failure::aborted);
         }));
     }
+    // Opens the sink once the head is known; false when the transfer ends here.
+    auto open = [&] {
+        status = statusOf(reply);
+        if (!options.accepted.contains(status)) {
+            fail(Failure::status);
+            return false;
+        }
+        HttpResponseHead head;
+        head.status = status;
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        declared = length.isValid() ? length.toLongLong() : -1;
+        head.declaredLength = declared;
+        for (const auto& pair : reply->rawHeaderPairs())
+            head.headers.append(pair);
+        if (limit >= 0 && declared > limit) {
+            fail(Failure::tooLarge);
+            return false;
+        }
+        try {
+            sink = &openSink(head);
+        } catch (...) {
+            sinkError = std::current_exception();
+            fail(Failure::sink);
+            return false;
+        }
+        return true;
+    };
     auto take = [&] {
         if (failure != Failure::none)
             return;
-        if (!sink) {
-            status = statusOf(reply);
-            if (status != 200) {
-                failure = Failure::status;
-                reply->abort();
-                return;
-            }
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            declared = length.isValid() ? length.toLongLong() : -1;
-            try {
-                sink = &openSink();
-            } catch (...) {
-                sinkError = std::current_exception();
-                failure = Failure::sink;
-                reply->abort();
-                return;
-            }
-        }
-        const QByteArray chunk = reply->readAll();
+        if (!sink && !open())
+            return;
+        // One byte past the bound is enough to know the body is too long.
+        const QByteArray chunk = limit >= 0 ? reply->read(limit + 1 - received) : reply->readAll();
         if (chunk.isEmpty())
             return;
+        if (limit >= 0 && received + chunk.size() > limit) {
+            fail(Failure::tooLarge);
+            return;
+        }
         if (sink->write(chunk) != chunk.size()) {
-            failure = Failure::sink;
-            reply->abort();
+            fail(Failure::sink);
             return;
         }
         received += chunk.size();
@@ -182,8 +210,7 @@ QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&()> ope
                 onChunk(received, declared);
         } catch (...) {
             sinkError = std::current_exception();
-            failure = Failure::sink;
-            reply->abort();
+            fail(Failure::sink);
         }
     };
     connections.add(QObject::connect(reply, &QNetworkReply::readyRead, reply, take));
@@ -192,7 +219,7 @@ QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&()> ope
         co_await qCoro(reply, &QNetworkReply::finished);
     stall.stop();
     if (failure == Failure::none && reply->error() == QNetworkReply::NoError)
-        take();  // whatever arrived with the end, or an empty body's status
+        take();  // whatever arrived with the end, or an empty body's head
     switch (failure) {
     case Failure::status:
         throw HttpError(status, url);
@@ -200,6 +227,8 @@ QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&()> ope
         throw HttpTimeoutError("no bytes for " + std::to_string(options.stallTimeout.count()) + " ms", url);
     case Failure::aborted:
         throw TransferAbortedError("the transfer of " + url.toString().toStdString() + " was ended");
+    case Failure::tooLarge:
+        throw HttpTooLargeError(limit, url);
     case Failure::sink:
         if (sinkError)
             std::rethrow_exception(sinkError);
@@ -209,15 +238,9 @@ QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&()> ope
     }
     if (reply->error() != QNetworkReply::NoError) {
         const int late = statusOf(reply);
-        if (late != 0 && late != 200)
+        if (late != 0 && !options.accepted.contains(late))
             throw HttpError(late, url);
         throw HttpTransferError(reply->errorString().toStdString(), url);
-    }
-    if (!sink) {
-        status = statusOf(reply);
-        if (status != 200)
-            throw HttpError(status, url);
-        sink = &openSink();
     }
     // A body cut short by a closed connection ends without an error here.
     if (declared >= 0 && received != declared)

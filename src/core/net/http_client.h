@@ -3,12 +3,14 @@
 #include "core/state/state.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QUrl>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 class QIODevice;
 class QNetworkAccessManager;
@@ -61,9 +63,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The application's HTTP client: plain GETs with no headers of its own, on the
-// UI thread's event loop. Owned by its provider (or by whoever made it).
 class Waker;
+
+using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
+
+// The status line and headers of an answer, as they arrived.
+struct HttpResponseHead {
+    int status = 0;
+    qint64 declaredLength = -1;  // -1 without a Content-Length
+    HttpHeaders headers;
+    // The first header of that name (compared without case), or empty.
+    QByteArray header(const QByteArray& name) const;
+};
+
+// The application's HTTP client: GETs with only the headers the caller names,
+// on the UI thread's event loop. Owned by its provider (or by whoever made it).
 
 class HttpClient {
 public:
@@ -82,13 +96,21 @@ public:
         // When it wakes, the transfer ends with TransferAbortedError, also
         // while the answer has not begun.
         const Waker* abort = nullptr;
+        // Sent with the request (such as Range, or Accept-Encoding: identity,
+        // which also keeps the body as it was sent).
+        HttpHeaders headers = {};
+        // The statuses whose body is taken; any other fails with HttpError.
+        QList<int> accepted = {200};
+        // The body's bound, as in get(); -1: none.
+        qint64 limit = -1;
     };
-    // Streams the body of a GET with status 200 chunk by chunk into the device
-    // that `openSink` gives once the status is known (it is not called for
+    // Streams the body of a GET with an accepted status chunk by chunk into the
+    // device that `openSink` gives once the head is known (it is not called for
     // another status); `onChunk(received, declaredLength)` follows each chunk
-    // (declaredLength -1 without a Content-Length). Fails when the body ends
-    // short of a declared length, and when the sink refuses a write.
-    QCoro::Task<void> download(QUrl url, std::function<QIODevice&()> openSink,
+    // (declaredLength -1 without a Content-Length). An exception from either
+    // ends the transfer and comes out of it. Fails when the body ends short of
+    // a declared length, and when the sink refuses a write.
+    QCoro::Task<void> download(QUrl url, std::function<QIODevice&(const HttpResponseHead&)> openSink,
                                std::function<void(qint64, qint64)> onChunk, StreamOptions options);
 
 private:

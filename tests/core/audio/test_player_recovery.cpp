@@ -1,5 +1,5 @@
 #include "core/audio/quran_player.h"
-#include "support/await_task.h"
+#include "support/run_task.h"
 #include "support/scripted_platform.h"
 
 #include <QSignalSpy>
@@ -42,7 +42,7 @@ class PlayerRecoveryTest : public QObject {
             co_await m_player->seek(from);
             co_await m_player->play();
         };
-        awaitTaskWithin(drive(), kBound);
+        runTask(drive(), kBound);
         QVERIFY(m_player->isPlaying());
     }
 
@@ -123,7 +123,7 @@ private Q_SLOTS:
         if (atTheEnd) {
             QTRY_COMPARE_WITH_TIMEOUT(m_completed->count(), 1, 5000);
             QVERIFY(next);
-            awaitTaskWithin(std::move(*next), kBound);
+            runTask(std::move(*next), kBound);
             QCOMPARE(m_platform->source(), kOther);
             QCOMPARE(m_playing, (QList<bool>{false, true}));
         } else {
@@ -178,8 +178,8 @@ private Q_SLOTS:
         QCOMPARE(m_completed->count(), 0);
         // The driver's retry is a fresh load.
         m_platform->failLoads = false;
-        awaitTaskWithin(m_player->setUrl(kSource.toString(), {}), kBound);
-        awaitTaskWithin(m_player->play(), kBound);
+        runTask(m_player->setUrl(kSource.toString(), {}), kBound);
+        runTask(m_player->play(), kBound);
         QVERIFY(m_player->isPlaying());
     }
 
@@ -205,26 +205,26 @@ private Q_SLOTS:
         if (call == "setUrl") {
             QCoro::Task<void> load = m_player->setUrl(kOther.toString(), {});
             m_platform->releaseLoads();
-            awaitTaskWithin(std::move(load), kBound);
+            runTask(std::move(load), kBound);
             QCOMPARE(m_platform->source(), kOther);
             QVERIFY(m_platform->seeks.isEmpty());
             QVERIFY(m_platform->calls.isEmpty());
             QVERIFY(!m_player->isPlaying());
         } else if (call == "stop") {
-            awaitTaskWithin(m_player->stop(), kBound);
+            runTask(m_player->stop(), kBound);
             QVERIFY(!m_player->isPlaying());
             m_platform->releaseLoads();
             QCOMPARE(m_platform->calls, QStringList{"stop"});
             QVERIFY(m_platform->seeks.isEmpty());
         } else if (call == "pause") {
-            awaitTaskWithin(m_player->pause(), kBound);
+            runTask(m_player->pause(), kBound);
             QVERIFY(!m_player->isPlaying());
             m_platform->releaseLoads();
             QTRY_COMPARE_WITH_TIMEOUT(m_platform->seeks, QList<qint64>{700}, 5000);
             QVERIFY(!m_platform->calls.contains("play"));
             QVERIFY(!m_player->isPlaying());
         } else {
-            awaitTaskWithin(m_player->seek(2000ms), kBound);
+            runTask(m_player->seek(2000ms), kBound);
             m_platform->releaseLoads();
             QTRY_COMPARE_WITH_TIMEOUT(m_platform->seeks, QList<qint64>{2000}, 5000);
             QTRY_VERIFY_WITH_TIMEOUT(m_platform->isPlaying(), 5000);

@@ -1,8 +1,8 @@
 #include "core/audio/quran_player.h"
 #include "core/platform/link_opener.h"
-#include "support/await_task.h"
 #include "support/http_server.h"
 #include "support/recitation_service.h"
+#include "support/run_task.h"
 #include "support/sound_server.h"
 
 #include <QAudioDevice>
@@ -68,15 +68,14 @@ private Q_SLOTS:
         server.on("/tone.mp3", mp3);
 
         PlatformQuranPlayer player;
-        awaitTaskWithin(player.setUrl(QUrl::fromLocalFile(m_tone).toString(), {"Reciter", "1", "Al-Fatiha"}),
-                        kMediaBound);
+        runTask(player.setUrl(QUrl::fromLocalFile(m_tone).toString(), {"Reciter", "1", "Al-Fatiha"}), kMediaBound);
         QCOMPARE(player.media().title, QStringLiteral("Al-Fatiha"));
         QList<bool> playing;
         player.subscribePlaying(this, [&](bool p) { playing << p; });
         QCOMPARE(playing, QList<bool>{false});
         QSignalSpy completed(&player, &QuranPlayer::completed);
         QSignalSpy positions(&player, &QuranPlayer::positionChanged);
-        awaitTaskWithin(player.play(), kMediaBound);
+        runTask(player.play(), kMediaBound);
         QVERIFY(completed.wait(int(std::chrono::milliseconds(kMediaBound).count())));
         QVERIFY(playing.contains(true));
         QVERIFY(!positions.isEmpty());
@@ -86,21 +85,20 @@ private Q_SLOTS:
         player.subscribeCompleted(this, [&] { ++lateEvents; });
         QCOMPARE(lateEvents, 1);
 
-        awaitTaskWithin(player.setUrl(QUrl::fromLocalFile(m_tone).toString(), {"Reciter", "1", "Al-Fatiha"}),
-                        kMediaBound);
+        runTask(player.setUrl(QUrl::fromLocalFile(m_tone).toString(), {"Reciter", "1", "Al-Fatiha"}), kMediaBound);
         QVERIFY(!player.isCompleted());
-        awaitTaskWithin(player.play(), kMediaBound);
+        runTask(player.play(), kMediaBound);
         QVERIFY(completed.wait(int(std::chrono::milliseconds(kMediaBound).count())));
         QCOMPARE(completed.count(), 2);
 
         const QString url = server.base() + "/tone.mp3";
-        awaitTaskWithin(player.setUrl(url, {"Reciter", "2", "Al-Baqarah"}), kMediaBound);
+        runTask(player.setUrl(url, {"Reciter", "2", "Al-Baqarah"}), kMediaBound);
         QVERIFY(server.hits("/tone.mp3") >= 1);
-        awaitTaskWithin(player.play(), kMediaBound);
+        runTask(player.play(), kMediaBound);
         QVERIFY(completed.wait(int(std::chrono::milliseconds(kMediaBound).count())));
         QCOMPARE(completed.count(), 3);
 
-        awaitTaskWithin(player.dispose(), kMediaBound);
+        runTask(player.dispose(), kMediaBound);
         QVERIFY(failureOf(player.pause()) != nullptr);
         QVERIFY(errorAs<PlayerError>(failureOf(player.seek(0ms))).has_value());
     }
@@ -118,12 +116,12 @@ private Q_SLOTS:
         mp3.contentType = "audio/mpeg";
         server.on("/long.mp3", mp3);
         PlatformQuranPlayer player;
-        awaitTaskWithin(player.setUrl(server.base() + "/long.mp3", {}), kMediaBound);
-        awaitTaskWithin(player.seek(1500ms), kMediaBound);
+        runTask(player.setUrl(server.base() + "/long.mp3", {}), kMediaBound);
+        runTask(player.seek(1500ms), kMediaBound);
         QSignalSpy positions(&player, &QuranPlayer::positionChanged);
-        awaitTaskWithin(player.play(), kMediaBound);
+        runTask(player.play(), kMediaBound);
         QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty() && positions.last().first().toLongLong() >= 1500, 10000);
-        awaitTaskWithin(player.stop(), kMediaBound);
+        runTask(player.stop(), kMediaBound);
         QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 5000);
     }
 

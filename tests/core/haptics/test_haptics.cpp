@@ -1,9 +1,12 @@
 #include "core/haptics/haptics.h"
 #include "core/prefs/preference_store.h"
+#include "support/run_task.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+
+using velu::test::runTask;
 
 using namespace velu;
 
@@ -48,7 +51,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, impacts);
         auto recorder = std::make_shared<RecordingImpacts>();
         PlatformHaptics haptics(strength, recorder);
-        QCoro::waitFor(haptics.play(kind));
+        runTask(haptics.play(kind));
         QList<int> got;
         for (const auto& [i, t] : recorder->seen)
             got << int(i);
@@ -61,7 +64,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         auto prefs = PreferenceStore::open(dir.filePath("p.json"));
-        QCoro::waitFor(prefs->setString("counter_haptics", "loud"));
+        runTask(prefs->setString("counter_haptics", "loud"));
         auto recorder = std::make_shared<RecordingImpacts>();
         Scope scope(
             {sharedPreferencesProvider.overrideWithValue(prefs), hapticImpactsProvider.overrideWithValue(recorder)});
@@ -70,11 +73,11 @@ private Q_SLOTS:
         QVERIFY(s.milestone && s.keepAwake && s.chime);
         auto pending = scope.notifier(counterSettingsProvider).setChime(false);
         QCOMPARE(scope.read(counterSettingsProvider).chime, false);  // published before the write
-        QCoro::waitFor(pending);
+        runTask(std::move(pending));
         QCOMPARE(prefs->getBool("counter_chime").value_or(true), false);
-        QCoro::waitFor(scope.notifier(counterSettingsProvider).setStrength(HapticStrength::strong));
+        runTask(scope.notifier(counterSettingsProvider).setStrength(HapticStrength::strong));
         QCOMPARE(prefs->getString("counter_haptics").value_or(""), QStringLiteral("strong"));
-        QCoro::waitFor(scope.read(hapticsProvider)->play(HapticKind::tap));
+        runTask(scope.read(hapticsProvider)->play(HapticKind::tap));
         QCOMPARE(recorder->seen.size(), 1);
         QCOMPARE(recorder->seen[0].first, HapticImpact::heavy);
     }

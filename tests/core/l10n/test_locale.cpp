@@ -1,9 +1,12 @@
 #include "core/l10n/locale_controller.h"
 #include "core/prefs/preference_store.h"
 #include "l10n/gen/app_localizations.h"
+#include "support/run_task.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+using velu::test::runTask;
 
 using namespace velu;
 
@@ -40,14 +43,14 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         auto prefs = PreferenceStore::open(dir.filePath("p.json"));
-        QCoro::waitFor(prefs->setString("locale", "fr"));
+        runTask(prefs->setString("locale", "fr"));
         Scope scope(
             {sharedPreferencesProvider.overrideWithValue(prefs), deviceLanguagesProvider.overrideWithValue({"en-GB"})});
         QVERIFY(!scope.read(localeControllerProvider).has_value());  // "fr" follows the device
-        QCoro::waitFor(scope.notifier(localeControllerProvider).set(QStringLiteral("ur")));
+        runTask(scope.notifier(localeControllerProvider).set(QStringLiteral("ur")));
         QCOMPARE(scope.read(resolvedLocaleProvider), QStringLiteral("ur"));
         QCOMPARE(prefs->getString("locale").value_or(""), QStringLiteral("ur"));
-        QCoro::waitFor(scope.notifier(localeControllerProvider).set(std::nullopt));
+        runTask(scope.notifier(localeControllerProvider).set(std::nullopt));
         QVERIFY(!prefs->getString("locale").has_value());
         QCOMPARE(scope.read(resolvedLocaleProvider), QStringLiteral("en"));
     }

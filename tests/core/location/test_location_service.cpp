@@ -1,10 +1,13 @@
 #include "core/location/location_service.h"
 #include "core/sensors/compass_sensors.h"
+#include "support/run_task.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <qcorotask.h>
+
+using velu::test::runTask;
 
 using namespace velu;
 
@@ -69,8 +72,8 @@ private Q_SLOTS:
         facility->enabled = false;
         facility->permission = LocationPermission::denied;
         PlatformLocationService service(facility);
-        QVERIFY(std::holds_alternative<LocationUnavailable>(QCoro::waitFor(service.current())));
-        QVERIFY(!QCoro::waitFor(service.hasPermission()));
+        QVERIFY(std::holds_alternative<LocationUnavailable>(runTask(service.current())));
+        QVERIFY(!runTask(service.hasPermission()));
         QCOMPARE(facility->requests, 0);
         QCOMPARE(facility->positionCalls, 0);
     }
@@ -81,7 +84,7 @@ private Q_SLOTS:
         facility->permission = LocationPermission::denied;
         facility->afterRequest = LocationPermission::whileInUse;
         PlatformLocationService service(facility);
-        const LocationResult r = QCoro::waitFor(service.current());
+        const LocationResult r = runTask(service.current());
         QCOMPARE(facility->requests, 1);
         QVERIFY(r == LocationResult(LocationFix{21.4, 39.8, 12.5}));
         QVERIFY(facility->lastAccuracy == LocationAccuracy::medium);
@@ -111,7 +114,7 @@ private Q_SLOTS:
         facility->permission = static_cast<LocationPermission>(initial);
         facility->afterRequest = static_cast<LocationPermission>(afterRequest);
         PlatformLocationService service(facility);
-        const LocationResult r = QCoro::waitFor(service.current());
+        const LocationResult r = runTask(service.current());
         QVERIFY(r == LocationResult(LocationDenied{permanent}));
         QCOMPARE(facility->requests, requests);
         QCOMPARE(facility->positionCalls, 0);
@@ -122,7 +125,7 @@ private Q_SLOTS:
         auto facility = std::make_shared<FakeFacility>();
         facility->timeout = true;
         PlatformLocationService service(facility);
-        QVERIFY(std::holds_alternative<LocationUnavailable>(QCoro::waitFor(service.current())));
+        QVERIFY(std::holds_alternative<LocationUnavailable>(runTask(service.current())));
     }
 
     void platformErrorsNeverReachTheCaller()
@@ -130,8 +133,8 @@ private Q_SLOTS:
         auto facility = std::make_shared<FakeFacility>();
         facility->throwOnCheck = true;
         PlatformLocationService service(facility);
-        QVERIFY(!QCoro::waitFor(service.hasPermission()));
-        QVERIFY(std::holds_alternative<LocationUnavailable>(QCoro::waitFor(service.current())));
+        QVERIFY(!runTask(service.hasPermission()));
+        QVERIFY(std::holds_alternative<LocationUnavailable>(runTask(service.current())));
     }
 
     void hasPermissionStates_data()
@@ -150,7 +153,7 @@ private Q_SLOTS:
         auto facility = std::make_shared<FakeFacility>();
         facility->permission = static_cast<LocationPermission>(permission);
         PlatformLocationService service(facility);
-        QCOMPARE(QCoro::waitFor(service.hasPermission()), expected);
+        QCOMPARE(runTask(service.hasPermission()), expected);
         QCOMPARE(facility->requests, 0);
     }
 
@@ -173,11 +176,11 @@ private Q_SLOTS:
     void realPlatformGivesATypedResult()
     {
         PlatformLocationService service;
-        const LocationResult r = QCoro::waitFor(service.current());
+        const LocationResult r = runTask(service.current());
         QVERIFY(r.index() < 3);
-        if (!QCoro::waitFor(QtPositioningFacility().isServiceEnabled())) {
+        if (!runTask(QtPositioningFacility().isServiceEnabled())) {
             QVERIFY(std::holds_alternative<LocationUnavailable>(r));
-            QVERIFY(!QCoro::waitFor(service.hasPermission()));
+            QVERIFY(!runTask(service.hasPermission()));
         }
         auto watch = service.watch();
         QVERIFY(watch);

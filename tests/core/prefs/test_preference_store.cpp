@@ -1,5 +1,6 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/stored_value.h"
+#include "support/run_task.h"
 #include "support/small_disk.h"
 
 #include <QCoreApplication>
@@ -9,12 +10,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using velu::test::runTask;
+
 using namespace velu;
 
 namespace {
 bool runSync(QCoro::Task<bool> task)
 {
-    return QCoro::waitFor(std::move(task));
+    return runTask(std::move(task));
 }
 
 // A preference file path under a regular file: nothing can be written there

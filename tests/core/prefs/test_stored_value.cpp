@@ -1,6 +1,7 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/stored_value.h"
 #include "core/state/state.h"
+#include "support/run_task.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QTest>
 
 #include <qcorotask.h>
+
+using velu::test::runTask;
 
 using namespace velu;
 
@@ -64,7 +67,7 @@ QString failedKey(QCoro::Task<void> task)
         }
         co_return QString();
     };
-    return QCoro::waitFor(attempt(std::move(task)));
+    return runTask(attempt(std::move(task)));
 }
 
 }  // namespace
@@ -125,7 +128,7 @@ void StoredValueTest::decodesOrDefaults()
     QFETCH(QString, stored);
     QFETCH(int, expected);
     if (!stored.isNull())
-        QVERIFY(QCoro::waitFor(m_prefs->setString(QStringLiteral("number"), stored)));
+        QVERIFY(runTask(m_prefs->setString(QStringLiteral("number"), stored)));
     auto scope = scopeWith(m_prefs);
     QCOMPARE(scope->read(publishFirstProvider), expected);
 }

@@ -11,7 +11,7 @@
 #include "features/duas/data/dua_image_store.h"
 #include "features/home/application/occasion_scheduler.h"
 #include "features/prayer_times/application/prayer_scheduler.h"
-#include "support/await_task.h"
+#include "support/run_task.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +21,8 @@
 #include <qcorotimer.h>
 
 using namespace velu;
-using velu::test::awaitTask;
 using velu::test::failureOf;
+using velu::test::runTask;
 
 namespace {
 
@@ -108,7 +108,7 @@ private:
 std::optional<ResetStep> resetStepOf(QCoro::Task<void> reset)
 {
     try {
-        awaitTask(std::move(reset));
+        runTask(std::move(reset));
     } catch (const ResetError& e) {
         return e.step();
     } catch (...) {
@@ -165,20 +165,20 @@ class ResetAppTest : public QObject {
     int rows(const QString& table)
     {
         const auto db = m_scope->read(appDatabaseProvider);
-        return int(awaitTask(db->customSelect("SELECT COUNT(*) AS n FROM " + table)).first().read<qint64>("n"));
+        return int(runTask(db->customSelect("SELECT COUNT(*) AS n FROM " + table)).first().read<qint64>("n"));
     }
 
     void seed()
     {
         const auto db = m_scope->read(appDatabaseProvider);
-        awaitTask(db->customStatement("INSERT INTO bookmarks (surah, ayah, created_at) VALUES (2, 255, 0)"));
-        awaitTask(db->customStatement(
+        runTask(db->customStatement("INSERT INTO bookmarks (surah, ayah, created_at) VALUES (2, 255, 0)"));
+        runTask(db->customStatement(
             "INSERT INTO user_duas (title, arabic, created_at) VALUES ('MARKER-7f3a9c-DUA', 'x', 0)"));
         makeFolder(support() + "/audio");
         makeFolder(docs() + "/zikr_images");
         makeFolder(docs() + "/dua_images");
-        awaitTask(m_prefs->setString("theme", "dark"));
-        awaitTask(m_prefs->setBool("onboarded", true));
+        runTask(m_prefs->setString("theme", "dark"));
+        runTask(m_prefs->setBool("onboarded", true));
     }
 
     bool untouched()
@@ -216,7 +216,7 @@ private Q_SLOTS:
         mount();
         seed();
         m_journal.clear();
-        awaitTask(resetApp(*m_scope));
+        runTask(resetApp(*m_scope));
         QCOMPARE(m_journal, (QStringList{"stopRecitation", "stopPlan", "cancelAll", "audio", "zikrImages", "duaImages",
                                          "cancelAll", "restart"}));
         QCOMPARE(rows("bookmarks"), 0);
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QFETCH(bool, stopped);
         recitationAtStart = {.status = RecitationStatus(status), .surah = surah ? std::optional<int>(1) : std::nullopt};
         mount();
-        awaitTask(resetApp(*m_scope));
+        runTask(resetApp(*m_scope));
         QCOMPARE(m_journal.contains("stopRecitation"), stopped);
         QVERIFY(!m_journal.contains("stopPlan"));
         QCOMPARE(m_journal.last(), QStringLiteral("restart"));
@@ -258,8 +258,8 @@ private Q_SLOTS:
     void emptyStoresStillRestart()
     {
         mount();
-        awaitTask(m_prefs->setBool("onboarded", true));
-        awaitTask(resetApp(*m_scope));
+        runTask(m_prefs->setBool("onboarded", true));
+        runTask(resetApp(*m_scope));
         QVERIFY(m_prefs->keys().isEmpty());
         QCOMPARE(m_journal.last(), QStringLiteral("restart"));
     }
@@ -341,7 +341,7 @@ private Q_SLOTS:
         QCoro::Task<void> reset = resetApp(*m_scope);
         QTRY_COMPARE(m_notifications->cancelAlls, waitingCancel);
         m_scope.reset();
-        awaitTask(std::move(reset));
+        runTask(std::move(reset));
         QVERIFY(!m_journal.contains("restart"));
         QCOMPARE(m_journal.count("cancelAll"), waitingCancel);
     }
@@ -350,9 +350,9 @@ private Q_SLOTS:
     {
         mount();
         auto prayer = m_scope->read(prayerSchedulerProvider);
-        awaitTask(prayer->hold());
+        runTask(prayer->hold());
         QVERIFY(prayer->isHeld());
-        awaitTask(prayer->replan());  // dropped while held
+        runTask(prayer->replan());  // dropped while held
         prayer->resume();
         QVERIFY(!prayer->isHeld());
     }

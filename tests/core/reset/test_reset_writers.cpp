@@ -7,12 +7,12 @@
 #include "features/audio/application/plans_controller.h"
 #include "features/translations/application/pack_ops.h"
 #include "features/translations/data/pack_remote.h"
-#include "support/await_task.h"
 #include "support/blocked_file.h"
 #include "support/event_loop.h"
 #include "support/fake_notifications.h"
 #include "support/http_server.h"
 #include "support/recitation_service.h"
+#include "support/run_task.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -22,10 +22,10 @@
 #include <QUrlQuery>
 
 using namespace velu;
-using velu::test::awaitTask;
 using velu::test::failureOf;
 using velu::test::HttpAnswer;
 using velu::test::HttpRequest;
+using velu::test::runTask;
 
 namespace {
 
@@ -93,7 +93,7 @@ class ResetWritersTest : public QObject {
     void savePlan()
     {
         const RecitationPlan plan{"two", "Two", 7, {PlanStep{1, 1, {}, 1}, PlanStep{36, 1, {}, 1}}};
-        awaitTask(m_scope->notifier(plansProvider).save(plan));
+        runTask(m_scope->notifier(plansProvider).save(plan));
     }
 
 private Q_SLOTS:
@@ -163,7 +163,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(chapterRequests(36), 1, 20000);
         else
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(audioFolder() + "/7/36.mp3.part").size() > 0, 20000);
-        awaitTask(resetApp(*m_scope));
+        runTask(resetApp(*m_scope));
         QCOMPARE(m_restarts, 1);
         QVERIFY2(filesUnder(audioFolder()).isEmpty(), qPrintable(filesUnder(audioFolder()).join(", ")));
         // The download ends quietly, also once the late answer has come.
@@ -199,12 +199,12 @@ private Q_SLOTS:
         PackInfo info;
         info.key = QStringLiteral("en-sahih");
         info.version = QStringLiteral("1");
-        awaitTask(m_scope->notifier(packOpsProvider).install(info));
+        runTask(m_scope->notifier(packOpsProvider).install(info));
         const PackOps ops = m_scope->read(packOpsProvider);
         QVERIFY(ops.contains(info.key));
         QVERIFY(std::holds_alternative<PackFailed>(ops.value(info.key)));
 
-        awaitTask(m_scope->notifier(planDownloadsProvider).download(QStringLiteral("two")));
+        runTask(m_scope->notifier(planDownloadsProvider).download(QStringLiteral("two")));
         QCOMPARE(filesUnder(audioFolder()).size(), 4);
     }
 };

@@ -9,6 +9,7 @@
 #include "core/ui/router/router_view.h"
 #include "features/duas/presentation/dua_share_page.h"
 #include "features/quran/presentation/reader_page.h"
+#include "support/run_task.h"
 #include "support/screen_fixture.h"
 #include "support/shots.h"
 
@@ -17,6 +18,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+
+using velu::test::runTask;
 
 using namespace velu;
 
@@ -204,7 +207,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         installRouterView();
         auto prefs = PreferenceStore::open(dir.filePath("p.json"));
-        QCoro::waitFor(prefs->setBool(QStringLiteral("onboarded"), true));  // past the first run
+        runTask(prefs->setBool(QStringLiteral("onboarded"), true));  // past the first run
         std::unique_ptr<AppRestart> root(mountRoot(prefs));
         auto* view = root->findChild<RouterView*>();
         QVERIFY(view);

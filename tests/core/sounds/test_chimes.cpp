@@ -1,12 +1,12 @@
 #include "core/platform/method_channel.h"
 #include "core/sounds/chimes.h"
-#include "support/await_task.h"
+#include "support/run_task.h"
 
 #include <QTest>
 
 using namespace velu;
-using velu::test::awaitTask;
 using velu::test::failureOf;
+using velu::test::runTask;
 
 class ChimesTest : public QObject {
     Q_OBJECT
@@ -40,7 +40,7 @@ private Q_SLOTS:
                 co_return QVariant();
             });
         PlatformChimes chimes;
-        awaitTask(chimes.play(ChimeKind(kind)));
+        runTask(chimes.play(ChimeKind(kind)));
         QCOMPARE(calls, QStringList{QStringLiteral("play:") + name});
     }
 

@@ -5,6 +5,7 @@
 #include "core/ui/motion.h"
 #include "core/ui/theme/app_theme.h"
 #include "core/ui/theme/palette_theme.h"
+#include "support/run_task.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+
+using velu::test::runTask;
 
 using namespace velu;
 
@@ -152,7 +155,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         auto prefs = PreferenceStore::open(dir.filePath("prefs.json"));
         if (!stored.isNull())
-            QVERIFY(QCoro::waitFor(prefs->setString("theme", stored)));
+            QVERIFY(runTask(prefs->setString("theme", stored)));
         auto scope = scopeWith(prefs);
         QCOMPARE(int(scope->read(themeChoiceProvider)), expected);
     }
@@ -170,7 +173,7 @@ private Q_SLOTS:
                 published << next;
                 QCOMPARE(prefs->getString("theme").value_or(""), QStringLiteral("dark"));
             });
-            QCoro::waitFor(scope->notifier(themeChoiceProvider).set(ThemeChoice::dark));
+            runTask(scope->notifier(themeChoiceProvider).set(ThemeChoice::dark));
             QCOMPARE(published, QList<ThemeChoice>{ThemeChoice::dark});
         }
         auto reopened = PreferenceStore::open(path);
@@ -201,7 +204,7 @@ private Q_SLOTS:
             }
             co_return false;
         };
-        QVERIFY(QCoro::waitFor(attempt()));
+        QVERIFY(runTask(attempt()));
         QCOMPARE(scope->read(themeChoiceProvider), ThemeChoice::beige);
     }
 
@@ -303,7 +306,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         auto prefs = PreferenceStore::open(dir.filePath("prefs.json"));
-        QVERIFY(QCoro::waitFor(prefs->setString("theme", "system")));
+        QVERIFY(runTask(prefs->setString("theme", "system")));
         auto scope = scopeWith(prefs);
         SystemAppearance::instance().setOverride(true);
         AppTheme theme(*scope);
@@ -314,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(theme.target(), PaletteKind::beige);
         QCOMPARE(paletteOf(nullptr), VeluPalette::beige());
         // A fixed choice ignores the system.
-        QCoro::waitFor(scope->notifier(themeChoiceProvider).set(ThemeChoice::green));
+        runTask(scope->notifier(themeChoiceProvider).set(ThemeChoice::green));
         SystemAppearance::instance().setOverride(true);
         QCOMPARE(theme.target(), PaletteKind::green);
         SystemAppearance::instance().setOverride(std::nullopt);
@@ -332,7 +335,7 @@ private Q_SLOTS:
 
         setReducedMotion(false);
         QSignalSpy frames(&theme, &AppTheme::paletteChanged);
-        QCoro::waitFor(scope->notifier(themeChoiceProvider).set(ThemeChoice::dark));
+        runTask(scope->notifier(themeChoiceProvider).set(ThemeChoice::dark));
         QVERIFY(theme.isAnimating());
         QVERIFY(paletteOf(nullptr) != VeluPalette::dark());
         QTRY_VERIFY(!theme.isAnimating());
@@ -340,7 +343,7 @@ private Q_SLOTS:
         QVERIFY(frames.count() >= 2);
 
         setReducedMotion(true);
-        QCoro::waitFor(scope->notifier(themeChoiceProvider).set(ThemeChoice::light));
+        runTask(scope->notifier(themeChoiceProvider).set(ThemeChoice::light));
         QVERIFY(!theme.isAnimating());
         QCOMPARE(paletteOf(nullptr), VeluPalette::light());
         QCOMPARE(motionDuration(200), 0);

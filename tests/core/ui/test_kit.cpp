@@ -17,6 +17,7 @@
 #include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_dialog.h"
 #include "l10n/gen/app_localizations.h"
+#include "support/run_task.h"
 #include "support/screen_fixture.h"
 
 #include <QAccessible>
@@ -27,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+
+using velu::test::runTask;
 
 using namespace velu;
 
@@ -305,7 +308,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         ThemedDialog::setNextAnswer(1);
-        QCOMPARE(QCoro::waitFor(ThemedDialog::ask(&window, "Delete?", "", {"Cancel", "Delete"})), 1);
+        QCOMPARE(runTask(ThemedDialog::ask(&window, "Delete?", "", {"Cancel", "Delete"})), 1);
         ThemedDialog* dialog = ThemedDialog::open(&window, "Delete?", "Gone for good.", {"Cancel", "Delete"});
         QSignalSpy finished(dialog, &ModalOverlay::finished);
         QTest::mouseClick(child<QPushButton>(dialog, "themedDialogButton-1"), Qt::LeftButton);
@@ -321,7 +324,7 @@ private Q_SLOTS:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QTimer::singleShot(0, window, [window] { delete window; });
-        QCOMPARE(QCoro::waitFor(ThemedDialog::ask(window, "Delete?", "", {"Cancel", "Delete"})), -1);
+        QCOMPARE(runTask(ThemedDialog::ask(window, "Delete?", "", {"Cancel", "Delete"})), -1);
     }
 
     void sheetDismissesOnEscape()

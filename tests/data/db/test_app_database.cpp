@@ -1,7 +1,7 @@
 #include "core/platform/standard_folders.h"
 #include "data/db/app_database.h"
 #include "data/db/watch_stream.h"
-#include "support/await_task.h"
+#include "support/run_task.h"
 #include "support/small_disk.h"
 
 #include <QDir>
@@ -12,9 +12,9 @@
 #include <sqlite3.h>
 
 using namespace velu;
-using test::awaitTask;
 using test::errorAs;
 using test::failureOf;
+using test::runTask;
 
 namespace {
 
@@ -26,7 +26,7 @@ QDateTime at(qint64 seconds)
 QStringList tableNamesInFile(AppDatabase& db)
 {
     QStringList names;
-    const auto rows = awaitTask(db.customSelect(
+    const auto rows = runTask(db.customSelect(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY rowid"));
     for (const SqlRow& r : rows)
         names << r.read<QString>("name");
@@ -80,11 +80,11 @@ private Q_SLOTS:
         QCOMPARE(tableNamesInFile(*m_db),
                  (QStringList{"bookmarks", "reading_progress", "installed_packs", "translation_ayat", "zikrs",
                               "zikr_items", "zikr_completions", "user_duas", "favorite_duas", "quran_activity"}));
-        QCOMPARE(awaitTask(m_db->customSelect("PRAGMA user_version")).first().at(0), SqlValue(qint64(10)));
+        QCOMPARE(runTask(m_db->customSelect("PRAGMA user_version")).first().at(0), SqlValue(qint64(10)));
         QVERIFY(QFile::exists(QDir(standardFolders().documents).filePath("velu.sqlite")));
         const auto extras =
-            awaitTask(m_db->customSelect("SELECT name FROM sqlite_master WHERE type IN ('index', 'view', 'trigger') "
-                                         "AND name NOT LIKE 'sqlite_autoindex_%'"));
+            runTask(m_db->customSelect("SELECT name FROM sqlite_master WHERE type IN ('index', 'view', 'trigger') "
+                                       "AND name NOT LIKE 'sqlite_autoindex_%'"));
         QVERIFY(extras.isEmpty());
         QStringList accessorNames;
         for (const TableObject* t : m_db->allTables())
@@ -96,12 +96,12 @@ private Q_SLOTS:
     void bookmarkingTwiceKeepsTheFirstMoment()
     {
         const Bookmarks& b = m_db->bookmarks();
-        awaitTask(m_db->insert(b, BookmarksCompanion::insert(2, 255, at(1000)), InsertMode::InsertOrIgnore));
-        awaitTask(m_db->insert(b, BookmarksCompanion::insert(2, 255, at(2000)), InsertMode::InsertOrIgnore));
-        const auto rows = awaitTask(m_db->select(b).get());
+        runTask(m_db->insert(b, BookmarksCompanion::insert(2, 255, at(1000)), InsertMode::InsertOrIgnore));
+        runTask(m_db->insert(b, BookmarksCompanion::insert(2, 255, at(2000)), InsertMode::InsertOrIgnore));
+        const auto rows = runTask(m_db->select(b).get());
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().createdAt, at(1000));
-        QCOMPARE(awaitTask(m_db->deleteFrom(b).where(b.surah.equals(2) && b.ayah.equals(255)).go()), 1);
+        QCOMPARE(runTask(m_db->deleteFrom(b).where(b.surah.equals(2) && b.ayah.equals(255)).go()), 1);
     }
 
     void savingTheReadingPositionTwiceLeavesRowOne()
@@ -109,9 +109,9 @@ private Q_SLOTS:
         const ReadingProgress& p = m_db->readingProgress();
         const auto first = ReadingProgressCompanion::insert(2, 5, at(1000));
         QCOMPARE(first.id.value(), 1);
-        awaitTask(m_db->insertOnConflictUpdate(p, first));
-        awaitTask(m_db->insertOnConflictUpdate(p, ReadingProgressCompanion::insert(3, 7, at(2000))));
-        const auto row = awaitTask(m_db->select(p).getSingleOrNull());
+        runTask(m_db->insertOnConflictUpdate(p, first));
+        runTask(m_db->insertOnConflictUpdate(p, ReadingProgressCompanion::insert(3, 7, at(2000))));
+        const auto row = runTask(m_db->select(p).getSingleOrNull());
         QVERIFY(row);
         QCOMPARE(*row, (ReadingProgressRow{1, 3, 7, at(2000).toLocalTime()}));
     }
@@ -120,25 +120,25 @@ private Q_SLOTS:
     // and exactly the new texts; removing it leaves none of its texts.
     void installingAndRemovingAPack()
     {
-        awaitTask(installPack(*m_db, InstalledPacksCompanion::insert("en.a", "en", "ltr", "A", "d", "1", at(1000)),
-                              packTexts("en.a", "old ", 6236)));
-        awaitTask(installPack(*m_db, InstalledPacksCompanion::insert("ur.b", "ur", "rtl", "B", "d", "1", at(1000)),
-                              packTexts("ur.b", "b ", 3)));
-        awaitTask(installPack(*m_db, InstalledPacksCompanion::insert("en.a", "en", "ltr", "A", "d", "2", at(3000)),
-                              packTexts("en.a", "new ", 6236)));
+        runTask(installPack(*m_db, InstalledPacksCompanion::insert("en.a", "en", "ltr", "A", "d", "1", at(1000)),
+                            packTexts("en.a", "old ", 6236)));
+        runTask(installPack(*m_db, InstalledPacksCompanion::insert("ur.b", "ur", "rtl", "B", "d", "1", at(1000)),
+                            packTexts("ur.b", "b ", 3)));
+        runTask(installPack(*m_db, InstalledPacksCompanion::insert("en.a", "en", "ltr", "A", "d", "2", at(3000)),
+                            packTexts("en.a", "new ", 6236)));
         const InstalledPacks& packs = m_db->installedPacks();
         const TranslationAyat& texts = m_db->translationAyat();
-        const auto pack = awaitTask(m_db->select(packs).where(packs.key.equals("en.a")).getSingle());
+        const auto pack = runTask(m_db->select(packs).where(packs.key.equals("en.a")).getSingle());
         QCOMPARE(pack.version, QStringLiteral("2"));
         QCOMPARE(pack.installedAt, at(3000).toLocalTime());
-        const auto rows = awaitTask(m_db->select(texts).where(texts.packKey.equals("en.a")).get());
+        const auto rows = runTask(m_db->select(texts).where(texts.packKey.equals("en.a")).get());
         QCOMPARE(rows.size(), 6236);
         QVERIFY(std::all_of(rows.begin(), rows.end(),
                             [](const TranslationAyahRow& r) { return r.body.startsWith("new "); }));
-        const auto range = awaitTask(m_db->select(texts)
-                                         .where(texts.packKey.equals("en.a") && texts.ayahId.isBetween(7, 9))
-                                         .orderBy({texts.ayahId.asc()})
-                                         .get());
+        const auto range = runTask(m_db->select(texts)
+                                       .where(texts.packKey.equals("en.a") && texts.ayahId.isBetween(7, 9))
+                                       .orderBy({texts.ayahId.asc()})
+                                       .get());
         QCOMPARE(range.size(), 3);
         QCOMPARE(range.first(), (TranslationAyahRow{"en.a", 7, "new 7", ""}));
 
@@ -150,16 +150,15 @@ private Q_SLOTS:
         const auto dbError = errorAs<DatabaseError>(error);
         QVERIFY(dbError);
         QCOMPARE(dbError->extendedCode(), SQLITE_CONSTRAINT_PRIMARYKEY);
-        QCOMPARE(awaitTask(m_db->select(packs).where(packs.key.equals("ur.b")).getSingle()).version,
-                 QStringLiteral("1"));
-        QCOMPARE(awaitTask(m_db->select(texts).where(texts.packKey.equals("ur.b")).get()).size(), 3);
+        QCOMPARE(runTask(m_db->select(packs).where(packs.key.equals("ur.b")).getSingle()).version, QStringLiteral("1"));
+        QCOMPARE(runTask(m_db->select(texts).where(texts.packKey.equals("ur.b")).get()).size(), 3);
 
-        awaitTask(m_db->transaction([&](Transaction& tx) -> QCoro::Task<void> {
+        runTask(m_db->transaction([&](Transaction& tx) -> QCoro::Task<void> {
             co_await tx.deleteFrom(texts).where(texts.packKey.equals("en.a")).go();
             co_await tx.deleteFrom(packs).where(packs.key.equals("en.a")).go();
         }));
-        QVERIFY(awaitTask(m_db->select(texts).where(texts.packKey.equals("en.a")).get()).isEmpty());
-        QCOMPARE(awaitTask(m_db->select(packs).orderBy({packs.key.asc()}).get()).size(), 1);
+        QVERIFY(runTask(m_db->select(texts).where(texts.packKey.equals("en.a")).get()).isEmpty());
+        QCOMPARE(runTask(m_db->select(packs).orderBy({packs.key.asc()}).get()).size(), 1);
     }
 
     // Two intervals of one surah, day and kind add up; another kind is its own row.
@@ -167,7 +166,7 @@ private Q_SLOTS:
     {
         const QuranActivity& a = m_db->quranActivity();
         auto record = [&](qint64 kind, qint64 millis, qint64 when) {
-            awaitTask(m_db->insertWithConflictUpdate(
+            runTask(m_db->insertWithConflictUpdate(
                 a, QuranActivityCompanion::insert("2024-05-01", 18, kind, millis, at(when)),
                 [](const QuranActivity& old, const QuranActivity& excluded) {
                     return QuranActivityCompanion::custom(old.millis + excluded.millis, excluded.lastAt);
@@ -176,7 +175,7 @@ private Q_SLOTS:
         record(0, 60000, 1000);
         record(0, 1500, 2000);
         record(1, 700, 3000);
-        const auto rows = awaitTask(m_db->select(a).orderBy({a.kind.asc()}).get());
+        const auto rows = runTask(m_db->select(a).orderBy({a.kind.asc()}).get());
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0), (QuranActivityRow{"2024-05-01", 18, 0, 61500, at(2000).toLocalTime()}));
         QCOMPARE(rows.at(1).millis, 700);
@@ -185,8 +184,8 @@ private Q_SLOTS:
     void zikrDefaultsAndTheCreatedAtCheck()
     {
         const Zikrs& z = m_db->zikrs();
-        const qint64 id = awaitTask(m_db->insert(z, ZikrsCompanion{.name = "Morning", .createdAt = at(1000)}));
-        const ZikrRow row = awaitTask(m_db->select(z).where(z.id.equals(id)).getSingle());
+        const qint64 id = runTask(m_db->insert(z, ZikrsCompanion{.name = "Morning", .createdAt = at(1000)}));
+        const ZikrRow row = runTask(m_db->select(z).where(z.id.equals(id)).getSingle());
         QCOMPARE(row, (ZikrRow{id, "Morning", std::nullopt, std::nullopt, std::nullopt, "", "daily", 1, "",
                                std::nullopt, "", at(1000).toLocalTime()}));
 
@@ -205,12 +204,12 @@ private Q_SLOTS:
         QVERIFY(errorAs<InvalidDataError>(failureOf(m_db->insert(z, save)), &what));
         QVERIFY2(what.contains("createdAt: required but not present"), qPrintable(what));
         QVERIFY(!what.contains("created_at"));
-        QCOMPARE(awaitTask(m_db->update(z).where(z.id.equals(id)).write(save)), 1);
-        const ZikrRow updated = awaitTask(m_db->select(z).where(z.id.equals(id)).getSingle());
+        QCOMPARE(runTask(m_db->update(z).where(z.id.equals(id)).write(save)), 1);
+        const ZikrRow updated = runTask(m_db->select(z).where(z.id.equals(id)).getSingle());
         QCOMPARE(updated.name, QStringLiteral("Evening"));
         QCOMPARE(updated.occurrences, 10);
         QCOMPARE(updated.createdAt, at(1000).toLocalTime());
-        const qint64 second = awaitTask(m_db->insert(z, save.copyWith([](auto& c) { c.createdAt = at(5000); })));
+        const qint64 second = runTask(m_db->insert(z, save.copyWith([](auto& c) { c.createdAt = at(5000); })));
         QCOMPARE(second, id + 1);
     }
 
@@ -219,13 +218,13 @@ private Q_SLOTS:
         const ZikrItems& items = m_db->zikrItems();
         const auto base = ZikrItemsCompanion::insert(1, 0, "quran", 3);
         QVERIFY(!base.surah.isPresent() && !base.body.isPresent());
-        awaitTask(m_db->insert(items, base.copyWith([](auto& c) {
+        runTask(m_db->insert(items, base.copyWith([](auto& c) {
             c.surah = 1;
             c.fromAyah = 1;
             c.toAyah = 7;
             c.body = QStringLiteral("also a body");
         })));
-        const auto row = awaitTask(m_db->select(items).getSingle());
+        const auto row = runTask(m_db->select(items).getSingle());
         QCOMPARE(row, (ZikrItemRow{1, 1, 0, "quran", 1, 1, 7, QStringLiteral("also a body"), 3}));
         QVERIFY(errorAs<InvalidDataError>(failureOf(m_db->insert(items, ZikrItemsCompanion{.zikrId = 1}))));
     }
@@ -235,38 +234,38 @@ private Q_SLOTS:
     {
         const Zikrs& z = m_db->zikrs();
         for (int i = 0; i < 3; ++i)
-            awaitTask(m_db->insert(z, ZikrsCompanion{.name = "z", .createdAt = at(1000)}));
-        awaitTask(m_db->insert(m_db->zikrItems(), ZikrItemsCompanion::insert(3, 0, "phrase", 33)));
-        awaitTask(m_db->insert(m_db->zikrCompletions(), ZikrCompletionsCompanion::insert(3, at(2000))));
-        awaitTask(m_db->deleteFrom(z).where(z.id.equals(3)).go());
+            runTask(m_db->insert(z, ZikrsCompanion{.name = "z", .createdAt = at(1000)}));
+        runTask(m_db->insert(m_db->zikrItems(), ZikrItemsCompanion::insert(3, 0, "phrase", 33)));
+        runTask(m_db->insert(m_db->zikrCompletions(), ZikrCompletionsCompanion::insert(3, at(2000))));
+        runTask(m_db->deleteFrom(z).where(z.id.equals(3)).go());
         // Items and completions are the repository's to delete.
-        QCOMPARE(awaitTask(m_db->select(m_db->zikrItems()).get()).size(), 1);
-        QCOMPARE(awaitTask(m_db->select(m_db->zikrCompletions()).get()).size(), 1);
+        QCOMPARE(runTask(m_db->select(m_db->zikrItems()).get()).size(), 1);
+        QCOMPARE(runTask(m_db->select(m_db->zikrCompletions()).get()).size(), 1);
 
         // The data reset empties every table in schema order in one transaction.
-        awaitTask(m_db->transaction([&](Transaction& tx) -> QCoro::Task<void> {
+        runTask(m_db->transaction([&](Transaction& tx) -> QCoro::Task<void> {
             for (const TableObject* t : m_db->allTables())
                 co_await tx.deleteAll(*t);
         }));
         m_db->close();
         m_db = std::make_unique<AppDatabase>();
         for (const TableObject* t : m_db->allTables())
-            QCOMPARE(awaitTask(m_db->customSelect("SELECT count(*) AS n FROM " + quoteIdentifier(t->actualTableName())))
+            QCOMPARE(runTask(m_db->customSelect("SELECT count(*) AS n FROM " + quoteIdentifier(t->actualTableName())))
                          .first()
                          .read<qint64>("n"),
                      0);
-        QCOMPARE(awaitTask(m_db->insert(m_db->zikrs(), ZikrsCompanion{.name = "next", .createdAt = at(1)})), 4);
+        QCOMPARE(runTask(m_db->insert(m_db->zikrs(), ZikrsCompanion{.name = "next", .createdAt = at(1)})), 4);
     }
 
     void userDuaDefaultsAndFavourites()
     {
         const UserDuas& d = m_db->userDuas();
-        awaitTask(m_db->insert(d, UserDuasCompanion{.arabic = QStringLiteral("رَبَّنَا"), .createdAt = at(1000)}));
-        const auto dua = awaitTask(m_db->select(d).getSingle());
+        runTask(m_db->insert(d, UserDuasCompanion{.arabic = QStringLiteral("رَبَّنَا"), .createdAt = at(1000)}));
+        const auto dua = runTask(m_db->select(d).getSingle());
         QCOMPARE(dua, (UserDuaRow{1, "", QStringLiteral("رَبَّنَا"), "", "", "[]", at(1000).toLocalTime()}));
 
         const FavoriteDuas& f = m_db->favoriteDuas();
-        awaitTask(m_db->insert(f, FavoriteDuasCompanion::insert("q:2:201", at(1000))));
+        runTask(m_db->insert(f, FavoriteDuasCompanion::insert("q:2:201", at(1000))));
         const auto again =
             errorAs<DatabaseError>(failureOf(m_db->insert(f, FavoriteDuasCompanion::insert("q:2:201", at(2000)))));
         QVERIFY(again);
@@ -307,14 +306,14 @@ private Q_SLOTS:
             Scope scope;
             kept = scope.read(appDatabaseProvider);
             QCOMPARE(scope.read(appDatabaseProvider).get(), kept.get());
-            awaitTask(kept->insert(kept->bookmarks(), BookmarksCompanion::insert(1, 1, at(1))));
+            runTask(kept->insert(kept->bookmarks(), BookmarksCompanion::insert(1, 1, at(1))));
             QVERIFY(!kept->isClosed());
         }
         QVERIFY(kept->isClosed());
         QVERIFY(errorAs<DatabaseClosedError>(failureOf(kept->select(kept->bookmarks()).get())));
         Scope next;
         const AppDatabasePtr fresh = next.read(appDatabaseProvider);
-        QCOMPARE(awaitTask(fresh->select(fresh->bookmarks()).get()).size(), 1);
+        QCOMPARE(runTask(fresh->select(fresh->bookmarks()).get()).size(), 1);
     }
 
     // A stream provider over a watched query follows the table and stops
@@ -346,9 +345,9 @@ private Q_SLOTS:
             });
         QTRY_COMPARE(sizes, (QList<int>{0}));
         const AppDatabasePtr db = scope.read(appDatabaseProvider);
-        awaitTask(db->insert(db->bookmarks(), BookmarksCompanion::insert(1, 1, at(1))));
+        runTask(db->insert(db->bookmarks(), BookmarksCompanion::insert(1, 1, at(1))));
         QTRY_COMPARE(sizes, (QList<int>{0, 1}));
-        awaitTask(db->insertOnConflictUpdate(db->readingProgress(), ReadingProgressCompanion::insert(1, 9, at(2))));
+        runTask(db->insertOnConflictUpdate(db->readingProgress(), ReadingProgressCompanion::insert(1, 9, at(2))));
         QTRY_VERIFY(sawProgress);
         sub.cancel();
         progressSub.cancel();
@@ -382,9 +381,9 @@ private Q_SLOTS:
         QCOMPARE(storeFailureCause(failure), StoreError::Cause::inUse);
         QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(other);
-        awaitTask(db.insertOnConflictUpdate(db.readingProgress(), ReadingProgressCompanion::insert(2, 5, at(1))));
-        QCOMPARE(awaitTask(db.select(db.readingProgress()).get()).size(), 1);
-        QCOMPARE(awaitTask(db.customSelect("PRAGMA user_version")).first().at(0), SqlValue(qint64(10)));
+        runTask(db.insertOnConflictUpdate(db.readingProgress(), ReadingProgressCompanion::insert(2, 5, at(1))));
+        QCOMPARE(runTask(db.select(db.readingProgress()).get()).size(), 1);
+        QCOMPARE(runTask(db.customSelect("PRAGMA user_version")).first().at(0), SqlValue(qint64(10)));
     }
 
     // A file that is not a database stays as it is and every statement fails,
@@ -421,7 +420,7 @@ private Q_SLOTS:
         if (!disk.isMounted())
             QSKIP("no small file system can be mounted here");
         AppDatabase db(AppDatabase::Settings{.documentsFolder = disk.path()});
-        awaitTask(db.insertOnConflictUpdate(db.readingProgress(), ReadingProgressCompanion::insert(1, 1, at(1))));
+        runTask(db.insertOnConflictUpdate(db.readingProgress(), ReadingProgressCompanion::insert(1, 1, at(1))));
         {
             QFile filler(disk.filePath(QStringLiteral("filler")));
             QVERIFY(filler.open(QIODevice::WriteOnly));
@@ -435,8 +434,8 @@ private Q_SLOTS:
         QVERIFY(failure);
         QCOMPARE(storeFailureCause(failure), StoreError::Cause::noSpace);
         QVERIFY(QFile::remove(disk.filePath(QStringLiteral("filler"))));
-        awaitTask(db.insertOnConflictUpdate(db.readingProgress(), ReadingProgressCompanion::insert(2, 2, at(2))));
-        const auto row = awaitTask(db.select(db.readingProgress()).getSingleOrNull());
+        runTask(db.insertOnConflictUpdate(db.readingProgress(), ReadingProgressCompanion::insert(2, 2, at(2))));
+        const auto row = runTask(db.select(db.readingProgress()).getSingleOrNull());
         QVERIFY(row);
         QCOMPARE(row->surah, 2);
         db.close();

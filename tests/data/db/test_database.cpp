@@ -1,8 +1,8 @@
 #include "core/platform/standard_folders.h"
 #include "core/state/errors.h"
 #include "data/db/database.h"
-#include "support/await_task.h"
 #include "support/event_loop.h"
+#include "support/run_task.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -14,6 +14,8 @@
 #include <qcorosignal.h>
 
 #include <sqlite3.h>
+
+using velu::test::runTask;
 
 using namespace velu;
 
@@ -47,7 +49,7 @@ VELU_TABLE(Tallies, "tallies", TallyRow, TalliesCompanion, TALLIES_COLUMNS, .pri
 template <class T>
 T await(QCoro::Task<T> task)
 {
-    return test::awaitTask(std::move(task));
+    return test::runTask(std::move(task));
 }
 
 using test::failureOf;

@@ -3,7 +3,7 @@
 #include "data/db/migration.h"
 #include "data/db/schema_versions.h"
 #include "data/db/sqlite_connection.h"
-#include "support/await_task.h"
+#include "support/run_task.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,9 +14,9 @@
 #include <sqlite3.h>
 
 using namespace velu;
-using test::awaitTask;
 using test::errorAs;
 using test::failureOf;
+using test::runTask;
 
 namespace {
 
@@ -233,7 +233,7 @@ QList<ColumnFacts> columnsOf(AppDatabase& db, const QString& table)
 {
     QList<ColumnFacts> out;
     const auto rows =
-        awaitTask(db.customSelect("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)", {table}));
+        runTask(db.customSelect("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)", {table}));
     for (const SqlRow& r : rows) {
         const SqlValue* d = r.find("dflt_value");
         out << ColumnFacts{r.read<QString>("name"), r.read<QString>("type"), r.read<qint64>("notnull") != 0,
@@ -244,7 +244,7 @@ QList<ColumnFacts> columnsOf(AppDatabase& db, const QString& table)
 
 qint64 userVersion(AppDatabase& db)
 {
-    return awaitTask(db.customSelect("PRAGMA user_version")).first().read<qint64>("user_version");
+    return runTask(db.customSelect("PRAGMA user_version")).first().read<qint64>("user_version");
 }
 
 }  // namespace
@@ -419,14 +419,14 @@ private Q_SLOTS:
     {
         {
             AppDatabase db;
-            awaitTask(db.insert(db.bookmarks(), BookmarksCompanion::insert(1, 1, at(1))));
+            runTask(db.insert(db.bookmarks(), BookmarksCompanion::insert(1, 1, at(1))));
         }
         const QByteArray before = digest(m_path);
         int upgradeStatements = 0;
         AppDatabase::Settings settings;
         settings.beforeUpgradeStatement = [&](int, int) { ++upgradeStatements; };
         AppDatabase db(settings);
-        QCOMPARE(awaitTask(db.select(db.bookmarks()).get()).size(), 1);
+        QCOMPARE(runTask(db.select(db.bookmarks()).get()).size(), 1);
         QCOMPARE(userVersion(db), 10);
         db.close();
         QCOMPARE(upgradeStatements, 0);
@@ -438,15 +438,15 @@ private:
     {
         QCOMPARE(userVersion(db), 10);
         QStringList names;
-        for (const SqlRow& r : awaitTask(db.customSelect(
+        for (const SqlRow& r : runTask(db.customSelect(
                  "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name")))
             names << r.read<QString>("name");
         QStringList expectedNames = kSchemaOrder;
         expectedNames.sort();
         QCOMPARE(names, expectedNames);
         const auto nonAutomaticIndexes =
-            awaitTask(db.customSelect("SELECT name FROM sqlite_master WHERE type IN ('index', 'view', 'trigger') AND "
-                                      "name NOT LIKE 'sqlite_autoindex_%'"));
+            runTask(db.customSelect("SELECT name FROM sqlite_master WHERE type IN ('index', 'view', 'trigger') AND "
+                                    "name NOT LIKE 'sqlite_autoindex_%'"));
         QCOMPARE(nonAutomaticIndexes.size(), 0);
 
         for (const QString& table : kSchemaOrder) {
@@ -463,20 +463,20 @@ private:
             QVERIFY2(sorted == expected,
                      qPrintable(table + ": " + describe(sorted) + "\nexpected " + describe(expected)));
 
-            const QString sql = awaitTask(db.customSelect("SELECT sql FROM sqlite_master WHERE name = ?", {table}))
+            const QString sql = runTask(db.customSelect("SELECT sql FROM sqlite_master WHERE name = ?", {table}))
                                     .first()
                                     .read<QString>("sql");
             QCOMPARE(sql.contains("AUTOINCREMENT"), kAutoKeyTables.contains(table));
             QVERIFY(!sql.contains("CHECK") && !sql.contains("REFERENCES"));
         }
         // bookmarks: surah with ayah unique together, nothing else unique beyond the keys.
-        const auto indexes = awaitTask(db.customSelect("SELECT name, \"unique\", origin FROM pragma_index_list(?)",
-                                                       {QStringLiteral("bookmarks")}));
+        const auto indexes = runTask(db.customSelect("SELECT name, \"unique\", origin FROM pragma_index_list(?)",
+                                                     {QStringLiteral("bookmarks")}));
         QCOMPARE(indexes.size(), 1);
         QCOMPARE(indexes.first().read<QString>("origin"), QStringLiteral("u"));
         QStringList uniqueColumns;
-        for (const SqlRow& r : awaitTask(db.customSelect("SELECT name FROM pragma_index_info(?) ORDER BY seqno",
-                                                         {indexes.first().read<QString>("name")})))
+        for (const SqlRow& r : runTask(db.customSelect("SELECT name FROM pragma_index_info(?) ORDER BY seqno",
+                                                       {indexes.first().read<QString>("name")})))
             uniqueColumns << r.read<QString>("name");
         QCOMPARE(uniqueColumns, (QStringList{"surah", "ayah"}));
     }
@@ -486,7 +486,7 @@ private:
     void verifyFixtureRows(AppDatabase& db, const QStringList& present)
     {
         auto count = [&](const TableObject& t) {
-            return awaitTask(db.customSelect("SELECT count(*) AS n FROM " + quoteIdentifier(t.actualTableName())))
+            return runTask(db.customSelect("SELECT count(*) AS n FROM " + quoteIdentifier(t.actualTableName())))
                 .first()
                 .read<qint64>("n");
         };
@@ -495,40 +495,40 @@ private:
                 QCOMPARE(count(*t), 0);
         }
         if (present.contains("bookmarks")) {
-            const auto rows = awaitTask(db.select(db.bookmarks()).orderBy({db.bookmarks().id.asc()}).get());
+            const auto rows = runTask(db.select(db.bookmarks()).orderBy({db.bookmarks().id.asc()}).get());
             QCOMPARE(rows, (QList<BookmarkRow>{{1, 2, 255, at(1000)}, {2, 3, 4, at(2000)}}));
-            QCOMPARE(awaitTask(db.insert(db.bookmarks(), BookmarksCompanion::insert(9, 9, at(1)))), 3);
+            QCOMPARE(runTask(db.insert(db.bookmarks(), BookmarksCompanion::insert(9, 9, at(1)))), 3);
         }
         if (present.contains("reading_progress"))
-            QCOMPARE(awaitTask(db.select(db.readingProgress()).getSingle()), (ReadingProgressRow{1, 2, 5, at(3000)}));
+            QCOMPARE(runTask(db.select(db.readingProgress()).getSingle()), (ReadingProgressRow{1, 2, 5, at(3000)}));
         if (present.contains("installed_packs"))
-            QCOMPARE(awaitTask(db.select(db.installedPacks()).getSingle()),
+            QCOMPARE(runTask(db.select(db.installedPacks()).getSingle()),
                      (InstalledPackRow{"en.x", "en", "ltr", "T", "D", "1", at(4000)}));
         if (present.contains("translation_ayat"))
-            QCOMPARE(awaitTask(db.select(db.translationAyat()).getSingle()),
+            QCOMPARE(runTask(db.select(db.translationAyat()).getSingle()),
                      (TranslationAyahRow{"en.x", 1, "In the name", "fn"}));
         if (present.contains("zikrs")) {
-            QCOMPARE(awaitTask(db.select(db.zikrs()).getSingle()),
+            QCOMPARE(runTask(db.select(db.zikrs()).getSingle()),
                      (ZikrRow{1, "Morning", QStringLiteral("2024-01-01"), std::nullopt, 3, "420", "daily", 1, "",
                               std::nullopt, "", at(5000)}));
-            QCOMPARE(awaitTask(db.insert(db.zikrs(), ZikrsCompanion{.name = "new", .createdAt = at(1)})), 2);
+            QCOMPARE(runTask(db.insert(db.zikrs(), ZikrsCompanion{.name = "new", .createdAt = at(1)})), 2);
         }
         if (present.contains("zikr_items"))
-            QCOMPARE(awaitTask(db.select(db.zikrItems()).getSingle()),
+            QCOMPARE(runTask(db.select(db.zikrItems()).getSingle()),
                      (ZikrItemRow{1, 1, 0, "quran", 1, 1, 7, std::nullopt, 3}));
         if (present.contains("zikr_completions"))
-            QCOMPARE(awaitTask(db.select(db.zikrCompletions()).getSingle()), (ZikrCompletionRow{1, 1, at(6000)}));
+            QCOMPARE(runTask(db.select(db.zikrCompletions()).getSingle()), (ZikrCompletionRow{1, 1, at(6000)}));
         if (present.contains("user_duas")) {
-            QCOMPARE(awaitTask(db.select(db.userDuas()).getSingle()),
+            QCOMPARE(runTask(db.select(db.userDuas()).getSingle()),
                      (UserDuaRow{1, "", QStringLiteral("ربنا"), "Our Lord", "n", "[]", at(7000)}));
-            QCOMPARE(awaitTask(db.insert(
-                         db.userDuas(), UserDuasCompanion{.arabic = "x", .images = "[\"a.png\"]", .createdAt = at(1)})),
+            QCOMPARE(runTask(db.insert(db.userDuas(),
+                                       UserDuasCompanion{.arabic = "x", .images = "[\"a.png\"]", .createdAt = at(1)})),
                      2);
         }
         if (present.contains("favorite_duas"))
-            QCOMPARE(awaitTask(db.select(db.favoriteDuas()).getSingle()), (FavoriteDuaRow{"q:2:201", at(8000)}));
+            QCOMPARE(runTask(db.select(db.favoriteDuas()).getSingle()), (FavoriteDuaRow{"q:2:201", at(8000)}));
         if (present.contains("quran_activity"))
-            QCOMPARE(awaitTask(db.select(db.quranActivity()).getSingle()),
+            QCOMPARE(runTask(db.select(db.quranActivity()).getSingle()),
                      (QuranActivityRow{"2024-01-02", 2, 0, 60000, at(9000)}));
     }
 

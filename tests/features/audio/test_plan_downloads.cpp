@@ -3,9 +3,9 @@
 #include "features/audio/application/plan_downloads.h"
 #include "features/audio/application/plans_controller.h"
 #include "features/audio/data/recitation_remote.h"
-#include "support/await_task.h"
 #include "support/http_server.h"
 #include "support/recitation_service.h"
+#include "support/run_task.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -50,9 +50,9 @@ class PlanDownloadsTest : public QObject {
     PlanDownloads& downloads() { return m_scope->notifier(planDownloadsProvider); }
     void savePlan(const QString& id, QList<PlanStep> steps)
     {
-        awaitTaskWithin(m_scope->notifier(plansProvider).save(RecitationPlan{id, id, 7, std::move(steps)}), kBound);
+        runTask(m_scope->notifier(plansProvider).save(RecitationPlan{id, id, 7, std::move(steps)}), kBound);
     }
-    bool offline(const QString& id) { return awaitTaskWithin(awaitValue(*m_scope, planOfflineProvider(id)), kBound); }
+    bool offline(const QString& id) { return runTask(awaitValue(*m_scope, planOfflineProvider(id)), kBound); }
     int requests() const { return int(m_server->requests().size()); }
     // Every progress value a download publishes for the plan, and whether it left the map.
     struct Trace {
@@ -115,7 +115,7 @@ private Q_SLOTS:
         });
         Trace t;
         auto tracing = trace("a", t);
-        awaitTaskWithin(downloads().download("a"), kBound);
+        runTask(downloads().download("a"), kBound);
         QVERIFY(t.progress.size() >= 3);
         QCOMPARE(t.progress.first(), 0.0);
         QCOMPARE(t.progress.last(), 1.0);
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(m_server->hits("/audio/112.mp3"), 1);
         QTRY_COMPARE_WITH_TIMEOUT(watched, std::optional<bool>(true), 5000);
         const auto cache = m_scope->read(audioCacheProvider);
-        QVERIFY(awaitTaskWithin(cache->get(7, 112), kBound)->isCached());
+        QVERIFY(runTask(cache->get(7, 112), kBound)->isCached());
     }
 
     // Everything cached already: the fractions step through without a request.
@@ -136,11 +136,11 @@ private Q_SLOTS:
     {
         mount();
         savePlan("a", {step(1), step(112)});
-        awaitTaskWithin(downloads().download("a"), kBound);
+        runTask(downloads().download("a"), kBound);
         m_server->clearRequests();
         Trace t;
         auto tracing = trace("a", t);
-        awaitTaskWithin(downloads().download("a"), kBound);
+        runTask(downloads().download("a"), kBound);
         QCOMPARE(t.progress, (QList<double>{0.0, 0.5, 1.0}));
         QCOMPARE(requests(), 0);
         QVERIFY(offline("a"));
@@ -159,10 +159,10 @@ private Q_SLOTS:
         QVERIFY(downloads().state().isEmpty());
         QVERIFY(!offline("a"));
         const auto cache = m_scope->read(audioCacheProvider);
-        QVERIFY(awaitTaskWithin(cache->has(7, 1), kBound));
-        QVERIFY(!awaitTaskWithin(cache->has(7, 36), kBound));
+        QVERIFY(runTask(cache->has(7, 1), kBound));
+        QVERIFY(!runTask(cache->has(7, 36), kBound));
         m_failing.clear();
-        awaitTaskWithin(downloads().download("a"), kBound);
+        runTask(downloads().download("a"), kBound);
         QVERIFY(offline("a"));
         QCOMPARE(m_server->hits("/audio/1.mp3"), 1);
     }
@@ -171,15 +171,15 @@ private Q_SLOTS:
     void unknownOrRunningDownloadsDoNothing()
     {
         mount();
-        awaitTaskWithin(downloads().download("missing"), kBound);
+        runTask(downloads().download("missing"), kBound);
         QCOMPARE(requests(), 0);
         QVERIFY(downloads().state().isEmpty());
         savePlan("a", {step(36)});
         QCoro::Task<void> first = downloads().download("a");
         QVERIFY(downloads().state().contains("a"));
-        awaitTaskWithin(downloads().download("a"), kBound);
+        runTask(downloads().download("a"), kBound);
         QVERIFY(downloads().state().contains("a"));
-        awaitTaskWithin(std::move(first), kBound);
+        runTask(std::move(first), kBound);
         QCOMPARE(m_server->hits("/audio/36.mp3"), 1);
     }
 
@@ -189,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(!offline("none"));
         savePlan("empty", {});
         QVERIFY(!offline("empty"));
-        awaitTaskWithin(downloads().download("empty"), kBound);
+        runTask(downloads().download("empty"), kBound);
         QVERIFY(!offline("empty"));
     }
 
@@ -202,8 +202,8 @@ private Q_SLOTS:
         QCoro::Task<void> a = downloads().download("a");
         QCoro::Task<void> b = downloads().download("b");
         QCOMPARE(downloads().state().size(), 2);
-        awaitTaskWithin(std::move(a), kBound);
-        awaitTaskWithin(std::move(b), kBound);
+        runTask(std::move(a), kBound);
+        runTask(std::move(b), kBound);
         QVERIFY(offline("a"));
         QVERIFY(offline("b"));
     }

@@ -2,8 +2,8 @@
 // platform's reports as they come, late ones too.
 #include "core/audio/quran_player.h"
 #include "features/audio/application/plan_player.h"
-#include "support/await_task.h"
 #include "support/recitation_fixture.h"
+#include "support/run_task.h"
 #include "support/scripted_platform.h"
 
 #include <QTest>
@@ -41,7 +41,7 @@ class PlanOverPlatformTest : public QObject {
     {
         const RecitationPlan plan{
             QStringLiteral("p"), QStringLiteral("Plan"), 7, {PlanStep{1, 1, {}, 1}, PlanStep{112, 1, {}, 1}}};
-        awaitTaskWithin(player().start(plan), kBound);
+        runTask(player().start(plan), kBound);
         QCOMPARE(state().status, PlanStatus::playing);
         m_platform->advanceTo(3000);
         m_platform->advanceTo(6500);
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QFETCH(QList<PlanStep>, steps);
         QFETCH(QList<qint64>, ends);
         const RecitationPlan plan{QStringLiteral("p"), QStringLiteral("Plan"), 7, steps};
-        awaitTaskWithin(player().start(plan), kBound);
+        runTask(player().start(plan), kBound);
         for (int track = 0; track < ends.size(); ++track) {
             QTRY_VERIFY_WITH_TIMEOUT(state().index == track && state().status == PlanStatus::playing
                                          && m_platform->isPlaying() && m_platform->positionMs() == 0,
@@ -186,7 +186,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(state().status, PlanStatus::error, kWaitMs);
         QCOMPARE(state().index, 1);
         QVERIFY(!m_player->isCompleted());
-        awaitTaskWithin(player().toggle(), kBound);
+        runTask(player().toggle(), kBound);
         QCOMPARE(state().status, PlanStatus::playing);
         playTheSecondTrackOut();
     }

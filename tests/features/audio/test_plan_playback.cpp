@@ -5,10 +5,10 @@
 #include "features/audio/application/plan_player.h"
 #include "features/audio/application/plans_controller.h"
 #include "features/audio/data/recitation_remote.h"
-#include "support/await_task.h"
 #include "support/cpu_burners.h"
 #include "support/http_server.h"
 #include "support/recitation_service.h"
+#include "support/run_task.h"
 #include "support/sound_server.h"
 
 #include <QTemporaryDir>
@@ -148,7 +148,7 @@ private Q_SLOTS:
         bool unused = false;
         auto sub = record(heard, unused);
         const RecitationPlan plan{"p", "Morning", 7, {planPreset(u"fatiha")->withRepeat(2), *planPreset(u"ikhlas")}};
-        awaitTaskWithin(player().start(plan), kBound);
+        runTask(player().start(plan), kBound);
         QCOMPARE(state().status, PlanStatus::playing);
         QTRY_COMPARE_WITH_TIMEOUT(state().index, 1, kMediaBoundMs);
         QCOMPARE(state().track()->pass, 2);
@@ -172,7 +172,7 @@ private Q_SLOTS:
         bool unused = false;
         auto sub = record(heard, unused);
         const RecitationPlan plan{"p", "Runs", 7, {PlanStep{1, 1, 2, 3}, PlanStep{112, 3, 3, 1}}};
-        awaitTaskWithin(player().start(plan), kBound);
+        runTask(player().start(plan), kBound);
         QTRY_VERIFY_WITH_TIMEOUT(state().isIdle(), kMediaBoundMs);
         const Heard expected{{0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 3}};
         QVERIFY2(heardInOrder(heard, expected), qPrintable(describe(heard)));
@@ -189,10 +189,10 @@ private Q_SLOTS:
         auto sub = record(heard, playedStale, 1);
         const RecitationPlan plan{
             "p", "Jump", 7, {PlanStep{1, 1, 1, 1}, PlanStep{36, 1, {}, 1}, PlanStep{112, 1, {}, 1}}};
-        awaitTaskWithin(player().start(plan), kBound);
+        runTask(player().start(plan), kBound);
         // Ayah 1 ends at one second: the advance fetches surah 36.
         QTRY_VERIFY_WITH_TIMEOUT(state().index == 1 && state().status == PlanStatus::loading, kMediaBoundMs);
-        awaitTaskWithin(player().nextStep(), kBound);
+        runTask(player().nextStep(), kBound);
         QCOMPARE(state().index, 2);
         QCOMPARE(state().status, PlanStatus::playing);
         // Surah 112 plays its three seconds to the end, well after the slow answer came.
@@ -209,25 +209,25 @@ private Q_SLOTS:
     {
         mount();
         const RecitationPlan plan{"offline", "Offline", 7, {PlanStep{1, 1, {}, 1}, PlanStep{112, 2, 3, 1}}};
-        awaitTaskWithin(m_scope->notifier(plansProvider).save(plan), kBound);
-        QVERIFY(!awaitTaskWithin(awaitValue(*m_scope, planOfflineProvider("offline")), kBound));
+        runTask(m_scope->notifier(plansProvider).save(plan), kBound);
+        QVERIFY(!runTask(awaitValue(*m_scope, planOfflineProvider("offline")), kBound));
         QList<double> progress;
         auto tracing = m_scope->listen(planDownloadsProvider, [&](const auto&, const QMap<QString, double>& now) {
             if (now.contains("offline"))
                 progress << now.value("offline");
         });
-        awaitTaskWithin(m_scope->notifier(planDownloadsProvider).download("offline"), kBound);
+        runTask(m_scope->notifier(planDownloadsProvider).download("offline"), kBound);
         QCOMPARE(progress.first(), 0.0);
         QCOMPARE(progress.last(), 1.0);
         QVERIFY(progress.contains(0.5));
         QVERIFY(m_scope->read(planDownloadsProvider).isEmpty());
-        QVERIFY(awaitTaskWithin(awaitValue(*m_scope, planOfflineProvider("offline")), kBound));
+        QVERIFY(runTask(awaitValue(*m_scope, planOfflineProvider("offline")), kBound));
 
         m_server.reset();  // nothing answers on that port any more
         Heard heard;
         bool unused = false;
         auto sub = record(heard, unused);
-        awaitTaskWithin(player().start(plan), kBound);
+        runTask(player().start(plan), kBound);
         QCOMPARE(state().status, PlanStatus::playing);
         QTRY_VERIFY_WITH_TIMEOUT(state().isIdle(), kMediaBoundMs);
         const Heard expected{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}};
@@ -242,9 +242,9 @@ private Q_SLOTS:
         mount();
         const RecitationPlan plan{
             "load", "Load", 7, {PlanStep{103, 1, {}, 1}, PlanStep{108, 1, {}, 1}, PlanStep{110, 1, {}, 1}}};
-        awaitTaskWithin(m_scope->notifier(plansProvider).save(plan), kBound);
-        awaitTaskWithin(m_scope->notifier(planDownloadsProvider).download("load"), kBound);
-        QVERIFY(awaitTaskWithin(awaitValue(*m_scope, planOfflineProvider("load")), kBound));
+        runTask(m_scope->notifier(plansProvider).save(plan), kBound);
+        runTask(m_scope->notifier(planDownloadsProvider).download("load"), kBound);
+        QVERIFY(runTask(awaitValue(*m_scope, planOfflineProvider("load")), kBound));
         Heard expected;
         for (int track = 0; track < 3; ++track) {
             for (int ayah = 1; ayah <= 3; ++ayah)
@@ -256,7 +256,7 @@ private Q_SLOTS:
             Heard heard;
             bool unused = false;
             auto sub = record(heard, unused);
-            awaitTaskWithin(player().start(plan), kBound);
+            runTask(player().start(plan), kBound);
             const bool ended = QTest::qWaitFor([&] { return state().isIdle(); }, 30000);
             const QString seen = QStringLiteral("round %1: %2").arg(round).arg(describe(heard));
             QVERIFY2(

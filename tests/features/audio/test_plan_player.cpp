@@ -2,8 +2,8 @@
 #include "features/audio/application/plan_player.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/data/recitation_remote.h"
-#include "support/await_task.h"
 #include "support/recitation_fixture.h"
+#include "support/run_task.h"
 
 #include <QTest>
 
@@ -37,7 +37,7 @@ class PlanPlayerTest : public QObject, ScriptedAudioTest {
     // Starts the plan and clears what the start asked of the player.
     void startPlaying(const RecitationPlan& p)
     {
-        awaitTaskWithin(player().start(p), kBound);
+        runTask(player().start(p), kBound);
         QCOMPARE(state().status, PlanStatus::playing);
     }
     int trackIndex() { return state().track() ? state().index : -1; }
@@ -51,7 +51,7 @@ private Q_SLOTS:
         mount();
         QVERIFY(state().isIdle());
         QCOMPARE(state().track(), std::nullopt);
-        awaitTaskWithin(player().start(plan({})), kBound);
+        runTask(player().start(plan({})), kBound);
         QVERIFY(state().plan);
         QVERIFY(state().queue.isEmpty());
         QCOMPARE(state().status, PlanStatus::idle);
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(state().index, 2, 5000);
         QCOMPARE(m_service->chapterRequests(), 2);
         QCOMPARE(m_player->calls.count("setUrl"), 3);
-        awaitTaskWithin(player().start(plan({step(1)})), kBound);
+        runTask(player().start(plan({step(1)})), kBound);
         QCOMPARE(m_service->chapterRequests(), 3);
     }
 
@@ -160,7 +160,7 @@ private Q_SLOTS:
         }
         QCOMPARE(state().index, from);
         m_player->calls.clear();
-        awaitTaskWithin(jump == "next" ? player().nextStep() : player().previousStep(), kBound);
+        runTask(jump == "next" ? player().nextStep() : player().previousStep(), kBound);
         if (to < 0) {
             QVERIFY(state().isIdle());
             QCOMPARE(m_player->calls, QStringList{"stop"});
@@ -180,11 +180,11 @@ private Q_SLOTS:
         m_player->report(1000ms);  // the end of ayah 1: the advance to surah 36 starts
         QCOMPARE(state().index, 1);
         QCOMPARE(state().status, PlanStatus::loading);
-        awaitTaskWithin(player().nextStep(), kBound);
+        runTask(player().nextStep(), kBound);
         QCOMPARE(state().index, 2);
         QCOMPARE(state().status, PlanStatus::playing);
         // A second request is answered after the first: by then the advance has resumed.
-        awaitTaskWithin(m_scope->read(recitationRemoteProvider)->chapter(7, 36), kBound);
+        runTask(m_scope->read(recitationRemoteProvider)->chapter(7, 36), kBound);
         QCOMPARE(state().index, 2);
         QCOMPARE(state().status, PlanStatus::playing);
         QVERIFY(!m_player->urls.contains(m_service->audioUrl(36)));
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_player->urls.size(), 3, 5000);
         m_player->calls.clear();
         m_player->releaseLoads();
-        awaitTaskWithin(std::move(jump), kBound);
+        runTask(std::move(jump), kBound);
         QCOMPARE(state().index, 2);
         QCOMPARE(state().status, PlanStatus::playing);
         QCOMPARE(m_player->calls, QStringList{"play"});
@@ -233,9 +233,9 @@ private Q_SLOTS:
         m_player->holdLoads = true;
         QCoro::Task<void> start = player().start(plan({step(1)}));
         QTRY_COMPARE_WITH_TIMEOUT(m_player->urls.size(), 1, 5000);
-        awaitTaskWithin(player().stop(), kBound);
+        runTask(player().stop(), kBound);
         m_player->releaseLoads();
-        awaitTaskWithin(std::move(start), kBound);
+        runTask(std::move(start), kBound);
         QVERIFY(state().isIdle());
         QVERIFY(!m_player->calls.contains("play"));
     }
@@ -246,7 +246,7 @@ private Q_SLOTS:
         mount();
         startPlaying(plan({step(1), step(112, 2, 3)}));
         m_service->setDown(true);
-        awaitTaskWithin(player().nextStep(), kBound);
+        runTask(player().nextStep(), kBound);
         QCOMPARE(state().status, PlanStatus::error);
         QCOMPARE(state().index, 1);
         QCOMPARE(state().ayah, 2);
@@ -254,7 +254,7 @@ private Q_SLOTS:
         m_player->report(500ms);  // not playing: ignored
         QCOMPARE(state().ayah, 2);
         m_service->setDown(false);
-        awaitTaskWithin(player().toggle(), kBound);
+        runTask(player().toggle(), kBound);
         QCOMPARE(state().status, PlanStatus::playing);
         QCOMPARE(m_player->seeks.last(), 1000ms);
         // A report from before the seek landed does not show the ayah before the track.
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(state().ayah, 3);
         m_player->complete();  // nothing plays: no advance
         QCOMPARE(state().index, 1);
-        awaitTaskWithin(player().toggle(), kBound);
+        runTask(player().toggle(), kBound);
         QCOMPARE(state().status, PlanStatus::playing);
         QCOMPARE(state().index, 1);
         QCOMPARE(state().ayah, 1);
@@ -294,7 +294,7 @@ private Q_SLOTS:
     {
         mount();
         m_player->failLoad = true;
-        awaitTaskWithin(player().start(plan({step(1)})), kBound);
+        runTask(player().start(plan({step(1)})), kBound);
         QCOMPARE(state().status, PlanStatus::error);
         QCOMPARE(state().index, 0);
     }
@@ -307,10 +307,10 @@ private Q_SLOTS:
         QCOMPARE(state().status, PlanStatus::paused);
         m_player->setPlaying(true);
         QCOMPARE(state().status, PlanStatus::playing);
-        awaitTaskWithin(player().toggle(), kBound);
+        runTask(player().toggle(), kBound);
         QCOMPARE(state().status, PlanStatus::paused);
         QCOMPARE(m_player->calls.last(), QStringLiteral("pause"));
-        awaitTaskWithin(player().toggle(), kBound);
+        runTask(player().toggle(), kBound);
         QCOMPARE(state().status, PlanStatus::playing);
         QCOMPARE(m_player->calls.last(), QStringLiteral("play"));
     }
@@ -322,12 +322,12 @@ private Q_SLOTS:
     {
         mount();
         RecitationController& single = m_scope->notifier(recitationProvider);
-        awaitTaskWithin(single.playSurah(36), kBound);
+        runTask(single.playSurah(36), kBound);
         QCOMPARE(m_scope->read(recitationProvider).status, RecitationStatus::playing);
         startPlaying(plan({step(1, 1, 3), step(112)}));
         QCOMPARE(m_scope->read(recitationProvider).status, RecitationStatus::idle);
 
-        awaitTaskWithin(single.playSurah(36, 10), kBound);
+        runTask(single.playSurah(36, 10), kBound);
         QVERIFY(state().isIdle());
         m_player->calls.clear();
         m_player->report(3000ms);
@@ -346,14 +346,14 @@ private Q_SLOTS:
     {
         mount();
         startPlaying(plan({step(1), step(112)}));
-        awaitTaskWithin(player().stop(), kBound);
+        runTask(player().stop(), kBound);
         QVERIFY(state().isIdle());
         QCOMPARE(m_player->calls.last(), QStringLiteral("stop"));
         m_player->complete();
         QVERIFY(state().isIdle());
-        awaitTaskWithin(player().stop(), kBound);
-        awaitTaskWithin(player().nextStep(), kBound);
-        awaitTaskWithin(player().toggle(), kBound);
+        runTask(player().stop(), kBound);
+        runTask(player().nextStep(), kBound);
+        runTask(player().toggle(), kBound);
         QVERIFY(state().isIdle());
     }
 };

@@ -17,7 +17,6 @@
 #include "features/audio/presentation/plans_page.h"
 #include "features/audio/presentation/surah_step_picker.h"
 #include "features/quran/application/quran_providers.h"
-#include "support/await_task.h"
 #include "support/env.h"
 #include "support/event_loop.h"
 #include "support/gestures.h"
@@ -69,7 +68,7 @@ class PlanScreensTest : public QObject {
     Scope& scope() { return *m_screen->scope; }
     PlansController& plans() { return scope().notifier(plansProvider); }
     PlanPlayer& player() { return scope().notifier(planPlayerProvider); }
-    void save(const RecitationPlan& p) { awaitTaskWithin(plans().save(p), 10s); }
+    void save(const RecitationPlan& p) { runTask(plans().save(p), 10s); }
     QString text(const QString& key) { return m_screen->text(key); }
     // The one "New plan" button that shows (the empty state's or the floating one).
     QAbstractButton* visibleNewButton()
@@ -447,7 +446,7 @@ private Q_SLOTS:
         QTRY_COMPARE(scope().read(planPlayerProvider).status, PlanStatus::playing);
         QVERIFY(drainEventLoop());
         m_screen->shoot("plans-playing-" + tag);
-        awaitTaskWithin(player().stop(), 20s);
+        runTask(player().stop(), 20s);
         scope().read(routerProvider)->go("/quran/plans/p1");
         QTRY_VERIFY(editor());
         QVERIFY(drainEventLoop());

@@ -2,8 +2,8 @@
 #include "features/audio/application/recitation_controller.h"
 #include "features/audio/data/recitation_remote.h"
 #include "features/quran/application/quran_providers.h"
-#include "support/await_task.h"
 #include "support/recitation_fixture.h"
+#include "support/run_task.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -37,7 +37,7 @@ private Q_SLOTS:
         QCOMPARE(state().reciterId, 7);
         QCOMPARE(state().status, RecitationStatus::idle);
         m_scope.reset();
-        awaitTask(m_prefs->setInt("reciter_id", 12));
+        runTask(m_prefs->setInt("reciter_id", 12));
         mount();
         QCOMPARE(state().reciterId, 12);
     }
@@ -57,7 +57,7 @@ private Q_SLOTS:
         QList<RecitationStatus> seen;
         auto sub =
             m_scope->listen(recitationProvider, [&](const auto&, const RecitationState& s) { seen << s.status; });
-        awaitTaskWithin(controller().playSurah(36, from ? std::optional<int>(from) : std::nullopt), kBound);
+        runTask(controller().playSurah(36, from ? std::optional<int>(from) : std::nullopt), kBound);
         QCOMPARE(seen.first(), RecitationStatus::loading);
         QCOMPARE(state().status, RecitationStatus::playing);
         QCOMPARE(state().surah, 36);
@@ -74,7 +74,7 @@ private Q_SLOTS:
     void followsPositionsAndStopsAfterTheEndVerse()
     {
         mount();
-        awaitTaskWithin(controller().playSurah(2, 255, 255), kBound);
+        runTask(controller().playSurah(2, 255, 255), kBound);
         QCOMPARE(state().ayah, 255);
         int changes = 0;
         auto sub = m_scope->listen(recitationProvider, [&](const auto&, const auto&) { ++changes; });
@@ -97,8 +97,8 @@ private Q_SLOTS:
         m_service->setDelay(7, 36, 300);
         mount();
         QCoro::Task<void> start = controller().playSurah(36);
-        awaitTaskWithin(controller().stop(), kBound);
-        awaitTaskWithin(std::move(start), kBound);
+        runTask(controller().stop(), kBound);
+        runTask(std::move(start), kBound);
         QCOMPARE(m_player->calls, QStringList{"stop"});
         QCOMPARE(state().status, RecitationStatus::idle);
     }
@@ -110,8 +110,8 @@ private Q_SLOTS:
         mount();
         QCoro::Task<void> first = controller().playSurah(36);
         QCoro::Task<void> second = controller().playSurah(1);
-        awaitTaskWithin(std::move(second), kBound);
-        awaitTaskWithin(std::move(first), kBound);
+        runTask(std::move(second), kBound);
+        runTask(std::move(first), kBound);
         QCOMPARE(m_player->urls, QStringList{m_service->audioUrl(1)});
         QCOMPARE(state().surah, 1);
     }
@@ -125,8 +125,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_service->chapterRequests(), 1, 5000);
         m_service->setDelay(7, 36, 0);
         QCoro::Task<void> second = controller().playSurah(36, 5);
-        awaitTaskWithin(std::move(second), kBound);
-        awaitTaskWithin(std::move(first), kBound);
+        runTask(std::move(second), kBound);
+        runTask(std::move(first), kBound);
         QCOMPARE(m_service->chapterRequests(), 2);
         QCOMPARE(m_player->calls, (QStringList{"setUrl", "seek", "play"}));
         QCOMPARE(m_player->seeks, QList<milliseconds>{4000ms});
@@ -139,13 +139,13 @@ private Q_SLOTS:
     {
         m_service->setDown(true);
         mount();
-        awaitTaskWithin(controller().playSurah(36, 12), kBound);
+        runTask(controller().playSurah(36, 12), kBound);
         QCOMPARE(state().status, RecitationStatus::error);
         QCOMPARE(state().surah, 36);
         QCOMPARE(state().ayah, 12);
         QVERIFY(m_player->calls.isEmpty());
         m_service->setDown(false);
-        awaitTaskWithin(controller().toggle(), kBound);
+        runTask(controller().toggle(), kBound);
         QCOMPARE(state().status, RecitationStatus::playing);
         QCOMPARE(state().ayah, 12);
         QCOMPARE(m_player->seeks, QList<milliseconds>{11000ms});
@@ -155,7 +155,7 @@ private Q_SLOTS:
     {
         m_player->failLoad = true;
         mount();
-        awaitTaskWithin(controller().playSurah(1), kBound);
+        runTask(controller().playSurah(1), kBound);
         QCOMPARE(state().status, RecitationStatus::error);
     }
 
@@ -171,17 +171,17 @@ private Q_SLOTS:
     {
         QFETCH(bool, paused);
         mount();
-        awaitTaskWithin(controller().playSurah(36), kBound);
+        runTask(controller().playSurah(36), kBound);
         m_player->report(4500ms);
         QCOMPARE(state().ayah, 5);
         if (paused)
-            awaitTaskWithin(controller().toggle(), kBound);
+            runTask(controller().toggle(), kBound);
         m_player->calls.clear();
         m_player->fail();
         QCOMPARE(state().status, RecitationStatus::error);
         QCOMPARE(state().surah, 36);
         QCOMPARE(state().ayah, 5);
-        awaitTaskWithin(controller().toggle(), kBound);
+        runTask(controller().toggle(), kBound);
         QCOMPARE(state().status, RecitationStatus::playing);
         QCOMPARE(m_player->calls, (QStringList{"setUrl", "seek", "play"}));
         QCOMPARE(m_player->seeks.last(), 4000ms);
@@ -190,20 +190,20 @@ private Q_SLOTS:
     void nextAndPreviousStayInTheTimeline()
     {
         mount();
-        awaitTaskWithin(controller().playSurah(1, 7), kBound);
+        runTask(controller().playSurah(1, 7), kBound);
         m_player->seeks.clear();
-        awaitTaskWithin(controller().next(), kBound);
+        runTask(controller().next(), kBound);
         QCOMPARE(state().ayah, 7);
         QVERIFY(m_player->seeks.isEmpty());
-        awaitTaskWithin(controller().previous(), kBound);
+        runTask(controller().previous(), kBound);
         QCOMPARE(state().ayah, 6);
         QCOMPARE(m_player->seeks, QList<milliseconds>{5000ms});
-        awaitTaskWithin(controller().seekToAyah(1), kBound);
+        runTask(controller().seekToAyah(1), kBound);
         m_player->seeks.clear();
-        awaitTaskWithin(controller().previous(), kBound);
+        runTask(controller().previous(), kBound);
         QCOMPARE(state().ayah, 1);
         QVERIFY(m_player->seeks.isEmpty());
-        awaitTaskWithin(controller().seekToAyah(99), kBound);
+        runTask(controller().seekToAyah(99), kBound);
         QCOMPARE(state().ayah, 1);
     }
 
@@ -211,15 +211,15 @@ private Q_SLOTS:
     void mirrorsThePlayingFlag()
     {
         mount();
-        awaitTaskWithin(controller().playSurah(1), kBound);
+        runTask(controller().playSurah(1), kBound);
         m_player->setPlaying(false);
         QCOMPARE(state().status, RecitationStatus::paused);
         m_player->setPlaying(true);
         QCOMPARE(state().status, RecitationStatus::playing);
-        awaitTaskWithin(controller().toggle(), kBound);
+        runTask(controller().toggle(), kBound);
         QCOMPARE(state().status, RecitationStatus::paused);
         QCOMPARE(m_player->calls.last(), QStringLiteral("pause"));
-        awaitTaskWithin(controller().toggle(), kBound);
+        runTask(controller().toggle(), kBound);
         QCOMPARE(state().status, RecitationStatus::playing);
     }
 
@@ -227,7 +227,7 @@ private Q_SLOTS:
     void completionKeepsTheSurah()
     {
         mount();
-        awaitTaskWithin(controller().playSurah(1), kBound);
+        runTask(controller().playSurah(1), kBound);
         m_player->calls.clear();
         m_player->complete();
         QCOMPARE(state().status, RecitationStatus::idle);
@@ -249,17 +249,17 @@ private Q_SLOTS:
                 if (before.reciterId != after.reciterId)
                     storedWhenHeard = m_prefs->getInt("reciter_id");
             });
-        awaitTaskWithin(controller().setReciter(9), kBound);
+        runTask(controller().setReciter(9), kBound);
         QCOMPARE(storedWhenHeard, 9);
         QCOMPARE(state().reciterId, 9);
         QCOMPARE(state().status, RecitationStatus::idle);
         QVERIFY(m_player->calls.isEmpty());
 
-        awaitTaskWithin(controller().playSurah(36, 40), kBound);
-        awaitTaskWithin(controller().toggle(), kBound);
+        runTask(controller().playSurah(36, 40), kBound);
+        runTask(controller().toggle(), kBound);
         QCOMPARE(state().status, RecitationStatus::paused);
         m_service->server().clearRequests();
-        awaitTaskWithin(controller().setReciter(7), kBound);
+        runTask(controller().setReciter(7), kBound);
         QCOMPARE(state().status, RecitationStatus::playing);
         QCOMPARE(state().ayah, 40);
         QCOMPARE(m_service->server().requests().last().url.query(), QStringLiteral("r=chapter&reciter=7&chapter=36"));

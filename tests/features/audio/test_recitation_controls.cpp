@@ -5,9 +5,9 @@
 #include "features/audio/data/recitation_remote.h"
 #include "features/audio/presentation/recitation_controls.h"
 #include "features/quran/application/quran_providers.h"
-#include "support/await_task.h"
 #include "support/http_server.h"
 #include "support/recitation_service.h"
+#include "support/run_task.h"
 #include "support/screen_fixture.h"
 #include "support/shots.h"
 #include "support/sound_server.h"
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QVERIFY(state().audio && state().audio->isCached());
         QCOMPARE(requests("chapter"), 0);
         QCOMPARE(requests("audio"), 0);
-        awaitTaskWithin(m_scope->notifier(recitationProvider).stop(), 20s);
+        runTask(m_scope->notifier(recitationProvider).stop(), 20s);
         QVERIFY(m_bar->isHidden());
     }
 
@@ -266,7 +266,7 @@ private Q_SLOTS:
         QTest::mouseClick(second, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_prefs->getInt("reciter_id"), 9, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(state().reciterId, 9, 10000);
-        awaitTaskWithin(m_scope->notifier(recitationProvider).stop(), 20s);
+        runTask(m_scope->notifier(recitationProvider).stop(), 20s);
     }
 
     // The controls in three languages, light and dark, saved for a look (VELU_SHOT_DIR).
@@ -299,9 +299,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             !ayahLine().isEmpty() && !VELU_FIND(QWidget, m_bar, "recitationReciterName")->accessibleName().isEmpty(),
             10000);
-        awaitTaskWithin(m_scope->notifier(recitationProvider).toggle(), 20s);
+        runTask(m_scope->notifier(recitationProvider).toggle(), 20s);
         test::saveShot(m_host.get(), QString("recitation-bar-%1-%2").arg(language, dark ? "dark" : "light"));
-        awaitTaskWithin(m_scope->notifier(recitationProvider).stop(), 20s);
+        runTask(m_scope->notifier(recitationProvider).stop(), 20s);
         applyApplicationTheme(buildPaletteTheme(VeluPalette::light()));
     }
 };

@@ -4,7 +4,7 @@
 #include "features/audio/domain/recitation_plan.h"
 #include "features/audio/presentation/plan_step_label.h"
 #include "features/quran/domain/surah_lengths.h"
-#include "support/await_task.h"
+#include "support/run_task.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +67,7 @@ class RecitationPlansTest : public QObject {
     }
     PlansController& plans() { return m_scope->notifier(plansProvider); }
     const QList<RecitationPlan>& saved() { return m_scope->read(plansProvider); }
-    void store(const QString& text) { QVERIFY(awaitTask(m_prefs->setString("recitation_plans", text))); }
+    void store(const QString& text) { QVERIFY(runTask(m_prefs->setString("recitation_plans", text))); }
     std::optional<QString> stored() { return m_prefs->getString("recitation_plans"); }
 
 private Q_SLOTS:
@@ -293,15 +293,15 @@ private Q_SLOTS:
     {
         mount();
         QVERIFY(saved().isEmpty());
-        awaitTask(plans().save(plan("a", {step(1)}, "A")));
-        awaitTask(plans().save(plan("b", {step(36)}, "B")));
-        awaitTask(plans().save(plan("a", {step(67, 1, {}, 3)}, "A2")));
+        runTask(plans().save(plan("a", {step(1)}, "A")));
+        runTask(plans().save(plan("b", {step(36)}, "B")));
+        runTask(plans().save(plan("a", {step(67, 1, {}, 3)}, "A2")));
         QCOMPARE(saved().size(), 2);
         QCOMPARE(saved()[0].name, QStringLiteral("A2"));
         QCOMPARE(saved()[1].id, QStringLiteral("b"));
         QCOMPARE(plans().find("a")->steps, QList<PlanStep>{step(67, 1, {}, 3)});
         QCOMPARE(stored(), encodePlans(saved()));
-        awaitTask(plans().remove("a"));
+        runTask(plans().remove("a"));
         QCOMPARE(saved().size(), 1);
         QCOMPARE(stored(), encodePlans(saved()));
         // What was written reads back the same in a new scope.
@@ -323,7 +323,7 @@ private Q_SLOTS:
         QCOMPARE(saved().size(), 2);
         QCOMPARE(saved()[1].steps, QList<PlanStep>{step(36, 1, {}, 2)});
         QCOMPARE(stored(), text);  // reading alone changes nothing
-        awaitTask(plans().save(plan("c", {step(112)})));
+        runTask(plans().save(plan("c", {step(112)})));
         QCOMPARE(m_prefs->getString("recitation_plans_backup"), text);
         QCOMPARE(saved().size(), 3);
         QCOMPARE(stored(), encodePlans(saved()));
@@ -338,7 +338,7 @@ private Q_SLOTS:
         store("[{\"id\":\"a\",");
         mount();
         QVERIFY(saved().isEmpty());
-        awaitTask(plans().save(plan("c", {step(112)})));
+        runTask(plans().save(plan("c", {step(112)})));
         QCOMPARE(m_prefs->getString("recitation_plans_backup"), QStringLiteral("[{\"id\":\"a\","));
         QCOMPARE(saved().size(), 1);
     }

@@ -1,8 +1,8 @@
 #include "core/state/waker.h"
 #include "features/audio/data/audio_cache.h"
 #include "features/audio/data/recitation_remote.h"
-#include "support/await_task.h"
 #include "support/http_server.h"
+#include "support/run_task.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -48,7 +48,7 @@ template <class T>
 std::exception_ptr failureWithin(QCoro::Task<T> task)
 {
     try {
-        awaitTaskWithin(std::move(task), kBound);
+        runTask(std::move(task), kBound);
     } catch (...) {
         return std::current_exception();
     }
@@ -277,8 +277,8 @@ private Q_SLOTS:
             return a;
         });
         HttpRecitationRemote remote(std::make_shared<HttpClient>(), server.url("/api/qf.php?old=1"));
-        QCOMPARE(awaitTaskWithin(remote.reciters(), kBound).size(), 1);
-        const ChapterAudio audio = awaitTaskWithin(remote.chapter(7, 36), kBound);
+        QCOMPARE(runTask(remote.reciters(), kBound).size(), 1);
+        const ChapterAudio audio = runTask(remote.chapter(7, 36), kBound);
         QCOMPARE(audio.audioUrl, QStringLiteral("https://cdn.example/36.mp3"));
         QCOMPARE(server.requests().size(), 2);
         QCOMPARE(server.requests()[0].url.query(), QStringLiteral("r=reciters"));
@@ -415,10 +415,10 @@ private Q_SLOTS:
         QBuffer sink;
         QVERIFY(sink.open(QIODevice::WriteOnly));
         qint64 chunks = 0;
-        awaitTaskWithin(http.download(
-                            server.url("/audio/1.mp3"), [&]() -> QIODevice& { return sink; },
-                            [&](qint64, qint64) { ++chunks; }, {30s, &abort}),
-                        kBound);
+        runTask(http.download(
+                    server.url("/audio/1.mp3"), [&](const HttpResponseHead&) -> QIODevice& { return sink; },
+                    [&](qint64, qint64) { ++chunks; }, {30s, &abort}),
+                kBound);
         QCOMPARE(sink.data(), m_mp3);
         QVERIFY(chunks > 0);
         abort.wake();
@@ -439,7 +439,7 @@ private Q_SLOTS:
         answer.length = HttpAnswer::Length::none;
         server.on("/api/qf.php", answer);
         HttpRecitationRemote remote(std::make_shared<HttpClient>(), server.url("/api/qf.php"));
-        QCOMPARE(awaitTaskWithin(remote.reciters(), kBound).size(), 1);
+        QCOMPARE(runTask(remote.reciters(), kBound).size(), 1);
     }
 
     // An audio address must be https (or on the configured test base): a "file:"
@@ -492,7 +492,7 @@ private Q_SLOTS:
         QList<double> progress;
         const ChapterAudio audio{server.base() + "/36.mp3", {{1, 0ms, 1000ms}, {2, 1000ms, 2000ms}}};
         m_now = sys_days(2026y / 12 / 15) + 10h + 123456us;
-        awaitTaskWithin(c->save(7, 36, audio, [&](double f) { progress << f; }), kBound);
+        runTask(c->save(7, 36, audio, [&](double f) { progress << f; }), kBound);
         QCOMPARE(progress.last(), 1.0);
         if (withLength)
             QVERIFY(progress.size() > 2);
@@ -511,7 +511,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(record["saved"].get<std::string>()),
                  QStringLiteral("2026-12-15T10:00:00.123456Z"));
         QCOMPARE(record["spans"].dump(), std::string("[[1,0,1000],[2,1000,2000]]"));
-        const auto hit = awaitTaskWithin(c->get(7, 36), kBound);
+        const auto hit = runTask(c->get(7, 36), kBound);
         QVERIFY(hit.has_value());
         QCOMPARE(hit->audioUrl, QUrl::fromLocalFile(files.mp3).toString());
         QCOMPARE(hit->timeline, audio.timeline);
@@ -534,7 +534,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(files.part()));
         QVERIFY(!QFile::exists(files.mp3));
         QVERIFY(!QFile::exists(files.json));
-        QVERIFY(!awaitTaskWithin(c->get(7, 1), kBound));
+        QVERIFY(!runTask(c->get(7, 1), kBound));
     }
 
     // A transfer that stops sending fails after the (shortened) stall time-out.
@@ -543,7 +543,7 @@ private Q_SLOTS:
         TestHttpServer server;
         HttpAnswer mp3;
         mp3.body = m_mp3;
-        mp3.stallAfterHeaders = true;
+        mp3.stallAfter = 0;
         server.on("/1.mp3", mp3);
         auto c = cache(300ms);
         const auto error = failureWithin(c->save(7, 1, ChapterAudio{server.base() + "/1.mp3", {{1, 0ms, 1ms}}}));
@@ -582,8 +582,8 @@ private Q_SLOTS:
         };
         QCoro::Task<void> a = run();
         QCoro::Task<void> b = second->save(7, 2, audio);
-        awaitTaskWithin(std::move(a), kBound);
-        awaitTaskWithin(std::move(b), kBound);
+        runTask(std::move(a), kBound);
+        runTask(std::move(b), kBound);
         QCOMPARE(hitsWhenFirstEnded, 1);
         QCOMPARE(server.hits("/2.mp3"), 2);
         QFile stored(first->files(7, 2).mp3);
@@ -611,7 +611,7 @@ private Q_SLOTS:
         m_now = sys_days(2026y / 12 / 15) + 10h;
         writeEntry(3, 4, record(saved));
         auto c = cache();
-        QCOMPARE(awaitTaskWithin(c->has(3, 4), kBound), hit);
+        QCOMPARE(runTask(c->has(3, 4), kBound), hit);
         QCOMPARE(QFile::exists(c->files(3, 4).mp3), kept);
         QCOMPARE(QFile::exists(c->files(3, 4).json), kept);
     }
@@ -632,7 +632,7 @@ private Q_SLOTS:
         m_now = sys_days(2026y / 12 / 15) + 10h;
         writeEntry(3, 5, record("2026-12-15T09:00:00.000Z", spans));
         auto c = cache();
-        QVERIFY(!awaitTaskWithin(c->get(3, 5), kBound));
+        QVERIFY(!runTask(c->get(3, 5), kBound));
     }
 
     // The purge deletes expired entries only, looks only at integer-named
@@ -663,7 +663,7 @@ private Q_SLOTS:
                                                   return now;
                                               },
                                               std::make_shared<HttpClient>());
-        awaitTaskWithin(c->purgeExpired(), kBound);
+        runTask(c->purgeExpired(), kBound);
         QVERIFY(!readOn->isEmpty());
         QVERIFY(!readOn->contains(QThread::currentThread()));
         QVERIFY(!QFile::exists(audioRoot() + "/1/1.mp3"));
@@ -679,9 +679,9 @@ private Q_SLOTS:
     void clearAllRemovesTheFolder()
     {
         auto c = cache();
-        awaitTaskWithin(c->clearAll(), kBound);  // nothing there: no failure
+        runTask(c->clearAll(), kBound);  // nothing there: no failure
         writeEntry(1, 1, record("2026-12-14T00:00:00.000Z"));
-        awaitTaskWithin(c->clearAll(), kBound);
+        runTask(c->clearAll(), kBound);
         QVERIFY(!QDir(audioRoot()).exists());
     }
 
@@ -708,10 +708,10 @@ private Q_SLOTS:
         auto c = cache();
         CachingRecitationRemote remote(
             std::make_shared<HttpRecitationRemote>(std::make_shared<HttpClient>(), server.url("/api/qf.php")), c);
-        const ChapterAudio cached = awaitTaskWithin(remote.chapter(7, 4), kBound);
+        const ChapterAudio cached = runTask(remote.chapter(7, 4), kBound);
         QVERIFY(cached.isCached());
         QCOMPARE(server.requests().size(), 0);
-        const ChapterAudio fetched = awaitTaskWithin(remote.chapter(7, 5), kBound);
+        const ChapterAudio fetched = runTask(remote.chapter(7, 5), kBound);
         QCOMPARE(fetched.audioUrl, QStringLiteral("https://cdn.example/5.mp3"));
         QCOMPARE(server.requests().size(), 1);
         QVERIFY(!QFile::exists(c->files(7, 5).json));

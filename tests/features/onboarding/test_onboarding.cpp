@@ -10,6 +10,7 @@
 #include "features/prayer_times/application/place_controller.h"
 #include "support/event_loop.h"
 #include "support/mounted_app.h"
+#include "support/run_task.h"
 #include "support/screen_fixture.h"
 #include "support/shots.h"
 
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+using velu::test::runTask;
 
 using namespace velu;
 
@@ -76,9 +79,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         auto prefs = PreferenceStore::open(dir.filePath("p.json"));
         if (onboarded)
-            QCoro::waitFor(prefs->setBool("onboarded", true));
+            runTask(prefs->setBool("onboarded", true));
         if (place)
-            QCoro::waitFor(prefs->setString("place", QString::fromUtf8(kPlace)));
+            runTask(prefs->setString("place", QString::fromUtf8(kPlace)));
         Scope scope({sharedPreferencesProvider.overrideWithValue(prefs)});
         QCOMPARE(scope.read(needsOnboardingProvider), needed);
         QCOMPARE(scope.read(onboardingListenableProvider)->value(), needed);
@@ -93,7 +96,7 @@ private Q_SLOTS:
         const auto listenable = scope.read(onboardingListenableProvider);
         QList<bool> changes;
         connect(listenable.get(), &ListenableBool::changed, this, [&changes](bool v) { changes << v; });
-        QCoro::waitFor(scope.notifier(onboardedProvider).finish());
+        runTask(scope.notifier(onboardedProvider).finish());
         QCOMPARE(scope.read(onboardingListenableProvider).get(), listenable.get());
         QCOMPARE(changes, QList<bool>{false});
         QCOMPARE(prefs->getBool("onboarded"), std::optional<bool>(true));
@@ -128,13 +131,13 @@ private Q_SLOTS:
     {
         App app;
         QCOMPARE(app.location(), QStringLiteral("/welcome"));
-        QCoro::waitFor(app.scope().notifier(onboardedProvider).finish());
+        runTask(app.scope().notifier(onboardedProvider).finish());
         QTRY_COMPARE(app.location(), QStringLiteral("/"));
     }
 
     void savedPlaceOpensDirectly()
     {
-        App app([](PreferenceStore& p) { QCoro::waitFor(p.setString("place", QString::fromUtf8(kPlace))); });
+        App app([](PreferenceStore& p) { runTask(p.setString("place", QString::fromUtf8(kPlace))); });
         QCOMPARE(app.location(), QStringLiteral("/"));
     }
 
@@ -166,7 +169,7 @@ private Q_SLOTS:
         QTest::mousePress(welcome, Qt::LeftButton, {}, QPoint(100, 300));
         QTest::mouseRelease(welcome, Qt::LeftButton, {}, QPoint(400, 300));
         QCOMPARE(welcome->index(), 0);
-        QCoro::waitFor(app.scope().notifier(localeControllerProvider).set(QStringLiteral("ar")));
+        runTask(app.scope().notifier(localeControllerProvider).set(QStringLiteral("ar")));
         QTRY_COMPARE(welcome->layoutDirection(), Qt::RightToLeft);
         QTest::mousePress(welcome, Qt::LeftButton, {}, QPoint(100, 300));
         QTest::mouseRelease(welcome, Qt::LeftButton, {}, QPoint(400, 300));
@@ -224,8 +227,8 @@ private Q_SLOTS:
         for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
             for (const QString& theme : {QStringLiteral("beige"), QStringLiteral("dark")}) {
                 App app([&](PreferenceStore& p) {
-                    QCoro::waitFor(p.setString("locale", lang));
-                    QCoro::waitFor(p.setString("theme", theme));
+                    runTask(p.setString("locale", lang));
+                    runTask(p.setString("theme", theme));
                 });
                 auto* welcome = app.root->findChild<WelcomePage*>();
                 for (int i = 0; i < 3; ++i) {

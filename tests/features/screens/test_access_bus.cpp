@@ -15,7 +15,6 @@
 #include "features/zikr/data/zikr_repository.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/access_bus.h"
-#include "support/await_task.h"
 #include "support/event_loop.h"
 #include "support/fake_location.h"
 #include "support/file_dialog.h"
@@ -38,6 +37,8 @@
 #include <QTest>
 
 #include <algorithm>
+
+using velu::test::runTask;
 
 using namespace velu;
 using namespace std::chrono_literals;
@@ -178,12 +179,11 @@ private Q_SLOTS:
         seed.overrides = service->overrides(cache.path(), player);
         BusApp app(seed);
         QVERIFY(app.activate());
-        test::awaitTaskWithin(
-            app.scope()
-                .notifier(plansProvider)
-                .save(RecitationPlan{
-                    QStringLiteral("p1"), QStringLiteral("Evening"), 7, {PlanStep{18, 1, std::nullopt, 1}}}),
-            10s);
+        test::runTask(app.scope()
+                          .notifier(plansProvider)
+                          .save(RecitationPlan{
+                              QStringLiteral("p1"), QStringLiteral("Evening"), 7, {PlanStep{18, 1, std::nullopt, 1}}}),
+                      10s);
         QVERIFY(app.open(QStringLiteral("/quran/plans"), QStringLiteral("plan-download-p1")));
         service->setDown(true);
         listener().clear();

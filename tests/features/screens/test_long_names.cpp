@@ -6,7 +6,6 @@
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/domain/quranic_duas.h"
 #include "features/zikr/data/zikr_repository.h"
-#include "support/await_task.h"
 #include "support/recitation_fixture.h"
 #include "support/routed_screen.h"
 #include "support/run_task.h"
@@ -148,9 +147,9 @@ private Q_SLOTS:
         } else {
             for (int i = 0; i < names.size(); ++i) {
                 const QString id = QStringLiteral("p%1").arg(i);
-                awaitTaskWithin(scope.notifier(plansProvider)
-                                    .save(RecitationPlan{id, names.at(i), 7, {PlanStep{67, 1, std::nullopt, 1}}}),
-                                10s);
+                runTask(scope.notifier(plansProvider)
+                            .save(RecitationPlan{id, names.at(i), 7, {PlanStep{67, 1, std::nullopt, 1}}}),
+                        10s);
                 cards.append({QStringLiteral("plan-card-") + id, {QStringLiteral("plan-play-") + id}});
             }
             location = QStringLiteral("/quran/plans");

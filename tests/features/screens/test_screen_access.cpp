@@ -30,7 +30,6 @@
 #include "features/zikr/domain/zikr_presets.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/access_audit.h"
-#include "support/await_task.h"
 #include "support/event_loop.h"
 #include "support/fake_location.h"
 #include "support/heard_events.h"
@@ -53,6 +52,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+using velu::test::runTask;
 
 using namespace velu;
 
@@ -365,7 +366,7 @@ private Q_SLOTS:
         QTRY_VERIFY(app.scope().read(manifestProvider).hasValue());
         const QList<PackInfo> available = app.scope().read(manifestProvider).value().packs;
         for (const PackInfo& pack : available)
-            test::awaitTask(app.scope().notifier(packOpsProvider).install(pack));
+            test::runTask(app.scope().notifier(packOpsProvider).install(pack));
         QTRY_VERIFY(app.has("pack-choice-" + enPack) && app.has("pack-choice-" + urPack));
         audit(QStringLiteral("the translations to show"));
 

@@ -14,6 +14,7 @@
 #include "features/tawaf/application/tawaf_session.h"
 #include "support/event_loop.h"
 #include "support/mounted_app.h"
+#include "support/run_task.h"
 #include "support/screen_tour.h"
 #include "support/shots.h"
 #include "support/text_audit.h"
@@ -27,6 +28,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+
+using velu::test::runTask;
 
 using namespace velu;
 
@@ -74,7 +77,7 @@ struct App : test::MountedApp {
                       .place = withPlace ? std::optional<Place>(kLondon) : std::nullopt,
                       .more = [quranSize](PreferenceStore& p) {
                           if (quranSize > 0)
-                              QCoro::waitFor(p.setInt("quran_font_size", quranSize));
+                              runTask(p.setInt("quran_font_size", quranSize));
                       }})
     {
     }
@@ -338,7 +341,7 @@ private Q_SLOTS:
             app.settle();
         }
         // Three rounds done: the tawaf tile says so under its label.
-        QCoro::waitFor(app.scope().notifier(tawafProvider).set(TawafSession{3}));
+        runTask(app.scope().notifier(tawafProvider).set(TawafSession{3}));
         QVERIFY(app.open({"/", "page-home"}));
         for (const QString& fault : test::textFaults(app.root.get()))
             faults << QStringLiteral("/ with tawaf rounds: ") + fault;
@@ -408,16 +411,16 @@ private Q_SLOTS:
                         -43.1729,
                         "America/Sao_Paulo",
                         false};
-        QCoro::waitFor(app.scope().notifier(localeControllerProvider).set(QStringLiteral("ar")));
-        QCoro::waitFor(app.scope().notifier(placeProvider).set(rio));
+        runTask(app.scope().notifier(localeControllerProvider).set(QStringLiteral("ar")));
+        runTask(app.scope().notifier(placeProvider).set(rio));
         QStringList faults;
         for (const QString location : {"/prayer", "/"}) {
             QVERIFY(app.open({location, {}}));
             for (const QString& fault : test::textFaults(app.root.get()))
                 faults << location + QStringLiteral(" after the change: ") + fault;
         }
-        QCoro::waitFor(app.scope().notifier(localeControllerProvider).set(QStringLiteral("ur")));
-        QCoro::waitFor(app.scope().notifier(placeProvider).set(kLondon));
+        runTask(app.scope().notifier(localeControllerProvider).set(QStringLiteral("ur")));
+        runTask(app.scope().notifier(placeProvider).set(kLondon));
         app.settle();
         for (const QString& fault : test::textFaults(app.root.get()))
             faults << QStringLiteral("/ changed in place: ") + fault;

@@ -266,7 +266,7 @@ QCoro::Task<void> AudioCache::save(int reciter, int surah, ChapterAudio audio, s
     } release{f.mp3, mine};
 
     QFile part(f.part());
-    auto openPart = [&part]() -> QIODevice& {
+    auto openPart = [&part](const HttpResponseHead&) -> QIODevice& {
         if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw StoreError("audio: cannot write " + part.fileName().toStdString());
         return part;

@@ -1,29 +1,15 @@
 #include "features/translations/data/pack_downloader.h"
 
-#include "features/translations/data/network_wait.h"
 #include "features/translations/data/pack_download_error.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
-
-#include <memory>
 
 namespace velu {
 
 namespace {
-
-struct ReplyDeleter {
-    void operator()(QNetworkReply* reply) const
-    {
-        if (reply)
-            reply->deleteLater();
-    }
-};
-using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
 PackDownloadException networkFailure(const QString& message)
 {
@@ -42,10 +28,12 @@ qint64 contentRangeStart(const QByteArray& header)
     return ok ? start : -1;
 }
 
+// A 206 from another offset than the partial file's end.
+struct RangeMismatch {};
+
 }  // namespace
 
-PackDownloader::PackDownloader(QString folder, std::shared_ptr<QNetworkAccessManager> http,
-                               std::chrono::milliseconds inactivity)
+PackDownloader::PackDownloader(QString folder, HttpClientPtr http, std::chrono::milliseconds inactivity)
     : m_folder(std::move(folder)), m_http(std::move(http)), m_inactivity(inactivity)
 {
 }
@@ -53,8 +41,7 @@ PackDownloader::PackDownloader(QString folder, std::shared_ptr<QNetworkAccessMan
 void PackDownloader::abort()
 {
     m_aborted = true;
-    if (m_reply)
-        m_reply->abort();
+    m_abort.wake();
 }
 
 QCoro::Task<QByteArray> PackDownloader::download(QUrl url, qint64 expected, QString name,
@@ -97,96 +84,69 @@ QCoro::Task<void> PackDownloader::transfer(QUrl url, qint64 expected, QString pa
         throw networkFailure(QStringLiteral("no HTTP client"));
     if (m_aborted)
         throw networkFailure(QStringLiteral("cancelled"));
-    QNetworkRequest request(url);
+    HttpClient::StreamOptions options{m_inactivity, &m_abort};
     // Qt inflates replies it asked to be compressed; the pack's bytes must arrive
     // exactly as stored, or size, digest and resuming all break.
-    request.setRawHeader("Accept-Encoding", "identity");
-    if (have > 0)
-        request.setRawHeader("Range", "bytes=" + QByteArray::number(have) + '-');
-    ReplyPtr reply(m_http->get(request));
-    m_reply = reply.get();
-    // Bytes wait in the client only until the next chunk is written out.
-    reply->setReadBufferSize(256 * 1024);
-
-    while (!replyHeadersKnown(reply.get())) {
-        const bool news = co_await waitForReplyActivity(reply.get(), m_inactivity);
-        if (!news) {
-            reply->abort();
-            throw networkFailure(QStringLiteral("no answer within %1 s").arg(m_inactivity.count() / 1000.0));
-        }
+    options.headers.emplaceBack("Accept-Encoding", "identity");
+    if (have > 0) {
+        options.headers.emplaceBack("Range", "bytes=" + QByteArray::number(have) + '-');
+        options.accepted.append(206);
     }
-    const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusValue.isValid())
-        throw networkFailure(reply->errorString());
-    const int status = statusValue.toInt();
-
-    QIODevice::OpenMode mode;
-    if (status == 206 && have > 0) {
-        const qint64 start = contentRangeStart(reply->rawHeader("Content-Range"));
-        if (start == have) {
-            mode = QIODevice::WriteOnly | QIODevice::Append;
-        } else if (start == 0) {
-            mode = QIODevice::WriteOnly | QIODevice::Truncate;
-            have = 0;
-        } else {
-            // Some other part of the file: what is on disk cannot be continued.
-            reply->abort();
-            QFile::remove(partPath);
-            if (!mayRestart)
-                throw networkFailure(QStringLiteral("Content-Range does not continue the partial file"));
-            co_await transfer(url, expected, partPath, 0, onBytes, false);
-            co_return;
-        }
-    } else if (status == 200) {
-        mode = QIODevice::WriteOnly | QIODevice::Truncate;
-        have = 0;
-    } else {
-        co_await discardReplyBody(reply.get(), m_inactivity);
-        throw PackDownloadException(PackDownloadError::http, QStringLiteral("HTTP ") + QString::number(status));
-    }
+    // No answer may bring more than the whole file.
+    options.limit = expected;
 
     QFile file(partPath);
-    // Unbuffered: every chunk reaches the file as it arrives, so a cut keeps it.
-    if (!file.open(mode | QIODevice::Unbuffered)) {
-        reply->abort();
-        throw networkFailure(file.errorString());
-    }
-    if (have == 0 && onBytes)
-        onBytes(0);
-    while (true) {
-        const qint64 available = reply->bytesAvailable();
-        if (available > 0) {
-            // One byte beyond what is expected is enough to know the file is too long.
-            const QByteArray chunk = reply->read(std::min(available, expected - have + 1));
-            if (have + chunk.size() > expected) {
-                reply->abort();
-                file.close();
-                QFile::remove(partPath);
-                throw PackDownloadException(PackDownloadError::checksum, {});
-            }
-            if (file.write(chunk) != chunk.size()) {
-                reply->abort();
-                const QString why = file.errorString();
-                file.close();
-                throw networkFailure(why);
-            }
-            have += chunk.size();
-            if (onBytes)
-                onBytes(have);
-            continue;
+    auto open = [&](const HttpResponseHead& head) -> QIODevice& {
+        QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate;
+        if (head.status == 206) {
+            const qint64 start = contentRangeStart(head.header("Content-Range"));
+            if (start == have)
+                mode = QIODevice::WriteOnly | QIODevice::Append;
+            else if (start != 0)
+                throw RangeMismatch{};  // what is on disk cannot be continued
         }
-        if (reply->isFinished())
-            break;
-        const bool news = co_await waitForReplyActivity(reply.get(), m_inactivity);
-        if (!news) {
-            reply->abort();
-            file.close();
-            throw networkFailure(QStringLiteral("no data for %1 s").arg(m_inactivity.count() / 1000.0));
-        }
+        if (mode.testFlag(QIODevice::Truncate))
+            have = 0;
+        // Unbuffered: every chunk reaches the file as it arrives, so a cut keeps it.
+        if (!file.open(mode | QIODevice::Unbuffered))
+            throw networkFailure(file.errorString());
+        if (have == 0 && onBytes)
+            onBytes(0);
+        return file;
+    };
+    auto onChunk = [&](qint64 received, qint64) {
+        if (have + received > expected)
+            throw PackDownloadException(PackDownloadError::checksum, {});
+        if (onBytes)
+            onBytes(have + received);
+    };
+    bool restart = false;
+    try {
+        co_await m_http->download(url, open, onChunk, options);
+    } catch (const RangeMismatch&) {
+        restart = true;
+    } catch (const PackDownloadException& e) {
+        file.close();
+        if (e.error() == PackDownloadError::checksum)
+            QFile::remove(partPath);
+        throw;
+    } catch (const HttpError& e) {
+        throw PackDownloadException(PackDownloadError::http, QStringLiteral("HTTP ") + QString::number(e.status()));
+    } catch (const HttpTooLargeError&) {
+        file.close();
+        QFile::remove(partPath);
+        throw PackDownloadException(PackDownloadError::checksum, {});
+    } catch (const TransferAbortedError&) {
+        throw networkFailure(QStringLiteral("cancelled"));
+    } catch (const std::exception& e) {
+        throw networkFailure(QString::fromStdString(e.what()));
     }
-    file.close();
-    if (reply->error() != QNetworkReply::NoError)
-        throw networkFailure(reply->errorString());
+    if (restart) {
+        QFile::remove(partPath);
+        if (!mayRestart)
+            throw networkFailure(QStringLiteral("Content-Range does not continue the partial file"));
+        co_await transfer(url, expected, partPath, 0, onBytes, false);
+    }
 }
 
 }  // namespace velu

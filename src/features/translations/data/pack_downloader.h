@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/net/http_client.h"
+#include "core/state/waker.h"
+
 #include <QByteArray>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -9,10 +11,6 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace velu {
 
@@ -24,8 +22,7 @@ class PackDownloader {
 public:
     static constexpr std::chrono::milliseconds kInactivity{30'000};
 
-    PackDownloader(QString folder, std::shared_ptr<QNetworkAccessManager> http,
-                   std::chrono::milliseconds inactivity = kInactivity);
+    PackDownloader(QString folder, HttpClientPtr http, std::chrono::milliseconds inactivity = kInactivity);
 
     // Gives the file's bytes once their length and lower-case hexadecimal
     // SHA-256 match. `onBytes` gets the partial file's length after every chunk.
@@ -42,9 +39,9 @@ private:
                                std::function<void(qint64)> onBytes, bool mayRestart);
 
     QString m_folder;
-    std::shared_ptr<QNetworkAccessManager> m_http;
+    HttpClientPtr m_http;
     std::chrono::milliseconds m_inactivity;
-    QPointer<QNetworkReply> m_reply;
+    Waker m_abort;
     bool m_aborted = false;
 };
 

@@ -2,15 +2,13 @@
 
 #include "core/platform/link_opener.h"
 #include "core/platform/standard_folders.h"
-#include "features/translations/data/network_wait.h"
 #include "features/translations/data/pack_download_error.h"
 #include "features/translations/data/pack_downloader.h"
 #include "features/translations/domain/translation_pack.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 namespace velu {
 
@@ -42,9 +40,9 @@ bool isAllowedPackUrl(const QUrl& url, const QUrl& manifestUrl)
            && isLoopbackHost(manifestUrl.host()) && isLoopbackHost(url.host());
 }
 
-HttpPackRemote::HttpPackRemote(Options options)
+HttpPackRemote::HttpPackRemote(Options options, HttpClientPtr http)
     : m_options(std::move(options))
-    , m_shared(std::make_shared<Shared>(Shared{std::make_shared<QNetworkAccessManager>(), {}}))
+    , m_shared(std::make_shared<Shared>(Shared{http ? std::move(http) : std::make_shared<HttpClient>(), {}}))
 {
 }
 
@@ -53,44 +51,22 @@ HttpPackRemote::~HttpPackRemote() = default;
 QCoro::Task<QString> HttpPackRemote::manifest()
 {
     const std::shared_ptr<Shared> shared = m_shared;
-    QNetworkRequest request(m_options.manifestUrl);
-    const auto inactivity = m_options.inactivity;
-    std::unique_ptr<QNetworkReply> reply(shared->http->get(request));
-    while (!replyHeadersKnown(reply.get())) {
-        const bool news = co_await waitForReplyActivity(reply.get(), inactivity);
-        if (!news) {
-            reply->abort();
-            throw PackDownloadException(PackDownloadError::network, QStringLiteral("manifest: no answer"));
-        }
+    QBuffer body;
+    auto open = [&body](const HttpResponseHead&) -> QIODevice& {
+        body.open(QIODevice::WriteOnly);
+        return body;
+    };
+    HttpClient::StreamOptions options{m_options.inactivity};
+    options.limit = kManifestLimit;
+    try {
+        co_await shared->http->download(m_options.manifestUrl, open, {}, options);
+    } catch (const HttpError& e) {
+        throw ManifestHttpError("manifest: HTTP " + std::to_string(e.status()));
+    } catch (const std::exception& e) {
+        throw PackDownloadException(PackDownloadError::network,
+                                    QStringLiteral("manifest: ") + QString::fromUtf8(e.what()));
     }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw PackDownloadException(PackDownloadError::network, reply->errorString());
-    if (status.toInt() != 200) {
-        co_await discardReplyBody(reply.get(), inactivity);
-        throw ManifestHttpError("manifest: HTTP " + std::to_string(status.toInt()));
-    }
-    QByteArray body;
-    while (true) {
-        if (reply->bytesAvailable() > 0) {
-            body += reply->readAll();
-            if (body.size() > kManifestLimit) {
-                reply->abort();
-                throw PackDownloadException(PackDownloadError::network, QStringLiteral("manifest: too large"));
-            }
-            continue;
-        }
-        if (reply->isFinished())
-            break;
-        const bool news = co_await waitForReplyActivity(reply.get(), inactivity);
-        if (!news) {
-            reply->abort();
-            throw PackDownloadException(PackDownloadError::network, QStringLiteral("manifest: no data"));
-        }
-    }
-    if (reply->error() != QNetworkReply::NoError)
-        throw PackDownloadException(PackDownloadError::network, reply->errorString());
-    co_return decodeUtf8Strict(body, "manifest");
+    co_return decodeUtf8Strict(body.data(), "manifest");
 }
 
 QCoro::Task<QByteArray> HttpPackRemote::pack(PackInfo info, std::function<void(double)> onProgress)

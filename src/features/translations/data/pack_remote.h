@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/http_client.h"
 #include "core/state/state.h"
 #include "features/translations/domain/pack_manifest.h"
 
@@ -14,8 +15,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-
-class QNetworkAccessManager;
 
 namespace velu {
 
@@ -57,7 +56,8 @@ public:
         QString packsFolder;  // empty: "packs" in the cache folder
         std::chrono::milliseconds inactivity{30'000};
     };
-    explicit HttpPackRemote(Options options);
+    // Without a client, the remote makes its own.
+    explicit HttpPackRemote(Options options, HttpClientPtr http = {});
     ~HttpPackRemote() override;
 
     QCoro::Task<QString> manifest() override;
@@ -68,7 +68,7 @@ public:
 
 private:
     struct Shared {
-        std::shared_ptr<QNetworkAccessManager> http;
+        HttpClientPtr http;
         QSet<PackDownloader*> running;
     };
     Options m_options;
@@ -83,9 +83,10 @@ inline constexpr qint64 kManifestLimit = 8 * 1024 * 1024;
 inline constexpr qint64 kPackFileLimit = 32 * 1024 * 1024;
 
 inline const Provider<std::shared_ptr<PackRemote>> packRemoteProvider{
-    "packRemoteProvider", [](Ref&) -> std::shared_ptr<PackRemote> {
+    "packRemoteProvider", [](Ref& ref) -> std::shared_ptr<PackRemote> {
         return std::make_shared<HttpPackRemote>(
-            HttpPackRemote::Options{packManifestUrl(), {}, std::chrono::milliseconds(30'000)});
+            HttpPackRemote::Options{packManifestUrl(), {}, std::chrono::milliseconds(30'000)},
+            ref.watch(httpClientProvider));
     }};
 
 }  // namespace velu

@@ -6,8 +6,8 @@
 #include "features/duas/data/dua_attachments.h"
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/domain/quranic_duas.h"
-#include "support/await_task.h"
 #include "support/fake_file_picker.h"
+#include "support/run_task.h"
 #include "support/test_pdf.h"
 
 #include <QDir>
@@ -18,9 +18,9 @@
 #include <QTest>
 
 using namespace velu;
-using velu::test::awaitTask;
 using velu::test::failureOf;
 using velu::test::makePdf;
+using velu::test::runTask;
 
 namespace {
 
@@ -93,9 +93,9 @@ void TestDuasData::cleanup()
 void TestDuasData::saveTrimsAndKeepsCreation()
 {
     const qint64 first =
-        awaitTask(m_repo->saveUserDua({std::nullopt, " T ", "  رب  ", " tr ", " n ", {"dua_images/1.png"}}));
-    const qint64 second = awaitTask(m_repo->saveUserDua({std::nullopt, "", "ثاني", "", "", {}}));
-    auto rows = awaitTask(m_repo->userDuas());
+        runTask(m_repo->saveUserDua({std::nullopt, " T ", "  رب  ", " tr ", " n ", {"dua_images/1.png"}}));
+    const qint64 second = runTask(m_repo->saveUserDua({std::nullopt, "", "ثاني", "", "", {}}));
+    auto rows = runTask(m_repo->userDuas());
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.first().id, second);  // newest first
     const UserDuaRow row = rows.last();
@@ -106,8 +106,8 @@ void TestDuasData::saveTrimsAndKeepsCreation()
     QCOMPARE(row.images, QStringLiteral(R"(["dua_images/1.png"])"));
     QCOMPARE(duaImages(row), QStringList{"dua_images/1.png"});
 
-    QCOMPARE(awaitTask(m_repo->saveUserDua({first, "new", "رب", "", "", {}})), first);
-    rows = awaitTask(m_repo->userDuas());
+    QCOMPARE(runTask(m_repo->saveUserDua({first, "new", "رب", "", "", {}})), first);
+    rows = runTask(m_repo->userDuas());
     QCOMPARE(rows.last().id, first);
     QCOMPARE(rows.last().title, QStringLiteral("new"));
     QCOMPARE(rows.last().createdAt, row.createdAt);
@@ -122,9 +122,9 @@ void TestDuasData::emptyDuaIsRefused()
     } catch (const std::invalid_argument& e) {
         QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("empty dua"));
     }
-    QVERIFY(awaitTask(m_repo->userDuas()).isEmpty());
-    awaitTask(m_repo->saveUserDua({std::nullopt, "t", "   ", "", "", {"dua_images/2.png"}}));
-    QCOMPARE(awaitTask(m_repo->userDuas()).first().arabic, QString());
+    QVERIFY(runTask(m_repo->userDuas()).isEmpty());
+    runTask(m_repo->saveUserDua({std::nullopt, "t", "   ", "", "", {"dua_images/2.png"}}));
+    QCOMPARE(runTask(m_repo->userDuas()).first().arabic, QString());
 }
 
 // Saving over a dua deleted meanwhile fails, so the editor does not prune the
@@ -139,28 +139,28 @@ void TestDuasData::unknownIdFails()
     } catch (...) {
         QFAIL("another error");
     }
-    QVERIFY(awaitTask(m_repo->userDuas()).isEmpty());
+    QVERIFY(runTask(m_repo->userDuas()).isEmpty());
 }
 
 void TestDuasData::deleteTakesItsFavourite()
 {
-    const qint64 id = awaitTask(m_repo->saveUserDua({std::nullopt, "", "رب", "", "", {}}));
+    const qint64 id = runTask(m_repo->saveUserDua({std::nullopt, "", "رب", "", "", {}}));
     QSet<QString> seen;
     QueryWatch watch = m_repo->watchFavorites([&](const QSet<QString>& keys) { seen = keys; }, {});
-    awaitTask(m_repo->toggleFavorite(userDuaKey(id)));
-    awaitTask(m_repo->toggleFavorite("q:2:127-127"));
+    runTask(m_repo->toggleFavorite(userDuaKey(id)));
+    runTask(m_repo->toggleFavorite("q:2:127-127"));
     QTRY_COMPARE(seen, (QSet<QString>{userDuaKey(id), "q:2:127-127"}));
-    awaitTask(m_repo->deleteUserDua(id));
+    runTask(m_repo->deleteUserDua(id));
     QTRY_COMPARE(seen, QSet<QString>{"q:2:127-127"});
-    QVERIFY(awaitTask(m_repo->userDuas()).isEmpty());
+    QVERIFY(runTask(m_repo->userDuas()).isEmpty());
 }
 
 void TestDuasData::toggleTwiceRestores()
 {
-    awaitTask(m_repo->toggleFavorite("u:999"));
-    QCOMPARE(awaitTask(m_db->select(m_db->favoriteDuas()).get()).size(), 1);
-    awaitTask(m_repo->toggleFavorite("u:999"));
-    QVERIFY(awaitTask(m_db->select(m_db->favoriteDuas()).get()).isEmpty());
+    runTask(m_repo->toggleFavorite("u:999"));
+    QCOMPARE(runTask(m_db->select(m_db->favoriteDuas()).get()).size(), 1);
+    runTask(m_repo->toggleFavorite("u:999"));
+    QVERIFY(runTask(m_db->select(m_db->favoriteDuas()).get()).isEmpty());
 }
 
 void TestDuasData::imagesText_data()
@@ -184,11 +184,11 @@ void TestDuasData::imagesText()
 
 void TestDuasData::pickImage()
 {
-    QCOMPARE(awaitTask(m_attachments->pickImage()), QStringList());
+    QCOMPARE(runTask(m_attachments->pickImage()), QStringList());
     const QString source = m_root->filePath("photo.png");
     QImage(4, 4, QImage::Format_RGB32).save(source);
     m_picker->answer = source;
-    const QStringList paths = awaitTask(m_attachments->pickImage());
+    const QStringList paths = runTask(m_attachments->pickImage());
     QCOMPARE(paths.size(), 1);
     QVERIFY(paths.first().startsWith("dua_images/") && paths.first().endsWith(".png"));
     QVERIFY(QFile::exists(m_store->file(paths.first())));
@@ -196,9 +196,9 @@ void TestDuasData::pickImage()
 
 void TestDuasData::pdfOfTwentyFivePagesGivesTwenty()
 {
-    QCOMPARE(awaitTask(m_attachments->pickPdf()), QStringList());  // cancelled
+    QCOMPARE(runTask(m_attachments->pickPdf()), QStringList());  // cancelled
     m_picker->answer = makePdf(m_root->filePath("long.pdf"), 25);
-    const QStringList paths = awaitTask(m_attachments->pickPdf());
+    const QStringList paths = runTask(m_attachments->pickPdf());
     QCOMPARE(m_picker->askedExtensions, QStringList{"pdf"});
     QCOMPARE(paths.size(), 20);
     QCOMPARE(QDir(m_store->folderPath()).entryList(QDir::Files).size(), 20);
@@ -211,7 +211,7 @@ void TestDuasData::pdfOfTwentyFivePagesGivesTwenty()
 
 void TestDuasData::pdfPagesInOrder()
 {
-    const QStringList paths = awaitTask(m_attachments->importPdf(makePdf(m_root->filePath("three.pdf"), 3)));
+    const QStringList paths = runTask(m_attachments->importPdf(makePdf(m_root->filePath("three.pdf"), 3)));
     QCOMPARE(paths.size(), 3);
     QStringList sorted = paths;
     std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
@@ -256,7 +256,7 @@ void TestDuasData::pagesTheFolderRefuses()
     blocker.close();
     QCOMPARE(messageOf(failureOf(m_attachments->importPdf(pdf))), QStringLiteral("<not stored>"));
     QVERIFY(blocker.remove());
-    QCOMPARE(awaitTask(m_attachments->importPdf(pdf)).size(), 2);
+    QCOMPARE(runTask(m_attachments->importPdf(pdf)).size(), 2);
 }
 
 void TestDuasData::pageSize_data()

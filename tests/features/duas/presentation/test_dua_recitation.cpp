@@ -13,10 +13,10 @@
 #include "features/duas/presentation/dua_of_the_day_card.h"
 #include "features/duas/presentation/duas_page.h"
 #include "features/duas/presentation/quranic_dua_card.h"
-#include "support/await_task.h"
 #include "support/event_loop.h"
 #include "support/http_server.h"
 #include "support/recitation_service.h"
+#include "support/run_task.h"
 #include "support/sound_server.h"
 
 #include <QTemporaryDir>
@@ -93,7 +93,7 @@ private Q_SLOTS:
     void cleanup()
     {
         if (m_app && state().status != RecitationStatus::idle)
-            awaitTaskWithin(m_app->scope->notifier(recitationProvider).stop(), 20s);
+            runTask(m_app->scope->notifier(recitationProvider).stop(), 20s);
         m_app.reset();
         m_server.reset();
     }
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::playing, kMediaBoundMs);
         QVERIFY(media::isLoaded());
         // Paused, it stays under way while the cards catch up.
-        awaitTaskWithin(m_app->scope->notifier(recitationProvider).toggle(), 20s);
+        runTask(m_app->scope->notifier(recitationProvider).toggle(), 20s);
         QCOMPARE(state().status, RecitationStatus::paused);
         QTRY_VERIFY(nowPlaying->isVisible());
         QTRY_COMPARE(VELU_FIND(ElidedLine, m_app->page(), "home-now-title")->text(), QStringLiteral("Al-Baqara"));
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(state().untilAyah, 286);
         QTRY_COMPARE_WITH_TIMEOUT(state().ayah, 285, kMediaBoundMs);
         // Paused, its two seconds cannot run out while the buttons are checked.
-        awaitTaskWithin(m_app->scope->notifier(recitationProvider).toggle(), 20s);
+        runTask(m_app->scope->notifier(recitationProvider).toggle(), 20s);
         QCOMPARE(state().status, RecitationStatus::paused);
         QTRY_COMPARE(play->glyph(), icons::stopCircle);
         QCOMPARE(m_chapters.value(0), 2);

@@ -11,7 +11,6 @@
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/presentation/quran_time_card.h"
 #include "l10n/gen/app_localizations.h"
-#include "support/await_task.h"
 #include "support/env.h"
 #include "support/event_loop.h"
 #include "support/recitation_fixture.h"
@@ -99,9 +98,9 @@ private Q_SLOTS:
         QCOMPARE(text("home-quran-read-today-label"), QStringLiteral("Read today"));
         QCOMPARE(text("home-quran-listen-today-label"), QStringLiteral("Listened today"));
         auto repository = scope().read(quranActivityRepositoryProvider);
-        awaitTaskWithin(repository->add(QuranActivityKind::read, 18, 65min, m_now), 10s);
-        awaitTaskWithin(repository->add(QuranActivityKind::read, 2, 2h, m_now.addDays(-1)), 10s);
-        awaitTaskWithin(repository->add(QuranActivityKind::listen, 36, 5min + 30s, m_now), 10s);
+        runTask(repository->add(QuranActivityKind::read, 18, 65min, m_now), 10s);
+        runTask(repository->add(QuranActivityKind::read, 2, 2h, m_now.addDays(-1)), 10s);
+        runTask(repository->add(QuranActivityKind::listen, 36, 5min + 30s, m_now), 10s);
         QTRY_COMPARE(text("home-quran-read-today"), QStringLiteral("1 h 5 min"));
         QTRY_COMPARE(text("home-quran-listen-today"), QStringLiteral("5 min"));
         QTRY_COMPARE(text("home-quran-time-totals"), QStringLiteral("In total: 3 h 5 min reading · 5 min listening"));
@@ -117,7 +116,7 @@ private Q_SLOTS:
         open();
         QVERIFY(VELU_FOUND(nowPlaying())->isHidden());
         QVERIFY(!scope().contains(quranPlayerProvider));
-        awaitTaskWithin(recitation().playSurah(18, 12), 20s);
+        runTask(recitation().playSurah(18, 12), 20s);
         QTRY_VERIFY(VELU_FOUND(nowPlaying())->isVisible());
         QTRY_COMPARE(text("home-now-title"), QStringLiteral("Al-Kahf"));
         // The reciter's name, from the service, isolated from the line's own text.
@@ -145,7 +144,7 @@ private Q_SLOTS:
     void nowPlayingGoesAtTheChaptersEnd()
     {
         open("ur");
-        awaitTaskWithin(recitation().playSurah(112), 20s);
+        runTask(recitation().playSurah(112), 20s);
         QTRY_VERIFY(VELU_FOUND(nowPlaying())->isVisible());
         m_player->complete();
         QCOMPARE(scope().read(recitationProvider).surah, 112);
@@ -166,12 +165,12 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QString, subtitle);
         open(language);
-        awaitTaskWithin(recitation().playSurah(1), 20s);
+        runTask(recitation().playSurah(1), 20s);
         m_player->complete();
         QCOMPARE(scope().read(recitationProvider).status, RecitationStatus::idle);
         const RecitationPlan plan{"p", "Evening", 7, {PlanStep{112, 1, std::nullopt, 3}}};
         PlanPlayer& player = scope().notifier(planPlayerProvider);
-        awaitTaskWithin(player.start(plan), 20s);
+        runTask(player.start(plan), 20s);
         m_player->complete();
         QTRY_COMPARE(scope().read(planPlayerProvider).index, 1);
         QTRY_COMPARE(scope().read(planPlayerProvider).status, PlanStatus::playing);
@@ -183,7 +182,7 @@ private Q_SLOTS:
         QTRY_COMPARE(scope().read(planPlayerProvider).status, PlanStatus::paused);
         QTest::mouseClick(VELU_FOUND(nowPlaying()), Qt::LeftButton, {}, QPoint(30, 30));
         QTRY_COMPARE(m_screen->location(), QStringLiteral("/quran/plans"));
-        awaitTaskWithin(player.stop(), 20s);
+        runTask(player.stop(), 20s);
         QTRY_VERIFY(VELU_FOUND(nowPlaying())->isHidden());
     }
 
@@ -199,9 +198,9 @@ private Q_SLOTS:
         open(language, {width, 900});
         m_screen->setPalette(dark ? PaletteKind::dark : PaletteKind::light);
         auto repository = scope().read(quranActivityRepositoryProvider);
-        awaitTaskWithin(repository->add(QuranActivityKind::read, 18, 65min, m_now), 10s);
-        awaitTaskWithin(repository->add(QuranActivityKind::listen, 36, 12min, m_now), 10s);
-        awaitTaskWithin(recitation().playSurah(18, 12), 20s);
+        runTask(repository->add(QuranActivityKind::read, 18, 65min, m_now), 10s);
+        runTask(repository->add(QuranActivityKind::listen, 36, 12min, m_now), 10s);
+        runTask(recitation().playSurah(18, 12), 20s);
         QTRY_VERIFY(VELU_FOUND(nowPlaying())->isVisible());
         QTRY_VERIFY(!text("home-now-subtitle").isEmpty()
                     && text("home-now-subtitle").contains(QStringLiteral("Voice")));

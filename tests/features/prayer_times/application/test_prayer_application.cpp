@@ -20,6 +20,8 @@
 
 #include <qcorotask.h>
 
+using velu::test::runTask;
+
 using namespace velu;
 
 namespace {
@@ -62,7 +64,7 @@ private Q_SLOTS:
 
     void settingsReadPublishAndWrite()
     {
-        QCoro::waitFor(m_prefs->setString("prayer_settings", R"({"method":"karachi","offsets":{"asr":99}})"));
+        runTask(m_prefs->setString("prayer_settings", R"({"method":"karachi","offsets":{"asr":99}})"));
         Scope scope({sharedPreferencesProvider.overrideWithValue(m_prefs)});
         QVERIFY(scope.read(prayerSettingsProvider).method == CalcMethod::karachi);
         QCOMPARE(scope.read(prayerSettingsProvider).offsetOf(Prayer::asr), 30);
@@ -72,7 +74,7 @@ private Q_SLOTS:
         auto sub = scope.listen(
             prayerSettingsProvider, [&](const auto&, const auto&) { ++changes; }, &owner);
         const PrayerSettings next = PrayerSettings{}.copyWith({.madhab = AsrMadhab::hanafi});
-        QCoro::waitFor(scope.notifier(prayerSettingsProvider).set(next));
+        runTask(scope.notifier(prayerSettingsProvider).set(next));
         QCOMPARE(changes, 1);
         QVERIFY(scope.read(prayerSettingsProvider) == next);
         QCOMPARE(m_prefs->getString("prayer_settings").value_or(""), encodePrayerSettings(next));
@@ -84,7 +86,7 @@ private Q_SLOTS:
 
     void garbageSettingsReadAsDefault()
     {
-        QCoro::waitFor(m_prefs->setString("prayer_settings", "{{{"));
+        runTask(m_prefs->setString("prayer_settings", "{{{"));
         Scope scope({sharedPreferencesProvider.overrideWithValue(m_prefs)});
         QVERIFY(scope.read(prayerSettingsProvider) == PrayerSettings{});
     }
@@ -93,7 +95,7 @@ private Q_SLOTS:
     {
         Scope scope({sharedPreferencesProvider.overrideWithValue(m_prefs)});
         QVERIFY(!scope.read(placeProvider).has_value());
-        QCoro::waitFor(scope.notifier(placeProvider).set(kMakkah));
+        runTask(scope.notifier(placeProvider).set(kMakkah));
         QVERIFY(scope.read(placeProvider) == kMakkah);
         QCOMPARE(m_prefs->getString("place").value_or(""), encodePlace(kMakkah));
         Scope again({sharedPreferencesProvider.overrideWithValue(PreferenceStore::open(m_prefs->filePath()))});
@@ -103,7 +105,7 @@ private Q_SLOTS:
     void citiesLoadOffTheUiThread()
     {
         Scope scope;
-        const CityTable table = QCoro::waitFor(awaitValue(scope, citiesProvider));
+        const CityTable table = runTask(awaitValue(scope, citiesProvider));
         QVERIFY(table.rows().size() > 24000);
         QCOMPARE(searchCities(table, QStringLiteral("riyadh")).value(0).tz, QStringLiteral("Asia/Riyadh"));
     }
@@ -124,9 +126,9 @@ private Q_SLOTS:
                 co_return QString::fromUtf8(e.what()) + u' ' + e.source();
             }
         };
-        QCOMPARE(QCoro::waitFor(failure(loadCities(path))), QStringLiteral("Invalid double x1"));
+        QCOMPARE(runTask(failure(loadCities(path))), QStringLiteral("Invalid double x1"));
         Scope scope({citiesProvider.overrideWith([path](Ref&) { return loadCities(path); })});
-        QCOMPARE(QCoro::waitFor(failure(awaitValue(scope, citiesProvider))), QStringLiteral("Invalid double x1"));
+        QCOMPARE(runTask(failure(awaitValue(scope, citiesProvider))), QStringLiteral("Invalid double x1"));
         QVERIFY(scope.read(citiesProvider).hasError());
     }
 
@@ -192,7 +194,7 @@ private Q_SLOTS:
         Scope scope({sharedPreferencesProvider.overrideWithValue(m_prefs),
                      deviceLanguagesProvider.overrideWithValue({"ar-SA"}),
                      homeWidgetsProvider.overrideWithValue(store)});
-        QCoro::waitFor(scope.read(prayerWidgetSyncProvider)->sync());
+        runTask(scope.read(prayerWidgetSyncProvider)->sync());
         QCOMPARE(store->updates, 1);
         QCOMPARE(store->saved.size(), 6);
         QCOMPARE(store->saved["velu_next_label"], QStringLiteral("الصلاة القادمة"));
@@ -206,12 +208,12 @@ private Q_SLOTS:
     void summaryWithPlace()
     {
         auto store = std::make_shared<RecordingHomeWidgets>();
-        QCoro::waitFor(m_prefs->setString("place", encodePlace(kMakkah)));
-        QCoro::waitFor(m_prefs->setString("locale", "en"));
+        runTask(m_prefs->setString("place", encodePlace(kMakkah)));
+        runTask(m_prefs->setString("locale", "en"));
         const QDateTime now = utc(2024, 5, 1, 14);  // 17:00 in Makkah, after asr
         Scope scope({sharedPreferencesProvider.overrideWithValue(m_prefs), homeWidgetsProvider.overrideWithValue(store),
                      clockProvider.overrideWithValue([now] { return now; })});
-        QCoro::waitFor(scope.read(prayerWidgetSyncProvider)->sync());
+        runTask(scope.read(prayerWidgetSyncProvider)->sync());
         const auto& s = store->saved;
         QCOMPARE(s.keys(), (QStringList{"velu_names", "velu_next_label", "velu_open", "velu_place", "velu_times",
                                         "velu_times_fmt"}));
@@ -240,7 +242,7 @@ private Q_SLOTS:
         auto store = std::make_shared<RecordingHomeWidgets>();
         Place nowhere = kMakkah;
         nowhere.tz = QStringLiteral("Atlantis/Capital");
-        QCoro::waitFor(m_prefs->setString("place", encodePlace(nowhere)));
+        runTask(m_prefs->setString("place", encodePlace(nowhere)));
         Scope scope(
             {sharedPreferencesProvider.overrideWithValue(m_prefs), homeWidgetsProvider.overrideWithValue(store)});
         QVERIFY_THROWS_EXCEPTION(LocationNotFoundException, scope.read(prayerWidgetSyncProvider)->summary());

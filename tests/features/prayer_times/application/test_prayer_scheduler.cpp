@@ -11,7 +11,6 @@
 #include "features/prayer_times/application/prayer_alerts.h"
 #include "features/prayer_times/application/prayer_scheduler.h"
 #include "features/prayer_times/domain/prayer_alert_plan.h"
-#include "support/await_task.h"
 #include "support/fake_notifications.h"
 #include "support/run_task.h"
 
@@ -223,7 +222,7 @@ void TestPrayerScheduler::failedWritesReachTheCaller()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     const auto keyOf = [](QCoro::Task<void> task) {
         try {
-            test::awaitTask(std::move(task));
+            test::runTask(std::move(task));
         } catch (const PreferenceWriteError& e) {
             return e.key();
         }

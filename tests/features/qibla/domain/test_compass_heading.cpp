@@ -117,8 +117,22 @@ private Q_SLOTS:
         const Vec3 y{0, 1, 0};
         QCOMPARE(x.cross(y), (Vec3{0, 0, 1}));
         QCOMPARE((Vec3{3, 0, 4}).unit(), (Vec3{0.6, 0, 0.8}));
-        QCOMPARE(qHash(Vec3{1, 2, 3}), qHash(Vec3{1, 2, 3}));
-        QVERIFY(qHash(Vec3{1, 2, 3}) != qHash(Vec3{3, 2, 1}));
+    }
+
+    // Equal vectors hash alike, signed zeros included (== takes -0 for 0); a
+    // change of any one component, or of their order, changes the hash.
+    void vectorHash()
+    {
+        const Vec3 v{1, 2, 3};
+        QCOMPARE(qHash(Vec3{0.0, -0.0, 1}), qHash(Vec3{-0.0, 0.0, 1}));
+        QCOMPARE(qHash((Vec3{1, 0, 0}).cross(Vec3{0, 1, 0})), qHash(Vec3{0, 0, 1}));
+        const Vec3 others[] = {{3, 2, 1}, {1, 3, 2}, {2, 2, 3}, {1, 2, 4}, {1, 2.5, 3}, {0, 0, 0}};
+        for (const Vec3& other : others) {
+            QVERIFY(other != v);
+            QVERIFY2(qHash(other) != qHash(v),
+                     qPrintable(QStringLiteral("{%1, %2, %3}").arg(other.x).arg(other.y).arg(other.z)));
+        }
+        QVERIFY(qHash(v, 1) != qHash(v, 2));
     }
 };
 

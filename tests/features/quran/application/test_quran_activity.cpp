@@ -1,13 +1,13 @@
 #include "core/platform/standard_folders.h"
 #include "features/quran/application/quran_activity.h"
-#include "support/await_task.h"
+#include "support/run_task.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
 using namespace velu;
-using test::awaitTask;
+using test::runTask;
 using namespace std::chrono_literals;
 
 namespace {
@@ -167,18 +167,18 @@ private Q_SLOTS:
     // Additions to one row add up in whole milliseconds.
     void additionsAddUpInWholeMilliseconds()
     {
-        awaitTask(m_repository->add(QuranActivityKind::read, 3, 1500ms, m_now));
-        awaitTask(m_repository->add(QuranActivityKind::read, 3, 1500ms, m_now));
-        awaitTask(m_repository->add(QuranActivityKind::read, 3, 400us, m_now));
+        runTask(m_repository->add(QuranActivityKind::read, 3, 1500ms, m_now));
+        runTask(m_repository->add(QuranActivityKind::read, 3, 1500ms, m_now));
+        runTask(m_repository->add(QuranActivityKind::read, 3, 400us, m_now));
         QCOMPARE(millis("2024-05-01", 3, 0), 3000);
-        QCOMPARE(awaitTask(m_db->select(m_db->quranActivity()).get()).size(), 1);
+        QCOMPARE(runTask(m_db->select(m_db->quranActivity()).get()).size(), 1);
     }
 
     // Most read: reading time only, ties by the lower surah, five at most; recent by the last addition.
     void mostReadAndRecent()
     {
         const auto add = [&](QuranActivityKind kind, int surah, std::chrono::seconds s, int minute) {
-            awaitTask(m_repository->add(kind, surah, s, local(2024, 5, 1, 10, minute)));
+            runTask(m_repository->add(kind, surah, s, local(2024, 5, 1, 10, minute)));
         };
         add(QuranActivityKind::read, 9, 60s, 1);
         add(QuranActivityKind::read, 4, 60s, 2);
@@ -196,12 +196,12 @@ private Q_SLOTS:
     {
         Scope scope({appDatabaseProvider.overrideWithValue(m_db),
                      clockProvider.overrideWithValue(Clock([this] { return m_now; }))});
-        awaitTask(m_repository->add(QuranActivityKind::read, 1, 60s, local(2024, 4, 30, 9, 0)));
-        awaitTask(m_repository->add(QuranActivityKind::read, 1, 30s, m_now));
-        awaitTask(m_repository->add(QuranActivityKind::listen, 2, 45s, m_now));
+        runTask(m_repository->add(QuranActivityKind::read, 1, 60s, local(2024, 4, 30, 9, 0)));
+        runTask(m_repository->add(QuranActivityKind::read, 1, 30s, m_now));
+        runTask(m_repository->add(QuranActivityKind::listen, 2, 45s, m_now));
         QTRY_COMPARE(scope.read(quranTimeProvider).valueOr({}), (QuranTime{30s, 45s, 90s, 45s}));
         m_now = local(2024, 5, 2, 8, 0);
-        awaitTask(m_repository->add(QuranActivityKind::read, 1, 10s, m_now));
+        runTask(m_repository->add(QuranActivityKind::read, 1, 10s, m_now));
         QTRY_COMPARE(scope.read(quranTimeProvider).valueOr({}), (QuranTime{30s, 45s, 100s, 45s}));
         QTRY_COMPARE(scope.read(mostReadProvider).valueOr({}), QList<int>{1});
         QTRY_COMPARE(scope.read(recentlyReadProvider).valueOr({}), QList<int>{1});
@@ -214,7 +214,7 @@ private:
     qint64 millis(const QString& day, int surah, int kind)
     {
         const QuranActivity& a = m_db->quranActivity();
-        const auto row = awaitTask(
+        const auto row = runTask(
             m_db->select(a).where(a.day.equals(day) && a.surah.equals(surah) && a.kind.equals(kind)).getSingleOrNull());
         return row ? row->millis : -1;
     }

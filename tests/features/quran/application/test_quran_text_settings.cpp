@@ -1,15 +1,15 @@
 #include "core/prefs/preference_store.h"
 #include "features/quran/application/quran_text_settings_controller.h"
-#include "support/await_task.h"
+#include "support/run_task.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace velu;
-using test::awaitTask;
 using test::errorAs;
 using test::failureOf;
+using test::runTask;
 
 Q_DECLARE_METATYPE(QuranFont)
 
@@ -42,11 +42,11 @@ private Q_SLOTS:
     // Stored values that name nothing, or a size out of range, read as defaults or clamped.
     void storedValuesAreCheckedOnReading()
     {
-        awaitTask(m_prefs->setString("quran_font", "comicSans"));
-        awaitTask(m_prefs->setInt("quran_font_size", 60));
-        awaitTask(m_prefs->setString("quran_line_spacing", "double"));
-        awaitTask(m_prefs->setString("quran_page_turn", "curl"));
-        awaitTask(m_prefs->setString("reading_mode", "dark"));
+        runTask(m_prefs->setString("quran_font", "comicSans"));
+        runTask(m_prefs->setInt("quran_font_size", 60));
+        runTask(m_prefs->setString("quran_line_spacing", "double"));
+        runTask(m_prefs->setString("quran_page_turn", "curl"));
+        runTask(m_prefs->setString("reading_mode", "dark"));
         Scope scope = makeScope();
         const QuranTextSettings s = scope.read(quranTextSettingsProvider);
         QCOMPARE(s.font, QuranFont::amiriQuran);
@@ -74,11 +74,11 @@ private Q_SLOTS:
         QFETCH(int, stored);
         QFETCH(int, delta);
         QFETCH(double, expected);
-        awaitTask(m_prefs->setInt("quran_font_size", stored));
+        runTask(m_prefs->setInt("quran_font_size", stored));
         Scope scope = makeScope();
         scope.read(quranTextSettingsProvider);
-        awaitTask(m_prefs->remove("quran_font_size"));
-        awaitTask(scope.notifier(quranTextSettingsProvider).step(delta));
+        runTask(m_prefs->remove("quran_font_size"));
+        runTask(scope.notifier(quranTextSettingsProvider).step(delta));
         QCOMPARE(scope.read(quranTextSettingsProvider).size, expected);
         QCOMPARE(PreferenceStore::open(m_path)->getInt("quran_font_size"), std::optional<qint64>(qint64(expected)));
     }
@@ -91,13 +91,13 @@ private Q_SLOTS:
             auto& c = scope.notifier(quranTextSettingsProvider);
             auto task = c.setFont(QuranFont::lateef);
             QCOMPARE(scope.read(quranTextSettingsProvider).font, QuranFont::lateef);  // before the write lands
-            awaitTask(std::move(task));
-            awaitTask(c.setRuled(false));
-            awaitTask(c.setSpacing(QuranLineSpacing::relaxed));
-            awaitTask(c.setFrame(false));
-            awaitTask(c.setPageTurn(QuranPageTurn::slide));
-            awaitTask(c.setPageSound(false));
-            awaitTask(scope.notifier(readingModeProvider).set(ReadingMode::night));
+            runTask(std::move(task));
+            runTask(c.setRuled(false));
+            runTask(c.setSpacing(QuranLineSpacing::relaxed));
+            runTask(c.setFrame(false));
+            runTask(c.setPageTurn(QuranPageTurn::slide));
+            runTask(c.setPageSound(false));
+            runTask(scope.notifier(readingModeProvider).set(ReadingMode::night));
         }
         m_prefs = PreferenceStore::open(m_path);
         Scope scope = makeScope();

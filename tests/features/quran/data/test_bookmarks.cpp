@@ -1,6 +1,6 @@
 #include "core/platform/standard_folders.h"
 #include "features/quran/application/reading_progress.h"
-#include "support/await_task.h"
+#include "support/run_task.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -8,7 +8,7 @@
 #include <QTest>
 
 using namespace velu;
-using test::awaitTask;
+using test::runTask;
 
 namespace {
 
@@ -56,32 +56,32 @@ private Q_SLOTS:
     // A second add of the same verse keeps the first row and its place.
     void addingTwiceKeepsTheFirst()
     {
-        awaitTask(m_bookmarks->add({2, 255}));
+        runTask(m_bookmarks->add({2, 255}));
         m_now = at(2000);
-        awaitTask(m_bookmarks->add({1, 1}));
+        runTask(m_bookmarks->add({1, 1}));
         m_now = at(3000);
-        awaitTask(m_bookmarks->add({2, 255}));
+        runTask(m_bookmarks->add({2, 255}));
         QCOMPARE(refsOf(all()), (QList<AyahRef>{{1, 1}, {2, 255}}));
         const Bookmarks& b = m_db->bookmarks();
-        const auto row = awaitTask(m_db->select(b).where(b.surah.equals(2)).getSingle());
+        const auto row = runTask(m_db->select(b).where(b.surah.equals(2)).getSingle());
         QCOMPARE(row.createdAt, at(1000).toLocalTime());
     }
 
     // Bookmarks made in the same second: the larger id first.
     void sameSecondTiesByIdDescending()
     {
-        awaitTask(m_bookmarks->add({3, 1}));
-        awaitTask(m_bookmarks->add({4, 2}));
-        awaitTask(m_bookmarks->add({5, 3}));
+        runTask(m_bookmarks->add({3, 1}));
+        runTask(m_bookmarks->add({4, 2}));
+        runTask(m_bookmarks->add({5, 3}));
         QCOMPARE(refsOf(all()), (QList<AyahRef>{{5, 3}, {4, 2}, {3, 1}}));
     }
 
     void removingAbsentVerseChangesNothing()
     {
-        awaitTask(m_bookmarks->add({36, 1}));
-        awaitTask(m_bookmarks->remove({36, 2}));
+        runTask(m_bookmarks->add({36, 1}));
+        runTask(m_bookmarks->remove({36, 2}));
         QCOMPARE(refsOf(all()), (QList<AyahRef>{{36, 1}}));
-        awaitTask(m_bookmarks->remove({36, 1}));
+        runTask(m_bookmarks->remove({36, 1}));
         QVERIFY(all().isEmpty());
     }
 
@@ -92,18 +92,18 @@ private Q_SLOTS:
         QueryWatch watch = m_progress->watch([&](const std::optional<AyahRef>& r) { latest = r; });
         QTRY_VERIFY(latest.has_value());
         QCOMPARE(*latest, std::nullopt);
-        awaitTask(m_progress->save({18, 10}));
+        runTask(m_progress->save({18, 10}));
         QTRY_COMPARE(*latest, std::optional<AyahRef>(AyahRef{18, 10}));
-        awaitTask(m_progress->save({67, 3}));
+        runTask(m_progress->save({67, 3}));
         QTRY_COMPARE(*latest, std::optional<AyahRef>(AyahRef{67, 3}));
-        QCOMPARE(awaitTask(m_db->select(m_db->readingProgress()).get()).size(), 1);
+        QCOMPARE(runTask(m_db->select(m_db->readingProgress()).get()).size(), 1);
     }
 
     // What was written is there after the database is opened again.
     void bookmarksAndProgressSurviveARestart()
     {
-        awaitTask(m_bookmarks->add({2, 1}));
-        awaitTask(m_progress->save({2, 7}));
+        runTask(m_bookmarks->add({2, 1}));
+        runTask(m_progress->save({2, 7}));
         cleanup();
         m_db = std::make_shared<AppDatabase>();
         ReadingProgressRepository progress(m_db, [] { return at(5); });
@@ -121,11 +121,11 @@ private Q_SLOTS:
         Scope scope({appDatabaseProvider.overrideWithValue(m_db)});
         QVERIFY(scope.read(bookmarkedRefsProvider).isEmpty());
         QVERIFY(scope.read(bookmarksProvider).isLoading());
-        awaitTask(scope.read(bookmarksRepositoryProvider)->add({112, 1}));
+        runTask(scope.read(bookmarksRepositoryProvider)->add({112, 1}));
         QTRY_COMPARE(scope.read(bookmarkedRefsProvider), (QSet<AyahRef>{{112, 1}}));
-        awaitTask(scope.read(bookmarksRepositoryProvider)->remove({112, 1}));
+        runTask(scope.read(bookmarksRepositoryProvider)->remove({112, 1}));
         QTRY_VERIFY(scope.read(bookmarkedRefsProvider).isEmpty());
-        awaitTask(scope.read(readingProgressRepositoryProvider)->save({1, 5}));
+        runTask(scope.read(readingProgressRepositoryProvider)->save({1, 5}));
         QTRY_COMPARE(scope.read(readingProgressProvider).valueOr(std::nullopt), std::optional<AyahRef>(AyahRef{1, 5}));
     }
 

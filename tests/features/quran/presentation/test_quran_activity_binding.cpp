@@ -7,8 +7,8 @@
 #include "features/quran/application/quran_activity.h"
 #include "features/quran/presentation/quran_activity_binding.h"
 #include "features/quran/presentation/quran_text_scope.h"
-#include "support/await_task.h"
 #include "support/recitation_fixture.h"
+#include "support/run_task.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -54,7 +54,7 @@ private Q_SLOTS:
         mount();
         QObject reader;
         tracker().readTick(&reader, 18);
-        awaitTaskWithin(recitation().playSurah(36), 20s);
+        runTask(recitation().playSurah(36), 20s);
         QCOMPARE(m_scope->read(recitationProvider).status, RecitationStatus::playing);
         QTRY_COMPARE(tracker().listeningMeter().runningKey(), 36);
 
@@ -75,7 +75,7 @@ private Q_SLOTS:
         advance(30);
         tracker().readStop(&reader);
         advance(10);
-        awaitTaskWithin(recitation().stop(), 20s);
+        runTask(recitation().stop(), 20s);
         QCOMPARE(tracker().listeningMeter().runningKey(), std::nullopt);
         QTRY_COMPARE(time().readToday, milliseconds(90s));
         QTRY_COMPARE(time().listenToday, milliseconds(600s + 40s));
@@ -85,17 +85,17 @@ private Q_SLOTS:
     void pauseAndResumeCloseAndReopenListening()
     {
         mount();
-        awaitTaskWithin(recitation().playSurah(1), 20s);
+        runTask(recitation().playSurah(1), 20s);
         QTRY_COMPARE(tracker().listeningMeter().runningKey(), 1);
         advance(45);
-        awaitTaskWithin(recitation().toggle(), 20s);
+        runTask(recitation().toggle(), 20s);
         QCOMPARE(m_scope->read(playingProvider), std::nullopt);
         QCOMPARE(tracker().listeningMeter().runningKey(), std::nullopt);
         advance(300);
-        awaitTaskWithin(recitation().toggle(), 20s);
+        runTask(recitation().toggle(), 20s);
         QCOMPARE(tracker().listeningMeter().runningKey(), 1);
         advance(15);
-        awaitTaskWithin(recitation().stop(), 20s);
+        runTask(recitation().stop(), 20s);
         QTRY_COMPARE(time().listenToday, milliseconds(60s));
     }
 
@@ -104,11 +104,11 @@ private Q_SLOTS:
     void thePlanPlayingIsTheRecord()
     {
         mount();
-        awaitTaskWithin(recitation().playSurah(1), 20s);
+        runTask(recitation().playSurah(1), 20s);
         QTRY_COMPARE(tracker().listeningMeter().runningKey(), 1);
         advance(10);
         const RecitationPlan plan{"p", "Evening", 7, {PlanStep{67, 1, std::nullopt, 1}}};
-        awaitTaskWithin(m_scope->notifier(planPlayerProvider).start(plan), 20s);
+        runTask(m_scope->notifier(planPlayerProvider).start(plan), 20s);
         QCOMPARE(m_scope->read(planPlayerProvider).status, PlanStatus::playing);
         QCOMPARE(m_scope->read(playingProvider), (std::optional(PlayingRecord{1, 67})));
         QCOMPARE(tracker().listeningMeter().runningKey(), 67);
@@ -116,7 +116,7 @@ private Q_SLOTS:
         m_player->report(2500ms);
         QCOMPARE(m_scope->read(playingProvider), (std::optional(PlayingRecord{3, 67})));
         advance(5);
-        awaitTaskWithin(m_scope->notifier(planPlayerProvider).stop(), 20s);
+        runTask(m_scope->notifier(planPlayerProvider).stop(), 20s);
         QCOMPARE(m_scope->read(playingProvider), std::nullopt);
         QCOMPARE(tracker().listeningMeter().runningKey(), std::nullopt);
         QTRY_COMPARE(time().listenToday, milliseconds(35s));

@@ -18,9 +18,9 @@
 #include "features/quran/presentation/reader_page.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "l10n/gen/app_localizations.h"
-#include "support/await_task.h"
 #include "support/mounted_app.h"
 #include "support/picture_diff.h"
+#include "support/run_task.h"
 #include "support/screen_fixture.h"
 #include "support/shots.h"
 
@@ -38,7 +38,7 @@
 #include <map>
 
 using namespace velu;
-using test::awaitTask;
+using test::runTask;
 
 namespace {
 
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QFETCH(int, stored);
         QFETCH(bool, down);
         QFETCH(bool, up);
-        App app("/more", "ar", [stored](PreferenceStore& p) { QCoro::waitFor(p.setInt("quran_font_size", stored)); });
+        App app("/more", "ar", [stored](PreferenceStore& p) { runTask(p.setInt("quran_font_size", stored)); });
         spawn(showQuranTextSheet(app.page()), "test");
         QTRY_VERIFY(app.root->findChild<BottomSheet*>());
         QCOMPARE(VELU_FIND(QAbstractButton, app, "quran-size-down")->isEnabled(), down);
@@ -348,8 +348,8 @@ private Q_SLOTS:
         QTRY_VERIFY(app.root->findChild<BookmarksPage*>());
         QTRY_VERIFY(app.root->findChild<EmptyState*>("bookmarks-empty"));
         const auto repository = app.scope().read(bookmarksRepositoryProvider);
-        awaitTask(repository->add({108, 3}));
-        awaitTask(repository->add({2, 255}));
+        runTask(repository->add({108, 3}));
+        runTask(repository->add({2, 255}));
         QTRY_VERIFY(app.root->findChild<QAbstractButton*>("bookmark-2-255"));
         QCOMPARE(VELU_FIND(QAbstractButton, app, "bookmark-108-3")->text(), QStringLiteral("Al-Kawthar 3"));
         QTRY_VERIFY(VELU_FIND(QAbstractButton, app, "bookmark-108-3")->isVisible());
@@ -359,7 +359,7 @@ private Q_SLOTS:
         VELU_FIND(QAbstractButton, app, "bookmark-2-255-remove")->click();
         QTRY_VERIFY(app.root->findChild<EmptyState*>("bookmarks-empty"));
 
-        awaitTask(repository->add({36, 1}));
+        runTask(repository->add({36, 1}));
         QTRY_VERIFY(app.root->findChild<QAbstractButton*>("bookmark-36-1"));
         VELU_FIND(QAbstractButton, app, "bookmark-36-1")->click();
         QTRY_COMPARE(app.location(), QStringLiteral("/quran/36/1"));
@@ -374,7 +374,7 @@ private Q_SLOTS:
         QTRY_VERIFY(app.root->findChild<EmptyState*>("bookmarks-empty"));
         const auto repository = app.scope().read(bookmarksRepositoryProvider);
         for (int ayah = 1; ayah <= 61; ++ayah)
-            awaitTask(repository->add({2, ayah}));
+            runTask(repository->add({2, ayah}));
         // Newest first: 2:61 at the top, 2:1 at the bottom.
         const auto rows = [&] {
             auto* shown = app.root->findChild<QScrollArea*>("bookmarks-list");
@@ -403,7 +403,7 @@ private Q_SLOTS:
         QTRY_VERIFY(below->mapTo(app.root.get(), QPoint(0, 0)).y() < belowAt);
         QCOMPARE(rows(), 60);
         // One divider between two rows, none above the first or below the last.
-        awaitTask(repository->remove({2, 61}));
+        runTask(repository->remove({2, 61}));
         QTRY_COMPARE(rows(), 59);
         const QWidget* content = list->widget();
         int dividers = 0;
@@ -484,8 +484,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, language);
         App app("/quran/2", language, [](PreferenceStore& p) {
-            QCoro::waitFor(p.setString("theme", "light"));
-            QCoro::waitFor(p.setString("reading_mode", "night"));
+            runTask(p.setString("theme", "light"));
+            runTask(p.setString("reading_mode", "night"));
         });
         ReaderMenu* button = nullptr;
         QTRY_VERIFY((button = shownReaderMenu(app)));
@@ -581,7 +581,7 @@ private Q_SLOTS:
         app.root->resize(1600, 1000);
         QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("ayah-2-2"))
                     && VELU_FIND(QWidget, app.root, QStringLiteral("ayah-2-2"))->isVisible());
-        awaitTask(app.scope().notifier(readingModeProvider).set(ReadingMode::night));
+        runTask(app.scope().notifier(readingModeProvider).set(ReadingMode::night));
         QTest::qWait(50);
         QWidget* page = app.page();
         const QImage shot = app.root->grab().toImage();
@@ -662,12 +662,12 @@ private Q_SLOTS:
                 App app(at, lang);
                 const QString text = at.contains(u'p') ? QStringLiteral("mushafSegment") : QStringLiteral("ayah-2-2");
                 QTRY_VERIFY(app.root->findChild<QWidget*>(text) && VELU_FIND(QWidget, app.root, text)->isVisible());
-                awaitTask(app.scope().notifier(readingModeProvider).set(ReadingMode::night));
+                runTask(app.scope().notifier(readingModeProvider).set(ReadingMode::night));
                 const QString name = at.contains(u'p') ? QStringLiteral("mushaf") : QStringLiteral("reader");
                 QVERIFY(app.root->grab().save(QStringLiteral("%1/%2-night-%3.png").arg(dir, name, lang)));
             }
             for (const QString& theme : {QStringLiteral("beige"), QStringLiteral("dark")}) {
-                const auto seed = [theme](PreferenceStore& p) { QCoro::waitFor(p.setString("theme", theme)); };
+                const auto seed = [theme](PreferenceStore& p) { runTask(p.setString("theme", theme)); };
                 {
                     App app("/more", lang, seed);
                     spawn(showQuranTextSheet(app.page()), "shot");
@@ -690,8 +690,8 @@ private Q_SLOTS:
                     QVERIFY(
                         app.root->grab().save(QStringLiteral("%1/bookmarks-empty-%2-%3.png").arg(dir, lang, theme)));
                     const auto repository = app.scope().read(bookmarksRepositoryProvider);
-                    awaitTask(repository->add({108, 3}));
-                    awaitTask(repository->add({2, 255}));
+                    runTask(repository->add({108, 3}));
+                    runTask(repository->add({2, 255}));
                     QTRY_VERIFY(app.root->findChild<QAbstractButton*>("bookmark-108-3"));
                     QTRY_VERIFY(VELU_FIND(QWidget, app, "bookmark-108-3")->isVisible());
                     QVERIFY(app.root->grab().save(QStringLiteral("%1/bookmarks-%2-%3.png").arg(dir, lang, theme)));

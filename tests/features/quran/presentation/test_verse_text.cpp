@@ -9,6 +9,7 @@
 #include "features/quran/presentation/quran_text_scope.h"
 #include "features/quran/presentation/ruled_text.h"
 #include "features/quran/presentation/surah_ornaments.h"
+#include "support/run_task.h"
 #include "support/screen_fixture.h"
 #include "support/tanzil_text.h"
 
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+using velu::test::runTask;
 
 using namespace velu;
 
@@ -353,10 +356,10 @@ private Q_SLOTS:
         auto* text = new AyahText(kLine, ayahMarker(1));
         ReadingSurface surface(scope, text);
         QCOMPARE(text->span().style.color, paletteOf(nullptr).ink);
-        QCoro::waitFor(scope.notifier(readingModeProvider).set(ReadingMode::night));
+        runTask(scope.notifier(readingModeProvider).set(ReadingMode::night));
         QCOMPARE(paletteOf(text).kind, PaletteKind::dark);
         QTRY_COMPARE(text->span().style.color, VeluPalette::dark().ink);
-        QCoro::waitFor(scope.notifier(readingModeProvider).set(ReadingMode::app));
+        runTask(scope.notifier(readingModeProvider).set(ReadingMode::app));
         QTRY_COMPARE(text->span().style.color, paletteOf(nullptr).ink);
         QFile::remove(prefs->filePath());
     }

@@ -9,8 +9,8 @@
 #include "features/translations/application/translation_settings_controller.h"
 #include "features/translations/data/pack_remote.h"
 #include "features/translations/domain/translation_pack.h"
-#include "support/await_task.h"
 #include "support/pack_server.h"
+#include "support/run_task.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -18,8 +18,8 @@
 #include <QTest>
 
 using namespace velu;
-using velu::test::awaitTask;
 using velu::test::PackServer;
+using velu::test::runTask;
 
 Q_DECLARE_METATYPE(velu::test::PackServer::Mode)
 
@@ -134,8 +134,8 @@ private Q_SLOTS:
     {
         QCOMPARE(settings(), (TranslationSettings{std::nullopt, TranslationMode::both, true}));
         unmount();
-        awaitTask(m_prefs->setString(QStringLiteral("translation_mode"), QStringLiteral("sideways")));
-        awaitTask(m_prefs->setString(QStringLiteral("translation_pack"), QStringLiteral("gone")));
+        runTask(m_prefs->setString(QStringLiteral("translation_mode"), QStringLiteral("sideways")));
+        runTask(m_prefs->setString(QStringLiteral("translation_pack"), QStringLiteral("gone")));
         mount();
         QCOMPARE(settings().mode, TranslationMode::both);
         // A chosen key whose pack is not installed gives no active pack.
@@ -144,9 +144,9 @@ private Q_SLOTS:
         QCOMPARE(settings().packKey, std::optional<QString>(QStringLiteral("gone")));
 
         auto& c = m_scope->notifier(translationSettingsProvider);
-        awaitTask(c.setMode(TranslationMode::translation));
-        awaitTask(c.setShown(false));
-        awaitTask(c.setPack(std::nullopt));
+        runTask(c.setMode(TranslationMode::translation));
+        runTask(c.setShown(false));
+        runTask(c.setPack(std::nullopt));
         QCOMPARE(m_prefs->getString(QStringLiteral("translation_mode")),
                  std::optional<QString>(QStringLiteral("translation")));
         QCOMPARE(m_prefs->getBool(QStringLiteral("translation_on")), std::optional<bool>(false));
@@ -174,7 +174,7 @@ private Q_SLOTS:
             },
             m_owner.get());
         m_server->setPace(2);
-        awaitTask(controller().install(entry(kEn)));
+        runTask(controller().install(entry(kEn)));
         m_server->setPace(0);
         QVERIFY(ops().isEmpty());
         QVERIFY2(seen.size() >= 3, qPrintable(QString::number(seen.size())));
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(shown && shown->withArabic);
 
         // A second pack does not change the choice.
-        awaitTask(controller().install(entry(kUr)));
+        runTask(controller().install(entry(kUr)));
         QCOMPARE(settings().packKey, std::optional<QString>(kEn));
         QCOMPARE(valueOf(installedPacksProvider).value().size(), 2);
 
@@ -202,9 +202,9 @@ private Q_SLOTS:
         QVERIFY(hits.value().first().entry.text.startsWith(QStringLiteral("Слава Богу, Господу миров")));
 
         // Deleting another pack leaves the choice; deleting the chosen one clears it.
-        QVERIFY(awaitTask(controller().remove(kUr)));
+        QVERIFY(runTask(controller().remove(kUr)));
         QCOMPARE(settings().packKey, std::optional<QString>(kEn));
-        QVERIFY(awaitTask(controller().remove(kEn)));
+        QVERIFY(runTask(controller().remove(kEn)));
         QCOMPARE(settings().packKey, std::nullopt);
         QVERIFY(!m_prefs->containsKey(QStringLiteral("translation_pack")));
         QTRY_VERIFY(!m_scope->read(activePackProvider));
@@ -214,11 +214,11 @@ private Q_SLOTS:
     // Updating the chosen pack keeps it chosen and replaces its version.
     void updateKeepsChoice()
     {
-        awaitTask(controller().install(entry(kEn)));
+        runTask(controller().install(entry(kEn)));
         serve(standardManifest(true));
         m_scope->invalidate(manifestProvider);
         QTRY_COMPARE(entry(kEn).version, QStringLiteral("2"));
-        awaitTask(controller().install(entry(kEn)));
+        runTask(controller().install(entry(kEn)));
         QCOMPARE(settings().packKey, std::optional<QString>(kEn));
         QTRY_COMPARE(m_scope->read(activePackProvider).value_or(InstalledPackRow{}).version, QStringLiteral("2"));
     }
@@ -229,17 +229,17 @@ private Q_SLOTS:
         const PackInfo info = entry(kEn);
         auto first = controller().install(info);
         auto second = controller().install(info);
-        awaitTask(std::move(second));
-        awaitTask(std::move(first));
+        runTask(std::move(second));
+        runTask(std::move(first));
         QCOMPARE(m_server->requestsFor("/packs/translations/en-1.gz").size(), 1);
-        awaitTask(m_scope->notifier(translationSettingsProvider).setPack(std::nullopt));
-        awaitTask(controller().remove(kEn));
+        runTask(m_scope->notifier(translationSettingsProvider).setPack(std::nullopt));
+        runTask(controller().remove(kEn));
 
         m_server->setMode(PackServer::Mode::notFound);
-        awaitTask(controller().install(info));
+        runTask(controller().install(info));
         QCOMPARE(ops().value(kEn), PackOp(PackFailed{false}));
         m_server->setMode(PackServer::Mode::normal);
-        awaitTask(controller().install(info));
+        runTask(controller().install(info));
         QVERIFY(ops().isEmpty());
         QCOMPARE(settings().packKey, std::optional<QString>(kEn));
     }
@@ -260,7 +260,7 @@ private Q_SLOTS:
         QFETCH(PackServer::Mode, mode);
         QFETCH(bool, damaged);
         m_server->setMode(mode);
-        awaitTask(controller().install(entry(kEn)));
+        runTask(controller().install(entry(kEn)));
         QCOMPARE(ops().value(kEn), PackOp(PackFailed{damaged}));
         QCOMPARE(settings().packKey, std::nullopt);
         QCOMPARE(valueOf(installedPacksProvider).value().size(), 0);
@@ -274,7 +274,7 @@ private Q_SLOTS:
             {}, broken, QString::fromLatin1(QCryptographicHash::hash(broken, QCryptographicHash::Sha256).toHex())};
         m_server->setFile("/packs/translations/bad.gz", broken);
         serve(test::manifestJson({test::manifestEntry(kEn, QStringLiteral("1"), fixture, QStringLiteral("bad.gz"))}));
-        awaitTask(controller().install(entry(kEn)));
+        runTask(controller().install(entry(kEn)));
         QCOMPARE(ops().value(kEn), PackOp(PackFailed{false}));
     }
 
@@ -287,7 +287,7 @@ private Q_SLOTS:
             {}, bomb, QString::fromLatin1(QCryptographicHash::hash(bomb, QCryptographicHash::Sha256).toHex())};
         m_server->setFile("/packs/translations/bomb.gz", bomb);
         serve(test::manifestJson({test::manifestEntry(kEn, QStringLiteral("1"), fixture, QStringLiteral("bomb.gz"))}));
-        awaitTask(controller().install(entry(kEn)));
+        runTask(controller().install(entry(kEn)));
         QCOMPARE(ops().value(kEn), PackOp(PackFailed{true}));
         QCOMPARE(settings().packKey, std::nullopt);
         QCOMPARE(valueOf(installedPacksProvider).value().size(), 0);
@@ -295,7 +295,7 @@ private Q_SLOTS:
         serve(standardManifest());
         m_scope->invalidate(manifestProvider);
         QTRY_COMPARE(entry(kEn).sha256, m_en.sha256);
-        awaitTask(controller().install(entry(kEn)));
+        runTask(controller().install(entry(kEn)));
         QVERIFY(ops().isEmpty());
         QCOMPARE(settings().packKey, std::optional<QString>(kEn));
         QCOMPARE(valueOf(installedPacksProvider).value().size(), 1);
@@ -311,7 +311,7 @@ private Q_SLOTS:
         serve(test::manifestJson({announced}));
         const PackInfo info = entry(kEn);
         QCOMPARE(info.bytes, kPackFileLimit + 1);
-        awaitTask(controller().install(info));
+        runTask(controller().install(info));
         QCOMPARE(ops().value(kEn), PackOp(PackFailed{true}));
         QVERIFY(m_server->requestsFor("/packs/translations/en-1.gz").isEmpty());
         QCOMPARE(valueOf(installedPacksProvider).value().size(), 0);
@@ -328,9 +328,9 @@ private Q_SLOTS:
             test::manifestEntry(kUr, QStringLiteral("1"), m_ur, QStringLiteral("/files/ur-1.gz"), QStringLiteral("ur")),
         }));
         QCOMPARE(valueOf(manifestProvider).value().packs.size(), 2);
-        awaitTask(controller().install(entry(kEn)));
+        runTask(controller().install(entry(kEn)));
         QCOMPARE(ops().value(kEn), PackOp(PackFailed{true}));
-        awaitTask(controller().install(entry(kUr)));
+        runTask(controller().install(entry(kUr)));
         QVERIFY(!ops().contains(kUr));
         const QList<InstalledPackRow> installed = valueOf(installedPacksProvider).value();
         QCOMPARE(installed.size(), 1);
@@ -342,18 +342,18 @@ private Q_SLOTS:
     // Delete is refused while that key's download runs; it goes once the download ended.
     void deleteRefusedWhileDownloading()
     {
-        awaitTask(controller().install(entry(kEn)));
+        runTask(controller().install(entry(kEn)));
         serve(standardManifest(true));
         m_scope->invalidate(manifestProvider);
         QTRY_COMPARE(entry(kEn).version, QStringLiteral("2"));
         m_server->setMode(PackServer::Mode::stall);
         auto update = controller().install(entry(kEn));
         QTRY_VERIFY(isDownloading(ops(), kEn));
-        QVERIFY(!awaitTask(controller().remove(kEn)));
+        QVERIFY(!runTask(controller().remove(kEn)));
         QCOMPARE(valueOf(installedPacksProvider).value().size(), 1);
         m_server->dropStalled();
-        awaitTask(std::move(update));
-        QVERIFY(awaitTask(controller().remove(kEn)));
+        runTask(std::move(update));
+        QVERIFY(runTask(controller().remove(kEn)));
         QCOMPARE(valueOf(installedPacksProvider).value().size(), 0);
     }
 
@@ -375,7 +375,7 @@ private Q_SLOTS:
         QVERIFY(!m_scope->read(manifestProvider).hasError());
         QCOMPARE(m_scope->read(manifestProvider).value().packs.size(), 2);
 
-        awaitTask(m_prefs->remove(QStringLiteral("pack_manifest")));
+        runTask(m_prefs->remove(QStringLiteral("pack_manifest")));
         m_scope->invalidate(manifestProvider);
         QTRY_VERIFY(!m_scope->read(manifestProvider).isLoading());
         QVERIFY(m_scope->read(manifestProvider).hasError());
@@ -388,9 +388,9 @@ private Q_SLOTS:
         m_server->setMode(PackServer::Mode::stall);
         auto install = controller().install(entry(kEn));
         QTRY_VERIFY(isDownloading(ops(), kEn));
-        awaitTask(m_scope->read(packDownloadsProvider)->cancelAll());
+        runTask(m_scope->read(packDownloadsProvider)->cancelAll());
         QVERIFY(!controller().isRunning(kEn));
-        awaitTask(std::move(install));
+        runTask(std::move(install));
         QCOMPARE(valueOf(installedPacksProvider).value().size(), 0);
         QCOMPARE(settings().packKey, std::nullopt);
         m_server->dropStalled();

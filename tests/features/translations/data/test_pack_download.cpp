@@ -2,20 +2,20 @@
 #include "features/translations/data/pack_downloader.h"
 #include "features/translations/data/pack_remote.h"
 #include "features/translations/domain/translation_pack.h"
-#include "support/await_task.h"
 #include "support/pack_server.h"
+#include "support/run_task.h"
 
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace velu;
-using velu::test::awaitTask;
 using velu::test::errorAs;
 using velu::test::failureOf;
 using velu::test::PackServer;
+using velu::test::runTask;
 
 Q_DECLARE_METATYPE(velu::test::PackServer::Mode)
 Q_DECLARE_METATYPE(velu::PackDownloadError)
@@ -100,13 +100,13 @@ private Q_SLOTS:
     void downloadsWithProgress()
     {
         m_server->setPace(2);
-        const QByteArray bytes = awaitTask(fetch());
+        const QByteArray bytes = runTask(fetch());
         QCOMPARE(bytes, m_pack.gzipped);
         QCOMPARE(partLength(), -1);
         const auto requests = m_server->requestsFor(kPackPath);
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(requests.first().headers.value("accept-encoding"), QByteArray("identity"));
-        QVERIFY(!requests.first().headers.contains("range"));
+        QCOMPARE(requests.first().header("Accept-Encoding"), QByteArray("identity"));
+        QVERIFY(requests.first().header("Range").isEmpty());
         QVERIFY(m_progress.size() > 3);
         QCOMPARE(m_progress.last(), 1.0);
         QVERIFY(std::is_sorted(m_progress.begin(), m_progress.end()));
@@ -127,10 +127,10 @@ private Q_SLOTS:
         m_server->setMode(PackServer::Mode::normal);
         m_server->clearRequests();
         m_progress.clear();
-        QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
+        QCOMPARE(runTask(fetch()), m_pack.gzipped);
         const auto requests = m_server->requestsFor(kPackPath);
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(requests.first().headers.value("range"), "bytes=" + QByteArray::number(kept) + '-');
+        QCOMPARE(requests.first().header("Range"), "bytes=" + QByteArray::number(kept) + '-');
         QVERIFY(m_progress.first() > 0.39);
         QCOMPARE(partLength(), -1);
     }
@@ -168,7 +168,7 @@ private Q_SLOTS:
             writePart(m_pack.gzipped.left(50'000));
         m_server->setMode(mode);
         if (error < 0) {
-            QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
+            QCOMPARE(runTask(fetch()), m_pack.gzipped);
         } else {
             const auto failure = failureOf(fetch());
             const auto e = errorAs<PackDownloadException>(failure);
@@ -184,9 +184,9 @@ private Q_SLOTS:
     {
         writePart(m_pack.gzipped.left(100'000));
         m_server->setMode(PackServer::Mode::ignoreRange);
-        QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
+        QCOMPARE(runTask(fetch()), m_pack.gzipped);
         QCOMPARE(m_progress.first(), 0.0);
-        QCOMPARE(m_server->requestsFor(kPackPath).first().headers.value("range"), QByteArray("bytes=100000-"));
+        QCOMPARE(m_server->requestsFor(kPackPath).first().header("Range"), QByteArray("bytes=100000-"));
     }
 
     // A 206 that does not continue the partial file: the file is dropped and
@@ -195,24 +195,24 @@ private Q_SLOTS:
     {
         writePart(m_pack.gzipped.left(100'000));
         m_server->setMode(PackServer::Mode::wrongContentRange);
-        QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
+        QCOMPARE(runTask(fetch()), m_pack.gzipped);
         const auto requests = m_server->requestsFor(kPackPath);
         QCOMPARE(requests.size(), 2);
-        QVERIFY(!requests.last().headers.contains("range"));
+        QVERIFY(requests.last().header("Range").isEmpty());
     }
 
     // A partial file as long as the pack is verified without a request; a longer one is dropped.
     void partialLengths()
     {
         writePart(m_pack.gzipped);
-        QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
+        QCOMPARE(runTask(fetch()), m_pack.gzipped);
         QCOMPARE(m_server->requestsFor(kPackPath).size(), 0);
 
         writePart(m_pack.gzipped + "tail");
-        QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
+        QCOMPARE(runTask(fetch()), m_pack.gzipped);
         const auto requests = m_server->requestsFor(kPackPath);
         QCOMPARE(requests.size(), 1);
-        QVERIFY(!requests.first().headers.contains("range"));
+        QVERIFY(requests.first().header("Range").isEmpty());
     }
 
     // A complete file with the wrong digest (or the digest in capitals) fails as checksum, file gone.
@@ -225,7 +225,7 @@ private Q_SLOTS:
     void digestMismatch()
     {
         QFETCH(QString, digest);
-        auto http = std::make_shared<QNetworkAccessManager>();
+        auto http = std::make_shared<HttpClient>();
         PackDownloader downloader(m_dir->path(), http);
         const auto error = failureOf(downloader.download(m_server->base().resolved(QUrl(QString::fromUtf8(kPackPath))),
                                                          m_pack.gzipped.size(), QStringLiteral("x-1"), {}, digest));
@@ -246,9 +246,8 @@ private Q_SLOTS:
         m_server->dropStalled();
         m_server->setMode(PackServer::Mode::normal);
         m_server->clearRequests();
-        QCOMPARE(awaitTask(fetch()), m_pack.gzipped);
-        QCOMPARE(m_server->requestsFor(kPackPath).first().headers.value("range"),
-                 "bytes=" + QByteArray::number(kept) + '-');
+        QCOMPARE(runTask(fetch()), m_pack.gzipped);
+        QCOMPARE(m_server->requestsFor(kPackPath).first().header("Range"), "bytes=" + QByteArray::number(kept) + '-');
     }
 
     // A pack address must be https; plain http only between loopback addresses.
@@ -292,8 +291,8 @@ private Q_SLOTS:
         const QByteArray text = test::manifestJson({test::manifestEntry(QStringLiteral("en.t"), QStringLiteral("1"),
                                                                         m_pack, QStringLiteral("en.t-1.json.gz"))});
         m_server->setManifest(text);
-        QCOMPARE(awaitTask(m_remote->manifest()), QString::fromUtf8(text));
-        QVERIFY(!m_server->requests().first().headers.contains("range"));
+        QCOMPARE(runTask(m_remote->manifest()), QString::fromUtf8(text));
+        QVERIFY(m_server->requests().first().header("Range").isEmpty());
 
         m_server->setManifest("gone", 404);
         QString what;

@@ -1,15 +1,15 @@
 #include "core/platform/standard_folders.h"
 #include "data/db/app_database.h"
 #include "features/translations/data/translations_repository.h"
-#include "support/await_task.h"
+#include "support/run_task.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
 using namespace velu;
-using velu::test::awaitTask;
 using velu::test::failureOf;
+using velu::test::runTask;
 
 namespace {
 
@@ -58,7 +58,7 @@ class TranslationsRepositoryTest : public QObject {
 
     qint64 rowCount(const QString& key)
     {
-        const auto rows = awaitTask(
+        const auto rows = runTask(
             m_db->customSelect(QStringLiteral("SELECT count(*) AS n FROM translation_ayat WHERE pack_key = ?"), {key}));
         return rows.first().read<qint64>(QStringLiteral("n"));
     }
@@ -82,34 +82,34 @@ private Q_SLOTS:
     // Install writes every verse and the installed row; reading a range gives its entries.
     void installAndRead()
     {
-        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
-                                  packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
+        runTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
+                                packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
         QCOMPARE(rowCount(QStringLiteral("en.a")), 6236);
-        const QList<InstalledPackRow> installed = awaitTask(m_repo->installed().get());
+        const QList<InstalledPackRow> installed = runTask(m_repo->installed().get());
         QCOMPARE(installed.size(), 1);
         QCOMPARE(installed.first().version, QStringLiteral("1"));
         QCOMPARE(installed.first().title, QStringLiteral("en.a title"));
         QCOMPARE(installed.first().installedAt.toUTC(), QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC));
-        const auto entries = awaitTask(m_repo->ayat(QStringLiteral("en.a"), 8, 10));
+        const auto entries = runTask(m_repo->ayat(QStringLiteral("en.a"), 8, 10));
         QCOMPARE(entries.size(), 3);
         QCOMPARE(entries.value(10), (TranslationEntry{QStringLiteral("note ten"), QStringLiteral("Свет и Тьма")}));
         QCOMPARE(entries.value(8).text, QStringLiteral("1 verse 8"));
-        QCOMPARE(awaitTask(m_repo->ayat(QStringLiteral("other"), 1, 5)).size(), 0);
+        QCOMPARE(runTask(m_repo->ayat(QStringLiteral("other"), 1, 5)).size(), 0);
     }
 
     // An update replaces the rows and the installed row; other packs stay.
     void updateReplaces()
     {
-        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
-                                  packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
-        awaitTask(m_repo->install(infoFor(QStringLiteral("en.b"), QStringLiteral("1")),
-                                  packFor(QStringLiteral("en.b"), QStringLiteral("1"))));
-        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("2")),
-                                  packFor(QStringLiteral("en.a"), QStringLiteral("2"))));
+        runTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
+                                packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
+        runTask(m_repo->install(infoFor(QStringLiteral("en.b"), QStringLiteral("1")),
+                                packFor(QStringLiteral("en.b"), QStringLiteral("1"))));
+        runTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("2")),
+                                packFor(QStringLiteral("en.a"), QStringLiteral("2"))));
         QCOMPARE(rowCount(QStringLiteral("en.a")), 6236);
         QCOMPARE(rowCount(QStringLiteral("en.b")), 6236);
-        QCOMPARE(awaitTask(m_repo->ayat(QStringLiteral("en.a"), 1, 1)).value(1).text, QStringLiteral("2 verse 1"));
-        const auto installed = awaitTask(m_repo->installed().get());
+        QCOMPARE(runTask(m_repo->ayat(QStringLiteral("en.a"), 1, 1)).value(1).text, QStringLiteral("2 verse 1"));
+        const auto installed = runTask(m_repo->installed().get());
         QCOMPARE(installed.size(), 2);
         QCOMPARE(installed.at(0).key, QStringLiteral("en.a"));
         QCOMPARE(installed.at(0).version, QStringLiteral("2"));
@@ -135,34 +135,34 @@ private Q_SLOTS:
         QVERIFY(test::errorAs<std::invalid_argument>(error, &what));
         QCOMPARE(what, QStringLiteral("pack ") + packKey + u' ' + packVersion + QStringLiteral(" is not en.a 1"));
         QCOMPARE(rowCount(packKey), 0);
-        QCOMPARE(awaitTask(m_repo->installed().get()).size(), 0);
+        QCOMPARE(runTask(m_repo->installed().get()).size(), 0);
     }
 
     // A failure in the middle of the batch leaves the previous version whole.
     void failureMidBatchKeepsOldVersion()
     {
-        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
-                                  packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
-        awaitTask(m_db->customStatement(
+        runTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
+                                packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
+        runTask(m_db->customStatement(
             QStringLiteral("CREATE TRIGGER fail_midway BEFORE INSERT ON translation_ayat WHEN NEW.ayah_id = 3000 "
                            "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
         QVERIFY(failureOf(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("2")),
                                           packFor(QStringLiteral("en.a"), QStringLiteral("2")))));
         QCOMPARE(rowCount(QStringLiteral("en.a")), 6236);
-        QCOMPARE(awaitTask(m_repo->ayat(QStringLiteral("en.a"), 6236, 6236)).value(6236).text,
+        QCOMPARE(runTask(m_repo->ayat(QStringLiteral("en.a"), 6236, 6236)).value(6236).text,
                  QStringLiteral("1 verse 6236"));
-        QCOMPARE(awaitTask(m_repo->installed().get()).first().version, QStringLiteral("1"));
+        QCOMPARE(runTask(m_repo->installed().get()).first().version, QStringLiteral("1"));
     }
 
     // Delete removes the rows and the installed row; an unknown key does nothing.
     void removes()
     {
-        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
-                                  packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
-        awaitTask(m_repo->remove(QStringLiteral("missing")));
-        awaitTask(m_repo->remove(QStringLiteral("en.a")));
+        runTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
+                                packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
+        runTask(m_repo->remove(QStringLiteral("missing")));
+        runTask(m_repo->remove(QStringLiteral("en.a")));
         QCOMPARE(rowCount(QStringLiteral("en.a")), 0);
-        QCOMPARE(awaitTask(m_repo->installed().get()).size(), 0);
+        QCOMPARE(runTask(m_repo->installed().get()).size(), 0);
     }
 
     // Search folds both sides by full lower-casing: Cyrillic, Greek and accented capitals match.
@@ -182,21 +182,21 @@ private Q_SLOTS:
     {
         QFETCH(QString, query);
         QFETCH(QList<int>, ids);
-        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
-                                  packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
-        QCOMPARE(awaitTask(m_repo->search(QStringLiteral("en.a"), query)), ids);
+        runTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
+                                packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
+        QCOMPARE(runTask(m_repo->search(QStringLiteral("en.a"), query)), ids);
     }
 
     // More than 50 hits give the first 50 by verse id, of that pack only.
     void searchLimit()
     {
-        awaitTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
-                                  packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
-        const QList<int> ids = awaitTask(m_repo->search(QStringLiteral("en.a"), QStringLiteral("VERSE")));
+        runTask(m_repo->install(infoFor(QStringLiteral("en.a"), QStringLiteral("1")),
+                                packFor(QStringLiteral("en.a"), QStringLiteral("1"))));
+        const QList<int> ids = runTask(m_repo->search(QStringLiteral("en.a"), QStringLiteral("VERSE")));
         QCOMPARE(ids.size(), 50);
         QCOMPARE(ids.first(), 1);
         QVERIFY(std::is_sorted(ids.begin(), ids.end()));
-        QCOMPARE(awaitTask(m_repo->search(QStringLiteral("en.b"), QStringLiteral("verse"))).size(), 0);
+        QCOMPARE(runTask(m_repo->search(QStringLiteral("en.b"), QStringLiteral("verse"))).size(), 0);
     }
 };
 

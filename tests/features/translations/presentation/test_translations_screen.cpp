@@ -16,9 +16,9 @@
 #include "features/translations/presentation/translation_block.h"
 #include "features/translations/presentation/translation_toggle.h"
 #include "features/translations/presentation/translations_page.h"
-#include "support/await_task.h"
 #include "support/mounted_app.h"
 #include "support/pack_server.h"
+#include "support/run_task.h"
 #include "support/screen_fixture.h"
 #include "support/text_audit.h"
 
@@ -29,8 +29,8 @@
 #include <QTest>
 
 using namespace velu;
-using velu::test::awaitTask;
 using velu::test::PackServer;
+using velu::test::runTask;
 
 Q_DECLARE_METATYPE(velu::test::PackServer::Mode)
 
@@ -207,7 +207,7 @@ private Q_SLOTS:
     {
         App app(QStringLiteral("en"));
         QTRY_VERIFY(app.key(QStringLiteral("pack-download-") + kEn));
-        awaitTask(
+        runTask(
             app.scope().notifier(packOpsProvider).install(app.scope().read(manifestProvider).value().packs.first()));
         QTRY_VERIFY(app.key(QStringLiteral("pack-installed-") + kEn));
 
@@ -254,7 +254,7 @@ private Q_SLOTS:
     {
         App app(QStringLiteral("en"));
         QTRY_VERIFY(app.key(QStringLiteral("pack-download-") + kEn));
-        awaitTask(
+        runTask(
             app.scope().notifier(packOpsProvider).install(app.scope().read(manifestProvider).value().packs.first()));
         m_server->setManifest(manifest(true));
         m_server->setMode(PackServer::Mode::stall);
@@ -435,8 +435,7 @@ private Q_SLOTS:
         m_server->setManifest(manifest(true));
         App app(locale, theme);
         QTRY_VERIFY(app.key(QStringLiteral("pack-download-") + kUr));
-        awaitTask(
-            app.scope().notifier(packOpsProvider).install(app.scope().read(manifestProvider).value().packs.at(1)));
+        runTask(app.scope().notifier(packOpsProvider).install(app.scope().read(manifestProvider).value().packs.at(1)));
         QTRY_VERIFY(app.key(QStringLiteral("pack-installed-") + kUr));
         screenshot(app, QStringLiteral("online-%1-%2").arg(locale, theme));
     }

@@ -12,9 +12,9 @@
 #include "data/pictures/zikr_image_store.h"
 #include "features/zikr/application/zikr_changes.h"
 #include "features/zikr/data/zikr_repository.h"
-#include "support/await_task.h"
 #include "support/blocked_file.h"
 #include "support/fake_notifications.h"
+#include "support/run_task.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,10 +22,10 @@
 #include <QTest>
 
 using namespace velu;
-using velu::test::awaitTask;
 using velu::test::errorAs;
 using velu::test::failureOf;
 using velu::test::FakeNotifications;
+using velu::test::runTask;
 
 namespace {
 
@@ -104,9 +104,9 @@ void TestZikrChanges::putPicture(const QString& relative)
 // an editor open elsewhere belongs to no stored zikr yet.
 void TestZikrChanges::saveWritesAndReplans()
 {
-    const qint64 id = awaitTask(saveZikr(*m_scope, pictureZikr(QStringLiteral("Evening"), kKept)));
+    const qint64 id = runTask(saveZikr(*m_scope, pictureZikr(QStringLiteral("Evening"), kKept)));
     QVERIFY(id > 0);
-    const std::optional<Zikr> stored = awaitTask(repo()->get(id));
+    const std::optional<Zikr> stored = runTask(repo()->get(id));
     QVERIFY(stored);
     QCOMPARE(stored->name, QStringLiteral("Evening"));
     // 21:00 today and on the six days after.
@@ -117,10 +117,10 @@ void TestZikrChanges::saveWritesAndReplans()
     edited.name = QStringLiteral("Night");
     edited.items.removeLast();
     edited.schedule->reminderMinutes = {1200, 1260};
-    QCOMPARE(awaitTask(saveZikr(*m_scope, edited)), id);
+    QCOMPARE(runTask(saveZikr(*m_scope, edited)), id);
     QTRY_COMPARE(m_fake->pending.size(), 14);
     QCOMPARE(m_fake->pending.first().title, QStringLiteral("Night"));
-    QCOMPARE(awaitTask(repo()->all()).size(), 1);
+    QCOMPARE(runTask(repo()->all()).size(), 1);
     for (const QString& picture : {kKept, kDropped, kStray})
         QVERIFY2(QFile::exists(pictureFile(picture)), qPrintable(picture));
 }
@@ -129,9 +129,9 @@ void TestZikrChanges::saveWritesAndReplans()
 // zikr, the pictures and the planned reminders stay as they were.
 void TestZikrChanges::failedSaveKeepsTheStoredZikrAndIsReported()
 {
-    const qint64 id = awaitTask(saveZikr(*m_scope, pictureZikr(QStringLiteral("Evening"), kKept)));
+    const qint64 id = runTask(saveZikr(*m_scope, pictureZikr(QStringLiteral("Evening"), kKept)));
     QTRY_COMPARE(m_fake->pending.size(), 7);
-    const Zikr before = *awaitTask(repo()->get(id));
+    const Zikr before = *runTask(repo()->get(id));
     m_fake->clear();
 
     Zikr edited = before;
@@ -143,8 +143,8 @@ void TestZikrChanges::failedSaveKeepsTheStoredZikrAndIsReported()
     QVERIFY(errorAs<StoreError>(error));
     blocked.lift();
 
-    QCOMPARE(*awaitTask(repo()->get(id)), before);
-    QCOMPARE(awaitTask(repo()->all()).size(), 1);
+    QCOMPARE(*runTask(repo()->get(id)), before);
+    QCOMPARE(runTask(repo()->all()).size(), 1);
     QVERIFY(QFile::exists(pictureFile(kKept)));
     QVERIFY(QFile::exists(pictureFile(kStray)));
     QCOMPARE(m_fake->count(QStringLiteral("schedule")), 0);
@@ -154,10 +154,10 @@ void TestZikrChanges::failedSaveKeepsTheStoredZikrAndIsReported()
 // A delete takes the zikr's pictures and reminders with it.
 void TestZikrChanges::removeDeletesPrunesAndReplans()
 {
-    const qint64 id = awaitTask(saveZikr(*m_scope, pictureZikr(QStringLiteral("Evening"), kKept)));
+    const qint64 id = runTask(saveZikr(*m_scope, pictureZikr(QStringLiteral("Evening"), kKept)));
     QTRY_COMPARE(m_fake->pending.size(), 7);
-    awaitTask(removeZikr(*m_scope, id));
-    QVERIFY(!awaitTask(repo()->get(id)));
+    runTask(removeZikr(*m_scope, id));
+    QVERIFY(!runTask(repo()->get(id)));
     // The prune deletes one file after the other.
     QTRY_VERIFY(!QFile::exists(pictureFile(kKept)));
     QTRY_VERIFY(!QFile::exists(pictureFile(kDropped)));

@@ -9,8 +9,8 @@
 #include "features/zikr/application/zikr_defaults.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "features/zikr/domain/zikr_presets.h"
-#include "support/await_task.h"
 #include "support/fake_file_picker.h"
+#include "support/run_task.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +19,8 @@
 #include <QTest>
 
 using namespace velu;
-using velu::test::awaitTask;
 using velu::test::failureOf;
+using velu::test::runTask;
 
 namespace {
 
@@ -100,48 +100,48 @@ void TestZikrRepository::cleanup()
 qint64 TestZikrRepository::rawZikr(const QString& startDay, const QString& timesPerDay, const QString& minutes,
                                    const QString& weekdays)
 {
-    awaitTask(m_db->customStatement(
+    runTask(m_db->customStatement(
         "INSERT INTO zikrs (name, start_day, times_per_day, reminder_minutes, weekdays, created_at) "
         "VALUES ('raw', "
             + startDay + ", " + timesPerDay + ", ?, ?, 0)",
         {SqlValue(minutes), SqlValue(weekdays)}));
-    return awaitTask(m_db->customSelect("SELECT MAX(id) AS id FROM zikrs")).first().read<qint64>("id");
+    return runTask(m_db->customSelect("SELECT MAX(id) AS id FROM zikrs")).first().read<qint64>("id");
 }
 
 void TestZikrRepository::saveAndReadBack()
 {
     Zikr zikr = sampleZikr();
-    const qint64 id = awaitTask(m_repo->save(zikr));
+    const qint64 id = runTask(m_repo->save(zikr));
     QVERIFY(id > 0);
     zikr.id = id;
-    const auto back = awaitTask(m_repo->get(id));
+    const auto back = runTask(m_repo->get(id));
     QVERIFY(back);
     QCOMPARE(*back, zikr);
-    const auto row = awaitTask(m_db->customSelect("SELECT * FROM zikrs")).first();
+    const auto row = runTask(m_db->customSelect("SELECT * FROM zikrs")).first();
     QCOMPARE(row.read<QString>("weekdays"), QStringLiteral("1,5"));
     QCOMPARE(row.read<QString>("reminder_minutes"), QStringLiteral("60,900"));
     QCOMPARE(row.read<QString>("prayer_reminders"), QStringLiteral("fajr:-10;maghrib:0"));
     QCOMPARE(row.read<QString>("repeat_kind"), QStringLiteral("weekly"));
     QCOMPARE(row.read<QString>("end_day"), QStringLiteral("2025-12-31"));
-    const auto positions = awaitTask(m_db->customSelect("SELECT position, kind, body FROM zikr_items ORDER BY id"));
+    const auto positions = runTask(m_db->customSelect("SELECT position, kind, body FROM zikr_items ORDER BY id"));
     QCOMPARE(positions.size(), 3);
     QCOMPARE(positions[0].read<qint64>("position"), 0);
     QCOMPARE(positions[2].read<qint64>("position"), 2);
     QCOMPARE(positions[0].read<QString>("kind"), QStringLiteral("quran"));
     QCOMPARE(positions[0].read<std::optional<QString>>("body"), std::nullopt);
-    QCOMPARE(awaitTask(m_repo->get(id + 1)), std::nullopt);
+    QCOMPARE(runTask(m_repo->get(id + 1)), std::nullopt);
 }
 
 void TestZikrRepository::resaveRewritesTheItems()
 {
     Zikr zikr = sampleZikr();
-    zikr.id = awaitTask(m_repo->save(zikr));
+    zikr.id = runTask(m_repo->save(zikr));
     zikr.items = {ZikrItem{CustomTextSource{QStringLiteral("mine")}, 7}};
-    QCOMPARE(awaitTask(m_repo->save(zikr)), zikr.id);
-    const auto items = awaitTask(m_db->customSelect("SELECT position FROM zikr_items"));
+    QCOMPARE(runTask(m_repo->save(zikr)), zikr.id);
+    const auto items = runTask(m_db->customSelect("SELECT position FROM zikr_items"));
     QCOMPARE(items.size(), 1);
     QCOMPARE(items.first().read<qint64>("position"), 0);
-    QCOMPARE(awaitTask(m_repo->all()), QList<Zikr>{zikr});
+    QCOMPARE(runTask(m_repo->all()), QList<Zikr>{zikr});
 }
 
 // An edit of a zikr deleted meanwhile fails instead of writing orphan items.
@@ -157,42 +157,42 @@ void TestZikrRepository::unknownIdFailsAndWritesNothing()
     } catch (...) {
         QFAIL("another error");
     }
-    QCOMPARE(awaitTask(m_db->customSelect("SELECT COUNT(*) AS n FROM zikr_items")).first().read<qint64>("n"), 0);
-    QCOMPARE(awaitTask(m_db->customSelect("SELECT COUNT(*) AS n FROM zikrs")).first().read<qint64>("n"), 0);
+    QCOMPARE(runTask(m_db->customSelect("SELECT COUNT(*) AS n FROM zikr_items")).first().read<qint64>("n"), 0);
+    QCOMPARE(runTask(m_db->customSelect("SELECT COUNT(*) AS n FROM zikrs")).first().read<qint64>("n"), 0);
 }
 
 void TestZikrRepository::withoutScheduleStoresDefaults()
 {
     Zikr plain{0, QStringLiteral("plain"), {ZikrItem{PhraseSource{QStringLiteral("A")}, 3}}, std::nullopt};
-    plain.id = awaitTask(m_repo->save(plain));
-    const auto row = awaitTask(m_db->customSelect("SELECT * FROM zikrs")).first();
+    plain.id = runTask(m_repo->save(plain));
+    const auto row = runTask(m_db->customSelect("SELECT * FROM zikrs")).first();
     QCOMPARE(row.read<QString>("repeat_kind"), QStringLiteral("daily"));
     QCOMPARE(row.read<qint64>("repeat_interval"), 1);
     QCOMPARE(row.read<QString>("reminder_minutes"), QString());
     QCOMPARE(row.read<QString>("weekdays"), QString());
     QCOMPARE(row.read<QString>("prayer_reminders"), QString());
     QCOMPARE(row.read<std::optional<QString>>("start_day"), std::nullopt);
-    QCOMPARE(awaitTask(m_repo->get(plain.id))->schedule, std::nullopt);
+    QCOMPARE(runTask(m_repo->get(plain.id))->schedule, std::nullopt);
 }
 
 void TestZikrRepository::lenientColumns()
 {
     const qint64 noTimes = rawZikr("'2025-01-01'", "NULL", "", "");
-    QCOMPARE(awaitTask(m_repo->get(noTimes))->schedule, std::nullopt);
+    QCOMPARE(runTask(m_repo->get(noTimes))->schedule, std::nullopt);
     const qint64 badDay = rawZikr("'2025-1-01'", "2", "", "");
-    QCOMPARE(awaitTask(m_repo->get(badDay))->schedule, std::nullopt);
+    QCOMPARE(runTask(m_repo->get(badDay))->schedule, std::nullopt);
     const qint64 loose = rawZikr("'2025-01-01'", "2", "900,60,abc", "5,1");
-    const auto schedule = awaitTask(m_repo->get(loose))->schedule;
+    const auto schedule = runTask(m_repo->get(loose))->schedule;
     QVERIFY(schedule);
     QCOMPARE(schedule->reminderMinutes, (QList<int>{60, 900}));
     QCOMPARE(schedule->weekdays, (QSet<int>{1, 5}));
     QCOMPARE(schedule->end, std::nullopt);
 
-    awaitTask(m_db->customStatement(
+    runTask(m_db->customStatement(
         "INSERT INTO zikr_items (zikr_id, position, kind, body, repeat) VALUES (?, 0, 'custom', 'x', 1), "
         "(?, 1, 'poem', NULL, 2)",
         {SqlValue(loose), SqlValue(loose)}));
-    const auto items = awaitTask(m_repo->get(loose))->items;
+    const auto items = runTask(m_repo->get(loose))->items;
     QCOMPARE(items, (QList<ZikrItem>{ZikrItem{CustomTextSource{QStringLiteral("x")}, 1},
                                      ZikrItem{CustomTextSource{QString()}, 2}}));
 }
@@ -200,7 +200,7 @@ void TestZikrRepository::lenientColumns()
 void TestZikrRepository::quranRowWithoutNumbersFailsTheRead()
 {
     const qint64 id = rawZikr("NULL", "NULL", "", "");
-    awaitTask(m_db->customStatement(
+    runTask(m_db->customStatement(
         "INSERT INTO zikr_items (zikr_id, position, kind, surah, repeat) VALUES (?, 0, 'quran', 2, 1)",
         {SqlValue(id)}));
     QVERIFY(failureOf(m_repo->all()));
@@ -208,32 +208,32 @@ void TestZikrRepository::quranRowWithoutNumbersFailsTheRead()
 
 void TestZikrRepository::deleteRemovesItemsAndCompletions()
 {
-    const qint64 keep = awaitTask(m_repo->save(sampleZikr()));
-    const qint64 gone = awaitTask(m_repo->save(sampleZikr()));
-    awaitTask(m_repo->addCompletion(gone, QDateTime::currentDateTimeUtc()));
-    awaitTask(m_repo->addCompletion(keep, QDateTime::currentDateTimeUtc()));
-    awaitTask(m_repo->remove(gone));
-    const auto left = awaitTask(m_repo->all());
+    const qint64 keep = runTask(m_repo->save(sampleZikr()));
+    const qint64 gone = runTask(m_repo->save(sampleZikr()));
+    runTask(m_repo->addCompletion(gone, QDateTime::currentDateTimeUtc()));
+    runTask(m_repo->addCompletion(keep, QDateTime::currentDateTimeUtc()));
+    runTask(m_repo->remove(gone));
+    const auto left = runTask(m_repo->all());
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.first().id, keep);
-    QCOMPARE(awaitTask(m_db->customSelect("SELECT COUNT(*) AS n FROM zikr_items WHERE zikr_id = ?", {SqlValue(gone)}))
+    QCOMPARE(runTask(m_db->customSelect("SELECT COUNT(*) AS n FROM zikr_items WHERE zikr_id = ?", {SqlValue(gone)}))
                  .first()
                  .read<qint64>("n"),
              0);
-    const auto completions = awaitTask(m_repo->completionsSince(QDateTime::fromSecsSinceEpoch(0)));
+    const auto completions = runTask(m_repo->completionsSince(QDateTime::fromSecsSinceEpoch(0)));
     QCOMPARE(completions.keys(), QList<qint64>{keep});
     // Ids are never reused.
-    QVERIFY(awaitTask(m_repo->save(sampleZikr())) > gone);
+    QVERIFY(runTask(m_repo->save(sampleZikr())) > gone);
 }
 
 void TestZikrRepository::completionsSinceIncludeTheEdge()
 {
     const QDateTime t = QDateTime::fromSecsSinceEpoch(1'740'000'000, QTimeZone::utc());
-    awaitTask(m_repo->addCompletion(4, t.addSecs(60)));
-    awaitTask(m_repo->addCompletion(4, t));
-    awaitTask(m_repo->addCompletion(4, t.addSecs(-1)));
-    awaitTask(m_repo->addCompletion(6, t.addSecs(5)));
-    const auto since = awaitTask(m_repo->completionsSince(t));
+    runTask(m_repo->addCompletion(4, t.addSecs(60)));
+    runTask(m_repo->addCompletion(4, t));
+    runTask(m_repo->addCompletion(4, t.addSecs(-1)));
+    runTask(m_repo->addCompletion(6, t.addSecs(5)));
+    const auto since = runTask(m_repo->completionsSince(t));
     QCOMPARE(since.value(4), (QList<QDateTime>{t, t.addSecs(60)}));
     QCOMPARE(since.value(6), QList<QDateTime>{t.addSecs(5)});
     QCOMPARE(since.value(4).first().timeSpec(), Qt::UTC);
@@ -245,10 +245,10 @@ void TestZikrRepository::watchAllReemits()
     QueryWatch watch = m_repo->watchAll([&](const QList<Zikr>& z) { seen << z; }, {});
     QTRY_COMPARE(seen.size(), 1);
     QVERIFY(seen.first().isEmpty());
-    const qint64 id = awaitTask(m_repo->save(sampleZikr()));
+    const qint64 id = runTask(m_repo->save(sampleZikr()));
     QTRY_COMPARE(seen.size(), 2);
     QCOMPARE(seen.last().first().items.size(), 3);
-    awaitTask(m_repo->remove(id));
+    runTask(m_repo->remove(id));
     QTRY_VERIFY(seen.last().isEmpty());
 }
 
@@ -257,8 +257,8 @@ void TestZikrRepository::watchAllReemits()
 void TestZikrRepository::presetsInstallOnce()
 {
     ZikrDefaults defaults(m_prefs, m_repo);
-    awaitTask(defaults.ensure(QStringLiteral("ur")));
-    auto all = awaitTask(m_repo->all());
+    runTask(defaults.ensure(QStringLiteral("ur")));
+    auto all = runTask(m_repo->all());
     QCOMPARE(all.size(), 6);
     QCOMPARE(all.first().name, QString::fromUtf8("تسبیح ۳۳ – ۳۳ – ۳۴"));
     QCOMPARE(all.first().items, tasbihItems());
@@ -266,23 +266,23 @@ void TestZikrRepository::presetsInstallOnce()
     QCOMPARE(all[5].items.first().repeat, 100);
     QCOMPARE(m_prefs->getBool("zikr_defaults_v1"), true);
 
-    awaitTask(m_repo->remove(all[1].id));
-    awaitTask(defaults.ensure(QStringLiteral("ur")));
-    QCOMPARE(awaitTask(m_repo->all()).size(), 5);
+    runTask(m_repo->remove(all[1].id));
+    runTask(defaults.ensure(QStringLiteral("ur")));
+    QCOMPARE(runTask(m_repo->all()).size(), 5);
     // Even without the flag a deleted preset's stand-ins are found by their items.
-    awaitTask(m_prefs->remove("zikr_defaults_v1"));
-    awaitTask(defaults.ensure(QStringLiteral("en")));
-    all = awaitTask(m_repo->all());
+    runTask(m_prefs->remove("zikr_defaults_v1"));
+    runTask(defaults.ensure(QStringLiteral("en")));
+    all = runTask(m_repo->all());
     QCOMPARE(all.size(), 6);
     QCOMPARE(all.last().name, QStringLiteral("SubhanAllahi wa bihamdihi"));
 }
 
 void TestZikrRepository::presetsSkipAStandIn()
 {
-    awaitTask(m_repo->save(Zikr{0, QStringLiteral("My tasbih"), tasbihItems(), std::nullopt}));
+    runTask(m_repo->save(Zikr{0, QStringLiteral("My tasbih"), tasbihItems(), std::nullopt}));
     ZikrDefaults defaults(m_prefs, m_repo);
-    awaitTask(defaults.ensure(QStringLiteral("en")));
-    const auto all = awaitTask(m_repo->all());
+    runTask(defaults.ensure(QStringLiteral("en")));
+    const auto all = runTask(m_repo->all());
     QCOMPARE(all.size(), 6);
     QCOMPARE(all.first().name, QStringLiteral("My tasbih"));
     QCOMPARE(all[1].name, QStringLiteral("SubhanAllahi wa bihamdihi"));
@@ -322,7 +322,7 @@ void TestZikrRepository::pickCopiesIntoTheFolder()
 {
     auto picker = std::make_shared<velu::test::FakeFilePicker>();
     ZikrImageStore store([] { return standardFolders().documents; }, QStringLiteral("zikr_images"), picker);
-    QCOMPARE(awaitTask(store.pick()), std::nullopt);
+    QCOMPARE(runTask(store.pick()), std::nullopt);
     QVERIFY(!QDir(store.folderPath()).exists());
 
     const QString source = m_root->filePath("photo.JPG");
@@ -331,7 +331,7 @@ void TestZikrRepository::pickCopiesIntoTheFolder()
     file.write("picture bytes");
     file.close();
     picker->answer = source;
-    const std::optional<QString> path = awaitTask(store.pick());
+    const std::optional<QString> path = runTask(store.pick());
     QVERIFY(path);
     QVERIFY2(QRegularExpression("^zikr_images/[0-9]{16}\\.JPG$").match(*path).hasMatch(), qPrintable(*path));
     QFile copy(store.file(*path));
@@ -350,7 +350,7 @@ void TestZikrRepository::sameMicrosecondTakesTheNextNumber()
         writes.push_back(store.savePng(QByteArray::number(i)));
     QSet<QString> paths;
     for (int i = 0; i < int(writes.size()); ++i) {
-        const QString path = awaitTask(std::move(writes[i]));
+        const QString path = runTask(std::move(writes[i]));
         paths.insert(path);
         QFile f(store.file(path));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -358,24 +358,24 @@ void TestZikrRepository::sameMicrosecondTakesTheNextNumber()
     }
     QCOMPARE(paths.size(), 5);
     QVERIFY(paths.contains("dua_images/1700000000000004.png"));
-    const QString sixth = awaitTask(store.savePng("new"));
+    const QString sixth = runTask(store.savePng("new"));
     QCOMPARE(sixth, QStringLiteral("dua_images/1700000000000005.png"));
 }
 
 void TestZikrRepository::pruneAndClear()
 {
     ZikrImageStore store([] { return standardFolders().documents; }, QStringLiteral("zikr_images"));
-    awaitTask(store.prune({}));  // no folder: nothing happens
-    const QString a = awaitTask(store.savePng("a"));
-    const QString b = awaitTask(store.savePng("b"));
+    runTask(store.prune({}));  // no folder: nothing happens
+    const QString a = runTask(store.savePng("a"));
+    const QString b = runTask(store.savePng("b"));
     QDir().mkpath(store.folderPath() + "/sub");
-    awaitTask(store.prune({a}));
+    runTask(store.prune({a}));
     QVERIFY(QFile::exists(store.file(a)));
     QVERIFY(!QFile::exists(store.file(b)));
     QVERIFY(QDir(store.folderPath() + "/sub").exists());
-    awaitTask(store.clearAll());
+    runTask(store.clearAll());
     QVERIFY(!QDir(store.folderPath()).exists());
-    awaitTask(store.clearAll());
+    runTask(store.clearAll());
 }
 
 QTEST_GUILESS_MAIN(TestZikrRepository)

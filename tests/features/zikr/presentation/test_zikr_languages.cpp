@@ -105,10 +105,7 @@ struct App : test::MountedApp {
     }
 
     qint64 save(const Zikr& zikr) { return runTask(scope().read(zikrRepositoryProvider)->save(zikr)); }
-    void setLanguage(const QString& language)
-    {
-        QCoro::waitFor(scope().notifier(localeControllerProvider).set(language));
-    }
+    void setLanguage(const QString& language) { runTask(scope().notifier(localeControllerProvider).set(language)); }
 };
 
 }  // namespace

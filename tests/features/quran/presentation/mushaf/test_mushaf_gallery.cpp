@@ -9,11 +9,14 @@
 #include "features/quran/presentation/mushaf/page_reader.h"
 #include "features/quran/presentation/page_turn/page_turn_view.h"
 #include "support/mounted_app.h"
+#include "support/run_task.h"
 #include "support/screen_fixture.h"
 #include "support/shots.h"
 
 #include <QPainter>
 #include <QTest>
+
+using velu::test::runTask;
 
 using namespace velu;
 
@@ -24,7 +27,7 @@ std::unique_ptr<test::MountedApp> readerAt(const QString& location, const QStrin
 {
     auto app = std::make_unique<test::MountedApp>(test::AppSeed{
         .language = language,
-        .more = [mode](PreferenceStore& p) { QCoro::waitFor(p.setString("reading_mode", readingModeName(mode))); }});
+        .more = [mode](PreferenceStore& p) { runTask(p.setString("reading_mode", readingModeName(mode))); }});
     app->root->resize(width, 860);
     app->view()->router().go(location);
     return app;

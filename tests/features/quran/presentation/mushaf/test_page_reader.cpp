@@ -12,6 +12,7 @@
 #include "features/quran/presentation/reader_page.h"
 #include "features/quran/presentation/surah_ornaments.h"
 #include "support/mounted_app.h"
+#include "support/run_task.h"
 #include "support/screen_fixture.h"
 #include "support/shots.h"
 
@@ -22,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using velu::test::runTask;
+
 using namespace velu;
 
 namespace {
@@ -30,12 +33,11 @@ namespace {
 std::unique_ptr<test::MountedApp> mountApp(const QString& language = QStringLiteral("en"), bool frame = true,
                                            const QString& pageTurn = QStringLiteral("paper"), bool pageSound = true)
 {
-    return std::make_unique<test::MountedApp>(
-        test::AppSeed{.language = language, .more = [=](PreferenceStore& p) {
-                          QCoro::waitFor(p.setBool("quran_frame", frame));
-                          QCoro::waitFor(p.setString("quran_page_turn", pageTurn));
-                          QCoro::waitFor(p.setBool("quran_page_sound", pageSound));
-                      }});
+    return std::make_unique<test::MountedApp>(test::AppSeed{.language = language, .more = [=](PreferenceStore& p) {
+                                                                runTask(p.setBool("quran_frame", frame));
+                                                                runTask(p.setString("quran_page_turn", pageTurn));
+                                                                runTask(p.setBool("quran_page_sound", pageSound));
+                                                            }});
 }
 
 // Goes to `location` and waits for the reader and its current page to load.
@@ -232,7 +234,7 @@ void PageReaderTest::frameOnAndOff()
     QCOMPARE(medallion->label(), QStringLiteral("77"));
     test::saveShot(app->root.get(), QStringLiteral("frame-on"));
 
-    QCoro::waitFor(app->scope().notifier(quranTextSettingsProvider).setFrame(false));
+    runTask(app->scope().notifier(quranTextSettingsProvider).setFrame(false));
     QTRY_VERIFY(!page->isFramed());
     QVERIFY(!page->findChild<QWidget*>(QStringLiteral("mushaf-frame")));
     QVERIFY(!page->findChild<PageMedallion*>());
@@ -277,7 +279,7 @@ void PageReaderTest::paperTurns()
     QTRY_VERIFY(app->scope().read(pageAyatProvider(51)).hasValue());
     QTRY_COMPARE(recorder.kinds, chimes);
     // Rebuilds alone send no further tick.
-    QCoro::waitFor(app->scope().notifier(quranTextSettingsProvider).setRuled(false));
+    runTask(app->scope().notifier(quranTextSettingsProvider).setRuled(false));
     QTRY_VERIFY(app->scope().read(quranTextSettingsProvider).ruled == false);
     QCoreApplication::processEvents();
     QCOMPARE(ticks.size(), 2);
@@ -293,7 +295,7 @@ void PageReaderTest::slideStartsAtTheCurrentPage()
     QTRY_COMPARE(reader->currentPage(), 101);
     QTRY_COMPARE(recorder.kinds.size(), 1);
 
-    QCoro::waitFor(app->scope().notifier(quranTextSettingsProvider).setPageTurn(QuranPageTurn::slide));
+    runTask(app->scope().notifier(quranTextSettingsProvider).setPageTurn(QuranPageTurn::slide));
     QTRY_VERIFY(reader->slideView());
     QVERIFY(!reader->paperView());
     QCOMPARE(reader->slideView()->objectName(), QStringLiteral("mushaf-pages"));
@@ -307,7 +309,7 @@ void PageReaderTest::slideStartsAtTheCurrentPage()
     QCOMPARE(recorder.kinds.size(), 1);
 
     // Back to paper: the turn view opens at the page being read.
-    QCoro::waitFor(app->scope().notifier(quranTextSettingsProvider).setPageTurn(QuranPageTurn::paper));
+    runTask(app->scope().notifier(quranTextSettingsProvider).setPageTurn(QuranPageTurn::paper));
     QTRY_VERIFY(reader->paperView());
     QCOMPARE(reader->paperView()->shownPage(), 102);
 }
