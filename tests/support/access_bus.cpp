@@ -158,7 +158,7 @@ void AccessListener::read()
         if (record.isEmpty())
             continue;
         const QString kind = record.value("kind").toString();
-        if (kind == "unnamed" || kind == "focused")
+        if (kind == "unnamed" || kind == "focused" || kind == "windows" || kind == "shown")
             m_answers << record;
         else
             m_heard << record;

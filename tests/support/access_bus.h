@@ -39,7 +39,7 @@ public:
     // The first record heard since the last clear() that `match` takes,
     // waiting for it up to 30 s; an empty object when none came.
     QJsonObject waitFor(const std::function<bool(const QJsonObject&)>& match);
-    // Asks `command` ("unnamed", "focus") and returns its answer.
+    // Asks `command` ("unnamed", "focus", "windows", "shown") and returns its answer.
     QJsonObject ask(const QString& command);
 
 private:

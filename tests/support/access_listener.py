@@ -10,6 +10,8 @@ each with one line:
   unnamed   the focusable objects that show and have no name ("items"), and
             how many focusable objects show ("focusable")
   focus     the object that has the focus now
+  windows   the program's windows, each with its role, name and whether it shows
+  shown     every object that shows, with its role and name ("items")
 """
 
 import json
@@ -151,6 +153,48 @@ def unnamed():
     return {"items": found, "focusable": focusable[0]}
 
 
+def windows():
+    app = application()
+    if app is None:
+        return None
+    found = []
+    for index in range(app.childCount):
+        try:
+            window = app.getChildAtIndex(index)
+            showing = window.getState().contains(pyatspi.STATE_SHOWING)
+        except Exception:
+            continue
+        found.append({"role": role_of(window), "name": text_of(lambda: window.name), "showing": showing})
+    return found
+
+
+def shown():
+    app = application()
+    if app is None:
+        return None
+    found = []
+
+    def walk(node, depth):
+        if node is None or depth > MAX_DEPTH:
+            return
+        try:
+            if depth > 0 and not node.getState().contains(pyatspi.STATE_SHOWING):
+                return
+            count = node.childCount
+        except Exception:
+            return
+        if depth > 0:
+            found.append({"role": role_of(node), "name": text_of(lambda: node.name)})
+        for index in range(count):
+            try:
+                walk(node.getChildAtIndex(index), depth + 1)
+            except Exception:
+                continue
+
+    walk(app, 0)
+    return found
+
+
 def focused():
     app = application()
     if app is None:
@@ -186,6 +230,9 @@ def on_command(stream, condition):
         answer = unnamed() or {}
         answer["kind"] = "unnamed"
         say(answer)
+    elif command in ("windows", "shown"):
+        items = windows() if command == "windows" else shown()
+        say({"kind": command, "items": items} if items is not None else {"kind": command})
     elif command == "focus":
         node = focused()
         say(describe("focused", node, located(node)) if node is not None else {"kind": "focused", "role": ""})

@@ -25,6 +25,37 @@ bool& keyboardInput()
     return keyboard;
 }
 
+// The page the platform's Back key leaves from `focus` (the window when
+// nothing has the focus): the nearest page around it that shows Back, else,
+// from outside every page (the navigation), the page on show. None while a
+// menu, sheet or dialog is open over it, or for a text field's Backspace
+// (the Back key of some platforms).
+PageFrame* pageToLeave(QWidget* focus, const QKeyEvent* key)
+{
+    if (!focus || QApplication::activePopupWidget())
+        return nullptr;
+    if (key->key() == Qt::Key_Backspace && focus->testAttribute(Qt::WA_InputMethodEnabled))
+        return nullptr;
+    QWidget* window = focus->window();
+    if (ModalOverlay::topmostIn(window))
+        return nullptr;
+    bool inPage = false;
+    for (QWidget* w = focus; w; w = w->parentWidget()) {
+        if (auto* page = qobject_cast<PageFrame*>(w)) {
+            if (page->canGoBack())
+                return page;
+            inPage = true;
+        }
+    }
+    if (inPage)
+        return nullptr;
+    for (auto* page : window->findChildren<PageFrame*>()) {
+        if (page->isVisible() && page->canGoBack())
+            return page;
+    }
+    return nullptr;
+}
+
 class KeyboardRules : public QObject {
 public:
     using QObject::QObject;
@@ -36,11 +67,23 @@ protected:
         case QEvent::KeyPress: {
             keyboardInput() = true;
             auto* key = static_cast<QKeyEvent*>(event);
+            // The platform's Back (Alt+Left here) goes back from any control,
+            // before a button takes Left to move the focus.
+            QWidget* focus = QApplication::focusWidget();
+            if (key->matches(QKeySequence::Back)
+                && (watched == focus
+                    || (!focus && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()))) {
+                if (PageFrame* page = pageToLeave(focus ? focus : static_cast<QWidget*>(watched), key)) {
+                    if (!key->isAutoRepeat())
+                        page->goBack();
+                    return true;
+                }
+            }
             const bool activate = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
             auto* button = qobject_cast<QAbstractButton*>(watched);
             // Qt's buttons take Return only in a dialog (as its default); here
             // every button takes it, as Space.
-            if (activate && button && button->isEnabled() && button == QApplication::focusWidget()
+            if (activate && button && button->isEnabled() && button == focus
                 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
                 // Nothing below an open sheet or dialog is clicked.
                 if (ModalOverlay* top = ModalOverlay::topmostIn(button->window()); top && !top->isAncestorOf(button))

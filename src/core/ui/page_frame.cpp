@@ -122,12 +122,21 @@ void PageFrame::retranslate()
     m_back->setAccessibleName(l10n.navBack());
 }
 
+bool PageFrame::canGoBack() const
+{
+    return m_back->isVisible() && m_back->isEnabled();
+}
+
+void PageFrame::goBack()
+{
+    if (canGoBack())
+        m_back->click();
+}
+
 void PageFrame::keyPressEvent(QKeyEvent* event)
 {
-    const bool back =
-        (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) || event->matches(QKeySequence::Back);
-    if (back && m_back->isVisible() && m_back->isEnabled()) {
-        m_back->click();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && canGoBack()) {
+        goBack();
         return;
     }
     QWidget::keyPressEvent(event);

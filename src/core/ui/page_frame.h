@@ -33,6 +33,10 @@ public:
     // Puts `widget` (a search field, a title of its own) in the title's place,
     // stretched between the back control and the actions; the title is hidden.
     void setTitleWidget(QWidget* widget);
+    // Whether the page shows a Back it can press, and pressing it: the keys
+    // that go back (Escape here, the platform's Back everywhere) use them.
+    bool canGoBack() const;
+    void goBack();
 
 protected:
     // The area under the top bar, for what a page adds.
@@ -42,7 +46,7 @@ protected:
 
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Escape and Alt+Left go back, when no control of the page took them.
+    // Escape goes back, when no control of the page took it.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -4,7 +4,9 @@
 // messages said at once are alerts that show; a description, name or value
 // that changes is told as it changes; no object that takes the focus is
 // unnamed; the focus lands where the person is after the save dialog, F6
-// into a scrolled page and a search result. The in-process tests hear Qt's
+// into a scrolled page and a search result; the keys that go back and open a
+// menu reach named objects; the calendar's days are named in the interface's
+// words. The in-process tests hear Qt's
 // events; these hear what the bridge carries of them.
 #include "core/l10n/locale_controller.h"
 #include "core/location/location_service.h"
@@ -30,6 +32,7 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -37,6 +40,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using velu::test::runTask;
 
@@ -60,6 +64,14 @@ QWidget* focused()
 void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(target, key, modifiers);
+    QApplication::processEvents();
+}
+
+// A key as the window system gives it: to the window, which hands it to the
+// focus through shortcuts, filters and the widgets that take keys.
+void pressOnWindow(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(window->windowHandle(), key, modifiers);
     QApplication::processEvents();
 }
 
@@ -108,6 +120,164 @@ struct BusApp : test::MountedApp {
         test::runTask(scope().notifier(localeControllerProvider).set(lang));
         test::drainEventLoop(4);
     }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        pressOnWindow(root.get(), key, modifiers);
+    }
+    // A zikr of one phrase said `repeat` times; `daily`: due once every day.
+    qint64 saveZikr(int repeat, bool daily = false)
+    {
+        std::optional<ZikrSchedule> schedule;
+        if (daily)
+            schedule = ZikrSchedule{.start = LocalDay::fromDate(QDate::currentDate().addDays(-1))};
+        return test::runTask(scope()
+                                 .read(zikrRepositoryProvider)
+                                 ->save(Zikr{0,
+                                             QStringLiteral("Evening"),
+                                             {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, repeat}},
+                                             schedule}));
+    }
+    // Counts the zikr's session to its end with the keys, on its tap area.
+    bool countToTheEnd(qint64 id, int repeat)
+    {
+        if (!open(QStringLiteral("/zikr/%1/session").arg(id), QStringLiteral("zikr-tap")))
+            return false;
+        root->findChild<QWidget*>(QStringLiteral("zikr-tap"))->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < repeat; ++i)
+            key(Qt::Key_Space);
+        return QTest::qWaitFor([this] { return root->findChild<QWidget*>(QStringLiteral("zikrStartAgain")); }, 10000);
+    }
+};
+
+// What the listener should hear after a case's keys: a focus event from an
+// object of `role` (any when empty) named `name`, or, for kind "shown", an
+// object that shows named so. A case that went wrong says why in `fault`.
+struct Heard {
+    QString kind;
+    QString name;
+    QString role;
+    QString fault;
+};
+
+Heard fault(const QString& why)
+{
+    return {.fault = why};
+}
+
+Heard focusOn(QWidget* widget, const QString& role = {})
+{
+    if (!widget)
+        return fault(QStringLiteral("no focus"));
+    return {QStringLiteral("focus"), accessibleName(widget), role, {}};
+}
+
+struct KeyCase {
+    const char* name;
+    std::function<Heard(BusApp&)> run;
+};
+
+// Back by the keys, with the focus on a button of the reader.
+Heard backFromAButton(BusApp& app, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (!app.open(QStringLiteral("/quran"), QStringLiteral("surah-list"))
+        || !app.open(QStringLiteral("/quran/36"), QStringLiteral("reader-more")))
+        return fault(QStringLiteral("the reader did not open"));
+    app.root->findChild<QWidget*>(QStringLiteral("reader-more"))->setFocus(Qt::TabFocusReason);
+    app.key(key, modifiers);
+    if (!QTest::qWaitFor([&] { return app.location() == QStringLiteral("/quran"); }, 10000))
+        return fault(QStringLiteral("still at ") + app.location());
+    if (!QTest::qWaitFor([&] { return focused() && app.page()->isAncestorOf(focused()); }, 10000))
+        return fault(QStringLiteral("the focus is on ") + describeFocus());
+    return focusOn(focused());
+}
+
+const KeyCase kKeyCases[] = {
+    {"Alt+Left on a button", [](BusApp& app) { return backFromAButton(app, Qt::Key_Left, Qt::AltModifier); }},
+    {"Escape on a button", [](BusApp& app) { return backFromAButton(app, Qt::Key_Escape, Qt::NoModifier); }},
+    // The reader's "More options" opens with its first entry active.
+    {"menu",
+     [](BusApp& app) {
+         if (!app.open(QStringLiteral("/quran/2"), QStringLiteral("reader-more")))
+             return fault(QStringLiteral("the reader did not open"));
+         app.root->findChild<QWidget*>(QStringLiteral("reader-more"))->setFocus(Qt::TabFocusReason);
+         app.key(Qt::Key_Space);
+         QMenu* menu = nullptr;
+         if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 10000))
+             return fault(QStringLiteral("no menu"));
+         const QList<QAction*> actions = menu->actions();
+         const auto first =
+             std::ranges::find_if(actions, [](QAction* a) { return a->isVisible() && !a->isSeparator(); });
+         if (first == actions.end())
+             return fault(QStringLiteral("an empty menu"));
+         return Heard{QStringLiteral("focus"), (*first)->text().remove(u'&'), QStringLiteral("menu item"), {}};
+     }},
+    // The share page opens with the focus on a named control.
+    {"share page",
+     [](BusApp& app) {
+         if (!app.open(QStringLiteral("/duas")))
+             return fault(QStringLiteral("the duas did not open"));
+         QWidget* share = nullptr;
+         if (!QTest::qWaitFor([&] { return (share = shownNamed(app, QStringLiteral("share-q"))); }, 10000))
+             return fault(QStringLiteral("no share button"));
+         share->setFocus(Qt::TabFocusReason);
+         app.key(Qt::Key_Space);
+         if (!QTest::qWaitFor(
+                 [&] {
+                     return focused() && app.page()->objectName() == QStringLiteral("dua-share-page")
+                            && app.page()->isAncestorOf(focused());
+                 },
+                 10000))
+             return fault(QStringLiteral("the focus is on ") + describeFocus());
+         test::drainEventLoop(4);
+         return focusOn(focused());
+     }},
+    // The poster's preview is a picture of the one window, named by its style and shape.
+    {"poster preview",
+     [](BusApp& app) {
+         if (!app.open(QStringLiteral("/duas/share/q:2:201-201"), QStringLiteral("poster-preview")))
+             return fault(QStringLiteral("the share page did not open"));
+         QWidget* preview = app.root->findChild<QWidget*>(QStringLiteral("poster-preview"));
+         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(preview);
+         if (face->role() != QAccessible::Graphic)
+             return fault(QStringLiteral("the preview is no picture"));
+         return Heard{QStringLiteral("shown"), accessibleName(preview), {}, {}};
+     }},
+    // A zikr card tells its new name once its session is counted to the end.
+    {"zikr card",
+     [](BusApp& app) {
+         const qint64 id = app.saveZikr(3, true);
+         const QString key = QStringLiteral("zikr-card-%1").arg(id);
+         if (!app.open(QStringLiteral("/zikr"), key))
+             return fault(QStringLiteral("no zikr card"));
+         QWidget* card = app.root->findChild<QWidget*>(key);
+         const QString counted = accessibleName(card);
+         if (!app.countToTheEnd(id, 3))
+             return fault(QStringLiteral("the session did not end"));
+         // Back to the list, which kept the card.
+         app.key(Qt::Key_Left, Qt::AltModifier);
+         if (!QTest::qWaitFor([&] { return app.location() == QStringLiteral("/zikr"); }, 10000)
+             || app.root->findChild<QWidget*>(key) != card)
+             return fault(QStringLiteral("not back on the same list"));
+         if (!QTest::qWaitFor([&] { return accessibleName(card) != counted; }, 10000))
+             return fault(QStringLiteral("the card still reads ") + counted);
+         return Heard{QStringLiteral("name"), accessibleName(card), {}, {}};
+     }},
+    // The zikr calendar's days are named in the interface's words and digits.
+    {"calendar day",
+     [](BusApp& app) {
+         const qint64 id = app.saveZikr(1);
+         if (!app.countToTheEnd(id, 1))
+             return fault(QStringLiteral("the session did not end"));
+         if (!app.open(QStringLiteral("/zikr"), QStringLiteral("zikr-month")))
+             return fault(QStringLiteral("no calendar"));
+         QWidget* day = nullptr;
+         if (!QTest::qWaitFor([&] { return (day = shownNamed(app, QStringLiteral("day-"))); }, 10000))
+             return fault(QStringLiteral("no day marked"));
+         const QString iso = day->objectName().mid(4);
+         if (accessibleName(day).isEmpty() || accessibleName(day).contains(iso))
+             return fault(QStringLiteral("the day is named ") + accessibleName(day));
+         return Heard{QStringLiteral("shown"), accessibleName(day), {}, {}};
+     }},
 };
 
 }  // namespace
@@ -247,7 +417,44 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n') + u'\n' + heardSoFar()));
     }
 
-    // No object that takes the focus is unnamed, on the main routes.
+    // Keys a person presses and what the bus carries of them, in each
+    // language: Back from a button by Alt+Left and Escape, the menu's first
+    // entry, the share page's first focus; a zikr card's new count; the
+    // poster's preview and the calendar's day names.
+    void keysReachTheBus_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("index");
+        for (const char* lang : {"en", "ar", "ur"}) {
+            for (int i = 0; i < int(std::size(kKeyCases)); ++i)
+                QTest::addRow("%s, %s", lang, kKeyCases[i].name) << QString::fromLatin1(lang) << i;
+        }
+    }
+    void keysReachTheBus()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, index);
+        BusApp app({.language = lang, .place = test::tourPlace()});
+        QVERIFY(app.activate());
+        listener().clear();
+        const Heard expected = kKeyCases[index].run(app);
+        QVERIFY2(expected.fault.isEmpty(), qPrintable(expected.fault));
+        QVERIFY2(!expected.name.isEmpty(), "nothing to hear");
+        if (expected.kind == QStringLiteral("shown")) {
+            const QJsonObject answer = listener().ask(QStringLiteral("shown"));
+            const QJsonArray items = answer.value("items").toArray();
+            const bool found = std::ranges::any_of(items, [&](const QJsonValue& item) {
+                return item.toObject().value("name").toString() == expected.name;
+            });
+            QVERIFY2(found, qPrintable(expected.name + QStringLiteral(" is not on the bus")));
+            return;
+        }
+        const QJsonObject focus = heard(expected.kind, expected.name, expected.role);
+        QVERIFY2(!focus.isEmpty(), qPrintable(expected.name + u'\n' + heardSoFar()));
+    }
+
+    // No object that takes the focus is unnamed, on the main routes and the
+    // poster's share page, and the application shows one named window.
     void noUnnamedFocusableObject_data() { inEveryLanguage(); }
     void noUnnamedFocusableObject()
     {
@@ -265,7 +472,8 @@ private Q_SLOTS:
                                                               {"/tawaf", {}},
                                                               {"/qibla", "page-qibla"},
                                                               {"/more", "page-more"},
-                                                              {"/more/about", "page-about"}}) {
+                                                              {"/more/about", "page-about"},
+                                                              {"/duas/share/q:2:201-201", "poster-share"}}) {
             if (!test::openScreen(app, screen)) {
                 faults << screen.location + QStringLiteral(": did not open");
                 continue;
@@ -280,6 +488,15 @@ private Q_SLOTS:
             for (const QJsonValue item : answer.value("items").toArray())
                 faults << screen.location + QStringLiteral(": ")
                               + QString::fromUtf8(QJsonDocument(item.toObject()).toJson(QJsonDocument::Compact));
+            // What shows is one window, named (a poster's preview is a part of it).
+            const QJsonArray windows = listener().ask(QStringLiteral("windows")).value("items").toArray();
+            const auto shows = [](const QJsonValue& w) { return w.toObject().value("showing").toBool(); };
+            const auto unnamed = [&](const QJsonValue& w) {
+                return shows(w) && w.toObject().value("name").toString().isEmpty();
+            };
+            if (std::ranges::count_if(windows, shows) != 1 || std::ranges::any_of(windows, unnamed))
+                faults << screen.location + QStringLiteral(": windows ")
+                              + QString::fromUtf8(QJsonDocument(windows).toJson(QJsonDocument::Compact));
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }

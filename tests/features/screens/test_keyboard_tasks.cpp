@@ -27,6 +27,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -287,29 +288,65 @@ private Q_SLOTS:
                      qPrintable(app.focus() ? app.focus()->objectName() : QStringLiteral("no focus")));
     }
 
-    // Escape presses Back, in the reader as on a page of the More tab.
+    // Escape presses Back, in the reader as on a page of the More tab; the
+    // platform's Back key (Alt+Left, in a right-to-left window too) does from
+    // a button, which takes Left to move the focus, and from the navigation.
     void escapeGoesBack_data()
     {
+        QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("on");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        QTest::newRow("reader, Escape") << "/quran"
-                                        << "/quran/36" << int(Qt::Key_Escape) << int(Qt::NoModifier);
-        QTest::newRow("about, Escape") << "/more"
-                                       << "/more/about" << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        struct Row {
+            const char* name;
+            const char* from;
+            const char* to;
+            const char* on;  // "page": a Tab stop of the page; "button": a button of it; else an object name
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        const Row rows[] = {
+            {"reader, Escape", "/quran", "/quran/36", "page", Qt::Key_Escape, Qt::NoModifier},
+            {"about, Escape", "/more", "/more/about", "page", Qt::Key_Escape, Qt::NoModifier},
+            {"reader, Alt+Left on a button", "/quran", "/quran/36", "reader-more", Qt::Key_Left, Qt::AltModifier},
+            {"prayer settings, Alt+Left on a button", "/prayer", "/prayer/settings", "button", Qt::Key_Left,
+             Qt::AltModifier},
+            {"reader, Alt+Left on the navigation", "/quran", "/quran/36", "nav-quran", Qt::Key_Left, Qt::AltModifier},
+        };
+        for (const QString& lang : threeLanguages()) {
+            for (const Row& row : rows)
+                QTest::addRow("%s, %s", qPrintable(lang), row.name)
+                    << lang << row.from << row.to << row.on << int(row.key) << int(row.modifiers);
+        }
     }
     void escapeGoesBack()
     {
+        QFETCH(QString, lang);
         QFETCH(QString, from);
         QFETCH(QString, to);
+        QFETCH(QString, on);
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        KeyApp app;
+        KeyApp app(lang);
         QVERIFY(app.activate());
         app.go(from);
         app.go(to);
-        QVERIFY(app.tabTo([&](QWidget* w) { return app.page()->isAncestorOf(w); }));
+        const auto inPage = [&](QWidget* w) { return app.page()->isAncestorOf(w); };
+        if (on == QStringLiteral("page"))
+            QVERIFY(app.tabTo(inPage));
+        else if (on == QStringLiteral("button"))
+            QVERIFY(app.tabTo([&](QWidget* w) {
+                return inPage(w) && qobject_cast<QAbstractButton*>(w)
+                       && w->objectName() != QStringLiteral("backButton");
+            }));
+        else
+            QVERIFY(app.tabTo(on));
+        // Alt+Left is the platform's Back, whatever the window's direction.
+        if (key != Qt::Key_Escape)
+            QVERIFY(QKeySequence::keyBindings(QKeySequence::Back)
+                        .contains(QKeySequence(QKeyCombination(Qt::KeyboardModifiers(modifiers), Qt::Key(key)))));
         app.press(key, Qt::KeyboardModifiers(modifiers));
         QTRY_COMPARE(app.location(), from);
     }
@@ -338,6 +375,7 @@ private Q_SLOTS:
     }
 
     // Space on the tap area counts; its name carries the count as it goes.
+    // At the end the done panel takes its place in the tab order.
     void countAZikrToCompletion()
     {
         KeyApp app;
@@ -361,6 +399,25 @@ private Q_SLOTS:
         QTRY_VERIFY(
             VELU_FIND(QWidget, app.root, QStringLiteral("zikr-tap"))->accessibleName().indexOf(QStringLiteral(" of "))
             < 0);
+        // Finished, the panel over the tap area comes before it in the tab
+        // order, as it shows: Shift+Tab goes up to its buttons, which are read
+        // in its message.
+        QTRY_VERIFY(app.root->findChild<QWidget*>(QStringLiteral("zikrStartAgain")));
+        test::drainEventLoop(4);
+        QCOMPARE(app.focus()->objectName(), QStringLiteral("zikr-tap"));
+        QStringList order;
+        for (int i = 0; i < 2; ++i) {
+            app.press(Qt::Key_Backtab);
+            order << (app.focus() ? app.focus()->objectName() : QStringLiteral("nothing"));
+        }
+        QCOMPARE(order, QStringList({QStringLiteral("zikrBackToList"), QStringLiteral("zikrStartAgain")}));
+        QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(app.focus())->parent();
+        QCOMPARE(panel->role(), QAccessible::Grouping);
+        QVERIFY2(panel->text(QAccessible::Name).startsWith(QStringLiteral("Session complete")),
+                 qPrintable(panel->text(QAccessible::Name)));
+        app.press(Qt::Key_Tab);
+        app.press(Qt::Key_Tab);
+        QCOMPARE(app.focus()->objectName(), QStringLiteral("zikr-tap"));
     }
 
     // Pictures of a verse tile and the mushaf body holding the keyboard focus,
@@ -414,7 +471,7 @@ private Q_SLOTS:
         const auto holds = [&](const QString& where, const std::function<bool(QWidget*)>& match, After after,
                                const QString& then = {}) {
             QAbstractButton* button = nullptr;
-            (void)QTest::qWaitFor(
+            const bool found = QTest::qWaitFor(
                 [&] {
                     for (auto* b : app.root->findChildren<QAbstractButton*>()) {
                         if (match(b) && b->isVisible() && b->isEnabled())
@@ -423,7 +480,7 @@ private Q_SLOTS:
                     return button != nullptr;
                 },
                 10000);
-            if (!button) {
+            if (!found) {
                 faults << where + QStringLiteral(": no button");
                 return;
             }

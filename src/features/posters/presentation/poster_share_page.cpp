@@ -1,9 +1,11 @@
 #include "features/posters/presentation/poster_share_page.h"
 
+#include "core/text/separators.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/motion.h"
 #include "core/ui/page_action.h"
 #include "core/ui/scroll_list.h"
@@ -16,6 +18,8 @@
 #include "features/posters/presentation/poster_scenes.h"
 #include "l10n/gen/app_localizations.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QBuffer>
 #include <QEvent>
 #include <QFileInfo>
@@ -33,6 +37,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWindow>
 
 #include <qcorotimer.h>
 
@@ -184,6 +189,44 @@ void DesignSwatch::paintEvent(QPaintEvent*)
 
 // --- PosterSharePage ---
 
+namespace {
+
+constexpr char kPreview[] = "poster-preview";
+
+// The preview is read as one picture of the page, named by its style and
+// shape; the scene's parts are no objects of their own.
+class PreviewAccessible final : public QAccessibleWidget {
+public:
+    explicit PreviewAccessible(QWidget* view) : QAccessibleWidget(view, QAccessible::Graphic) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+// The preview's name: the chosen style and shape, and the translation when on.
+QString previewName(const QWidget* page, const PosterOptions& options, bool canTranslate,
+                    const SegmentedButtons* aspect)
+{
+    const AppLocalizations& l10n = AppLocalizations::of(page);
+    QStringList parts{posterDesignLabel(l10n, options.design)};
+    if (const QAbstractButton* shape = aspect->segment(aspect->currentIndex()))
+        parts << shape->text();
+    if (canTranslate && options.translation)
+        parts << l10n.posterTranslation();
+    parts.removeAll(QString());
+    return parts.join(listSeparator(languageOf(page)));
+}
+
+QAccessibleInterface* previewFactory(const QString&, QObject* object)
+{
+    auto* view = qobject_cast<QGraphicsView*>(object);
+    if (view && view->objectName() == QLatin1String(kPreview))
+        return new PreviewAccessible(view);
+    return nullptr;
+}
+
+}  // namespace
+
 PosterSharePage::PosterSharePage(Scope& scope, Config config, QWidget* parent)
     : PageFrame([](const AppLocalizations& l10n) { return l10n.posterShareTitle(); }, parent)
     , m_scope(scope)
@@ -202,8 +245,13 @@ PosterSharePage::~PosterSharePage()
 
 void PosterSharePage::build()
 {
+    static const bool previewRead = [] {
+        QAccessible::installFactory(previewFactory);
+        return true;
+    }();
+    Q_UNUSED(previewRead);
     auto* preview = new QGraphicsView(this);
-    preview->setObjectName(QStringLiteral("poster-preview"));
+    preview->setObjectName(QString::fromLatin1(kPreview));
     preview->setFrameShape(QFrame::NoFrame);
     preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     preview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -315,6 +363,7 @@ void PosterSharePage::retranslate()
     m_translation->setIcon(iconOf(icons::translate, 18, paletteOf(this).primary));
     m_share->setText(l10n.posterShare());
     m_share->setIcon(iconOf(icons::share, 18, paletteOf(this).onPrimary));
+    m_view->setAccessibleName(previewName(this, m_options, m_config.canTranslate, m_aspect));
     // The poster's brand line and digits follow the interface language.
     if (m_poster && (m_poster->locale() != locale() || m_poster->layoutDirection() != layoutDirection()))
         rebuildPoster();
@@ -327,6 +376,7 @@ void PosterSharePage::syncControls()
     m_aspect->setCurrentIndex(int(allPosterAspects().indexOf(m_options.aspect)));
     m_translation->setVisible(m_config.canTranslate);
     m_translation->setChecked(m_options.translation);
+    m_view->setAccessibleName(previewName(this, m_options, m_config.canTranslate, m_aspect));
     holdShare();
 }
 
@@ -382,6 +432,12 @@ void PosterSharePage::rebuildPoster()
         l->activate();
     next->setFixedSize(next->sizeHint());
     m_proxy = m_scene->addWidget(next);
+    // The toolkit gives the poster a window of its own, never shown: to
+    // assistive technology, which lists an application's windows, a second,
+    // unnamed one. Typed as a popup, it is left out of that list, and the
+    // poster is read as the one window's preview.
+    if (QWindow* handle = next->windowHandle())
+        handle->setFlags((handle->flags() & ~Qt::WindowType_Mask) | Qt::Popup);
     auto* shadow = new QGraphicsDropShadowEffect;
     shadow->setColor(paletteOf(this).shadow);
     shadow->setOffset(0, 10);

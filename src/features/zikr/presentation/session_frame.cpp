@@ -4,6 +4,7 @@
 #include "core/router/router_provider.h"
 #include "core/state/state.h"
 #include "core/text/digits.h"
+#include "core/text/separators.h"
 #include "core/theme/text_styles.h"
 #include "core/time/clock_provider.h"
 #include "core/ui/accessible_role.h"
@@ -16,6 +17,7 @@
 #include "features/zikr/application/zikr_today.h"
 #include "features/zikr/domain/tasbih_beads.h"
 #include "features/zikr/presentation/session_clock.h"
+#include "features/zikr/presentation/tab_order.h"
 #include "features/zikr/presentation/tasbih_ring.h"
 #include "features/zikr/presentation/zikr_badge.h"
 #include "features/zikr/presentation/zikr_counter_face.h"
@@ -156,6 +158,11 @@ void SessionFrame::showToday()
             status->done ? l10n.zikrDoneForToday()
                          : l10n.zikrRemainingToday(digitsOf(this, status->remaining), digitsOf(this, status->total)));
     }
+    // The panel's buttons are read in its message, said as the focus enters them.
+    QString message = l10n.zikrSessionComplete();
+    if (status)
+        message += listSeparator(languageOf(this)) + m_todayLine->text();
+    m_todayLine->parentWidget()->setAccessibleName(message);
 }
 
 QWidget* SessionFrame::badged(const QString& badge, QWidget* content, QWidget* parent)
@@ -209,6 +216,7 @@ QWidget* SessionFrame::donePanel(QWidget* parent)
     const AppLocalizations& l10n = AppLocalizations::of(this);
     auto* panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("zikrDonePanel"));
+    markGroup(panel);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -266,6 +274,14 @@ void SessionFrame::showContent()
         m_tapArea->setFocus(Qt::OtherFocusReason);
     // The old content goes with the widget the scroll area replaces.
     m_itemScroll->setWidget(page);
+    // Made after the rest of the window, the content takes its place in the
+    // tab order where it shows: after the stops above it (the toolkit orders
+    // only widgets that take the focus), over the clocks and the tap area.
+    QWidget* above = m_itemScroll->previousInFocusChain();
+    while (above != m_itemScroll && above->focusPolicy() == Qt::NoFocus)
+        above = above->previousInFocusChain();
+    if (above != m_itemScroll)
+        placeInTabOrder(above, page);
 }
 
 }  // namespace velu
