@@ -34,7 +34,7 @@ namespace velu {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcPlacePicker, "app.prayer.place")
+Q_LOGGING_CATEGORY(lcPlacePicker, "velu.prayer.place")
 
 // One result: the city's name (or its Arabic name) over its country, as a plain
 // list row (not a pill button) that highlights under the pointer.
