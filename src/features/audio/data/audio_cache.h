@@ -6,8 +6,6 @@
 
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -71,10 +69,6 @@ public:
     static std::optional<std::chrono::sys_time<std::chrono::microseconds>> parseSaved(const QString& text);
 
 private:
-    // The entry's record when both files exist and it has not expired; an
-    // expired entry is deleted. Any failure reads as none.
-    std::optional<nlohmann::json> liveRecord(const Files& f) const;
-
     Folder m_supportFolder;
     Clock m_clock;
     HttpClientPtr m_http;
