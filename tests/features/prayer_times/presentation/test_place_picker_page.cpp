@@ -3,6 +3,7 @@
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
 #include "core/theme/palette_theme.h"
+#include "core/ui/list_rows.h"
 #include "features/prayer_times/application/cities_provider.h"
 #include "features/prayer_times/application/place_controller.h"
 #include "features/prayer_times/presentation/place_picker_page.h"
@@ -43,9 +44,8 @@ QStringList rowKeys(QWidget* page, const char* file = __builtin_FILE(), int line
 
 QString rowTitle(QWidget* page, const QString& key, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    auto* row = test::findIn<QAbstractButton>(page, key, file, line);
-    auto* title = row ? test::findIn<QLabel>(row, QStringLiteral("cityTitleLabel"), file, line) : nullptr;
-    return title ? title->text() : QString();
+    auto* row = test::findIn<ListRow>(page, key, file, line);
+    return row ? row->text() : QString();
 }
 
 }  // namespace
