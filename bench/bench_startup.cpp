@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include <xcb/xcb.h>
 
 #include <QDir>

@@ -163,7 +163,7 @@ QCoro::Task<void> runReset(Scope& scope, Held& held, const AliveToken& alive)
 }  // namespace
 
 ResetError::ResetError(ResetStep step, const QString& cause)
-    : std::runtime_error("the reset stopped " + stepName(step).toStdString() + ": " + cause.toStdString()), m_step(step)
+    : Error("the reset stopped " + stepName(step).toStdString() + ": " + cause.toStdString()), m_step(step)
 {
 }
 

@@ -285,7 +285,7 @@ void TestPrayerSchedulerBinding::changes()
         runTask(m_scope->notifier(placeProvider).set(kMakkah));
     } else if (change == "settings") {
         PrayerSettings s = m_scope->read(prayerSettingsProvider);
-        s.madhab = AsrMadhab::hanafi;
+        s.madhab = Madhab::hanafi;
         runTask(m_scope->notifier(prayerSettingsProvider).set(s));
     } else if (change == "alerts") {
         QCOMPARE(runTask(m_scope->notifier(prayerAlertsProvider).enable(Prayer::fajr)), AlertEnableResult::enabled);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/errors.h"
 #include "core/state/state.h"
 
 #include <QObject>
@@ -77,9 +78,10 @@ Q_SIGNALS:
     void failed();
 };
 
-class PlayerError : public std::runtime_error {
+class PlayerError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
+    Shown shown() const override { return Shown::playback; }
 };
 
 // Over Qt Multimedia (the media module) within the background session set up

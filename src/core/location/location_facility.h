@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/location/location_result.h"
+#include "core/state/errors.h"
 
 #include <QObject>
 
@@ -43,14 +44,14 @@ public:
     virtual std::unique_ptr<LocationFeed> positionFeed(LocationAccuracy accuracy) = 0;
 };
 
-class LocationTimeout : public std::runtime_error {
+class LocationTimeout : public Error {
 public:
-    LocationTimeout() : std::runtime_error("no position within the time limit") {}
+    LocationTimeout() : Error("no position within the time limit") {}
 };
 
-class LocationPlatformError : public std::runtime_error {
+class LocationPlatformError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // Qt Positioning: the system's default position source. Qt 6.4 has no permission

@@ -5,7 +5,7 @@
 namespace velu {
 
 namespace {
-Q_LOGGING_CATEGORY(lcLocation, "app.location")
+Q_LOGGING_CATEGORY(lcLocation, "velu.location")
 }  // namespace
 
 LocationWatch::LocationWatch(std::unique_ptr<LocationFeed> feed, QObject* parent)

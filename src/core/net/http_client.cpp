@@ -14,14 +14,12 @@
 namespace velu {
 
 HttpError::HttpError(int status, QUrl url)
-    : std::runtime_error("HTTP " + std::to_string(status)), m_status(status), m_url(std::move(url))
+    : Error("HTTP " + std::to_string(status)), m_status(status), m_url(std::move(url))
 {
 }
 
 HttpTooLargeError::HttpTooLargeError(qint64 limit, QUrl url)
-    : std::runtime_error("the answer is longer than " + std::to_string(limit) + " bytes")
-    , m_limit(limit)
-    , m_url(std::move(url))
+    : Error("the answer is longer than " + std::to_string(limit) + " bytes"), m_limit(limit), m_url(std::move(url))
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/errors.h"
 #include "core/state/state.h"
 
 #include <QByteArray>
@@ -18,9 +19,10 @@ class QNetworkAccessManager;
 namespace velu {
 
 // A status other than 200: the message is "HTTP " and the status code.
-class HttpError : public std::runtime_error {
+class HttpError : public Error {
 public:
     HttpError(int status, QUrl url);
+    Shown shown() const override { return Shown::offline; }
     int status() const { return m_status; }
     const QUrl& url() const { return m_url; }
 
@@ -30,9 +32,10 @@ private:
 };
 
 // No answer (or no more bytes) in time, or the connection failed.
-class HttpTransferError : public std::runtime_error {
+class HttpTransferError : public Error {
 public:
-    HttpTransferError(const std::string& message, QUrl url) : std::runtime_error(message), m_url(std::move(url)) {}
+    HttpTransferError(const std::string& message, QUrl url) : Error(message), m_url(std::move(url)) {}
+    Shown shown() const override { return Shown::offline; }
     const QUrl& url() const { return m_url; }
 
 private:
@@ -46,7 +49,7 @@ public:
 
 // The answer is longer than the caller's bound (by its declared length or as
 // it arrived); the transfer was aborted there.
-class HttpTooLargeError : public std::runtime_error {
+class HttpTooLargeError : public Error {
 public:
     HttpTooLargeError(qint64 limit, QUrl url);
     qint64 limit() const { return m_limit; }
@@ -58,9 +61,9 @@ private:
 };
 
 // The caller ended the transfer (StreamOptions::abort); not a network failure.
-class TransferAbortedError : public std::runtime_error {
+class TransferAbortedError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 class Waker;

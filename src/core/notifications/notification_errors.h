@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/state/errors.h"
+
 #include <stdexcept>
 
 namespace velu {
 
 // A failure of the notification facility; the service passes every one on.
-class NotificationError : public std::runtime_error {
+class NotificationError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // The facility refused an argument, such as an instant that is no longer in the future.

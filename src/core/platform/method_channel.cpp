@@ -5,15 +5,14 @@
 namespace velu {
 
 MissingPluginException::MissingPluginException(const QString& channel, const QString& method)
-    : std::runtime_error(
-        QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel).toStdString())
+    : Error(QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel).toStdString())
     , m_channel(channel)
     , m_method(method)
 {
 }
 
 PlatformException::PlatformException(const QString& code, const QString& message, const QVariant& details)
-    : std::runtime_error(QStringLiteral("%1: %2").arg(code, message).toStdString())
+    : Error(QStringLiteral("%1: %2").arg(code, message).toStdString())
     , m_code(code)
     , m_message(message)
     , m_details(details)

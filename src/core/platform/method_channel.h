@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/errors.h"
+
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QString>
@@ -12,7 +14,7 @@ namespace velu {
 
 // No handler is registered for the channel (or it does not know the method). The
 // feedback facilities (chimes) catch this and carry on silently.
-class MissingPluginException : public std::runtime_error {
+class MissingPluginException : public Error {
 public:
     MissingPluginException(const QString& channel, const QString& method);
     const QString& channel() const { return m_channel; }
@@ -24,7 +26,7 @@ private:
 };
 
 // The handler ran and reported a failure.
-class PlatformException : public std::runtime_error {
+class PlatformException : public Error {
 public:
     PlatformException(const QString& code, const QString& message, const QVariant& details = {});
     const QString& code() const { return m_code; }

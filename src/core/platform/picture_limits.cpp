@@ -5,8 +5,7 @@
 namespace velu {
 
 PictureTooLargeError::PictureTooLargeError(const QString& file)
-    : std::runtime_error(
-        ("the picture " + file + " has more than " + QString::number(kMaxPicturePixels) + " pixels").toStdString())
+    : Error(("the picture " + file + " has more than " + QString::number(kMaxPicturePixels) + " pixels").toStdString())
 {
 }
 

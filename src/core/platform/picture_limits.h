@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/errors.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -12,9 +14,10 @@ namespace velu {
 inline constexpr qint64 kMaxPicturePixels = 50'000'000;
 
 // A picture chosen to be added has more pixels than kMaxPicturePixels.
-class PictureTooLargeError : public std::runtime_error {
+class PictureTooLargeError : public Error {
 public:
     explicit PictureTooLargeError(const QString& file);
+    Shown shown() const override { return Shown::pictureTooLarge; }
 };
 
 // Throws PictureTooLargeError when the picture's header names more pixels than

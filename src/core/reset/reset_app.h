@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/errors.h"
+
 #include <QString>
 
 #include <qcorotask.h>
@@ -22,7 +24,7 @@ enum class ResetStep {
 
 // A reset that stopped at `step`; what the earlier steps did stays done, the
 // work it paused runs again. `what()` names the step and its cause.
-class ResetError : public std::runtime_error {
+class ResetError : public Error {
 public:
     ResetError(ResetStep step, const QString& cause);
     ResetStep step() const { return m_step; }

@@ -28,6 +28,19 @@ QString describeError(const std::exception_ptr& error)
     }
 }
 
+Error::Shown StoreError::shown() const
+{
+    switch (m_cause) {
+    case Cause::inUse:
+        return Shown::inUse;
+    case Cause::noSpace:
+        return Shown::noSpace;
+    case Cause::other:
+        break;
+    }
+    return Shown::notSaved;
+}
+
 StoreError::Cause storeFailureCause(const std::exception_ptr& error)
 {
     if (!error)

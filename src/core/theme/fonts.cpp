@@ -9,7 +9,7 @@
 namespace velu {
 namespace {
 
-Q_LOGGING_CATEGORY(lcFonts, "app.theme.fonts")
+Q_LOGGING_CATEGORY(lcFonts, "velu.theme.fonts")
 
 struct BundledFamily {
     QString name;

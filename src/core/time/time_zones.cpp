@@ -7,7 +7,7 @@
 namespace velu {
 
 LocationNotFoundException::LocationNotFoundException(const QString& id)
-    : std::runtime_error(QStringLiteral("Location with the name \"%1\" doesn't exist").arg(id).toStdString()), m_id(id)
+    : Error(QStringLiteral("Location with the name \"%1\" doesn't exist").arg(id).toStdString()), m_id(id)
 {
 }
 

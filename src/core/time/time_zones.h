@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/errors.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QTimeZone>
@@ -9,7 +11,7 @@
 namespace velu {
 
 // A zone id the zone database does not know.
-class LocationNotFoundException : public std::runtime_error {
+class LocationNotFoundException : public Error {
 public:
     explicit LocationNotFoundException(const QString& id);
     QString id() const { return m_id; }

@@ -90,6 +90,11 @@ void markSingleChoice(QAbstractButton* button)
     setRole(button, QAccessible::RadioButton);
 }
 
+bool hasMarkedRole(const QWidget* widget)
+{
+    return widget && widget->property(kRoleProperty).isValid();
+}
+
 void markGroup(QWidget* group, const QString& name)
 {
     setRole(group, QAccessible::Grouping);

@@ -22,6 +22,8 @@ void markLink(QAbstractButton* button);
 // A focusable item of a list that is no button (a reminder time), read as a
 // list item named by its accessible name.
 void markListItem(QWidget* item);
+// Whether one of the marks above gave `widget` its role.
+bool hasMarkedRole(const QWidget* widget);
 // Tells screen readers that `widget` now shows a message to be said at once,
 // wherever the focus is (a result that came in, a failure): an alert
 // event from it, named by its text.

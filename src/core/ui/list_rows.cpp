@@ -1,5 +1,6 @@
 #include "core/ui/list_rows.h"
 
+#include "core/ui/accessible_role.h"
 #include "core/ui/icons.h"
 #include "core/ui/soft_card.h"
 #include "core/ui/text_direction.h"
@@ -31,7 +32,7 @@ public:
     {
         if (t == QAccessible::Name && button()->accessibleName().isEmpty())
             return button()->text();
-        if (t == QAccessible::Description)
+        if (t == QAccessible::Description && !static_cast<ListRow*>(widget())->subtitle().isEmpty())
             return static_cast<ListRow*>(widget())->subtitle();
         return QAccessibleWidget::text(t);
     }
@@ -58,6 +59,9 @@ public:
 QAccessibleInterface* rowFactory(const QString& className, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
+    // A row marked with a role of its own (markSingleChoice) is read as marked.
+    if (!widget || hasMarkedRole(widget))
+        return nullptr;
     if (className == QLatin1String("velu::SwitchRow"))
         return new RowAccessible(widget, QAccessible::CheckBox);
     if (className == QLatin1String("velu::RadioRow"))
@@ -207,6 +211,12 @@ void ListRow::paintEvent(QPaintEvent*)
     else if (underMouse())
         p.fillRect(rect(), withAlpha(palette.highlight, 0.6));
     p.setClipping(false);
+    paintContent(p);
+}
+
+void ListRow::paintContent(QPainter& p)
+{
+    const VeluPalette palette = paletteOf(this);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF content = contentRect();
     if (m_icon) {

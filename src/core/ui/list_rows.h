@@ -11,7 +11,9 @@ namespace velu {
 // subtitle (bodySmall, `inkMuted`, wrapped) and a trailing part. Each row is
 // one accessible control; the whole row is the tap target, 56 high (72 with a
 // subtitle of one line, a line more for each further line). Pressed and
-// hovered rows take a `highlight` wash.
+// hovered rows take a `highlight` wash. A row of other content (a badge, a
+// verse, a sample) keeps the row's wash, focus and accessibility and paints
+// its own content (paintContent), or holds child widgets.
 class ListRow : public QAbstractButton {
     Q_OBJECT
 public:
@@ -36,6 +38,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // What the row shows over its wash: by default the icon, the trailing
+    // part, the title and the subtitle.
+    virtual void paintContent(QPainter& painter);
     // The width the trailing part takes at the row's trailing edge.
     virtual qreal trailingWidth() const;
     virtual void paintTrailing(QPainter& painter, const QRectF& area);

@@ -1,7 +1,5 @@
 #include "core/ui/page_action.h"
 
-#include "core/audio/quran_player.h"
-#include "core/net/http_client.h"
 #include "core/platform/picture_limits.h"
 #include "core/state/state.h"
 #include "core/text/digits.h"
@@ -24,7 +22,13 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPageAction, "velu.ui.action")
 
-enum class FailureKind { worded, notSaved, inUse, noSpace, offline, playback, pictureTooLarge, other };
+// A WordedFailure is worded by the page; any other of the system's errors says
+// how it is shown; the rest are plain failures.
+struct FailureKind {
+    bool worded = false;
+    Error::Shown shown = Error::Shown::failed;
+    bool typed = false;
+};
 
 // Names the action whose failure a snack bar shows.
 constexpr const char* kActionProperty = "veluPageAction";
@@ -34,27 +38,11 @@ FailureKind kindOf(const std::exception_ptr& failure)
     try {
         std::rethrow_exception(failure);
     } catch (const WordedFailure&) {
-        return FailureKind::worded;
-    } catch (const StoreError& store) {
-        switch (store.cause()) {
-        case StoreError::Cause::inUse:
-            return FailureKind::inUse;
-        case StoreError::Cause::noSpace:
-            return FailureKind::noSpace;
-        case StoreError::Cause::other:
-            break;
-        }
-        return FailureKind::notSaved;
-    } catch (const HttpError&) {
-        return FailureKind::offline;
-    } catch (const HttpTransferError&) {
-        return FailureKind::offline;
-    } catch (const PlayerError&) {
-        return FailureKind::playback;
-    } catch (const PictureTooLargeError&) {
-        return FailureKind::pictureTooLarge;
+        return {.worded = true, .typed = true};
+    } catch (const Error& error) {
+        return {.shown = error.shown(), .typed = error.shown() != Error::Shown::failed};
     } catch (...) {
-        return FailureKind::other;
+        return {};
     }
 }
 
@@ -177,33 +165,34 @@ void showFailure(QPointer<QWidget> page, QPointer<QWidget> window, const std::ex
 }  // namespace
 
 WordedFailure::WordedFailure(Words words, const std::exception_ptr& cause, Retry retry)
-    : std::runtime_error(describeError(cause).toStdString()), m_words(std::move(words)), m_retry(retry)
+    : Error(describeError(cause).toStdString()), m_words(std::move(words)), m_retry(retry)
 {
 }
 
 QString failureMessage(const std::exception_ptr& failure, const AppLocalizations& l10n)
 {
-    switch (kindOf(failure)) {
-    case FailureKind::worded:
+    const FailureKind kind = kindOf(failure);
+    if (kind.worded) {
         try {
             std::rethrow_exception(failure);
         } catch (const WordedFailure& worded) {
             return worded.words(l10n);
         }
-        break;
-    case FailureKind::notSaved:
+    }
+    switch (kind.shown) {
+    case Error::Shown::notSaved:
         return l10n.actionNotSaved();
-    case FailureKind::inUse:
+    case Error::Shown::inUse:
         return l10n.actionDataInUse();
-    case FailureKind::noSpace:
+    case Error::Shown::noSpace:
         return l10n.actionNoSpace();
-    case FailureKind::offline:
+    case Error::Shown::offline:
         return l10n.actionOffline();
-    case FailureKind::playback:
+    case Error::Shown::playback:
         return l10n.recitationLoadFailed();
-    case FailureKind::pictureTooLarge:
+    case Error::Shown::pictureTooLarge:
         return l10n.pictureTooLarge(localizedDigits(kMaxPicturePixels / 1'000'000, l10n.localeName()));
-    case FailureKind::other:
+    case Error::Shown::failed:
         break;
     }
     return l10n.actionFailed();
@@ -211,7 +200,7 @@ QString failureMessage(const std::exception_ptr& failure, const AppLocalizations
 
 bool isTypedFailure(const std::exception_ptr& failure)
 {
-    return kindOf(failure) != FailureKind::other;
+    return kindOf(failure).typed;
 }
 
 void runPageAction(QWidget* page, QString what, PageActionTask action, QWidget* trigger, PageActionTask retry)

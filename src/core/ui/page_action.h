@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/errors.h"
+
 #include <QString>
 
 #include <qcorotask.h>
@@ -19,7 +21,7 @@ class AppLocalizations;
 // A failure the page words itself: what the person is told, from the catalogue,
 // and whether "Try again" can help (it cannot when a facility failed for good).
 // Its text is the cause's, for the log.
-class WordedFailure : public std::runtime_error {
+class WordedFailure : public Error {
 public:
     using Words = std::function<QString(const AppLocalizations&)>;
     enum class Retry { helps, futile };
@@ -80,10 +82,10 @@ void connectPageAction(QAbstractButton* button, QWidget* page, QString what, Pag
                        WhileRunning whileRunning = WhileRunning::enabled);
 
 // The message a page shows for a failure: a WordedFailure in its own words,
-// StoreError (a preference, database or folder write) as not saved (as data
-// another program holds, or as a full disk, when that is its cause), HTTP
-// failures as no connection, PlayerError as a recitation that did not load;
-// anything else as a plain failure.
+// any other Error as its shown() says (a StoreError as not saved, as data
+// another program holds or as a full disk; HTTP failures as no connection;
+// PlayerError as a recitation that did not load); anything else as a plain
+// failure.
 QString failureMessage(const std::exception_ptr& failure, const AppLocalizations& l10n);
 
 // Whether the failure is of a kind failureMessage names (the rest are

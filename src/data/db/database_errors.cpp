@@ -41,8 +41,7 @@ DatabaseError::DatabaseError(int extendedCode, const QString& message, const QSt
 InvalidDataError::InvalidDataError(const QString& message) : std::invalid_argument(message.toStdString()) {}
 
 UnreadableValueError::UnreadableValueError(const QString& column, const QString& reason)
-    : std::runtime_error(QStringLiteral("Unreadable value in column \"%1\": %2").arg(column, reason).toStdString())
-    , m_column(column)
+    : Error(QStringLiteral("Unreadable value in column \"%1\": %2").arg(column, reason).toStdString()), m_column(column)
 {
 }
 
@@ -51,7 +50,7 @@ DatabaseClosedError::DatabaseClosedError() : std::logic_error("The database is c
 StateError::StateError(const QString& message) : std::logic_error(message.toStdString()) {}
 
 RowNotFoundError::RowNotFoundError(const QString& table, qint64 id)
-    : std::runtime_error(QStringLiteral("no row %1 in %2").arg(id).arg(table).toStdString())
+    : Error(QStringLiteral("no row %1 in %2").arg(id).arg(table).toStdString())
 {
 }
 

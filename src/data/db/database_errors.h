@@ -34,7 +34,7 @@ public:
 
 // A stored value could not be read as its column's kind (or was NULL in a
 // column that is not nullable).
-class UnreadableValueError : public std::runtime_error {
+class UnreadableValueError : public Error {
 public:
     UnreadableValueError(const QString& column, const QString& reason);
     QString column() const { return m_column; }
@@ -58,7 +58,7 @@ public:
 
 // An update or delete addressed a row that does not exist (a record removed
 // meanwhile, a stale id); nothing was written.
-class RowNotFoundError : public std::runtime_error {
+class RowNotFoundError : public Error {
 public:
     RowNotFoundError(const QString& table, qint64 id);
 };

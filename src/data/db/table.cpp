@@ -2,6 +2,7 @@
 
 #include "core/json/json.h"
 #include "data/db/database_errors.h"
+#include "data/db/table_json.h"
 
 #include <QRegularExpression>
 

@@ -23,8 +23,6 @@
 
 #include "data/db/expression.h"
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 #include <type_traits>
 
@@ -131,16 +129,6 @@ QString formatFieldValue(const ColumnValue<T>& v)
                          : QStringLiteral("absent");
 }
 
-nlohmann::json fieldToJson(qint64 v);
-nlohmann::json fieldToJson(const QString& v);
-nlohmann::json fieldToJson(bool v);
-nlohmann::json fieldToJson(const QDateTime& v);  // milliseconds since the epoch
-template <class T>
-nlohmann::json fieldToJson(const std::optional<T>& v)
-{
-    return v ? fieldToJson(*v) : nlohmann::json(nullptr);
-}
-
 template <class T>
 size_t hashField(const T& v, size_t seed)
 {
@@ -172,13 +160,10 @@ QString recordToString(const Record& r)
     return QLatin1String(Record::typeName()) + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+// The row as a JSON object: defined in table_json.h, which the code that
+// wants it includes.
 template <class Row>
-nlohmann::json rowToJson(const Row& r)
-{
-    nlohmann::json o = nlohmann::json::object();
-    Row::forEachField(r, [&](const char* field, const char*, const auto& v) { o[field] = fieldToJson(v); });
-    return o;
-}
+auto rowToJson(const Row& r);
 
 template <class Row>
 size_t rowHash(const Row& r, size_t seed)
@@ -316,7 +301,11 @@ size_t qHash(const TableObject& table, size_t seed = 0);
         }                                                                          \
         bool operator==(const RowClass&) const = default;                          \
         QString toString() const { return ::velu::recordToString(*this); }         \
-        nlohmann::json toJson() const { return ::velu::rowToJson(*this); }         \
+        template <class Self = RowClass>                                           \
+        auto toJson() const                                                        \
+        {                                                                          \
+            return ::velu::rowToJson(static_cast<const Self&>(*this));             \
+        }                                                                          \
         QList<::velu::ColumnAssignment> toColumns(bool nullToAbsent = false) const \
         {                                                                          \
             return ::velu::rowToColumns(*this, nullToAbsent);                      \

@@ -1,7 +1,9 @@
 #include "core/shell/navigation_items.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/arabic_keyboard.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/brand_mark.h"
+#include "core/ui/close_button.h"
 #include "core/ui/decorative.h"
 #include "core/ui/empty_state.h"
 #include "core/ui/icons.h"
@@ -58,6 +60,15 @@ QColor pixelAt(QWidget* widget, QPoint at)
 {
     return widget->grab().toImage().pixelColor(at);
 }
+
+// A row of content of its own: a block of `ink` across its middle.
+class BlockRow : public ListRow {
+public:
+    BlockRow() : ListRow(QStringLiteral("Block")) {}
+
+protected:
+    void paintContent(QPainter& p) override { p.fillRect(QRect(0, height() / 2 - 4, width(), 8), paletteOf(this).ink); }
+};
 
 }  // namespace
 
@@ -284,6 +295,50 @@ private Q_SLOTS:
         QVERIFY(!a->isChecked());
         QVERIFY(b->isChecked());
         QCOMPARE(QAccessible::queryAccessibleInterface(b)->role(), QAccessible::RadioButton);
+    }
+
+    // A row painting its own content keeps the row's wash, name and role;
+    // one marked as a single choice is read as marked.
+    void rowOfItsOwnContent()
+    {
+        BlockRow row;
+        row.setAccessibleDescription(QStringLiteral("a block"));
+        row.resize(200, 56);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const VeluPalette palette = paletteOf(&row);
+        QCOMPARE(pixelAt(&row, QPoint(100, 28)), palette.ink);
+        QVERIFY(pixelAt(&row, QPoint(100, 4)) != palette.ink);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&row);
+        QCOMPARE(read->role(), QAccessible::Button);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Block"));
+        QCOMPARE(read->text(QAccessible::Description), QStringLiteral("a block"));
+        QSignalSpy clicked(&row, &QAbstractButton::clicked);
+        QTest::mouseClick(&row, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+
+        BlockRow choice;
+        markSingleChoice(&choice);
+        choice.setCheckable(true);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&choice)->role(), QAccessible::RadioButton);
+    }
+
+    // The one close button, in its two looks, read by the name its caller gives.
+    void closeButtonLooks()
+    {
+        CloseButton plain(CloseButton::Look::plain);
+        CloseButton onPicture(CloseButton::Look::onPicture);
+        QCOMPARE(plain.size(), QSize(40, 40));
+        QCOMPARE(onPicture.size(), QSize(28, 28));
+        onPicture.setAccessibleName(QStringLiteral("Remove"));
+        onPicture.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&onPicture));
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&onPicture);
+        QCOMPARE(read->role(), QAccessible::Button);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Remove"));
+        QSignalSpy clicked(&onPicture, &QAbstractButton::clicked);
+        QTest::mouseClick(&onPicture, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
     }
 
     void segmentedButtonsSelect()

@@ -1,3 +1,6 @@
+#include "core/audio/quran_player.h"
+#include "core/net/http_client.h"
+#include "core/platform/picture_limits.h"
 #include "core/prefs/stored_value.h"
 #include "core/state/errors.h"
 #include "core/state/state.h"
@@ -71,7 +74,19 @@ public:
 
 const Provider<int> numberProvider{"numberProvider", [](Ref&) { return 1; }};
 
+// A failure kind the display has never heard of, shown as no connection.
+class UnheardOfOffline : public Error {
+public:
+    UnheardOfOffline() : Error("unheard of") {}
+    Shown shown() const override { return Shown::offline; }
+};
+
+using Message = QString (AppLocalizations::*)() const;
+
 }  // namespace
+
+Q_DECLARE_METATYPE(std::exception_ptr)
+Q_DECLARE_METATYPE(Message)
 
 class PageKitTest : public QObject {
     Q_OBJECT
@@ -161,6 +176,49 @@ private Q_SLOTS:
         auto sub = scope.listen(
             numberProvider, [](int, int) { throw std::runtime_error("listener"); }, nullptr, true);
         QCOMPARE(where, QStringList{QStringLiteral("listener of numberProvider")});
+    }
+
+    // Each failure is worded by what its Error says it is, whatever its type;
+    // what is no Error, or a plain one, is a plain failure reported besides.
+    void failureIsWordedByItsKind_data()
+    {
+        QTest::addColumn<std::exception_ptr>("failure");
+        QTest::addColumn<Message>("message");
+        QTest::addColumn<bool>("typed");
+        const QUrl url(QStringLiteral("http://127.0.0.1/x"));
+        auto row = [](const char* name, std::exception_ptr failure, Message message, bool typed) {
+            QTest::newRow(name) << failure << message << typed;
+        };
+        row("preference write", std::make_exception_ptr(PreferenceWriteError(QStringLiteral("theme"))),
+            &AppLocalizations::actionNotSaved, true);
+        row("store in use", std::make_exception_ptr(StoreError("busy", StoreError::Cause::inUse)),
+            &AppLocalizations::actionDataInUse, true);
+        row("store full", std::make_exception_ptr(StoreError("full", StoreError::Cause::noSpace)),
+            &AppLocalizations::actionNoSpace, true);
+        row("HTTP status", std::make_exception_ptr(HttpError(500, url)), &AppLocalizations::actionOffline, true);
+        row("HTTP time-out", std::make_exception_ptr(HttpTimeoutError("late", url)), &AppLocalizations::actionOffline,
+            true);
+        row("player", std::make_exception_ptr(PlayerError("no file")), &AppLocalizations::recitationLoadFailed, true);
+        row("unheard-of kind", std::make_exception_ptr(UnheardOfOffline()), &AppLocalizations::actionOffline, true);
+        row("plain Error", std::make_exception_ptr(Error("plain")), &AppLocalizations::actionFailed, false);
+        row("too large", std::make_exception_ptr(HttpTooLargeError(10, url)), &AppLocalizations::actionFailed, false);
+        row("standard error", std::make_exception_ptr(std::runtime_error("x")), &AppLocalizations::actionFailed, false);
+        row("fault of the code", std::make_exception_ptr(UnsupportedError("x")), &AppLocalizations::actionFailed,
+            false);
+    }
+    void failureIsWordedByItsKind()
+    {
+        QFETCH(std::exception_ptr, failure);
+        QFETCH(Message, message);
+        QFETCH(bool, typed);
+        for (const char* language : {"en", "ar", "ur"}) {
+            const AppLocalizations& l10n = lookupAppLocalizations(QString::fromLatin1(language));
+            QCOMPARE(failureMessage(failure, l10n), (l10n.*message)());
+        }
+        QCOMPARE(isTypedFailure(failure), typed);
+        const AppLocalizations& l10n = lookupAppLocalizations(QStringLiteral("en"));
+        QCOMPARE(failureMessage(std::make_exception_ptr(PictureTooLargeError(QStringLiteral("a.png"))), l10n),
+                 l10n.pictureTooLarge(QString::number(kMaxPicturePixels / 1'000'000)));
     }
 
     // A failed preference write started from a page is shown on its window.

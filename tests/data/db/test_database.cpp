@@ -1,6 +1,7 @@
 #include "core/platform/standard_folders.h"
 #include "core/state/errors.h"
 #include "data/db/database.h"
+#include "data/db/table_json.h"
 #include "support/event_loop.h"
 #include "support/run_task.h"
 

@@ -41,9 +41,9 @@ void PlanDownloads::finish(const QString& planId)
 
 namespace {
 
-class DownloadEnded : public std::runtime_error {
+class DownloadEnded : public Error {
 public:
-    DownloadEnded() : std::runtime_error("the plan download was ended") {}
+    DownloadEnded() : Error("the plan download was ended") {}
 };
 
 }  // namespace

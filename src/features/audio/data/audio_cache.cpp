@@ -99,6 +99,37 @@ void replaceFile(const QString& from, const QString& to)
         throw StoreError("audio: cannot move " + from.toStdString() + ": " + error.message());
 }
 
+// The entry's record when both files exist and it has not expired at `now`;
+// an expired entry is deleted. Any failure reads as none.
+std::optional<json> liveRecord(const AudioCache::Files& f, sys_time<microseconds> now)
+{
+    if (!QFileInfo::exists(f.mp3) || !QFileInfo::exists(f.json))
+        return std::nullopt;
+    try {
+        QFile file(f.json);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray bytes = file.readAll();
+        json record = json::parse(bytes.constData(), bytes.constData() + bytes.size());
+        if (!record.is_object())
+            return std::nullopt;
+        const auto saved = record.find("saved");
+        if (saved == record.end() || !saved->is_string())
+            return std::nullopt;
+        const auto at = AudioCache::parseSaved(QString::fromStdString(saved->get<std::string>()));
+        if (!at)
+            return std::nullopt;
+        if (now - *at > AudioCache::kLifetime) {
+            QFile::remove(f.mp3);
+            QFile::remove(f.json);
+            return std::nullopt;
+        }
+        return record;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 AudioCache::AudioCache()
@@ -185,45 +216,10 @@ std::optional<sys_time<microseconds>> AudioCache::parseSaved(const QString& text
     return utc;
 }
 
-std::optional<nlohmann::json> AudioCache::liveRecord(const Files& f) const
-{
-    return liveRecordOf(f, m_clock);
-}
-
-std::optional<nlohmann::json> AudioCache::liveRecordOf(const Files& f, const Clock& clock)
-{
-    if (!QFileInfo::exists(f.mp3) || !QFileInfo::exists(f.json))
-        return std::nullopt;
-    try {
-        QFile file(f.json);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        const QByteArray bytes = file.readAll();
-        json record = json::parse(bytes.constData(), bytes.constData() + bytes.size());
-        if (!record.is_object())
-            return std::nullopt;
-        const auto saved = record.find("saved");
-        if (saved == record.end() || !saved->is_string())
-            return std::nullopt;
-        const auto at = parseSaved(QString::fromStdString(saved->get<std::string>()));
-        if (!at)
-            return std::nullopt;
-        const auto now = floor<microseconds>(clock());
-        if (now - *at > kLifetime) {
-            QFile::remove(f.mp3);
-            QFile::remove(f.json);
-            return std::nullopt;
-        }
-        return record;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
 QCoro::Task<std::optional<ChapterAudio>> AudioCache::get(int reciter, int surah)
 {
     const Files f = files(reciter, surah);
-    const auto record = liveRecord(f);
+    const auto record = liveRecord(f, floor<microseconds>(m_clock()));
     if (!record)
         co_return std::nullopt;
     try {
@@ -335,7 +331,7 @@ QCoro::Task<void> AudioCache::purgeExpired()
                 if (!surah)
                     continue;
                 // What get does for each, short of building the timeline: an expired entry goes.
-                liveRecordOf(filesIn(folder, *reciter, *surah), clock);
+                liveRecord(filesIn(folder, *reciter, *surah), floor<microseconds>(clock()));
             }
         }
     });

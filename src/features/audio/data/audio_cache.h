@@ -6,8 +6,6 @@
 
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -71,10 +69,6 @@ public:
     static std::optional<std::chrono::sys_time<std::chrono::microseconds>> parseSaved(const QString& text);
 
 private:
-    // The entry's record when both files exist and it has not expired; an
-    // expired entry is deleted. Any failure reads as none.
-    std::optional<nlohmann::json> liveRecord(const Files& f) const;
-    static std::optional<nlohmann::json> liveRecordOf(const Files& f, const Clock& clock);
     static Files filesIn(const QString& audioFolder, int reciter, int surah);
 
     Folder m_supportFolder;

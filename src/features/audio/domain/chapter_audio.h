@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/errors.h"
+
 #include <QList>
 #include <QString>
 
@@ -28,9 +30,9 @@ struct AyahTiming {
 };
 
 // A malformed answer of the recitation service (or of a stored record).
-class RecitationFormatError : public std::runtime_error {
+class RecitationFormatError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // One chapter's audio address with its ayah timeline. `audioUrl` is an https

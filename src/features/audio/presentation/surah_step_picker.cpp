@@ -34,12 +34,12 @@ namespace {
 
 // One surah of the list: its number on the badge star, its name over its
 // meta line, and its Arabic name at the end.
-class SurahPickRow : public QAbstractButton {
+class SurahPickRow : public ListRow {
 public:
-    SurahPickRow(const Surah& surah, QWidget* parent) : QAbstractButton(parent), keys(SurahKeys::of(surah))
+    SurahPickRow(const Surah& surah, QWidget* parent)
+        : ListRow(QString(), QString(), parent), keys(SurahKeys::of(surah))
     {
         setObjectName(QStringLiteral("r-surah-") + QString::number(surah.number));
-        setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(8, 8, 12, 8);
@@ -80,28 +80,8 @@ public:
     QLabel* arabic;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!isDown() && !underMouse() && !hasFocus())
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor wash = paletteOf(this).primary;
-        wash.setAlphaF(isDown() ? 0.12 : 0.06);
-        p.setPen(Qt::NoPen);
-        p.setBrush(wash);
-        p.drawRoundedRect(QRectF(rect()), 16, 16);
-    }
-    void enterEvent(QEnterEvent* event) override
-    {
-        update();
-        QAbstractButton::enterEvent(event);
-    }
-    void leaveEvent(QEvent* event) override
-    {
-        update();
-        QAbstractButton::leaveEvent(event);
-    }
+    // The badge and the labels show the surah.
+    void paintContent(QPainter&) override {}
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/errors.h"
 #include "core/state/state.h"
 #include "data/pictures/zikr_image_store.h"
 
@@ -16,9 +17,9 @@ namespace velu {
 class FilePicker;
 
 // A PDF that gives no picture: "empty PDF", or "unreadable PDF: " and the cause.
-class PdfFormatError : public std::runtime_error {
+class PdfFormatError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // The pixel size of a PDF page of `points` (1/72 inch) at 110 dpi, or at the

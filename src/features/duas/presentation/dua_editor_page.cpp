@@ -10,6 +10,7 @@
 #include "core/ui/arabic_keyboard.h"
 #include "core/ui/busy_spinner.h"
 #include "core/ui/chip.h"
+#include "core/ui/close_button.h"
 #include "core/ui/icons.h"
 #include "core/ui/length_limit.h"
 #include "core/ui/page_action.h"
@@ -82,29 +83,6 @@ protected:
 private:
     QString m_path;
     int m_index = 0;
-};
-
-// The compact tonal close button at a thumbnail's top end corner.
-class RemoveButton : public QAbstractButton {
-public:
-    explicit RemoveButton(QWidget* parent) : QAbstractButton(parent)
-    {
-        setFixedSize(28, 28);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const VeluPalette palette = paletteOf(this);
-        p.setPen(Qt::NoPen);
-        p.setBrush(isDown() || hasFocus() || underMouse() ? palette.highlight : withAlpha(palette.card, 0.92));
-        p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
-        paintIcon(p, QRectF(rect()), icons::close, 16, palette.ink);
-    }
 };
 
 QPlainTextEdit* makeMultiLine(int minLines, int maxLines, const QFont& font, qreal lineHeight, QWidget* parent)
@@ -394,10 +372,10 @@ void DuaEditorPage::showPictures()
     for (int i = 0; i < m_images.size(); ++i) {
         QList<DuaThumbnail*>& same = kept[m_images.at(i)];
         DuaThumbnail* thumb = same.isEmpty() ? nullptr : same.takeFirst();
-        RemoveButton* remove = thumb ? thumb->findChild<RemoveButton*>() : nullptr;
+        CloseButton* remove = thumb ? thumb->findChild<CloseButton*>() : nullptr;
         if (!thumb) {
             thumb = new DuaThumbnail(m_scope, m_images.at(i), m_strip);
-            remove = new RemoveButton(thumb);
+            remove = new CloseButton(CloseButton::Look::onPicture, thumb);
             connect(remove, &QAbstractButton::clicked, this, [this, thumb] { removePicture(thumb->index()); });
         }
         thumb->setIndex(i);

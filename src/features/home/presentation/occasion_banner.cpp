@@ -5,6 +5,7 @@
 #include "core/router/router_provider.h"
 #include "core/theme/text_styles.h"
 #include "core/time/clock_provider.h"
+#include "core/ui/close_button.h"
 #include "core/ui/icons.h"
 #include "core/ui/page_action.h"
 #include "core/ui/soft_card.h"
@@ -64,33 +65,6 @@ protected:
 
 private:
     char16_t m_glyph;
-};
-
-// The close button at the end of the banner.
-class DismissButton : public QAbstractButton {
-public:
-    explicit DismissButton(QWidget* parent) : QAbstractButton(parent)
-    {
-        setFixedSize(40, 40);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const VeluPalette palette = paletteOf(this);
-        if (isDown() || hasFocus() || underMouse()) {
-            QColor hover = palette.ink;
-            hover.setAlphaF(isDown() ? 0.12 : 0.06);
-            p.setPen(Qt::NoPen);
-            p.setBrush(hover);
-            p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
-        }
-        paintIcon(p, rect(), icons::close, 20, palette.inkMuted);
-    }
 };
 
 }  // namespace
@@ -163,7 +137,7 @@ void OccasionBanner::rebuild()
     texts->addWidget(body);
     row->addLayout(texts, 1);
 
-    auto* close = new DismissButton(content);
+    auto* close = new CloseButton(CloseButton::Look::plain, content);
     close->setObjectName(QStringLiteral("home-occasion-dismiss"));
     close->setToolTip(lookupAppLocalizations(language).occasionHideToday());
     close->setAccessibleName(close->toolTip());

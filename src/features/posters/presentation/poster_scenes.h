@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/errors.h"
+
 #include <QImage>
 #include <QString>
 
@@ -12,9 +14,9 @@ class QPainter;
 namespace velu {
 
 // Thrown when a scene picture cannot be read.
-class PosterSceneError : public std::runtime_error {
+class PosterSceneError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // The scene picture of an asset name ("assets/images/scenes/ocean.webp"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/errors.h"
 #include "core/state/state.h"
 #include "features/prayer_times/domain/place.h"
 #include "features/prayer_times/domain/prayer_day.h"
@@ -13,9 +14,9 @@
 namespace velu {
 
 // Today has no prayer times at the place: the sun does not rise or set there.
-class NoPrayerTimesError : public std::runtime_error {
+class NoPrayerTimesError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // What the prayer screen and the home page's next-prayer card show: today's

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/errors.h"
 #include "features/prayer_times/astronomy/calculation_method.h"
 #include "features/prayer_times/astronomy/high_latitude_rule.h"
 #include "features/prayer_times/astronomy/madhab.h"
@@ -11,9 +12,9 @@
 namespace velu::astronomy {
 
 // A value that breaks a documented precondition of the parameters.
-class FormatException : public std::runtime_error {
+class FormatException : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // Fractions of the night that bound fajr (before sunrise) and isha (after sunset).

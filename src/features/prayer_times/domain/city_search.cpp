@@ -119,10 +119,7 @@ Place CityRow::toPlace(bool fromGps) const
     return Place{name, nameAr, country, lat, lng, tz, fromGps};
 }
 
-CityTableFormatException::CityTableFormatException(const QString& source)
-    : std::runtime_error("Invalid double"), m_source(source)
-{
-}
+CityTableFormatException::CityTableFormatException(const QString& source) : Error("Invalid double"), m_source(source) {}
 
 QString foldCityKey(QString text)
 {

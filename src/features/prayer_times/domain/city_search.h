@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/errors.h"
 #include "features/prayer_times/domain/place.h"
 
 #include <QList>
@@ -26,7 +27,7 @@ struct CityRow {
 };
 
 // A latitude or longitude of the city table that does not read as a number.
-class CityTableFormatException : public std::runtime_error {
+class CityTableFormatException : public Error {
 public:
     explicit CityTableFormatException(const QString& source);
     QString source() const { return m_source; }

@@ -1,9 +1,15 @@
 #include "features/prayer_times/domain/place.h"
 
+#include <nlohmann/json.hpp>
+
 namespace velu {
 
-nlohmann::ordered_json Place::toJson() const
+namespace {
+
+// The stored object, its members in the stored order.
+nlohmann::ordered_json toJson(const Place& place)
 {
+    const auto& [name, nameAr, country, lat, lng, tz, fromGps] = place;
     nlohmann::ordered_json json;
     json["name"] = name.toStdString();
     json["nameAr"] = nameAr ? nlohmann::ordered_json(nameAr->toStdString()) : nlohmann::ordered_json(nullptr);
@@ -14,6 +20,8 @@ nlohmann::ordered_json Place::toJson() const
     json["fromGps"] = fromGps;
     return json;
 }
+
+}  // namespace
 
 std::optional<Place> decodePlace(const std::optional<QString>& stored)
 {
@@ -56,7 +64,7 @@ std::optional<Place> decodePlace(const std::optional<QString>& stored)
 
 QString encodePlace(const Place& place)
 {
-    return QString::fromStdString(place.toJson().dump());
+    return QString::fromStdString(toJson(place).dump());
 }
 
 }  // namespace velu

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 
 namespace velu {
@@ -18,7 +16,6 @@ struct Place {
     QString tz;            // IANA zone id: where times are computed and shown
     bool fromGps = false;  // lat/lng are then the device's own point
 
-    nlohmann::ordered_json toJson() const;
     friend bool operator==(const Place&, const Place&) = default;
 };
 

@@ -14,62 +14,17 @@ namespace {
 
 namespace astro = velu::astronomy;
 
-astro::CalculationMethod astronomyMethod(CalcMethod method)
-{
-    using A = astro::CalculationMethod;
-    switch (method) {
-    case CalcMethod::ummAlQura:
-        return A::umm_al_qura;
-    case CalcMethod::muslimWorldLeague:
-        return A::muslim_world_league;
-    case CalcMethod::egyptian:
-        return A::egyptian;
-    case CalcMethod::karachi:
-        return A::karachi;
-    case CalcMethod::northAmerica:
-        return A::north_america;
-    case CalcMethod::dubai:
-        return A::dubai;
-    case CalcMethod::kuwait:
-        return A::kuwait;
-    case CalcMethod::qatar:
-        return A::qatar;
-    case CalcMethod::singapore:
-        return A::singapore;
-    case CalcMethod::turkey:
-        return A::turkey;
-    case CalcMethod::tehran:
-        return A::tehran;
-    case CalcMethod::moonSighting:
-        return A::moon_sighting_committee;
-    }
-    return A::umm_al_qura;
-}
-
-astro::HighLatitudeRule astronomyRule(HighLatRule rule)
-{
-    switch (rule) {
-    case HighLatRule::middleOfNight:
-        return astro::HighLatitudeRule::middle_of_the_night;
-    case HighLatRule::seventhOfNight:
-        return astro::HighLatitudeRule::seventh_of_the_night;
-    case HighLatRule::twilightAngle:
-        return astro::HighLatitudeRule::twilight_angle;
-    }
-    return astro::HighLatitudeRule::twilight_angle;
-}
-
 // The times of astronomical date `solarDate`, labelled as the place's date `label`.
 PrayerDay computeDay(const QDate& solarDate, const QDate& label, bool ramadan, const PrayerSettings& settings,
                      double latitude, double longitude)
 {
-    astro::CalculationParameters params = astro::getParameters(astronomyMethod(settings.method));
-    params.madhab = settings.madhab == AsrMadhab::hanafi ? astro::Madhab::hanafi : astro::Madhab::shafi;
-    params.highLatitudeRule = astronomyRule(settings.highLat);
+    astro::CalculationParameters params = astro::getParameters(settings.method);
+    params.madhab = settings.madhab;
+    params.highLatitudeRule = settings.highLat;
     // The interval methods have no isha angle to take a twilight fraction from.
     if (params.highLatitudeRule == astro::HighLatitudeRule::twilight_angle && !params.ishaAngle)
         params.highLatitudeRule = astro::HighLatitudeRule::seventh_of_the_night;
-    if (settings.method == CalcMethod::ummAlQura && ramadan)
+    if (settings.method == CalculationMethod::umm_al_qura && ramadan)
         params.ishaInterval += 30;
 
     const astro::PrayerTimes times =

@@ -1,5 +1,7 @@
 #include "features/prayer_times/domain/prayer_settings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 
@@ -7,94 +9,83 @@ namespace velu {
 
 namespace {
 
-constexpr std::array<const char*, kCalcMethodCount> kMethodNames = {
-    "ummAlQura", "muslimWorldLeague", "egyptian", "karachi", "northAmerica", "dubai", "kuwait",
-    "qatar",     "singapore",         "turkey",   "tehran",  "moonSighting",
+template <typename E>
+struct Stored {
+    E value;
+    const char* name;
 };
-constexpr std::array<const char*, 2> kMadhabNames = {"shafi", "hanafi"};
-constexpr std::array<const char*, 3> kRuleNames = {"middleOfNight", "seventhOfNight", "twilightAngle"};
+
+// The stored names predate the astronomy's own; files on disk rely on them.
+constexpr std::array<Stored<CalculationMethod>, 12> kMethodNames = {{
+    {CalculationMethod::umm_al_qura, "ummAlQura"},
+    {CalculationMethod::muslim_world_league, "muslimWorldLeague"},
+    {CalculationMethod::egyptian, "egyptian"},
+    {CalculationMethod::karachi, "karachi"},
+    {CalculationMethod::north_america, "northAmerica"},
+    {CalculationMethod::dubai, "dubai"},
+    {CalculationMethod::kuwait, "kuwait"},
+    {CalculationMethod::qatar, "qatar"},
+    {CalculationMethod::singapore, "singapore"},
+    {CalculationMethod::turkey, "turkey"},
+    {CalculationMethod::tehran, "tehran"},
+    {CalculationMethod::moon_sighting_committee, "moonSighting"},
+}};
+constexpr std::array<Stored<Madhab>, 2> kMadhabNames = {{{Madhab::shafi, "shafi"}, {Madhab::hanafi, "hanafi"}}};
+constexpr std::array<Stored<HighLatitudeRule>, 3> kRuleNames = {{
+    {HighLatitudeRule::middle_of_the_night, "middleOfNight"},
+    {HighLatitudeRule::seventh_of_the_night, "seventhOfNight"},
+    {HighLatitudeRule::twilight_angle, "twilightAngle"},
+}};
 
 template <typename E, std::size_t N>
-E enumMember(const nlohmann::json& object, const char* key, const std::array<const char*, N>& names, E fallback)
+QString nameOf(E value, const std::array<Stored<E>, N>& names)
+{
+    for (const Stored<E>& entry : names) {
+        if (entry.value == value)
+            return QLatin1String(entry.name);
+    }
+    // Not offered (the method `other`): stored as the default, as it reads back.
+    return QLatin1String(names.front().name);
+}
+
+template <typename E, std::size_t N>
+E enumMember(const nlohmann::json& object, const char* key, const std::array<Stored<E>, N>& names, E fallback)
 {
     const auto it = object.find(key);
     if (it == object.end() || !it->is_string())
         return fallback;
     const std::string& value = it->template get_ref<const std::string&>();
-    for (std::size_t i = 0; i < N; ++i) {
-        if (value == names[i])
-            return static_cast<E>(i);
+    for (const Stored<E>& entry : names) {
+        if (value == entry.name)
+            return entry.value;
     }
     return fallback;
 }
 
-}  // namespace
-
-QString calcMethodName(CalcMethod method)
+// The stored object, its members in the stored order.
+nlohmann::ordered_json toJson(const PrayerSettings& settings)
 {
-    return QLatin1String(kMethodNames[static_cast<std::size_t>(method)]);
-}
-
-QString asrMadhabName(AsrMadhab madhab)
-{
-    return QLatin1String(kMadhabNames[static_cast<std::size_t>(madhab)]);
-}
-
-QString highLatRuleName(HighLatRule rule)
-{
-    return QLatin1String(kRuleNames[static_cast<std::size_t>(rule)]);
-}
-
-QString toString(CalcMethod method)
-{
-    return QStringLiteral("CalcMethod.") + calcMethodName(method);
-}
-
-QString toString(AsrMadhab madhab)
-{
-    return QStringLiteral("AsrMadhab.") + asrMadhabName(madhab);
-}
-
-QString toString(HighLatRule rule)
-{
-    return QStringLiteral("HighLatRule.") + highLatRuleName(rule);
-}
-
-PrayerSettings PrayerSettings::copyWith(const PrayerSettingsChanges& changes) const
-{
-    PrayerSettings next = *this;
-    if (changes.method)
-        next.method = *changes.method;
-    if (changes.madhab)
-        next.madhab = *changes.madhab;
-    if (changes.highLat)
-        next.highLat = *changes.highLat;
-    if (changes.offsetsMinutes)
-        next.offsetsMinutes = *changes.offsetsMinutes;
-    return next;
-}
-
-nlohmann::ordered_json PrayerSettings::toJson() const
-{
+    const auto& [method, madhab, highLat, offsetsMinutes] = settings;
     nlohmann::ordered_json offsets = nlohmann::ordered_json::object();
     for (auto it = offsetsMinutes.cbegin(); it != offsetsMinutes.cend(); ++it)
         offsets[prayerKey(it.key()).toStdString()] = it.value();
     nlohmann::ordered_json json;
-    json["method"] = calcMethodName(method).toStdString();
-    json["madhab"] = asrMadhabName(madhab).toStdString();
-    json["highLat"] = highLatRuleName(highLat).toStdString();
+    json["method"] = storedName(method).toStdString();
+    json["madhab"] = storedName(madhab).toStdString();
+    json["highLat"] = storedName(highLat).toStdString();
     json["offsets"] = std::move(offsets);
     return json;
 }
 
-PrayerSettings PrayerSettings::fromJson(const nlohmann::json& object)
+// Lenient: every member is read on its own and falls back to its default.
+PrayerSettings fromJson(const nlohmann::json& object)
 {
     PrayerSettings settings;
     if (!object.is_object())
         return settings;
-    settings.method = enumMember(object, "method", kMethodNames, CalcMethod::ummAlQura);
-    settings.madhab = enumMember(object, "madhab", kMadhabNames, AsrMadhab::shafi);
-    settings.highLat = enumMember(object, "highLat", kRuleNames, HighLatRule::twilightAngle);
+    settings.method = enumMember(object, "method", kMethodNames, settings.method);
+    settings.madhab = enumMember(object, "madhab", kMadhabNames, settings.madhab);
+    settings.highLat = enumMember(object, "highLat", kRuleNames, settings.highLat);
     const auto offsets = object.find("offsets");
     if (offsets != object.end() && offsets->is_object()) {
         for (auto it = offsets->begin(); it != offsets->end(); ++it) {
@@ -112,6 +103,37 @@ PrayerSettings PrayerSettings::fromJson(const nlohmann::json& object)
     return settings;
 }
 
+}  // namespace
+
+QString storedName(CalculationMethod method)
+{
+    return nameOf(method, kMethodNames);
+}
+
+QString storedName(Madhab madhab)
+{
+    return nameOf(madhab, kMadhabNames);
+}
+
+QString storedName(HighLatitudeRule rule)
+{
+    return nameOf(rule, kRuleNames);
+}
+
+PrayerSettings PrayerSettings::copyWith(const PrayerSettingsChanges& changes) const
+{
+    PrayerSettings next = *this;
+    if (changes.method)
+        next.method = *changes.method;
+    if (changes.madhab)
+        next.madhab = *changes.madhab;
+    if (changes.highLat)
+        next.highLat = *changes.highLat;
+    if (changes.offsetsMinutes)
+        next.offsetsMinutes = *changes.offsetsMinutes;
+    return next;
+}
+
 PrayerSettings decodePrayerSettings(const std::optional<QString>& stored)
 {
     if (!stored)
@@ -119,12 +141,12 @@ PrayerSettings decodePrayerSettings(const std::optional<QString>& stored)
     const nlohmann::json json = nlohmann::json::parse(stored->toStdString(), nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded() || !json.is_object())
         return {};
-    return PrayerSettings::fromJson(json);
+    return fromJson(json);
 }
 
 QString encodePrayerSettings(const PrayerSettings& settings)
 {
-    return QString::fromStdString(settings.toJson().dump());
+    return QString::fromStdString(toJson(settings).dump());
 }
 
 }  // namespace velu

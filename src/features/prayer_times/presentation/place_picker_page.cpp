@@ -7,6 +7,7 @@
 #include "core/text/separators.h"
 #include "core/ui/icons.h"
 #include "core/ui/l10n/language_of.h"
+#include "core/ui/list_rows.h"
 #include "core/ui/page_action.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/search_field.h"
@@ -34,52 +35,7 @@ namespace velu {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcPlacePicker, "app.prayer.place")
-
-// One result: the city's name (or its Arabic name) over its country, as a plain
-// list row (not a pill button) that highlights under the pointer.
-class CityRowButton : public QAbstractButton {
-public:
-    CityRowButton(const QString& title, const QString& subtitle, QWidget* parent) : QAbstractButton(parent)
-    {
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        setFocusPolicy(Qt::StrongFocus);
-        setAccessibleName(title + listSeparator(languageOf(parent)) + subtitle);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(16, 8, 16, 8);
-        column->setSpacing(2);
-        auto* titleLabel = new QLabel(title, this);
-        titleLabel->setObjectName(QStringLiteral("cityTitleLabel"));
-        titleLabel->setFont(textFont(TextStyle::bodyLarge));
-        auto* subtitleLabel = new QLabel(subtitle, this);
-        subtitleLabel->setObjectName(QStringLiteral("citySubtitleLabel"));
-        subtitleLabel->setFont(textFont(TextStyle::bodyMedium));
-        subtitleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(parent).inkMuted.name()));
-        for (QLabel* label : {titleLabel, subtitleLabel}) {
-            // Both lines start at the reading edge of the interface, also when a
-            // country name in Latin letters stands under an Arabic city name (a
-            // label otherwise aligns by the direction of its own text).
-            label->setAlignment((parent->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute
-                                | Qt::AlignVCenter);
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
-            column->addWidget(label);
-        }
-    }
-
-    QSize sizeHint() const override { return layout()->sizeHint().expandedTo(QSize(0, 56)); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!underMouse() && !isDown() && !hasFocus())
-            return;
-        QPainter painter(this);
-        QColor wash = paletteOf(this).highlight;
-        wash.setAlphaF(isDown() ? 0.6 : 0.35);
-        painter.fillRect(rect(), wash);
-    }
-};
+Q_LOGGING_CATEGORY(lcPlacePicker, "velu.prayer.place")
 
 }  // namespace
 
@@ -206,7 +162,9 @@ void PlacePickerPage::showResults()
             m_resultsLayout->insertWidget(m_resultsLayout->count() - 1, divider);
         }
         const QString title = !english && row.nameAr ? *row.nameAr : row.name;
-        auto* button = new CityRowButton(title, row.country, m_results);
+        // One result: the city's name (or its Arabic name) over its country.
+        auto* button = new ListRow(title, row.country, m_results);
+        button->setAccessibleName(title + listSeparator(languageOf(this)) + row.country);
         QString key = QStringLiteral("city-") + row.name;
         if (keys.contains(key))
             key += u'-' + QString::number(position);

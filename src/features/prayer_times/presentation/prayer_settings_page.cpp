@@ -40,45 +40,47 @@ const std::array<QString, 4> kSoundValues = {QStringLiteral("tune"), QStringLite
                                              QStringLiteral("silent")};
 const std::array<char16_t, 4> kSoundIcons = {icons::bellActive, icons::soundWave, icons::vibration, icons::bellOff};
 
-QString methodName(const AppLocalizations& l10n, CalcMethod method)
+QString methodName(const AppLocalizations& l10n, CalculationMethod method)
 {
     switch (method) {
-    case CalcMethod::ummAlQura:
+    case CalculationMethod::umm_al_qura:
         return l10n.calcMethodUmmAlQura();
-    case CalcMethod::muslimWorldLeague:
+    case CalculationMethod::muslim_world_league:
         return l10n.calcMethodMuslimWorldLeague();
-    case CalcMethod::egyptian:
+    case CalculationMethod::egyptian:
         return l10n.calcMethodEgyptian();
-    case CalcMethod::karachi:
+    case CalculationMethod::karachi:
         return l10n.calcMethodKarachi();
-    case CalcMethod::northAmerica:
+    case CalculationMethod::north_america:
         return l10n.calcMethodNorthAmerica();
-    case CalcMethod::dubai:
+    case CalculationMethod::dubai:
         return l10n.calcMethodDubai();
-    case CalcMethod::kuwait:
+    case CalculationMethod::kuwait:
         return l10n.calcMethodKuwait();
-    case CalcMethod::qatar:
+    case CalculationMethod::qatar:
         return l10n.calcMethodQatar();
-    case CalcMethod::singapore:
+    case CalculationMethod::singapore:
         return l10n.calcMethodSingapore();
-    case CalcMethod::turkey:
+    case CalculationMethod::turkey:
         return l10n.calcMethodTurkey();
-    case CalcMethod::tehran:
+    case CalculationMethod::tehran:
         return l10n.calcMethodTehran();
-    case CalcMethod::moonSighting:
+    case CalculationMethod::moon_sighting_committee:
         return l10n.calcMethodMoonSighting();
+    case CalculationMethod::other:
+        break;
     }
     return {};
 }
 
-QString highLatName(const AppLocalizations& l10n, HighLatRule rule)
+QString highLatName(const AppLocalizations& l10n, HighLatitudeRule rule)
 {
     switch (rule) {
-    case HighLatRule::middleOfNight:
+    case HighLatitudeRule::middle_of_the_night:
         return l10n.highLatMiddleOfNight();
-    case HighLatRule::seventhOfNight:
+    case HighLatitudeRule::seventh_of_the_night:
         return l10n.highLatSeventhOfNight();
-    case HighLatRule::twilightAngle:
+    case HighLatitudeRule::twilight_angle:
         return l10n.highLatTwilightAngle();
     }
     return {};
@@ -190,11 +192,12 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
     // Long method names must not widen the page.
     m_method->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_method->setMinimumContentsLength(12);
-    for (int i = 0; i < kCalcMethodCount; ++i) {
-        m_method->addItem(QString(), i);
+    for (std::size_t i = 0; i < kOfferedMethods.size(); ++i) {
+        m_method->addItem(QString(), int(i));
     }
-    connect(m_method, &QComboBox::activated, this,
-            [this](int index) { save(m_scope.read(prayerSettingsProvider).copyWith({.method = CalcMethod(index)})); });
+    connect(m_method, &QComboBox::activated, this, [this](int index) {
+        save(m_scope.read(prayerSettingsProvider).copyWith({.method = kOfferedMethods.at(std::size_t(index))}));
+    });
     m_methodLabel->setBuddy(m_method);
     column->addWidget(m_method);
 
@@ -213,9 +216,9 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
     m_hanafi = new RadioRow(QString(), QString(), asrGroup);
     m_hanafi->setObjectName(QStringLiteral("asr-hanafi"));
     connect(m_shafi, &QAbstractButton::clicked, this,
-            [this] { save(m_scope.read(prayerSettingsProvider).copyWith({.madhab = AsrMadhab::shafi})); });
+            [this] { save(m_scope.read(prayerSettingsProvider).copyWith({.madhab = Madhab::shafi})); });
     connect(m_hanafi, &QAbstractButton::clicked, this,
-            [this] { save(m_scope.read(prayerSettingsProvider).copyWith({.madhab = AsrMadhab::hanafi})); });
+            [this] { save(m_scope.read(prayerSettingsProvider).copyWith({.madhab = Madhab::hanafi})); });
     asrColumn->addWidget(m_shafi);
     asrColumn->addWidget(m_hanafi);
     column->addWidget(asrGroup);
@@ -226,11 +229,12 @@ PrayerSettingsPage::PrayerSettingsPage(Scope& scope, QWidget* parent)
     m_highLat = new DropDown(inner);
     m_highLat->setObjectName(QStringLiteral("high-lat"));
     m_highLat->setMinimumHeight(44);
-    for (int i = 0; i < 3; ++i) {
-        m_highLat->addItem(QString(), i);
+    for (std::size_t i = 0; i < kOfferedHighLatitudeRules.size(); ++i) {
+        m_highLat->addItem(QString(), int(i));
     }
     connect(m_highLat, &QComboBox::activated, this, [this](int index) {
-        save(m_scope.read(prayerSettingsProvider).copyWith({.highLat = HighLatRule(index)}));
+        save(m_scope.read(prayerSettingsProvider)
+                 .copyWith({.highLat = kOfferedHighLatitudeRules.at(std::size_t(index))}));
     });
     m_highLatLabel->setBuddy(m_highLat);
     column->addWidget(m_highLat);
@@ -357,16 +361,16 @@ void PrayerSettingsPage::retranslate()
     const AppLocalizations& l10n = AppLocalizations::of(this);
     m_methodLabel->setText(l10n.calcMethodLabel());
     m_method->setAccessibleName(l10n.calcMethodLabel());
-    for (int i = 0; i < kCalcMethodCount; ++i) {
-        m_method->setItemText(i, methodName(l10n, CalcMethod(i)));
+    for (std::size_t i = 0; i < kOfferedMethods.size(); ++i) {
+        m_method->setItemText(int(i), methodName(l10n, kOfferedMethods[i]));
     }
     m_asrTitle->setText(l10n.asrCalculation());
     m_shafi->setText(l10n.asrShafi());
     m_hanafi->setText(l10n.asrHanafi());
     m_highLatLabel->setText(l10n.highLatLabel());
     m_highLat->setAccessibleName(l10n.highLatLabel());
-    for (int i = 0; i < 3; ++i) {
-        m_highLat->setItemText(i, highLatName(l10n, HighLatRule(i)));
+    for (std::size_t i = 0; i < kOfferedHighLatitudeRules.size(); ++i) {
+        m_highLat->setItemText(int(i), highLatName(l10n, kOfferedHighLatitudeRules[i]));
     }
     m_adjustTitle->setText(l10n.adjustTimes());
     for (const Prayer prayer : kAllPrayers) {
@@ -393,13 +397,13 @@ void PrayerSettingsPage::refresh()
     const PrayerSettings& settings = m_scope.read(prayerSettingsProvider);
     {
         const QSignalBlocker block(m_method);
-        m_method->setCurrentIndex(int(settings.method));
+        m_method->setCurrentIndex(offeredIndex(kOfferedMethods, settings.method));
     }
     {
         const QSignalBlocker block(m_highLat);
-        m_highLat->setCurrentIndex(int(settings.highLat));
+        m_highLat->setCurrentIndex(offeredIndex(kOfferedHighLatitudeRules, settings.highLat));
     }
-    (settings.madhab == AsrMadhab::shafi ? m_shafi : m_hanafi)->setChecked(true);
+    (settings.madhab == Madhab::shafi ? m_shafi : m_hanafi)->setChecked(true);
     const QString separator = listSeparator(language);
     for (const Prayer prayer : kAllPrayers) {
         const std::size_t i = std::size_t(prayer);

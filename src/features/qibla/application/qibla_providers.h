@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/location/location_result.h"
+#include "core/state/errors.h"
 #include "core/state/state.h"
 #include "features/qibla/domain/compass_heading.h"
 #include "features/qibla/domain/qibla_target.h"
@@ -20,15 +21,15 @@ inline constexpr double kAlignedDegrees = 3.0;
 
 // The sensors stayed silent: "no compass readings". Of the exception kind, so
 // the container retries the compass.
-class CompassTimeoutError : public std::runtime_error {
+class CompassTimeoutError : public Error {
 public:
-    CompassTimeoutError() : std::runtime_error("no compass readings") {}
+    CompassTimeoutError() : Error("no compass readings") {}
 };
 
 // A sensor stream failed.
-class CompassSensorError : public std::runtime_error {
+class CompassSensorError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // The device's positions while a screen listens, only when the permission is

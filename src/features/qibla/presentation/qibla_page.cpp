@@ -10,10 +10,12 @@
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/motion.h"
+#include "core/ui/notice_line.h"
 #include "core/ui/page_action.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/snack_bar.h"
 #include "core/ui/theme/palette_theme.h"
+#include "core/ui/themed_label.h"
 #include "features/prayer_times/application/prayer_time_format.h"
 #include "features/qibla/application/qibla_origin_controller.h"
 #include "features/qibla/application/qibla_providers.h"
@@ -40,20 +42,12 @@ namespace velu {
 
 namespace {
 
-QLabel* label(const QString& name, TextStyle style, QWidget* parent)
+ThemedLabel* label(const QString& name, TextStyle style, PaletteRole role, QWidget* parent)
 {
-    auto* l = new QLabel(parent);
+    auto* l = new ThemedLabel(QString(), style, role, parent);
     l->setObjectName(name);
-    l->setFont(textFont(style));
     l->setWordWrap(true);
     return l;
-}
-
-void setColour(QLabel* l, const QColor& colour)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
 }
 
 // The Kaaba picture, decoded at 168 px wide, cropped to a square, rounded.
@@ -84,36 +78,6 @@ QPixmap kaabaPhoto()
 }
 
 }  // namespace
-
-// A box with an information icon and one text.
-class NoticeBox : public QWidget {
-public:
-    explicit NoticeBox(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("qiblaNotice"));
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 12, 12, 12);
-        row->setSpacing(12);
-        row->addWidget(new IconView(icons::info, 20, PaletteRole::primary, this), 0, Qt::AlignTop);
-        m_text = label(QStringLiteral("qiblaNoticeText"), TextStyle::bodyMedium, this);
-        row->addWidget(m_text, 1, Qt::AlignTop);
-    }
-    QLabel* text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const VeluPalette palette = paletteOf(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(palette.line, 1));
-        p.setBrush(palette.tint);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-
-private:
-    QLabel* m_text;
-};
 
 // The dial's area: tinted with a border in the tertiary colour while aligned,
 // the change animated over 240 ms unless motion is reduced.
@@ -221,7 +185,7 @@ void QiblaPage::showRefreshError()
 {
     m_stack->setCurrentWidget(m_compass);
     m_notice->setVisible(true);
-    m_notice->text()->setText(AppLocalizations::of(this).screenError());
+    m_notice->setNotice(NoticeLine::Kind::error, AppLocalizations::of(this).screenError());
 }
 
 QWidget* QiblaPage::buildNoPlace()
@@ -261,7 +225,8 @@ QWidget* QiblaPage::buildCompass()
     QScrollArea* scroll = makeScrollList(this, QStringLiteral("qiblaCompass"), 16, &column);
     QWidget* content = scroll->widget();
 
-    m_notice = new NoticeBox(content);
+    m_notice = new NoticeLine(NoticeLine::Kind::info, QString(), content);
+    m_notice->setObjectName(QStringLiteral("qiblaNotice"));
     column->addWidget(m_notice);
     column->addSpacing(12);
 
@@ -272,10 +237,10 @@ QWidget* QiblaPage::buildCompass()
     m_dial = new CompassDial(m_area);
     areaColumn->addWidget(m_dial);
     areaColumn->addSpacing(16);
-    m_bearing = label(QStringLiteral("qiblaBearingText"), TextStyle::titleLarge, m_area);
+    m_bearing = label(QStringLiteral("qiblaBearingText"), TextStyle::titleLarge, PaletteRole::ink, m_area);
     m_bearing->setAlignment(Qt::AlignCenter);
     areaColumn->addWidget(m_bearing);
-    m_status = label(QStringLiteral("qiblaStatusText"), TextStyle::bodyMedium, m_area);
+    m_status = label(QStringLiteral("qiblaStatusText"), TextStyle::bodyMedium, PaletteRole::inkMuted, m_area);
     m_status->setAlignment(Qt::AlignCenter);
     areaColumn->addWidget(m_status);
     column->addWidget(m_area);
@@ -290,7 +255,7 @@ QWidget* QiblaPage::buildCompass()
     m_distance = buildDistance();
     m_distance->setParent(content);
     column->addWidget(m_distance);
-    m_atKaaba = label(QStringLiteral("qiblaAtKaabaText"), TextStyle::bodyLarge, content);
+    m_atKaaba = label(QStringLiteral("qiblaAtKaabaText"), TextStyle::bodyLarge, PaletteRole::ink, content);
     column->addWidget(m_atKaaba);
 
     column->addSpacing(16);
@@ -315,20 +280,20 @@ QWidget* QiblaPage::buildDistance()
     photo->setPixmap(kaabaPhoto());
     markDecorative(photo);
     header->addWidget(photo);
-    m_distanceTitle = label(QStringLiteral("qiblaDistanceTitle"), TextStyle::bodySmall, block);
+    m_distanceTitle = label(QStringLiteral("qiblaDistanceTitle"), TextStyle::bodySmall, PaletteRole::inkMuted, block);
     header->addWidget(m_distanceTitle, 1);
     column->addLayout(header);
     column->addSpacing(8);
 
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
-    m_main = label(QStringLiteral("qiblaDistanceMain"), TextStyle::headlineSmall, block);
+    m_main = label(QStringLiteral("qiblaDistanceMain"), TextStyle::headlineSmall, PaletteRole::ink, block);
     m_main->setWordWrap(false);
-    m_cm = label(QStringLiteral("qiblaDistanceCm"), TextStyle::bodyMedium, block);
+    m_cm = label(QStringLiteral("qiblaDistanceCm"), TextStyle::bodyMedium, PaletteRole::inkMuted, block);
     line->addWidget(m_main, 0, Qt::AlignBottom);
     line->addWidget(m_cm, 1, Qt::AlignBottom);
     column->addLayout(line);
-    m_miles = label(QStringLiteral("qiblaDistanceMiles"), TextStyle::bodyMedium, block);
+    m_miles = label(QStringLiteral("qiblaDistanceMiles"), TextStyle::bodyMedium, PaletteRole::inkMuted, block);
     column->addWidget(m_miles);
     column->addSpacing(8);
 
@@ -338,10 +303,10 @@ QWidget* QiblaPage::buildDistance()
     liveLine->setContentsMargins(0, 0, 0, 0);
     liveLine->setSpacing(6);
     liveLine->addWidget(new IconView(icons::gpsFixed, 16, PaletteRole::tertiary, m_liveRow), 0, Qt::AlignVCenter);
-    m_liveText = label(QStringLiteral("qiblaLiveText"), TextStyle::bodySmall, m_liveRow);
+    m_liveText = label(QStringLiteral("qiblaLiveText"), TextStyle::bodySmall, PaletteRole::tertiary, m_liveRow);
     liveLine->addWidget(m_liveText, 1);
     column->addWidget(m_liveRow);
-    m_originLine = label(QStringLiteral("qiblaOriginLine"), TextStyle::bodySmall, block);
+    m_originLine = label(QStringLiteral("qiblaOriginLine"), TextStyle::bodySmall, PaletteRole::inkMuted, block);
     column->addWidget(m_originLine);
     return block;
 }
@@ -395,14 +360,12 @@ void QiblaPage::refresh()
         notice = l10n.qiblaHoldFlat();
     }
     m_notice->setVisible(!notice.isEmpty());
-    m_notice->text()->setText(notice);
-    setColour(m_notice->text(), palette.ink);
+    m_notice->setNotice(NoticeLine::Kind::info, notice);
 
     m_area->setAligned(aligned);
     m_dial->setState(
         {reading ? reading->heading + target->declinationDeg : 0.0, target->bearingDeg, aligned, l10n.qiblaNorth()});
     m_bearing->setText(l10n.qiblaBearing(degrees));
-    setColour(m_bearing, palette.ink);
 
     m_status->setVisible(reading != nullptr);
     QFont statusFont = textFont(TextStyle::bodyMedium);
@@ -410,11 +373,11 @@ void QiblaPage::refresh()
         m_status->setObjectName(QStringLiteral("qibla-aligned"));
         m_status->setText(l10n.qiblaAligned());
         statusFont.setWeight(QFont::DemiBold);
-        setColour(m_status, palette.tertiary);
+        m_status->setRole(PaletteRole::tertiary);
     } else {
         m_status->setObjectName(QStringLiteral("qiblaStatusText"));
         m_status->setText(l10n.qiblaTurn());
-        setColour(m_status, palette.inkMuted);
+        m_status->setRole(PaletteRole::inkMuted);
     }
     m_status->setFont(statusFont);
 
@@ -423,25 +386,19 @@ void QiblaPage::refresh()
     m_distance->setVisible(away);
     m_atKaaba->setVisible(!away);
     m_atKaaba->setText(l10n.qiblaAtKaaba());
-    setColour(m_atKaaba, palette.ink);
     if (!away) {
         return;
     }
     m_distanceTitle->setText(l10n.qiblaDistanceTitle());
-    setColour(m_distanceTitle, palette.inkMuted);
     const DistanceTexts texts = distanceTexts(l10n, language, distance);
     m_main->setText(texts.main);
     m_cm->setText(texts.centimetres);
     m_miles->setText(texts.miles);
-    for (QLabel* l : {m_main, m_cm, m_miles}) {
-        setColour(l, l == m_main ? palette.ink : palette.inkMuted);
-    }
 
     const QiblaOrigin& origin = target->origin;
     const QString accuracy = origin.accuracy ? localizedGrouped(std::llround(*origin.accuracy), language) : QString();
     m_liveRow->setVisible(origin.isLive && origin.accuracy);
     m_liveText->setText(origin.isLive && origin.accuracy ? l10n.qiblaLive(accuracy) : QString());
-    setColour(m_liveText, palette.tertiary);
     QString line;
     if (origin.isLive && origin.accuracy) {
         line.clear();
@@ -454,7 +411,6 @@ void QiblaPage::refresh()
     }
     m_originLine->setVisible(!(origin.isLive && origin.accuracy));
     m_originLine->setText(line);
-    setColour(m_originLine, palette.inkMuted);
 }
 
 QCoro::Task<void> QiblaPage::useGps()

@@ -7,7 +7,6 @@
 
 #include <qcorotask.h>
 
-class QLabel;
 class QPushButton;
 class QStackedWidget;
 
@@ -15,7 +14,8 @@ namespace velu {
 
 class CompassDial;
 class DialArea;
-class NoticeBox;
+class NoticeLine;
+class ThemedLabel;
 
 // The qibla screen ("/qibla"): the dial turning with the device, the bearing in
 // words, the distance to the Kaaba and how it was measured, and the one-shot
@@ -59,20 +59,20 @@ private:
     QWidget* m_compass = nullptr;
     QPushButton* m_chooseCity = nullptr;
     QList<QPushButton*> m_gpsButtons;
-    NoticeBox* m_notice = nullptr;
+    NoticeLine* m_notice = nullptr;
     DialArea* m_area = nullptr;
     CompassDial* m_dial = nullptr;
-    QLabel* m_bearing = nullptr;
-    QLabel* m_status = nullptr;
+    ThemedLabel* m_bearing = nullptr;
+    ThemedLabel* m_status = nullptr;
     QWidget* m_distance = nullptr;
-    QLabel* m_atKaaba = nullptr;
-    QLabel* m_distanceTitle = nullptr;
-    QLabel* m_main = nullptr;
-    QLabel* m_cm = nullptr;
-    QLabel* m_miles = nullptr;
+    ThemedLabel* m_atKaaba = nullptr;
+    ThemedLabel* m_distanceTitle = nullptr;
+    ThemedLabel* m_main = nullptr;
+    ThemedLabel* m_cm = nullptr;
+    ThemedLabel* m_miles = nullptr;
     QWidget* m_liveRow = nullptr;
-    QLabel* m_liveText = nullptr;
-    QLabel* m_originLine = nullptr;
+    ThemedLabel* m_liveText = nullptr;
+    ThemedLabel* m_originLine = nullptr;
 };
 
 }  // namespace velu

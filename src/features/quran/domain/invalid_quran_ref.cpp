@@ -4,7 +4,10 @@
 
 namespace velu {
 
-InvalidQuranRef::InvalidQuranRef(QString message) : m_message(std::move(message)), m_what(toString().toStdString()) {}
+InvalidQuranRef::InvalidQuranRef(QString message)
+    : Error((QStringLiteral("InvalidQuranRef: ") + message).toStdString()), m_message(std::move(message))
+{
+}
 
 QString InvalidQuranRef::toString() const
 {

@@ -1,21 +1,19 @@
 #pragma once
 
-#include <QString>
+#include "core/state/errors.h"
 
-#include <exception>
-#include <string>
+#include <QString>
 
 namespace velu {
 
 // Raised by QuranRepository for an address outside the Quran, before any
 // out-of-range read can happen. what() is "InvalidQuranRef: " and the message.
-class InvalidQuranRef : public std::exception {
+class InvalidQuranRef : public Error {
 public:
     explicit InvalidQuranRef(QString message);
 
     const QString& message() const { return m_message; }
     QString toString() const;
-    const char* what() const noexcept override { return m_what.c_str(); }
 
     static InvalidQuranRef surah(int n);
     static InvalidQuranRef ayah(int surah, int ayah);
@@ -25,7 +23,6 @@ public:
 
 private:
     QString m_message;
-    std::string m_what;
 };
 
 }  // namespace velu

@@ -38,20 +38,19 @@ constexpr double kMaxHeightShare = 0.7;
 
 // One font of the list: its name, a radio mark at the end, and, once surah 1
 // is loaded, its first verse drawn in that font.
-class FontRow : public QAbstractButton {
+class FontRow : public ListRow {
 public:
     static constexpr double kPad = 12;
     static constexpr double kSide = 16;
     static constexpr double kMark = 28;
 
-    FontRow(QuranFont font, QWidget* parent) : QAbstractButton(parent), m_font(font)
+    FontRow(QuranFont font, QWidget* parent) : ListRow(QString(), QString(), parent), m_font(font)
     {
         setObjectName(QStringLiteral("quran-font-") + quranFontName(font));
         // Before the name and state, which screen readers hear of at once.
         markSingleChoice(this);
         setCheckable(true);
         setAutoExclusive(false);
-        setCursor(Qt::PointingHandCursor);
         setAccessibleName(quranFontDisplayName(font));
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
@@ -81,17 +80,13 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
-        QAbstractButton::resizeEvent(event);
+        ListRow::resizeEvent(event);
         updateGeometry();
     }
 
-    void paintEvent(QPaintEvent*) override
+    void paintContent(QPainter& p) override
     {
         const VeluPalette palette = paletteOf(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (isDown() || underMouse())
-            p.fillRect(rect(), withAlpha(palette.highlight, 0.6));
         const bool rtl = isRightToLeft();
         const double w = width();
         const QRectF mark(rtl ? kSide : w - kSide - kMark, 0, kMark, height());

@@ -43,14 +43,10 @@ constexpr qreal kQuranSize = 20;
 
 SearchResultRow::SearchResultRow(const QString& title, const QString& subtitle, bool quranText, bool rightToLeft,
                                  QWidget* parent)
-    : QAbstractButton(parent), m_title(title), m_subtitle(subtitle), m_quran(quranText), m_rtl(rightToLeft)
+    : ListRow(title, QString(), parent), m_title(title), m_subtitle(subtitle), m_quran(quranText), m_rtl(rightToLeft)
 {
     if (m_quran)
         m_style = quranTextStyle(this);
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setText(title);
     setAccessibleName(title);
     setAccessibleDescription(subtitle);
 }
@@ -114,12 +110,9 @@ QStringList SearchResultRow::subtitleLines(int width) const
     return lines;
 }
 
-void SearchResultRow::paintEvent(QPaintEvent*)
+void SearchResultRow::paintContent(QPainter& p)
 {
-    QPainter p(this);
     const VeluPalette palette = paletteOf(this);
-    if (isDown() || underMouse() || hasFocus())
-        p.fillRect(rect(), withAlpha(palette.highlight, isDown() ? 0.6 : 0.35));
     const qreal width = std::max<qreal>(1, this->width() - 2 * kSide);
     const QFont titleFont = textFont(TextStyle::labelLarge);
     const qreal titleH = QFontMetricsF(titleFont).height();

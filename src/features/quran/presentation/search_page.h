@@ -2,11 +2,11 @@
 
 #include "core/state/state.h"
 #include "core/ui/coalesced_refresh.h"
+#include "core/ui/list_rows.h"
 #include "core/ui/page_frame.h"
 #include "features/quran/domain/ayah.h"
 #include "features/quran/presentation/quran_text_style.h"
 
-#include <QAbstractButton>
 #include <QPointer>
 
 #include <optional>
@@ -23,7 +23,7 @@ class ThemedLabel;
 // One search result: the surah name and ayah number over at most two lines of
 // the verse (Quran text at 20, right to left) or of its translation, cut with
 // an ellipsis. Painted; the whole row is one button.
-class SearchResultRow : public QAbstractButton {
+class SearchResultRow : public ListRow {
     Q_OBJECT
 public:
     SearchResultRow(const QString& title, const QString& subtitle, bool quranText, bool rightToLeft,
@@ -38,7 +38,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintContent(QPainter& painter) override;
 
 private:
     QFont subtitleFont() const;

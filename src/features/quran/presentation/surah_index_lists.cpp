@@ -50,12 +50,8 @@ QFont amiriFont(qreal pixelSize)
 
 // ---------------------------------------------------------------------------
 
-IndexRow::IndexRow(QWidget* parent) : QAbstractButton(parent)
+IndexRow::IndexRow(QWidget* parent) : ListRow(QString(), QString(), parent)
 {
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kRowHeight);
 }
 
@@ -85,18 +81,11 @@ QSize IndexRow::sizeHint() const
     return {320, kRowHeight};
 }
 
-void IndexRow::paintEvent(QPaintEvent*)
+void IndexRow::paintContent(QPainter& p)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const VeluPalette palette = paletteOf(this);
     const Qt::LayoutDirection dir = layoutDirection();
     const QRectF box = rect();
-    if (isDown() || underMouse() || hasFocus()) {
-        QColor wash = palette.highlight;
-        wash.setAlphaF(isDown() ? 0.6 : 0.35);
-        p.fillRect(box, wash);
-    }
     // Geometry in left-to-right terms, mirrored for right to left.
     auto visual = [&](const QRectF& r) { return QRectF(QStyle::visualRect(dir, rect(), r.toAlignedRect())); };
     const QRectF badge(kRowSide, (box.height() - kBadge) / 2, kBadge, kBadge);

@@ -2,12 +2,12 @@
 
 #include "core/state/state.h"
 #include "core/ui/coalesced_refresh.h"
+#include "core/ui/list_rows.h"
 #include "features/quran/domain/ayah_ref.h"
 #include "features/quran/domain/divisions.h"
 #include "features/quran/domain/surah.h"
 #include "features/quran/domain/surah_filter.h"
 
-#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 
@@ -30,7 +30,7 @@ class ThemedLabel;
 // start, the title over a muted subtitle, an optional Arabic name at the end
 // (right to left, "AmiriQuran" 22 in `secondary`) and an optional divider
 // along the bottom edge. The whole row is one accessible button, 72 high.
-class IndexRow : public QAbstractButton {
+class IndexRow : public ListRow {
     Q_OBJECT
 public:
     IndexRow(QWidget* parent = nullptr);
@@ -46,7 +46,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintContent(QPainter& painter) override;
 
 private:
     QString m_badge;

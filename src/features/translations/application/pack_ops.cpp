@@ -15,9 +15,9 @@ namespace velu {
 namespace {
 Q_LOGGING_CATEGORY(lcPackOps, "velu.translations.ops")
 
-class Cancelled : public std::runtime_error {
+class Cancelled : public Error {
 public:
-    Cancelled() : std::runtime_error("pack operations cancelled") {}
+    Cancelled() : Error("pack operations cancelled") {}
 };
 
 // A file that failed its checksum, or one that inflates past any real pack's size.

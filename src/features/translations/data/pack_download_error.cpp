@@ -16,9 +16,9 @@ QString packDownloadErrorName(PackDownloadError error)
 }
 
 PackDownloadException::PackDownloadException(PackDownloadError error, QString message)
-    : std::runtime_error((QStringLiteral("PackDownloadException(PackDownloadError.") + packDownloadErrorName(error)
-                          + QStringLiteral(", ") + message + u')')
-                             .toStdString())
+    : Error((QStringLiteral("PackDownloadException(PackDownloadError.") + packDownloadErrorName(error)
+             + QStringLiteral(", ") + message + u')')
+                .toStdString())
     , m_error(error)
     , m_message(std::move(message))
 {

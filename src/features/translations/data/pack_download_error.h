@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/errors.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -12,7 +14,7 @@ QString packDownloadErrorName(PackDownloadError error);
 
 // A failed pack download. Its text form is
 // "PackDownloadException(PackDownloadError.<name>, <message>)".
-class PackDownloadException : public std::runtime_error {
+class PackDownloadException : public Error {
 public:
     PackDownloadException(PackDownloadError error, QString message);
     PackDownloadError error() const { return m_error; }

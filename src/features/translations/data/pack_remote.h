@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/http_client.h"
+#include "core/state/errors.h"
 #include "core/state/state.h"
 #include "features/translations/domain/pack_manifest.h"
 
@@ -28,9 +29,9 @@ QUrl packManifestUrl();
 bool isAllowedPackUrl(const QUrl& url, const QUrl& manifestUrl);
 
 // A manifest request answered with another status than 200.
-class ManifestHttpError : public std::runtime_error {
+class ManifestHttpError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // Where the manifest and the pack files come from.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/errors.h"
+
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -12,9 +14,9 @@ namespace velu {
 
 // A manifest or pack file that does not follow its format. The texts are for
 // logs; the screen never shows them.
-class PackFormatError : public std::runtime_error {
+class PackFormatError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // One available translation pack, as the manifest lists it.

@@ -3,6 +3,7 @@
 #include "core/haptics/counter_settings.h"
 #include "core/json/json.h"
 #include "core/prefs/stored_value.h"
+#include "features/zikr/domain/zikr_session_json.h"
 
 namespace velu {
 
@@ -14,7 +15,7 @@ std::optional<ZikrSession> SessionStore::load(qint64 zikrId) const
     const std::optional<nlohmann::json> doc = json::parse(*text);
     if (!doc || !doc->is_object())
         return std::nullopt;
-    return ZikrSession::fromJson(*doc);
+    return zikrSessionFromJson(*doc);
 }
 
 QCoro::Task<void> SessionStore::save(ZikrSession session) const

@@ -1,5 +1,7 @@
 #include "features/zikr/domain/zikr_session.h"
 
+#include "features/zikr/domain/zikr_session_json.h"
+
 #include "core/json/json.h"
 
 #include <QRegularExpression>
@@ -148,8 +150,9 @@ bool ZikrSession::isConsistent() const
     return count < std::max(repeats[itemIndex], 1);
 }
 
-nlohmann::ordered_json ZikrSession::toJson() const
+nlohmann::ordered_json toJson(const ZikrSession& session)
 {
+    const auto& [zikrId, signature, repeats, itemIndex, count, startedAt, activeMs, resumedAt] = session;
     nlohmann::ordered_json o;
     o["zikrId"] = zikrId;
     o["signature"] = json::utf8(signature);
@@ -166,10 +169,10 @@ nlohmann::ordered_json ZikrSession::toJson() const
 
 QByteArray ZikrSession::toJsonText() const
 {
-    return json::dump(toJson());
+    return json::dump(velu::toJson(*this));
 }
 
-std::optional<ZikrSession> ZikrSession::fromJson(const nlohmann::json& o)
+std::optional<ZikrSession> zikrSessionFromJson(const nlohmann::json& o)
 {
     static const char* const keys[] = {"zikrId", "signature", "repeats",  "itemIndex",
                                        "count",  "startedAt", "activeMs", "resumedAt"};

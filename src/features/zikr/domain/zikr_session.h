@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <optional>
 
@@ -60,12 +58,8 @@ struct ZikrSession {
     // Whether the counters fit the targets (a stored session can be tampered with).
     bool isConsistent() const;
 
-    // Its keys in the stored order.
-    nlohmann::ordered_json toJson() const;
-    // The stored text: toJson, compact.
+    // The stored text: toJson (zikr_session_json.h), compact.
     QByteArray toJsonText() const;
-    // None for a missing key, a mistyped value or an unreadable date.
-    static std::optional<ZikrSession> fromJson(const nlohmann::json& object);
 
     friend bool operator==(const ZikrSession&, const ZikrSession&) = default;
 };

@@ -9,6 +9,7 @@
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/l10n/language_of.h"
+#include "core/ui/list_rows.h"
 #include "core/ui/number_field.h"
 #include "core/ui/page_action.h"
 #include "core/ui/round_icon_button.h"
@@ -294,13 +295,11 @@ namespace {
 
 // One user dua of the sheet: its Arabic text (two lines at most) over its
 // translation (one line), the whole row one button.
-class DuaPickRow : public QAbstractButton {
+class DuaPickRow : public ListRow {
 public:
     DuaPickRow(QString arabic, QString translation, QWidget* parent)
-        : QAbstractButton(parent), m_arabic(std::move(arabic)), m_translation(std::move(translation))
+        : ListRow(QString(), QString(), parent), m_arabic(std::move(arabic)), m_translation(std::move(translation))
     {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
         setAccessibleName(m_arabic.isEmpty() ? m_translation : m_arabic);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
@@ -327,12 +326,9 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintContent(QPainter& p) override
     {
         const VeluPalette palette = paletteOf(this);
-        QPainter p(this);
-        if (isDown() || underMouse() || hasFocus())
-            p.fillRect(rect(), withAlpha(palette.primary, isDown() ? 0.12 : 0.06));
         const QRectF area = QRectF(rect()).adjusted(16, 16, -16, -12);
         // The Arabic text right to left in at most two lines, the second cut with an ellipsis.
         QTextLayout layout(m_arabic, arabicFont());

@@ -226,14 +226,14 @@ private Q_SLOTS:
         open("/prayer/settings", kLondon, "en");
         QWidget* page = currentPage();
         auto* method = child<QComboBox>(page, "method");
-        method->setCurrentIndex(int(CalcMethod::karachi));
-        Q_EMIT method->activated(int(CalcMethod::karachi));
-        QTRY_VERIFY(m_scope->read(prayerSettingsProvider).method == CalcMethod::karachi);
+        method->setCurrentIndex(offeredIndex(kOfferedMethods, CalculationMethod::karachi));
+        Q_EMIT method->activated(offeredIndex(kOfferedMethods, CalculationMethod::karachi));
+        QTRY_VERIFY(m_scope->read(prayerSettingsProvider).method == CalculationMethod::karachi);
         QTest::mouseClick(child<QAbstractButton>(page, "asr-hanafi"), Qt::LeftButton);
-        QTRY_VERIFY(m_scope->read(prayerSettingsProvider).madhab == AsrMadhab::hanafi);
+        QTRY_VERIFY(m_scope->read(prayerSettingsProvider).madhab == Madhab::hanafi);
         auto* highLat = child<QComboBox>(page, "high-lat");
-        Q_EMIT highLat->activated(int(HighLatRule::seventhOfNight));
-        QTRY_VERIFY(m_scope->read(prayerSettingsProvider).highLat == HighLatRule::seventhOfNight);
+        Q_EMIT highLat->activated(offeredIndex(kOfferedHighLatitudeRules, HighLatitudeRule::seventh_of_the_night));
+        QTRY_VERIFY(m_scope->read(prayerSettingsProvider).highLat == HighLatitudeRule::seventh_of_the_night);
         QVERIFY(m_prefs->getString("prayer_settings").value_or("").contains("hanafi"));
     }
 

@@ -66,14 +66,14 @@ private Q_SLOTS:
     {
         runTask(m_prefs->setString("prayer_settings", R"({"method":"karachi","offsets":{"asr":99}})"));
         Scope scope({sharedPreferencesProvider.overrideWithValue(m_prefs)});
-        QVERIFY(scope.read(prayerSettingsProvider).method == CalcMethod::karachi);
+        QVERIFY(scope.read(prayerSettingsProvider).method == CalculationMethod::karachi);
         QCOMPARE(scope.read(prayerSettingsProvider).offsetOf(Prayer::asr), 30);
 
         int changes = 0;
         QObject owner;
         auto sub = scope.listen(
             prayerSettingsProvider, [&](const auto&, const auto&) { ++changes; }, &owner);
-        const PrayerSettings next = PrayerSettings{}.copyWith({.madhab = AsrMadhab::hanafi});
+        const PrayerSettings next = PrayerSettings{}.copyWith({.madhab = Madhab::hanafi});
         runTask(scope.notifier(prayerSettingsProvider).set(next));
         QCOMPARE(changes, 1);
         QVERIFY(scope.read(prayerSettingsProvider) == next);

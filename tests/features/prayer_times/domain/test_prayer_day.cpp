@@ -131,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(days[0].at(Prayer::maghrib).secsTo(days[0].at(Prayer::isha)), (minutes + 5) * 60);
 
         // Another method is never lengthened.
-        settings.method = CalcMethod::qatar;
+        settings.method = CalculationMethod::qatar;
         const auto qatar = prayerDaysFrom(1, QDateTime(date, QTime(10, 0), QTimeZone("Asia/Riyadh")), makkah, settings);
         QCOMPARE(qatar[0].at(Prayer::maghrib).secsTo(qatar[0].at(Prayer::isha)), (90 + 5) * 60);
     }
@@ -230,11 +230,11 @@ private Q_SLOTS:
         const auto days = prayerDaysFrom(2, utc(2024, 6, 21, 10), north, PrayerSettings{});
         QCOMPARE(days.size(), 2);
         PrayerSettings seventh;
-        seventh.highLat = HighLatRule::seventhOfNight;
+        seventh.highLat = HighLatitudeRule::seventh_of_the_night;
         const auto expected = prayerDaysFrom(2, utc(2024, 6, 21, 10), north, seventh);
         QCOMPARE(days[0].at(Prayer::fajr), expected[0].at(Prayer::fajr));
         PrayerSettings middle;
-        middle.highLat = HighLatRule::middleOfNight;
+        middle.highLat = HighLatitudeRule::middle_of_the_night;
         QVERIFY(prayerDaysFrom(1, utc(2024, 6, 21, 10), north, middle)[0].at(Prayer::fajr) < days[0].at(Prayer::fajr));
         // Roughly a seventh of a night of about five and a half hours before sunrise.
         const qint64 before = days[0].at(Prayer::fajr).secsTo(days[0].at(Prayer::sunrise));

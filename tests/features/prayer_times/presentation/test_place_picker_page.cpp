@@ -2,6 +2,7 @@
 #include "core/router/router_provider.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
+#include "core/ui/list_rows.h"
 #include "core/ui/theme/palette_theme.h"
 #include "features/prayer_times/application/cities_provider.h"
 #include "features/prayer_times/application/place_controller.h"
@@ -43,9 +44,8 @@ QStringList rowKeys(QWidget* page, const char* file = __builtin_FILE(), int line
 
 QString rowTitle(QWidget* page, const QString& key, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    auto* row = test::findIn<QAbstractButton>(page, key, file, line);
-    auto* title = row ? test::findIn<QLabel>(row, QStringLiteral("cityTitleLabel"), file, line) : nullptr;
-    return title ? title->text() : QString();
+    auto* row = test::findIn<ListRow>(page, key, file, line);
+    return row ? row->text() : QString();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/theme/palette.h"
 #include "core/theme/text_styles.h"
 #include "core/time/clock_provider.h"
+#include "core/ui/notice_line.h"
 #include "core/ui/snack_bar.h"
 #include "core/ui/theme/palette_theme.h"
 #include "features/prayer_times/application/place_controller.h"
@@ -114,7 +115,7 @@ private Q_SLOTS:
         QFETCH(QString, origin);
         open(kLondon, language);
         QVERIFY(child<QWidget>(m_page.get(), "qiblaNotice")->isVisible());
-        QCOMPARE(child<QLabel>(m_page.get(), "qiblaNoticeText")->text(), notice);
+        QCOMPARE(child<NoticeLine>(m_page.get(), "qiblaNotice")->text(), notice);
         QCOMPARE(child<QLabel>(m_page.get(), "qiblaBearingText")->text(), bearing);
         QVERIFY(!child<QLabel>(m_page.get(), "qiblaStatusText")->isVisible());
         const DialState dial = child<CompassDial>(m_page.get(), "compassDial")->state();
@@ -271,7 +272,7 @@ private Q_SLOTS:
 
         Q_EMIT m_sensors->headingStream->eventReceived({50, magnetic});  // disturbed
         QTRY_COMPARE(
-            child<QLabel>(m_page.get(), "qiblaNoticeText")->text(),
+            child<NoticeLine>(m_page.get(), "qiblaNotice")->text(),
             QStringLiteral("The compass is disturbed. Move away from metal and wave your phone in a figure 8."));
     }
 

@@ -1,5 +1,6 @@
 // The counting session's transitions, its clocks and its stored JSON form.
 #include "features/zikr/domain/zikr_session.h"
+#include "features/zikr/domain/zikr_session_json.h"
 
 #include <QTest>
 
@@ -113,11 +114,11 @@ void TestZikrSession::jsonRoundTrip()
 {
     ZikrSession s = ZikrSession::start(phrases({33, 33, 34}), t0 + microseconds(123'456), 12);
     s = s.tap(t0 + seconds(1)).session;
-    const std::optional<ZikrSession> back = ZikrSession::fromJson(storedObject(s));
+    const std::optional<ZikrSession> back = zikrSessionFromJson(storedObject(s));
     QVERIFY(back);
     QCOMPARE(*back, s);
     const ZikrSession paused = s.pause(t0 + microseconds(5'000'001));
-    const std::optional<ZikrSession> pausedBack = ZikrSession::fromJson(storedObject(paused));
+    const std::optional<ZikrSession> pausedBack = zikrSessionFromJson(storedObject(paused));
     QVERIFY(pausedBack);
     QCOMPARE(*pausedBack, paused);
     QVERIFY(!pausedBack->resumedAt);
@@ -152,7 +153,7 @@ void TestZikrSession::corruptJson()
 {
     QFETCH(QByteArray, text);
     const bool good = QByteArray(QTest::currentDataTag()) == "good";
-    QCOMPARE(ZikrSession::fromJson(nlohmann::json::parse(text.toStdString(), nullptr, false)).has_value(), good);
+    QCOMPARE(zikrSessionFromJson(nlohmann::json::parse(text.toStdString(), nullptr, false)).has_value(), good);
 }
 
 void TestZikrSession::consistency_data()
