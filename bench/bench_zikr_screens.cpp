@@ -167,10 +167,13 @@ void BM_zikrListFirstPaint50(benchmark::State& state)
             QCoreApplication::sendPostedEvents();
             paint(page, image);
             state.PauseTiming();
-            // The cards below the view follow on later turns; all 50 must come.
-            settle([&] { return page.shownIds().size() == 50; });
-            if (page.shownIds().size() != 50)
-                state.SkipWithError("the list did not show 50 zikrs");
+            // The first 40 cards follow on later turns (the rest as the list
+            // scrolls towards them): they must come.
+            settle([&] { return page.shownIds().size() >= 40; });
+            if (page.shownIds().size() < 40) {
+                state.SkipWithError("the list did not show its first 40 zikrs");
+                break;
+            }
         }
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
