@@ -172,7 +172,7 @@ private Q_SLOTS:
             ids << save(QStringLiteral("Z%1").arg(i), targets({33}));
         open();
         QTRY_COMPARE(m_page->shownIds(), ids);
-        QVERIFY(shown(QStringLiteral("zikr-month")));
+        QTRY_VERIFY(shown(QStringLiteral("zikr-month")));
     }
 
     // A failed load leaves only the header.
@@ -280,8 +280,8 @@ private Q_SLOTS:
         auto* doneLine = m_page->cardOf(done)->findChild<ThemedLabel*>(QStringLiteral("zikrStatus"));
         QCOMPARE(doneLine->text(), QStringLiteral("Done for today"));
         QCOMPARE(doneLine->role(), PaletteRole::tertiary);
-        QVERIFY(shown(QStringLiteral("zikr-month")));
-        QVERIFY(shown(QStringLiteral("zikr-add")));
+        QTRY_VERIFY(shown(QStringLiteral("zikr-month")));
+        QTRY_VERIFY(shown(QStringLiteral("zikr-add")));
     }
 
     void scheduleSummaries_data()
