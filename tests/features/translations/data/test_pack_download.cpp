@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace velu;
 using velu::test::errorAs;
 using velu::test::failureOf;
@@ -48,6 +50,13 @@ class PackDownloadTest : public QObject {
         QFile file(partPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+    }
+
+    qsizetype requestsAsking(const QByteArray& range) const
+    {
+        const auto requests = m_server->requestsFor(kPackPath);
+        return std::count_if(requests.cbegin(), requests.cend(),
+                             [&range](const test::HttpRequest& r) { return r.header("Range") == range; });
     }
 
     void makeRemote(std::chrono::milliseconds inactivity = std::chrono::milliseconds(30'000))
@@ -128,9 +137,10 @@ private Q_SLOTS:
         m_server->clearRequests();
         m_progress.clear();
         QCOMPARE(runTask(fetch()), m_pack.gzipped);
-        const auto requests = m_server->requestsFor(kPackPath);
-        QCOMPARE(requests.size(), 1);
-        QCOMPARE(requests.first().header("Range"), "bytes=" + QByteArray::number(kept) + '-');
+        // The network stack may resend the cut request on its own after it failed; that
+        // copy (no Range) can land after the clear and is no part of the resume, which a
+        // restart from 0 would show in its first report.
+        QCOMPARE(requestsAsking("bytes=" + QByteArray::number(kept) + '-'), 1);
         QVERIFY(m_progress.first() > 0.39);
         QCOMPARE(partLength(), -1);
     }
@@ -247,7 +257,7 @@ private Q_SLOTS:
         m_server->setMode(PackServer::Mode::normal);
         m_server->clearRequests();
         QCOMPARE(runTask(fetch()), m_pack.gzipped);
-        QCOMPARE(m_server->requestsFor(kPackPath).first().header("Range"), "bytes=" + QByteArray::number(kept) + '-');
+        QCOMPARE(requestsAsking("bytes=" + QByteArray::number(kept) + '-'), 1);
     }
 
     // A pack address must be https; plain http only between loopback addresses.
