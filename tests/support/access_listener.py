@@ -7,8 +7,9 @@ program ("showing", "name", "description", "focus") with the source's role,
 name and description; for a focus event also the source's and its window's
 extents on the screen. Reads commands a line from standard input and answers
 each with one line:
-  unnamed   the focusable objects that show and have no name ("items"), and
-            how many focusable objects show ("focusable")
+  unnamed   the focusable objects that show and have no name ("items"), how
+            many focusable objects show ("focusable"), and how many objects did
+            not answer ("failed")
   focus     the object that has the focus now
   windows   the program's windows, each with its role, name and whether it shows
   shown     every object that shows, with its role and name ("items")
@@ -120,6 +121,9 @@ def application():
 def unnamed():
     found = []
     focusable = [0]
+    # Calls the program did not answer (a busy machine's time-outs): the walk
+    # is then partial, and the asker may walk again.
+    failed = [0]
     app = application()
     if app is None:
         return None
@@ -130,6 +134,7 @@ def unnamed():
         try:
             states = node.getState()
         except Exception:
+            failed[0] += 1
             return
         if depth > 0 and not states.contains(pyatspi.STATE_SHOWING):
             return
@@ -141,16 +146,18 @@ def unnamed():
         try:
             count = node.childCount
         except Exception:
+            failed[0] += 1
             return
         for index in range(count):
             try:
                 child = node.getChildAtIndex(index)
             except Exception:
+                failed[0] += 1
                 continue
             walk(child, depth + 1, ancestors + [node])
 
     walk(app, 0, [])
-    return {"items": found, "focusable": focusable[0]}
+    return {"items": found, "focusable": focusable[0], "failed": failed[0]}
 
 
 def windows():

@@ -478,13 +478,22 @@ private Q_SLOTS:
                 faults << screen.location + QStringLiteral(": did not open");
                 continue;
             }
-            const QJsonObject answer = listener().ask(QStringLiteral("unnamed"));
+            // A walk that found nothing focusable had its calls go unanswered (a busy
+            // machine: every page has its navigation to focus), and is walked again.
+            QJsonObject answer = listener().ask(QStringLiteral("unnamed"));
+            for (int again = 0; again < 3 && answer.value("items").isArray() && answer.value("focusable").toInt() == 0;
+                 ++again) {
+                QTest::qWait(500);
+                answer = listener().ask(QStringLiteral("unnamed"));
+            }
             if (!answer.value("items").isArray()) {
                 faults << screen.location + QStringLiteral(": the listener found no application");
                 continue;
             }
             if (answer.value("focusable").toInt() == 0)
-                faults << screen.location + QStringLiteral(": the listener found nothing to focus");
+                faults << screen.location
+                              + QStringLiteral(": the listener found nothing to focus (%1 calls unanswered)")
+                                    .arg(answer.value("failed").toInt());
             for (const QJsonValue item : answer.value("items").toArray())
                 faults << screen.location + QStringLiteral(": ")
                               + QString::fromUtf8(QJsonDocument(item.toObject()).toJson(QJsonDocument::Compact));
