@@ -110,7 +110,8 @@ void BM_DuasPageKeystroke(benchmark::State& state)
     const DuasRepositoryPtr repository = fixture.scope->read(duasRepositoryProvider);
     for (int i = 0; i < 100; ++i) {
         const UserDuaRow row = userDua(i);
-        QCoro::waitFor(repository->saveUserDua({std::nullopt, row.title, row.arabic, row.translation, row.note, {}}));
+        velu::bench::runTask(
+            repository->saveUserDua({std::nullopt, row.title, row.arabic, row.translation, row.note, {}}));
     }
     fixture.loadQuran();
     DuasPage page(*fixture.scope);
@@ -179,7 +180,7 @@ void BM_UserDuaPosterRebuild(benchmark::State& state)
     Fixture fixture;
     const UserDuaRow row = pagesDua();
     auto pictures = std::make_shared<PosterPictureCache>();
-    QCoro::waitFor(pictures->preload(*fixture.scope, duaImages(row)));
+    velu::bench::runTask(pictures->preload(*fixture.scope, duaImages(row)));
     for (auto _ : state) {
         UserDuaPoster poster(*fixture.scope, row, PosterOptions{}, pictures);
         benchmark::DoNotOptimize(poster.pictureCount());
@@ -217,7 +218,7 @@ struct EditorFixture {
     {
         const UserDuaRow row = pagesDua();
         const DuasRepositoryPtr repository = fixture.scope->read(duasRepositoryProvider);
-        const qint64 id = QCoro::waitFor(
+        const qint64 id = velu::bench::runTask(
             repository->saveUserDua({std::nullopt, row.title, row.arabic, row.translation, row.note, duaImages(row)}));
         editor = std::make_unique<DuaEditorPage>(*fixture.scope, id);
         editor->resize(600, 900);
@@ -227,7 +228,7 @@ struct EditorFixture {
     // A picture added through the editor's button, the strip laid out.
     void add()
     {
-        QCoro::waitFor(editor->addPictures(false));
+        velu::bench::runTask(editor->addPictures(false));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
     void remove(int index)

@@ -47,14 +47,14 @@ std::vector<velu::Subscription>& kept()
 void preload(int page)
 {
     kept().push_back(scope().listen(velu::pageAyatProvider(page), [](const auto&, const auto&) {}));
-    QCoro::waitFor(velu::awaitValue(scope(), velu::pageAyatProvider(page)));
+    velu::bench::runTask(velu::awaitValue(scope(), velu::pageAyatProvider(page)));
 }
 
 // The page whose verses hold the most characters.
 int longestPage()
 {
     static const int longest = [] {
-        QCoro::waitFor(velu::awaitValue(scope(), velu::surahsProvider));
+        velu::bench::runTask(velu::awaitValue(scope(), velu::surahsProvider));
         kept().push_back(scope().listen(velu::surahsProvider, [](const auto&, const auto&) {}));
         return velu::bench::longestMushafPage(*scope().read(velu::quranRepositoryProvider));
     }();

@@ -47,7 +47,7 @@ void BM_readPlans100(benchmark::State& state)
     auto prefs = velu::PreferenceStore::open(dir.filePath("prefs.json"));
     const QString text = hundredPlans();
     // Written straight through the store's memory; only reading is measured.
-    QCoro::waitFor(prefs->setString(velu::PlansController::kKey, text));
+    velu::bench::runTask(prefs->setString(velu::PlansController::kKey, text));
     bool allRead = true;
     for (auto _ : state) {
         velu::Scope scope({velu::sharedPreferencesProvider.overrideWithValue(prefs)});

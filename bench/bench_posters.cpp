@@ -56,8 +56,8 @@ struct Fixture {
                               QStringLiteral("Allah - there is no deity except Him, the Ever-Living, the Sustainer "
                                              "of existence. Neither drowsiness overtakes Him nor sleep."),
                               QString()});
-        QCoro::waitFor(scope->read(velu::translationsRepositoryProvider)->install(info, pack));
-        QCoro::waitFor(scope->notifier(velu::translationSettingsProvider).setPack(info.key));
+        velu::bench::runTask(scope->read(velu::translationsRepositoryProvider)->install(info, pack));
+        velu::bench::runTask(scope->notifier(velu::translationSettingsProvider).setPack(info.key));
 
         velu::Scope* s = scope.get();
         velu::PosterSharePage::Config config;
@@ -74,7 +74,7 @@ struct Fixture {
         page->findChild<QAbstractButton*>(QStringLiteral("poster-style-ocean"))->click();
         auto* poster = qobject_cast<velu::QuranRangePoster*>(page->poster());
         waitUntil([&] { return poster->hasVerses() && !poster->translationText().isEmpty(); });
-        QCoro::waitFor(velu::precachePosterScene(*velu::posterDesignScene(velu::PosterDesign::ocean)));
+        velu::bench::runTask(velu::precachePosterScene(*velu::posterDesignScene(velu::PosterDesign::ocean)));
     }
 };
 

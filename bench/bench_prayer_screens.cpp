@@ -39,7 +39,7 @@ struct Fixture {
     Fixture()
     {
         prefs = PreferenceStore::open(dir.filePath("prefs.json"));
-        QCoro::waitFor(prefs->setString("place", encodePlace(kLondon)));
+        velu::bench::runTask(prefs->setString("place", encodePlace(kLondon)));
     }
     std::unique_ptr<Scope> scope()
     {

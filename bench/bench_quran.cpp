@@ -18,7 +18,7 @@ velu::QuranRepository& repository()
     static QTemporaryDir dir;
     static auto repo = [] {
         auto r = velu::bench::quranRepositoryIn(dir.filePath(QStringLiteral("quran")));
-        QCoro::waitFor(r->surahs());
+        velu::bench::runTask(r->surahs());
         return r;
     }();
     return *repo;
@@ -29,7 +29,7 @@ void BM_searchFolded(benchmark::State& state)
 {
     const QString query = velu::normalizeArabic(QString::fromUtf16(u"\u0627\u0644\u0631\u062D\u0645\u0646"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(QCoro::waitFor(repository().search(query)));
+        benchmark::DoNotOptimize(velu::bench::runTask(repository().search(query)));
 }
 BENCHMARK(BM_searchFolded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -38,14 +38,14 @@ void BM_searchCommonWord(benchmark::State& state)
 {
     const QString query = QString::fromUtf16(u"\u0627\u0644\u0644\u0647");
     for (auto _ : state)
-        benchmark::DoNotOptimize(QCoro::waitFor(repository().search(query)));
+        benchmark::DoNotOptimize(velu::bench::runTask(repository().search(query)));
 }
 BENCHMARK(BM_searchCommonWord)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ayatOfSurah2(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(QCoro::waitFor(repository().ayatOfSurah(2)));
+        benchmark::DoNotOptimize(velu::bench::runTask(repository().ayatOfSurah(2)));
 }
 BENCHMARK(BM_ayatOfSurah2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -157,7 +157,7 @@ void BM_searchQueryOnly(benchmark::State& state)
                               QStringLiteral("صبر")};
     int i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(QCoro::waitFor(repository->search(queries.at(i++ % queries.size()))));
+        benchmark::DoNotOptimize(velu::bench::runTask(repository->search(queries.at(i++ % queries.size()))));
 }
 BENCHMARK(BM_searchQueryOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 

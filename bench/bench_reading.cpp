@@ -40,7 +40,7 @@ velu::QuranRepository& repository()
 const QList<velu::Ayah>& longestPage()
 {
     static const QList<velu::Ayah> page =
-        QCoro::waitFor(repository().page(velu::bench::longestMushafPage(repository())));
+        velu::bench::runTask(repository().page(velu::bench::longestMushafPage(repository())));
     return page;
 }
 
@@ -102,7 +102,7 @@ BENCHMARK(BM_longestPageLargest)->DenseRange(0, 4)->Unit(benchmark::kMillisecond
 // measured at the reader's width.
 void BM_surah2AsAyahText(benchmark::State& state)
 {
-    const QList<velu::Ayah> ayat = QCoro::waitFor(repository().ayatOfSurah(2));
+    const QList<velu::Ayah> ayat = velu::bench::runTask(repository().ayatOfSurah(2));
     const double width = kWindow - 2 * velu::readingGutter(kWindow);
     for (auto _ : state) {
         auto* column = new QWidget;
@@ -127,7 +127,7 @@ void BM_bookmarkToggle(benchmark::State& state)
     auto database = std::make_shared<velu::AppDatabase>();
     velu::BookmarksRepository repository(database, [] { return QDateTime::currentDateTimeUtc(); });
     for (int i = 1; i <= 50; ++i)
-        QCoro::waitFor(repository.add({3, i}));
+        velu::bench::runTask(repository.add({3, i}));
     QEventLoop loop;
     bool expectPresent = true;
     const velu::AyahRef ref{2, 255};
@@ -137,7 +137,7 @@ void BM_bookmarkToggle(benchmark::State& state)
         if (present == expectPresent)
             loop.quit();
     });
-    QCoro::waitFor(repository.remove({9, 9}));
+    velu::bench::runTask(repository.remove({9, 9}));
     for (auto _ : state) {
         velu::spawn(expectPresent ? repository.add(ref) : repository.remove(ref), QStringLiteral("bench"));
         loop.exec();

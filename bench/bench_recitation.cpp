@@ -81,7 +81,7 @@ void BM_cacheHit(benchmark::State& state)
     writeEntry(dir.path(), 7, 2, record(velu::AudioCache::formatSaved(system_clock::now()), 286), "mp3");
     auto cache = cacheAt(dir.path());
     for (auto _ : state) {
-        auto hit = QCoro::waitFor(cache->get(7, 2));
+        auto hit = velu::bench::runTask(cache->get(7, 2));
         if (!hit)
             state.SkipWithError("no hit");
         benchmark::DoNotOptimize(hit);
@@ -100,7 +100,7 @@ void BM_purge1000(benchmark::State& state)
             writeEntry(dir->path(), 1 + n / 114, 1 + n % 114, record(n % 100 == 0 ? old : fresh, 7), "mp3");
         auto cache = cacheAt(dir->path());
         state.ResumeTiming();
-        QCoro::waitFor(cache->purgeExpired());
+        velu::bench::runTask(cache->purgeExpired());
         // Removing the 2,000 files written for the run is no part of the purge.
         state.PauseTiming();
         cache.reset();
@@ -152,7 +152,7 @@ void BM_cachedStartToFirstPosition(benchmark::State& state)
         QObject::disconnect(connection);
         if (!reported)
             state.SkipWithError("no position within 20 s");
-        QCoro::waitFor(controller.stop());
+        velu::bench::runTask(controller.stop());
     }
 }
 BENCHMARK(BM_cachedStartToFirstPosition)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

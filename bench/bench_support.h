@@ -1,14 +1,15 @@
 #pragma once
 
-// What the benchmark programs share: their temporary folder, turning the event
-// loop until a condition holds, painting a widget into an image, the resident
-// memory, a Quran repository over a copy of its own and its longest page, and
-// the end of main.
+// What the benchmark programs share: their temporary folder, waiting for a
+// task, turning the event loop until a condition holds, painting a widget into
+// an image, the resident memory, a Quran repository over a copy of its own and
+// its longest page, and the end of main.
 
 #include "core/platform/standard_folders.h"
 #include "data/quran_db/quran_database.h"
 #include "data/quran_db/quran_install.h"
 #include "features/quran/data/quran_repository.h"
+#include "support/task_wait.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -22,8 +23,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <source_location>
+#include <string>
+#include <type_traits>
 
 namespace velu::bench {
 
@@ -38,6 +45,39 @@ inline QTemporaryDir& root()
     }();
     Q_UNUSED(once);
     return dir;
+}
+
+// Ends the program at once with `why` at the caller's line. A task still
+// running would touch what the destructors of an ordinary exit free.
+[[noreturn]] inline void stopRun(const std::source_location& where, const std::string& why)
+{
+    std::fprintf(stderr, "%s:%u: %s\n", where.file_name(), unsigned(where.line()), why.c_str());
+    std::fflush(stderr);
+    root().remove();
+    std::_Exit(1);
+}
+
+// Waits for the task as the tests do (support/task_wait.h, at most
+// test::kTaskLimit) and gives its result. A task that fails or does not end
+// stops the program with the reason (scripts/bench lists it as one that did
+// not finish) instead of hanging the run or aborting it.
+template <class T>
+T runTask(QCoro::Task<T> task, std::source_location where = std::source_location::current())
+{
+    const auto done = test::detail::turnUntilDone(std::move(task), test::kTaskLimit);
+    if (!done->done)
+        stopRun(where, "the task did not finish within " + std::to_string(test::kTaskLimit.count()) + " ms");
+    if (done->error) {
+        try {
+            std::rethrow_exception(done->error);
+        } catch (const std::exception& e) {
+            stopRun(where, std::string("the task failed: ") + e.what());
+        } catch (...) {
+            stopRun(where, "the task failed");
+        }
+    }
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*done->out);
 }
 
 // Turns the event loop until `done` holds.
@@ -90,7 +130,7 @@ inline int longestMushafPage(QuranRepository& repository)
     qsizetype most = 0;
     for (int p = 1; p <= QuranRepository::kPages; ++p) {
         qsizetype size = 0;
-        for (const Ayah& a : QCoro::waitFor(repository.page(p)))
+        for (const Ayah& a : runTask(repository.page(p)))
             size += a.text.size();
         if (size > most) {
             most = size;

@@ -84,9 +84,9 @@ void BM_installDecodedPack(benchmark::State& state)
     velu::TranslationsRepository repository(db);
     const velu::TranslationPack pack = makePack(QStringLiteral("en.bench"), 28);
     const velu::PackInfo info = infoFor(pack);
-    QCoro::waitFor(db->customSelect(QStringLiteral("SELECT 1")));
+    velu::bench::runTask(db->customSelect(QStringLiteral("SELECT 1")));
     for (auto _ : state)
-        QCoro::waitFor(repository.install(info, pack));
+        velu::bench::runTask(repository.install(info, pack));
     db->close();
 }
 BENCHMARK(BM_installDecodedPack)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -118,7 +118,7 @@ void BM_decodeGzipPack(benchmark::State& state)
     const QByteArray file = velu::test::gzipBytes(packJson(pack), 6);
     state.counters["gzipMB"] = double(file.size()) / 1e6;
     for (auto _ : state) {
-        const velu::TranslationPack decoded = QCoro::waitFor(velu::decodePackOffThread(file));
+        const velu::TranslationPack decoded = velu::bench::runTask(velu::decodePackOffThread(file));
         benchmark::DoNotOptimize(decoded.rows.size());
     }
 }
@@ -132,10 +132,10 @@ void BM_searchOnePack(benchmark::State& state)
     velu::TranslationsRepository repository(db);
     velu::TranslationPack pack = makePack(QStringLiteral("en.search"), 28);
     pack.rows[6000].body += QStringLiteral(" Zebulun");
-    QCoro::waitFor(repository.install(infoFor(pack), pack));
+    velu::bench::runTask(repository.install(infoFor(pack), pack));
     for (auto _ : state) {
         const QList<int> ids =
-            QCoro::waitFor(repository.search(QStringLiteral("en.search"), QStringLiteral("zebulun")));
+            velu::bench::runTask(repository.search(QStringLiteral("en.search"), QStringLiteral("zebulun")));
         benchmark::DoNotOptimize(ids.size());
     }
     db->close();
@@ -214,7 +214,7 @@ void BM_download20MB(benchmark::State& state)
             if (fraction < 1.0)
                 peak = std::max(peak, residentMegabytes());
         };
-        const QByteArray bytes = QCoro::waitFor(remote.pack(info, onProgress));
+        const QByteArray bytes = velu::bench::runTask(remote.pack(info, onProgress));
         state.counters["rssRiseMB"] = peak - before;
         state.counters["rssAfterReadBackMB"] = residentMegabytes() - before;
         benchmark::DoNotOptimize(bytes.size());

@@ -44,9 +44,9 @@ void BM_installPackTexts(benchmark::State& state)
 {
     velu::AppDatabase db({QDir(root().path()).filePath("install"), {}});
     const auto texts = packTexts("en.bench");
-    QCoro::waitFor(db.customSelect("SELECT 1"));
+    velu::bench::runTask(db.customSelect("SELECT 1"));
     for (auto _ : state) {
-        QCoro::waitFor(db.transaction([&](velu::Transaction& tx) -> QCoro::Task<void> {
+        velu::bench::runTask(db.transaction([&](velu::Transaction& tx) -> QCoro::Task<void> {
             co_await tx.deleteFrom(db.translationAyat()).where(db.translationAyat().packKey.equals("en.bench")).go();
             co_await tx.batch([&](velu::Batch& b) { b.insertAll(db.translationAyat(), texts); });
             co_await tx.insertOnConflictUpdate(
@@ -92,7 +92,7 @@ void BM_openAndUpgradeVersionOne(benchmark::State& state)
         QFile::copy(fixture, target);
         state.ResumeTiming();
         velu::AppDatabase db({folder, {}});
-        const auto rows = QCoro::waitFor(db.customSelect("PRAGMA user_version"));
+        const auto rows = velu::bench::runTask(db.customSelect("PRAGMA user_version"));
         benchmark::DoNotOptimize(rows);
         db.close();
     }
@@ -114,7 +114,7 @@ void BM_watchedQueryLatency(benchmark::State& state)
     qint64 turnsWorst = 0;
     for (auto _ : state) {
         ++written;
-        QCoro::waitFor(
+        velu::bench::runTask(
             db.insert(bookmarks, velu::BookmarksCompanion::insert(50 + written / 200, 1 + written % 200, now())));
         // The write has returned; count the event-loop passes until the watch has it.
         qint64 turns = 0;

@@ -73,14 +73,14 @@ void BM_monthActivityThreeYears(benchmark::State& state)
     auto db = std::make_shared<AppDatabase>(AppDatabase::Settings{dir.path(), {}});
     const PreferenceStorePtr prefs = PreferenceStore::open(dir.filePath("prefs.json"));
     ZikrRepository repository(db);
-    const qint64 id = QCoro::waitFor(repository.save(Zikr{0, QStringLiteral("daily"), {}, std::nullopt}));
-    QCoro::waitFor(db->batch([&](Batch& b) {
+    const qint64 id = velu::bench::runTask(repository.save(Zikr{0, QStringLiteral("daily"), {}, std::nullopt}));
+    velu::bench::runTask(db->batch([&](Batch& b) {
         for (int day = 0; day < 3 * 365; ++day)
             b.insert(db->zikrCompletions(), ZikrCompletionsCompanion::insert(id, kNow.addDays(-day).addSecs(-3600)));
     }));
     for (auto _ : state) {
         Scope scope(overridesFor(db, prefs));
-        const MonthActivity activity = QCoro::waitFor(awaitValue(scope, monthActivityProvider));
+        const MonthActivity activity = velu::bench::runTask(awaitValue(scope, monthActivityProvider));
         benchmark::DoNotOptimize(activity.run);
     }
     db->close();
@@ -99,7 +99,7 @@ void BM_zikrReplan30WithAnchors(benchmark::State& state)
                        39.82563,
                        "Asia/Riyadh",
                        false};
-    QCoro::waitFor(prefs->setString(QStringLiteral("place"), encodePlace(makkah)));
+    velu::bench::runTask(prefs->setString(QStringLiteral("place"), encodePlace(makkah)));
     ZikrRepository repository(db);
     for (int i = 0; i < 30; ++i) {
         ZikrSchedule s;
@@ -108,15 +108,15 @@ void BM_zikrReplan30WithAnchors(benchmark::State& state)
         s.reminderMinutes = {480 + i};
         s.prayerReminders = {
             {Prayer::fajr, -10}, {Prayer::dhuhr, 5}, {Prayer::asr, 0}, {Prayer::maghrib, 10}, {Prayer::isha, 30}};
-        QCoro::waitFor(repository.save(
+        velu::bench::runTask(repository.save(
             Zikr{0, QStringLiteral("zikr %1").arg(i), {ZikrItem{PhraseSource{QStringLiteral("A")}, 33}}, s}));
     }
     Scope scope(overridesFor(db, prefs));
     const auto scheduler = scope.read(zikrSchedulerProvider);
-    QCoro::waitFor(scheduler->replan());
+    velu::bench::runTask(scheduler->replan());
     for (auto _ : state) {
         const double before = threadSeconds();
-        QCoro::waitFor(scheduler->replan());
+        velu::bench::runTask(scheduler->replan());
         state.SetIterationTime(threadSeconds() - before);
     }
     state.counters["scheduled"] = double(prefs->getStringList(QStringLiteral("zikr_alert_ids"))->size());
@@ -146,7 +146,7 @@ void BM_pdfImportPerPage(benchmark::State& state)
             std::make_shared<ZikrImageStore>([path = docs.path()] { return path; }, QStringLiteral("dua_images"));
         SystemAttachments attachments(store, nullptr);
         const auto start = std::chrono::steady_clock::now();
-        const QStringList pages = QCoro::waitFor(attachments.importPdf(pdf));
+        const QStringList pages = velu::bench::runTask(attachments.importPdf(pdf));
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count() / pages.size());
     }

@@ -100,11 +100,12 @@ void BM_countingTap(benchmark::State& state)
     ZikrSchedule schedule;
     schedule.start = LocalDay{2026, 1, 1};
     schedule.timesPerDay = 1;
-    const qint64 id = QCoro::waitFor(scope->read(zikrRepositoryProvider)
-                                         ->save(Zikr{0,
-                                                     QStringLiteral("Tasbih"),
-                                                     {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 1'000'000}},
-                                                     schedule}));
+    const qint64 id =
+        velu::bench::runTask(scope->read(zikrRepositoryProvider)
+                                 ->save(Zikr{0,
+                                             QStringLiteral("Tasbih"),
+                                             {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 1'000'000}},
+                                             schedule}));
     SessionPage page(*scope, id);
     page.setLocale(qlocaleOf(QStringLiteral("en")));
     page.resize(420, 900);
@@ -150,7 +151,7 @@ void BM_zikrListFirstPaint50(benchmark::State& state)
         schedule.reminderMinutes = {300 + i};
         QList<ZikrItem> items{ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 33},
                               ZikrItem{PhraseSource{QStringLiteral("الْحَمْدُ لِلَّهِ")}, 33}};
-        QCoro::waitFor(repository->save(
+        velu::bench::runTask(repository->save(
             Zikr{0, QStringLiteral("Zikr %1").arg(i), items, i % 2 ? std::optional(schedule) : std::nullopt}));
     }
     // The data is loaded (the tab's providers live for the application's run);
@@ -185,17 +186,17 @@ BENCHMARK(BM_zikrListFirstPaint50)->Unit(benchmark::kMillisecond);
 // `count` zikrs of two items: one saved, the rest its copies, in one statement each table.
 void fillZikrs(Scope& scope, int count)
 {
-    const qint64 first = QCoro::waitFor(scope.read(zikrRepositoryProvider)
-                                            ->save(Zikr{0,
-                                                        QStringLiteral("Morning remembrance"),
-                                                        {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 33},
-                                                         ZikrItem{PhraseSource{QStringLiteral("الْحَمْدُ لِلَّهِ")}, 33}},
-                                                        std::nullopt}));
+    const qint64 first = velu::bench::runTask(scope.read(zikrRepositoryProvider)
+                                                  ->save(Zikr{0,
+                                                              QStringLiteral("Morning remembrance"),
+                                                              {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 33},
+                                                               ZikrItem{PhraseSource{QStringLiteral("الْحَمْدُ لِلَّهِ")}, 33}},
+                                                              std::nullopt}));
     const AppDatabasePtr db = scope.read(appDatabaseProvider);
     const auto copy = [&](const QString& table, const QString& key) {
         QStringList columns;
         for (const SqlRow& row :
-             QCoro::waitFor(db->customSelect(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))) {
+             velu::bench::runTask(db->customSelect(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))) {
             const QString name = row.read<QString>(QStringLiteral("name"));
             if (name != u"id" && name != key)
                 columns << u'"' + name + u'"';
@@ -203,7 +204,7 @@ void fillZikrs(Scope& scope, int count)
         const QString list = columns.join(u',');
         const QString keyed = key.isEmpty() ? list : list + QStringLiteral(",\"%1\"").arg(key);
         const QString value = key.isEmpty() ? list : list + QStringLiteral(", n.i + %1").arg(first - 1);
-        QCoro::waitFor(db->customStatement(
+        velu::bench::runTask(db->customStatement(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                            "INSERT INTO \"%2\" (%3) SELECT %4 FROM \"%2\", n WHERE \"%2\".%5 = %6")
                 .arg(count)

@@ -97,6 +97,16 @@ bool isSqlite(const QString& line)
     return match.hasMatch() && (match.captured(2) == u"sqlite3.h" || match.captured(2) == u"sqlite3ext.h");
 }
 
+// Whether a line of src/<path> gives the JSON library to what includes it: a
+// header that is not a JSON form's own (`*_json.h`, core/json) may not include it.
+bool leaksJson(const QString& path, const QString& line)
+{
+    const auto match = includeLine().match(line);
+    if (!match.hasMatch() || !match.captured(2).startsWith(u"nlohmann/"))
+        return false;
+    return path.endsWith(u".h") && !path.endsWith(u"_json.h") && !path.startsWith(u"core/json/");
+}
+
 QString buildDir()
 {
     return QDir::cleanPath(QStringLiteral(VELU_LAYERS_DIR "/.."));
@@ -259,6 +269,47 @@ private Q_SLOTS:
         for (const auto& line : velu::test::sourceLines(QString())) {
             if (isSqlite(line.text) && !line.path.startsWith(u"data/db/"))
                 found << QStringLiteral("src/%1:%2 includes SQLite outside data/db: %3")
+                             .arg(line.path)
+                             .arg(line.number)
+                             .arg(line.text.trimmed());
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    void ruleTellsTheJsonHeaders_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("broken");
+        const QString whole = QStringLiteral("#include <nlohmann/json.hpp>");
+        QTest::newRow("domain header") << "features/audio/domain/recitation_plan.h" << whole << true;
+        QTest::newRow("forward header") << "data/db/table.h"
+                                        << "#include <nlohmann/json_fwd.hpp>" << true;
+        QTest::newRow("no space") << "features/translations/domain/pack_manifest.h"
+                                  << "#include<nlohmann/json.hpp>" << true;
+        QTest::newRow("JSON form's header") << "features/audio/domain/recitation_plan_json.h" << whole << false;
+        QTest::newRow("library's own") << "core/json/json.h" << whole << false;
+        QTest::newRow("source") << "features/audio/domain/recitation_plan.cpp" << whole << false;
+        QTest::newRow("other header") << "data/db/table.h"
+                                      << "#include <QString>" << false;
+    }
+
+    void ruleTellsTheJsonHeaders()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, line);
+        QFETCH(bool, broken);
+        QCOMPARE(leaksJson(path, line), broken);
+    }
+
+    // A header that includes the JSON library gives it to every source that
+    // includes the header: the JSON forms sit in headers of their own.
+    void onlyTheJsonHeadersIncludeTheJsonLibrary()
+    {
+        QStringList found;
+        for (const auto& line : velu::test::sourceLines(QString())) {
+            if (leaksJson(line.path, line.text))
+                found << QStringLiteral("src/%1:%2 includes the JSON library outside a *_json.h: %3")
                              .arg(line.path)
                              .arg(line.number)
                              .arg(line.text.trimmed());

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QEventLoop>
+#include "support/task_wait.h"
+
 #include <QString>
 #include <QTest>
-#include <QTimer>
-
-#include <qcorotask.h>
 
 #include <chrono>
 #include <exception>
@@ -18,11 +16,6 @@
 
 namespace velu::test {
 
-// How long runTask waits unless told: far beyond any task of a test, and well
-// inside the test program's own time-out, so a task that never ends fails its
-// test instead of hanging the run.
-inline constexpr std::chrono::milliseconds kTaskLimit{120'000};
-
 // Thrown by runTask (and failureOf) when the task has not finished in time.
 class TaskTimedOut : public std::runtime_error {
 public:
@@ -30,46 +23,11 @@ public:
 };
 
 namespace detail {
-template <class T>
-using Held = std::optional<std::conditional_t<std::is_void_v<T>, bool, T>>;
-
-// One wait's state, shared with the task: an abandoned task that ends later
-// touches nothing freed.
-template <class T>
-struct Wait {
-    Held<T> out;
-    std::exception_ptr error;
-    bool done = false;
-    QEventLoop* loop = nullptr;
-};
-
+// The wait of task_wait.h; after `limit` the test fails at `where`.
 template <class T>
 std::shared_ptr<Wait<T>> wait(QCoro::Task<T> task, std::chrono::milliseconds limit, const std::source_location& where)
 {
-    auto shared = std::make_shared<Wait<T>>();
-    auto run = [](QCoro::Task<T> t, std::shared_ptr<Wait<T>> s) -> QCoro::Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(t);
-                s->out = true;
-            } else {
-                s->out.emplace(co_await std::move(t));
-            }
-        } catch (...) {
-            s->error = std::current_exception();
-        }
-        s->done = true;
-        if (s->loop)
-            s->loop->quit();
-    };
-    QCoro::Task<void> runner = run(std::move(task), shared);
-    if (!shared->done) {
-        QEventLoop loop;
-        shared->loop = &loop;
-        QTimer::singleShot(limit, &loop, &QEventLoop::quit);
-        loop.exec();
-        shared->loop = nullptr;
-    }
+    auto shared = turnUntilDone(std::move(task), limit);
     if (!shared->done) {
         const std::string message = "the task did not finish within " + std::to_string(limit.count()) + " ms";
         QTest::qFail(message.c_str(), where.file_name(), int(where.line()));

@@ -1,6 +1,7 @@
 #include "core/audio/quran_player.h"
 
 #include "core/platform/media_module.h"
+#include "core/state/wake_wait.h"
 
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
@@ -8,63 +9,12 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
-#include <coroutine>
 #include <utility>
 
 namespace velu {
 
 namespace {
 Q_LOGGING_CATEGORY(lcPlayer, "velu.audio.player", QtInfoMsg)
-
-// What a load waits on: woken by the platform's reports, or when its time is
-// up, it resumes its one waiter once from the event loop. QCoro's signal
-// awaiter (0.8) delivers an emission queued behind the one that resumed it to
-// an awaiter already gone, which crashed loads woken twice in a turn; this
-// wait keeps no waiter past its wake, and what it queued goes with it.
-class LoadWait : public QObject {
-public:
-    LoadWait()
-    {
-        m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, [this] { wake(); });
-    }
-    void wake()
-    {
-        if (!m_waiter || m_resumeQueued)
-            return;
-        m_resumeQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_resumeQueued = false;
-                m_timer.stop();
-                if (const auto waiter = std::exchange(m_waiter, {}))
-                    waiter.resume();
-            },
-            Qt::QueuedConnection);
-    }
-    // Waits for the next wake, at most `timeout`.
-    auto next(std::chrono::milliseconds timeout)
-    {
-        struct Awaiter {
-            LoadWait& wait;
-            std::chrono::milliseconds timeout;
-            bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<> waiter)
-            {
-                wait.m_waiter = waiter;
-                wait.m_timer.start(timeout);
-            }
-            void await_resume() const noexcept {}
-        };
-        return Awaiter{*this, timeout};
-    }
-
-private:
-    QTimer m_timer;
-    std::coroutine_handle<> m_waiter;
-    bool m_resumeQueued = false;
-};
 }  // namespace
 
 PlatformQuranPlayer::PlatformQuranPlayer(QObject* parent) : QuranPlayer(parent)
@@ -379,9 +329,9 @@ QCoro::Task<void> PlatformQuranPlayer::awaitLoaded(QUrl source)
     QPointer<PlatformQuranPlayer> self = this;
     // Status changes and errors both wake the wait; one deadline covers the
     // whole load, so a source that keeps changing status without loading ends too.
-    LoadWait wait;
-    connect(this, &PlatformQuranPlayer::platformReported, &wait, &LoadWait::wake);
-    connect(this, &QObject::destroyed, &wait, &LoadWait::wake);
+    WakeWait wait;
+    connect(this, &PlatformQuranPlayer::platformReported, &wait, &WakeWait::wake);
+    connect(this, &QObject::destroyed, &wait, &WakeWait::wake);
     const QDeadlineTimer deadline(kLoadTimeout);
     ++m_loads;
     struct EndLoading {

@@ -2,8 +2,7 @@
 
 #include "core/notifications/serial_replan.h"
 #include "core/state/scope_bound.h"
-
-#include <qcorosignal.h>
+#include "core/state/wake_wait.h"
 
 #include <utility>
 
@@ -33,8 +32,10 @@ QCoro::Task<void> NotificationPlanner::hold()
 {
     auto keep = shared_from_this();
     m_held = true;
-    if (m_serial->isRunning())
-        co_await qCoro(m_serial.get(), &SerialReplan::idle);
+    WakeWait wait;
+    QObject::connect(m_serial.get(), &SerialReplan::idle, &wait, &WakeWait::wake);
+    while (m_serial->isRunning())
+        co_await wait.next();
 }
 
 void NotificationPlanner::resume()

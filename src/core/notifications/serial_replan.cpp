@@ -1,10 +1,9 @@
 #include "core/notifications/serial_replan.h"
 
 #include "core/state/errors.h"
+#include "core/state/wake_wait.h"
 
 #include <QPointer>
-
-#include <qcorosignal.h>
 
 namespace velu {
 
@@ -16,8 +15,12 @@ QCoro::Task<void> SerialReplan::request()
     if (m_running) {
         m_again = true;
         const quint64 wanted = m_started + 1;
+        // Runs that do not suspend finish several in a turn, each with its signal.
+        WakeWait wait;
+        connect(this, &SerialReplan::runFinished, &wait, &WakeWait::wake);
+        connect(this, &QObject::destroyed, &wait, &WakeWait::wake);
         while (self && m_finished < wanted)
-            co_await qCoro(this, &SerialReplan::runFinished);
+            co_await wait.next();
         co_return;
     }
     m_running = true;

@@ -2,6 +2,7 @@
 #include "core/prefs/stored_value.h"
 #include "features/audio/application/plans_controller.h"
 #include "features/audio/domain/recitation_plan.h"
+#include "features/audio/domain/recitation_plan_json.h"
 #include "features/audio/presentation/plan_step_label.h"
 #include "features/quran/domain/surah_lengths.h"
 #include "support/run_task.h"

@@ -1,6 +1,7 @@
 #include "core/state/waker.h"
 #include "features/audio/data/audio_cache.h"
 #include "features/audio/data/recitation_remote.h"
+#include "features/audio/domain/chapter_audio_json.h"
 #include "support/http_server.h"
 #include "support/run_task.h"
 

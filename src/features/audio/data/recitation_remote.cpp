@@ -1,10 +1,9 @@
 #include "features/audio/data/recitation_remote.h"
 
 #include "core/platform/link_opener.h"
+#include "features/audio/domain/chapter_audio_json.h"
 
 #include <QStringDecoder>
-
-#include <nlohmann/json.hpp>
 
 namespace velu {
 
@@ -27,13 +26,17 @@ HttpRecitationRemote::HttpRecitationRemote(HttpClientPtr http, QUrl base, std::c
 {
 }
 
-QCoro::Task<json> HttpRecitationRemote::get(QUrlQuery query)
+namespace {
+
+// The decoded answer to `query` on `base`: status 200, at most kAnswerLimit
+// bytes, strict UTF-8, JSON, an object.
+QCoro::Task<json> getAnswer(HttpClientPtr http, QUrl base, std::chrono::milliseconds timeout, QUrlQuery query)
 {
-    QUrl url = m_base;
+    QUrl url = std::move(base);
     url.setQuery(query);
     QByteArray body;
     try {
-        body = co_await m_http->get(url, m_timeout, kAnswerLimit);
+        body = co_await http->get(url, timeout, HttpRecitationRemote::kAnswerLimit);
     } catch (const HttpTooLargeError& e) {
         throw RecitationFormatError(std::string("audio: ") + e.what());
     }
@@ -53,11 +56,13 @@ QCoro::Task<json> HttpRecitationRemote::get(QUrlQuery query)
     co_return answer;
 }
 
+}  // namespace
+
 QCoro::Task<QList<Reciter>> HttpRecitationRemote::reciters()
 {
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("r"), QStringLiteral("reciters"));
-    const json answer = co_await get(query);
+    const json answer = co_await getAnswer(m_http, m_base, m_timeout, query);
     co_return parseReciters(answer);
 }
 
@@ -67,7 +72,7 @@ QCoro::Task<ChapterAudio> HttpRecitationRemote::chapter(int reciter, int surah)
     query.addQueryItem(QStringLiteral("r"), QStringLiteral("chapter"));
     query.addQueryItem(QStringLiteral("reciter"), QString::number(reciter));
     query.addQueryItem(QStringLiteral("chapter"), QString::number(surah));
-    const json answer = co_await get(query);
+    const json answer = co_await getAnswer(m_http, m_base, m_timeout, query);
     ChapterAudio audio = parseChapterAudio(answer, surah);
     const QUrl address(audio.audioUrl);
     const bool secure = address.scheme() == QLatin1String("https") && !address.host().isEmpty();

@@ -43,9 +43,6 @@ public:
     // such as a "file:" address, would pass for a cached chapter.
     QCoro::Task<ChapterAudio> chapter(int reciter, int surah) override;
 
-    // The decoded answer: status 200, at most kAnswerLimit bytes, strict UTF-8, JSON, an object.
-    QCoro::Task<nlohmann::json> get(QUrlQuery query);
-
 private:
     HttpClientPtr m_http;
     QUrl m_base;

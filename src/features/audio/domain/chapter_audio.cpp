@@ -1,8 +1,8 @@
 #include "features/audio/domain/chapter_audio.h"
 
-#include <QLoggingCategory>
+#include "features/audio/domain/chapter_audio_json.h"
 
-#include <nlohmann/json.hpp>
+#include <QLoggingCategory>
 
 #include <cmath>
 

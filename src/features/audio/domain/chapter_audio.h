@@ -9,8 +9,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace velu {
 
 // A reciter of the recitation service; `id` is what the rest of the system stores.
@@ -53,17 +51,9 @@ struct ChapterAudio {
     friend bool operator==(const ChapterAudio&, const ChapterAudio&) = default;
 };
 
-// The most reciters kept from one answer: the service lists a few dozen, and a
-// list of tens of thousands would build as many rows in the picker.
-inline constexpr qsizetype kMaxReciters = 300;
+// The answers' parsers, parseReciters and parseChapterAudio, are in
+// chapter_audio_json.h.
 
-// The reciter list of an answer: elements without an integer "id" or a string
-// "name", or whose name holds "beta" or "Streaming", are skipped; no list gives
-// none. The first kMaxReciters elements are kept and the rest logged.
-QList<Reciter> parseReciters(const nlohmann::json& answer);
-// The chapter of an answer for `surah`; throws RecitationFormatError with one
-// of the "audio: " messages.
-ChapterAudio parseChapterAudio(const nlohmann::json& answer, int surah);
 // Rounds a stamp in milliseconds half away from zero.
 std::chrono::milliseconds roundedMilliseconds(double ms);
 

@@ -2,11 +2,10 @@
 
 #include "core/text/digits.h"
 #include "core/text/text_limits.h"
+#include "features/audio/domain/recitation_plan_json.h"
 #include "features/quran/domain/surah_lengths.h"
 
 #include <QHashFunctions>
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -63,18 +62,19 @@ PlanStep PlanStep::withRepeat(int n) const
     return copy;
 }
 
-ordered_json PlanStep::toJson() const
+ordered_json jsonOf(const PlanStep& step)
 {
     ordered_json object = ordered_json::object();
-    object["s"] = surah;
-    if (fromAyah != 1)
-        object["f"] = fromAyah;
-    if (toAyah)
-        object["t"] = *toAyah;
-    object["r"] = repeat;
+    object["s"] = step.surah;
+    if (step.fromAyah != 1)
+        object["f"] = step.fromAyah;
+    if (step.toAyah)
+        object["t"] = *step.toAyah;
+    object["r"] = step.repeat;
     return object;
 }
 
+template <>
 std::optional<PlanStep> PlanStep::fromJson(const json& object)
 {
     if (!object.is_object())
@@ -107,19 +107,20 @@ std::optional<PlanStep> PlanStep::fromJson(const json& object)
     return step;
 }
 
-ordered_json RecitationPlan::toJson() const
+ordered_json jsonOf(const RecitationPlan& plan)
 {
     ordered_json object = ordered_json::object();
-    object["id"] = toUtf8(id);
-    object["name"] = toUtf8(cutToLength(name, kNameLengthLimit));
-    object["reciter"] = reciter;
+    object["id"] = toUtf8(plan.id);
+    object["name"] = toUtf8(cutToLength(plan.name, kNameLengthLimit));
+    object["reciter"] = plan.reciter;
     ordered_json list = ordered_json::array();
-    for (const PlanStep& step : steps)
+    for (const PlanStep& step : plan.steps)
         list.push_back(step.toJson());
     object["steps"] = std::move(list);
     return object;
 }
 
+template <>
 std::optional<RecitationPlan> RecitationPlan::fromJson(const json& object, bool* droppedSteps)
 {
     if (!object.is_object())

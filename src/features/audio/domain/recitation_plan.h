@@ -7,9 +7,11 @@
 #include <chrono>
 #include <optional>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace velu {
+
+// The JSON forms of steps and plans are declared in recitation_plan_json.h, so
+// that only the code that converts reads the JSON library: the members below
+// are templates that reach them there.
 
 // One step of a plan: a surah, or a run of its ayahs, heard `repeat` times in a row.
 struct PlanStep {
@@ -23,12 +25,17 @@ struct PlanStep {
     // A copy with `repeat` = n clamped to 1..99.
     PlanStep withRepeat(int n) const;
 
-    // {"s", "f" unless 1, "t" when set, "r"} in that order.
-    nlohmann::ordered_json toJson() const;
-    // The step of a stored object, or none when it is not one: "s" must be a
-    // number naming a surah 1..114; the ayahs are clamped to that surah and
-    // "r" to 1..99; fractions are dropped and huge numbers saturate.
-    static std::optional<PlanStep> fromJson(const nlohmann::json& object);
+    // {"s", "f" unless 1, "t" when set, "r"} in that order: a nlohmann::ordered_json.
+    template <class Self = PlanStep>
+    auto toJson() const
+    {
+        return jsonOf(static_cast<const Self&>(*this));
+    }
+    // The step of a stored nlohmann::json object, or none when it is not one:
+    // "s" must be a number naming a surah 1..114; the ayahs are clamped to that
+    // surah and "r" to 1..99; fractions are dropped and huge numbers saturate.
+    template <class Json>
+    static std::optional<PlanStep> fromJson(const Json& object);
 
     friend bool operator==(const PlanStep&, const PlanStep&) = default;
 };
@@ -40,12 +47,17 @@ struct RecitationPlan {
     int reciter = 7;
     QList<PlanStep> steps;  // empty only in data read from the store
 
-    // {"id", "name", "reciter", "steps"} in that order.
-    nlohmann::ordered_json toJson() const;
-    // The plan of a stored object, or none when "id", "name", "reciter" or
-    // "steps" is missing or of the wrong type. A step that does not read is
-    // left out (and `*droppedSteps` set), so one bad step loses only itself.
-    static std::optional<RecitationPlan> fromJson(const nlohmann::json& object, bool* droppedSteps = nullptr);
+    // {"id", "name", "reciter", "steps"} in that order: a nlohmann::ordered_json.
+    template <class Self = RecitationPlan>
+    auto toJson() const
+    {
+        return jsonOf(static_cast<const Self&>(*this));
+    }
+    // The plan of a stored nlohmann::json object, or none when "id", "name",
+    // "reciter" or "steps" is missing or of the wrong type. A step that does not
+    // read is left out (and `*droppedSteps` set), so one bad step loses only itself.
+    template <class Json>
+    static std::optional<RecitationPlan> fromJson(const Json& object, bool* droppedSteps = nullptr);
 
     friend bool operator==(const RecitationPlan&, const RecitationPlan&) = default;
 };

@@ -1,11 +1,10 @@
 #include "features/quran/application/quran_activity.h"
 
+#include "core/state/wake_wait.h"
 #include "core/state/waker.h"
 #include "features/quran/application/follow_watch.h"
 
 #include <QLoggingCategory>
-
-#include <qcorosignal.h>
 
 namespace velu {
 namespace {
@@ -47,8 +46,11 @@ QCoro::Task<void> QuranActivityTracker::hold()
 {
     m_held = true;
     const std::shared_ptr<Writes> writes = m_writes;
+    // Additions can end several in a turn, each with its wake.
+    WakeWait wait;
+    QObject::connect(&writes->ended, &Waker::woken, &wait, &WakeWait::wake);
     while (writes->running > 0)
-        co_await qCoro(&writes->ended, &Waker::woken);
+        co_await wait.next();
 }
 
 void QuranActivityTracker::readTick(QObject* owner, int surah)

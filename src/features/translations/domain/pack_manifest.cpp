@@ -1,6 +1,6 @@
 #include "features/translations/domain/pack_manifest.h"
 
-#include <nlohmann/json.hpp>
+#include "features/translations/domain/pack_manifest_json.h"
 
 #include <QSet>
 
@@ -52,6 +52,7 @@ QUrl PackInfo::url(const QUrl& manifestUrl) const
     return manifestUrl.resolved(QUrl(path));
 }
 
+template <>
 PackInfo PackInfo::fromJson(const nlohmann::json& object)
 {
     PackInfo info;
@@ -79,6 +80,7 @@ PackInfo PackInfo::fromJson(const nlohmann::json& object)
     return info;
 }
 
+template <>
 PackManifest PackManifest::fromJson(const nlohmann::json& object)
 {
     const auto schema = object.find("schema");

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <stdexcept>
 
 namespace velu {
@@ -39,8 +37,10 @@ struct PackInfo {
     QString fileStem() const { return key + u'-' + version; }
 
     // Throws PackFormatError "pack: bad \"<member>\"" for the first member (in
-    // the format's order) that is missing, mistyped or out of its rule.
-    static PackInfo fromJson(const nlohmann::json& object);
+    // the format's order) that is missing, mistyped or out of its rule. Of a
+    // nlohmann::json object (pack_manifest_json.h).
+    template <class Json>
+    static PackInfo fromJson(const Json& object);
 
     friend bool operator==(const PackInfo&, const PackInfo&) = default;
 };
@@ -50,8 +50,10 @@ struct PackManifest {
     QString generated;  // carried, never interpreted
     QList<PackInfo> packs;
 
-    // Throws PackFormatError. A key listed twice keeps its first entry.
-    static PackManifest fromJson(const nlohmann::json& object);
+    // Throws PackFormatError. A key listed twice keeps its first entry. Of a
+    // nlohmann::json object (pack_manifest_json.h).
+    template <class Json>
+    static PackManifest fromJson(const Json& object);
     // The manifest text as received: JSON that must be an object.
     static PackManifest parse(const QString& text);
 

@@ -1,5 +1,6 @@
 #include "core/platform/standard_folders.h"
 #include "features/quran/application/quran_activity.h"
+#include "support/event_loop.h"
 #include "support/run_task.h"
 
 #include <QTemporaryDir>
@@ -205,6 +206,27 @@ private Q_SLOTS:
         QTRY_COMPARE(scope.read(quranTimeProvider).valueOr({}), (QuranTime{30s, 45s, 100s, 45s}));
         QTRY_COMPARE(scope.read(mostReadProvider).valueOr({}), QList<int>{1});
         QTRY_COMPARE(scope.read(recentlyReadProvider).valueOr({}), QList<int>{1});
+    }
+
+    // The hold ends once every addition under way has ended, however many of
+    // them end in one turn of the event loop, and each is in the table.
+    void holdWaitsForEveryAddition()
+    {
+        for (int surah = 1; surah <= 12; ++surah) {
+            m_tracker->listening(surah);
+            advance(10);
+        }
+        m_tracker->listening(std::nullopt);
+        runTask(m_tracker->hold());
+        QVERIFY(test::drainEventLoop());
+        for (int surah = 1; surah <= 12; ++surah)
+            QCOMPARE(millis("2024-05-01", surah, 1), 10'000);
+        // Held: nothing more is recorded.
+        m_tracker->listening(20);
+        advance(10);
+        m_tracker->listening(std::nullopt);
+        QVERIFY(test::drainEventLoop());
+        QCOMPARE(millis("2024-05-01", 20, 1), -1);
     }
 
 private:

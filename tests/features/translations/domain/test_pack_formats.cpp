@@ -1,4 +1,5 @@
 #include "features/translations/domain/pack_manifest.h"
+#include "features/translations/domain/pack_manifest_json.h"
 #include "features/translations/domain/translation_pack.h"
 #include "support/pack_server.h"
 
@@ -113,7 +114,8 @@ private Q_SLOTS:
         nlohmann::json odd = goodEntry();
         odd["key"] = "en.odd";
         odd["sha256"] = digest.toStdString();
-        const PackManifest manifest = PackManifest::fromJson({{"schema", 1}, {"packs", {odd, goodEntry()}}});
+        const PackManifest manifest =
+            PackManifest::fromJson(nlohmann::json{{"schema", 1}, {"packs", {odd, goodEntry()}}});
         QCOMPARE(manifest.packs.size(), 2);
         QCOMPARE(manifest.packs.at(0).sha256, digest);
         QCOMPARE(manifest.packs.at(1).key, QStringLiteral("en.sahih"));
@@ -125,7 +127,7 @@ private Q_SLOTS:
         nlohmann::json entry = goodEntry();
         entry["key"] = std::string(64, 'k');
         entry["version"] = "2024.01_b-3";
-        const PackManifest manifest = PackManifest::fromJson({{"schema", 1.0}, {"packs", {entry}}});
+        const PackManifest manifest = PackManifest::fromJson(nlohmann::json{{"schema", 1.0}, {"packs", {entry}}});
         QCOMPARE(manifest.packs.size(), 1);
         QCOMPARE(manifest.packs.first().fileStem(), QString(64, u'k') + QStringLiteral("-2024.01_b-3"));
     }
@@ -133,12 +135,15 @@ private Q_SLOTS:
     // An empty list is valid; "generated" is carried, or empty when not a string.
     void emptyAndGenerated()
     {
-        QCOMPARE(PackManifest::fromJson({{"schema", 1}, {"packs", nlohmann::json::array()}}).packs.size(), 0);
-        QCOMPARE(PackManifest::fromJson({{"schema", 1}, {"generated", "today"}, {"packs", nlohmann::json::array()}})
+        QCOMPARE(PackManifest::fromJson(nlohmann::json{{"schema", 1}, {"packs", nlohmann::json::array()}}).packs.size(),
+                 0);
+        QCOMPARE(PackManifest::fromJson(
+                     nlohmann::json{{"schema", 1}, {"generated", "today"}, {"packs", nlohmann::json::array()}})
                      .generated,
                  QStringLiteral("today"));
         QCOMPARE(
-            PackManifest::fromJson({{"schema", 1}, {"generated", 5}, {"packs", nlohmann::json::array()}}).generated,
+            PackManifest::fromJson(nlohmann::json{{"schema", 1}, {"generated", 5}, {"packs", nlohmann::json::array()}})
+                .generated,
             QString());
     }
 
@@ -150,7 +155,7 @@ private Q_SLOTS:
         b["title"] = "Second";
         nlohmann::json c = goodEntry();
         c["key"] = "ur.x";
-        const PackManifest manifest = PackManifest::fromJson({{"schema", 1}, {"packs", {a, b, c}}});
+        const PackManifest manifest = PackManifest::fromJson(nlohmann::json{{"schema", 1}, {"packs", {a, b, c}}});
         QCOMPARE(manifest.packs.size(), 2);
         QCOMPARE(manifest.packs.at(0).title, QStringLiteral("Sahih"));
         QCOMPARE(manifest.packs.at(1).key, QStringLiteral("ur.x"));

@@ -5,6 +5,7 @@
 #include "features/zikr/domain/zikr.h"
 #include "features/zikr/domain/zikr_presets.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace velu;
@@ -87,7 +88,20 @@ void TestZikrCalendar::textAndEquality()
 {
     QCOMPARE((LocalDay{987, 1, 5}).toString(), QStringLiteral("0987-01-05"));
     QCOMPARE((LocalDay{2025, 3, 7}), (LocalDay{2025, 3, 7}));
-    QCOMPARE(qHash(LocalDay{2025, 3, 7}), qHash(LocalDay{2025, 3, 7}));
+    // The hash follows equality: days built other ways (and fields kept as
+    // given, equal by their key) hash alike; other days hash apart.
+    const LocalDay march7{2025, 3, 7};
+    for (const LocalDay& same : {day("2025-03-07"), LocalDay::fromDate(QDate(2025, 3, 7)),
+                                 day("2025-03-06").plusDays(1), LocalDay{2025, 2, 107}}) {
+        QCOMPARE(same, march7);
+        QCOMPARE(qHash(same), qHash(march7));
+    }
+    const QList<LocalDay> others{{2025, 3, 8}, {2025, 3, 6}, {2025, 7, 3}, {2025, 4, 7}, {2024, 3, 7}, {2026, 3, 7}};
+    for (const LocalDay& other : others) {
+        QVERIFY(other != march7);
+        QVERIFY2(qHash(other) != qHash(march7), qPrintable(other.toString()));
+    }
+    QCOMPARE((QSet<LocalDay>(others.cbegin(), others.cend()) << march7 << day("2025-03-07")).size(), others.size() + 1);
     QVERIFY(day("2025-03-06").isBefore(day("2025-03-07")));
     QVERIFY(day("2025-03-08").isAfter(day("2025-03-07")));
     QCOMPARE(day("2025-03-08").compareTo(day("2025-03-07")), 1);
@@ -209,7 +223,17 @@ void TestZikrCalendar::anchors()
     QVERIFY(PrayerAnchor::decodeAll(QString()).isEmpty());
     QCOMPARE(PrayerAnchor::decodeAll(QStringLiteral("sunrise:15;dhuhr:1:2")),
              (QList<PrayerAnchor>{{Prayer::sunrise, 15}}));
-    QCOMPARE(qHash(PrayerAnchor{Prayer::isha, 3}), qHash(PrayerAnchor{Prayer::isha, 3}));
+    // The hash follows equality: a decoded anchor hashes as the one it
+    // equals; a change of prayer, minutes or sign hashes apart.
+    const PrayerAnchor isha3{Prayer::isha, 3};
+    QCOMPARE(PrayerAnchor::decodeAll(QStringLiteral("isha:+3")), QList<PrayerAnchor>{isha3});
+    QCOMPARE(qHash(PrayerAnchor::decodeAll(QStringLiteral("isha:+3")).constFirst()), qHash(isha3));
+    const QList<PrayerAnchor> others{
+        {Prayer::isha, -3}, {Prayer::isha, 4}, {Prayer::isha, 0}, {Prayer::maghrib, 3}, {Prayer::fajr, 3}};
+    for (const PrayerAnchor& other : others) {
+        QVERIFY(other != isha3);
+        QVERIFY2(qHash(other) != qHash(isha3), qPrintable(PrayerAnchor::encodeAll({other})));
+    }
 }
 
 void TestZikrCalendar::grid()
