@@ -14,6 +14,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/ui/snack_bar.h"
 #include "features/audio/application/plans_controller.h"
+#include "features/quran/presentation/search_page.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/access_bus.h"
@@ -191,7 +192,46 @@ Heard backFromAButton(BusApp& app, Qt::Key key, Qt::KeyboardModifiers modifiers)
     return focusOn(focused());
 }
 
+// Text typed as the window system gives it, a key at a time: each letter is
+// a query of its own, answered before the next.
+void typeOnWindow(QWidget* window, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, window->windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QApplication::processEvents();
+}
+
+// A query typed with the keys, Tab to its first result and `open` on it: the
+// reader opens with the focus on that verse.
+Heard searchResultByKeys(BusApp& app, Qt::Key open)
+{
+    const QString query = QStringLiteral("الرحمن الرحيم");
+    if (!app.open(QStringLiteral("/quran/search"), QStringLiteral("search-field")))
+        return fault(QStringLiteral("the search did not open"));
+    auto* page = qobject_cast<SearchPage*>(app.page());
+    if (!page || focused() != page->field())
+        return fault(QStringLiteral("the focus is on ") + describeFocus());
+    typeOnWindow(app.root.get(), query);
+    if (!QTest::qWaitFor([&] { return page->query() == query && shownNamed(app, QStringLiteral("result-")); }, 20000))
+        return fault(QStringLiteral("no result for ") + page->query());
+    QStringList walk;
+    for (int i = 0; i < 40 && !(focused() && focused()->objectName().startsWith(QStringLiteral("result-"))); ++i) {
+        app.key(Qt::Key_Tab);
+        walk << describeFocus();
+    }
+    if (!focused() || !focused()->objectName().startsWith(QStringLiteral("result-")))
+        return fault(QStringLiteral("Tab went ") + walk.join(QStringLiteral(", ")));
+    const QStringList parts = focused()->objectName().split(u'-');
+    app.key(open);
+    const QString tile = QStringLiteral("tile-%1-%2").arg(parts[1], parts[2]);
+    if (!QTest::qWaitFor([&] { return focused() && focused()->objectName() == tile; }, 10000))
+        return fault(QStringLiteral("the focus is on ") + describeFocus() + QStringLiteral(", not ") + tile);
+    return focusOn(focused());
+}
+
 const KeyCase kKeyCases[] = {
+    {"search result by Return", [](BusApp& app) { return searchResultByKeys(app, Qt::Key_Return); }},
+    {"search result by Space", [](BusApp& app) { return searchResultByKeys(app, Qt::Key_Space); }},
     {"Alt+Left on a button", [](BusApp& app) { return backFromAButton(app, Qt::Key_Left, Qt::AltModifier); }},
     {"Escape on a button", [](BusApp& app) { return backFromAButton(app, Qt::Key_Escape, Qt::NoModifier); }},
     // The reader's "More options" opens with its first entry active.
@@ -418,9 +458,10 @@ private Q_SLOTS:
     }
 
     // Keys a person presses and what the bus carries of them, in each
-    // language: Back from a button by Alt+Left and Escape, the menu's first
-    // entry, the share page's first focus; a zikr card's new count; the
-    // poster's preview and the calendar's day names.
+    // language: a search typed a key at a time and its result reached by Tab
+    // and opened by Return or Space; Back from a button by Alt+Left and
+    // Escape, the menu's first entry, the share page's first focus; a zikr
+    // card's new count; the poster's preview and the calendar's day names.
     void keysReachTheBus_data()
     {
         QTest::addColumn<QString>("lang");
