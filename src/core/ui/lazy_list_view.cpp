@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace velu {
 namespace {
@@ -29,6 +30,19 @@ QEasingCurve easeCurve()
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(0.25, 0.1), QPointF(0.25, 1.0), QPointF(1.0, 1.0));
     return curve;
+}
+
+// The shown widget that takes the focus named `name`: a built item or a part of one.
+QWidget* shownNamed(const QHash<int, QPointer<QWidget>>& items, const QString& name)
+{
+    for (const QPointer<QWidget>& item : items) {
+        if (!item)
+            continue;
+        QWidget* w = item->objectName() == name ? item.data() : item->findChild<QWidget*>(name);
+        if (w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -70,9 +84,13 @@ void LazyListView::setItems(int count, ItemFactory factory, int anchor)
 {
     stopAnimation();
     m_scrollEnd.stop();
-    for (const auto& w : std::as_const(m_widgets))
-        delete w.data();
-    m_widgets.clear();
+    // A row that holds the focus is deleted only once the focus has moved to
+    // the new row of its name, or to the list: deleted first, it would pass
+    // the focus on down the window's chain, out of the list.
+    QWidget* focus = window()->focusWidget();
+    const bool focusInside = focus && viewport()->isAncestorOf(focus);
+    const QString focusName = focusInside ? focus->objectName() : QString();
+    const QHash<int, QPointer<QWidget>> old = std::exchange(m_widgets, {});
     m_order.clear();
     m_nextOrder = 0;
     m_heights.clear();
@@ -82,9 +100,21 @@ void LazyListView::setItems(int count, ItemFactory factory, int anchor)
     m_anchor = std::clamp(anchor, 0, std::max(0, m_count - 1));
     m_anchorOffset = 0;
     m_laidOutOnce = false;
-    // Laid out on the next turn: a list just put into a layout has its real
-    // size only then, and measuring at the interim size would waste the work.
-    queueRelayout();
+    if (focusInside) {
+        // Shown, so at its real size: the new rows are built now.
+        relayout();
+        QWidget* heir = focusName.isEmpty() ? nullptr : shownNamed(m_widgets, focusName);
+        if (heir)
+            heir->setFocus(Qt::OtherFocusReason);
+        if (!heir || window()->focusWidget() != heir)
+            setFocus(Qt::OtherFocusReason);
+    } else {
+        // Laid out on the next turn: a list just put into a layout has its real
+        // size only then, and measuring at the interim size would waste the work.
+        queueRelayout();
+    }
+    for (const auto& w : old)
+        delete w.data();
 }
 
 void LazyListView::queueRelayout()

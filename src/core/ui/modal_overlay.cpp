@@ -1,5 +1,6 @@
 #include "core/ui/modal_overlay.h"
 
+#include "core/ui/choice_keys.h"
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/motion.h"
 #include "core/ui/theme/palette_theme.h"
@@ -119,30 +120,13 @@ private:
         auto* option = qobject_cast<QAbstractButton*>(widget);
         if (!option || !option->isCheckable() || key.modifiers() != Qt::NoModifier)
             return false;
-        const bool rtl = option->layoutDirection() == Qt::RightToLeft;
-        int step = 0;
-        switch (key.key()) {
-        case Qt::Key_Down:
-            step = 1;
-            break;
-        case Qt::Key_Up:
-            step = -1;
-            break;
-        case Qt::Key_Right:
-            step = rtl ? -1 : 1;
-            break;
-        case Qt::Key_Left:
-            step = rtl ? 1 : -1;
-            break;
-        case Qt::Key_Home:
+        int step = choiceStep(key, option->layoutDirection());
+        if (key.key() == Qt::Key_Home)
             step = -2;
-            break;
-        case Qt::Key_End:
+        else if (key.key() == Qt::Key_End)
             step = 2;
-            break;
-        default:
+        if (step == 0)
             return false;
-        }
         QList<QAbstractButton*> choice;
         if (QButtonGroup* group = option->group(); group && group->exclusive()) {
             choice = group->buttons();

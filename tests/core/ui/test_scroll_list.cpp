@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -148,6 +149,61 @@ private Q_SLOTS:
         const QStringList faults =
             test::listKeyFaults(list->viewport(), list->viewport(), [list] { return list->estimatedPosition(); });
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // New items while a row holds the focus: it passes to the new row of the
+    // same name, else to the list, and never leaves the list on the way.
+    void lazyListKeepsTheFocusOverNewItems_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("heir");
+        QTest::newRow("the row listed again") << 50 << QStringLiteral("row-") << QStringLiteral("row-3");
+        QTest::newRow("the row gone") << 50 << QStringLiteral("other-") << QStringLiteral("lazy");
+        QTest::newRow("no rows") << 0 << QStringLiteral("row-") << QStringLiteral("lazy");
+    }
+    void lazyListKeepsTheFocusOverNewItems()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, prefix);
+        QFETCH(QString, heir);
+        QStringList wentTo;  // outlives the window, whose end moves the focus too
+        QWidget window;
+        window.resize(300, 400);
+        auto* outer = new QVBoxLayout(&window);
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto* list = new LazyListView(&window);
+        list->setObjectName(QStringLiteral("lazy"));
+        outer->addWidget(list);
+        // After the list in the focus chain, where a deleted focused row would send the focus.
+        outer->addWidget(new QPushButton(QStringLiteral("After"), &window));
+        list->setItems(200, [](int i, QWidget* parent) { return makeRow(i, parent); });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(list->itemWidget(3));
+        QPointer<QWidget> old = list->itemWidget(3);
+        old->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), old.data());
+        connect(qApp, &QApplication::focusChanged, list,
+                [&](QWidget*, QWidget* now) { wentTo << (now ? now->objectName() : QStringLiteral("none")); });
+        // The same row one place up, or rows of other names.
+        list->setItems(count, [prefix](int i, QWidget* parent) {
+            QPushButton* row = makeRow(i + 1, parent);
+            row->setObjectName(prefix + QString::number(i + 1));
+            return row;
+        });
+        QVERIFY(!old);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), heir);
+        QCOMPARE(wentTo, QStringList{heir});
+        if (count == 0 || heir == list->objectName())
+            return;
+        // The next Tab goes on from the new row to the row after it.
+        QCOMPARE(QApplication::focusWidget(), list->itemWidget(2));
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), prefix + QStringLiteral("4"));
     }
 };
 

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <qcorosignal.h>
 
@@ -253,6 +254,78 @@ private Q_SLOTS:
         QVERIFY(!VELU_FIND(QWidget, m_page.get(), QStringLiteral("poster-translation"))->isVisible());
         VELU_FIND(QAbstractButton, m_page.get(), QStringLiteral("poster-style-sand"))->click();
         QVERIFY(built.last().translation);
+    }
+
+    void stylesByKeys_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+
+    // The styles are one Tab stop, entered at the chosen one: an arrow chooses
+    // the style on its side and takes the focus there, kept over the poster
+    // built again; the row's ends stop it; Space keeps the choice; Tab and
+    // Shift+Tab leave the row.
+    void stylesByKeys()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        QList<PosterOptions> built;
+        openPage(true, &built);
+        m_page->setLayoutDirection(direction);
+        QApplication::setActiveWindow(m_page.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(m_page->windowHandle(), key, modifiers);
+            QApplication::processEvents();
+        };
+        const auto focusedStyle = [] { return qobject_cast<DesignSwatch*>(QApplication::focusWidget()); };
+        const QList<PosterDesign> designs = allPosterDesigns();
+        auto* shape = VELU_FIND(QAbstractButton, m_page.get(), QStringLiteral("poster-aspect-portrait"));
+        shape->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(focusedStyle());
+        QCOMPARE(focusedStyle()->design(), PosterDesign::emerald);
+        // Right and Left by where the styles stand on the screen.
+        const bool rtl = direction == Qt::RightToLeft;
+        const Qt::Key onward = rtl ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key back = rtl ? Qt::Key_Right : Qt::Key_Left;
+        const struct {
+            Qt::Key key;
+            int index;
+        } steps[] = {{onward, 2}, {onward, 3},       {back, 2},       {back, 1},         {back, 0},
+                     {back, 0},   {Qt::Key_Down, 1}, {Qt::Key_Up, 0}, {Qt::Key_Space, 0}};
+        for (const auto& step : steps) {
+            DesignSwatch* from = focusedStyle();
+            QVERIFY(from);
+            const int x = from->mapToGlobal(QPoint(0, 0)).x();
+            press(step.key);
+            DesignSwatch* now = focusedStyle();
+            QVERIFY2(now, qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                 : QStringLiteral("no focus")));
+            QCOMPARE(now->design(), designs[step.index]);
+            QVERIFY(now->isSelected());
+            QVERIFY(now->isChecked());
+            QCOMPARE(m_page->options().design, designs[step.index]);
+            QCOMPARE(built.last().design, designs[step.index]);
+            const int nowX = now->mapToGlobal(QPoint(0, 0)).x();
+            if (step.key == Qt::Key_Right && now != from)
+                QVERIFY(nowX > x);
+            if (step.key == Qt::Key_Left && now != from)
+                QVERIFY(nowX < x);
+            for (DesignSwatch* other : m_page->findChildren<DesignSwatch*>()) {
+                if (other != now)
+                    QVERIFY(!other->isChecked());
+            }
+        }
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), shape);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(focusedStyle());
+        QCOMPARE(focusedStyle()->design(), designs[0]);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(!focusedStyle());
+        QVERIFY(QApplication::focusWidget());
     }
 
     void sharedPicture_data()

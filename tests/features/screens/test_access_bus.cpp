@@ -14,6 +14,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/ui/snack_bar.h"
 #include "features/audio/application/plans_controller.h"
+#include "features/quran/presentation/search_page.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/access_bus.h"
@@ -67,11 +68,48 @@ void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
     QApplication::processEvents();
 }
 
+// Waits for a key sent as the window system gives it to be handled. Qt's
+// bridge holds every such key until the accessibility registry has answered
+// whether a screen reader takes it, then posts it to the widget it was for:
+// the key has been handled once its release comes back posted.
+class KeyArrival : public QObject {
+public:
+    KeyArrival(Qt::Key key, const QString& text) : m_key(key), m_text(text) { qApp->installEventFilter(this); }
+    bool wait()
+    {
+        if (QTest::qWaitFor([this] { return m_arrived; }, 10000))
+            return true;
+        qWarning() << "the key" << m_key << m_text << "never came back from the accessibility bridge";
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease && !event->spontaneous()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            m_arrived = m_arrived || (key->key() == m_key && (m_text.isEmpty() || key->text() == m_text));
+        }
+        return false;
+    }
+
+private:
+    Qt::Key m_key;
+    QString m_text;
+    bool m_arrived = false;
+};
+
 // A key as the window system gives it: to the window, which hands it to the
 // focus through shortcuts, filters and the widgets that take keys.
-void pressOnWindow(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void pressOnWindow(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                   const QString& text = {})
 {
-    QTest::keyClick(window->windowHandle(), key, modifiers);
+    KeyArrival arrival(key, text);
+    if (text.isEmpty())
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    else
+        QTest::sendKeyEvent(QTest::Click, window->windowHandle(), key, text, modifiers);
+    arrival.wait();
     QApplication::processEvents();
 }
 
@@ -191,7 +229,84 @@ Heard backFromAButton(BusApp& app, Qt::Key key, Qt::KeyboardModifiers modifiers)
     return focusOn(focused());
 }
 
+// Text typed as the window system gives it, a key at a time.
+void typeOnWindow(QWidget* window, const QString& text)
+{
+    for (QChar c : text)
+        pressOnWindow(window, Qt::Key_unknown, Qt::NoModifier, QString(c));
+}
+
+// A query typed with the keys, Tab to its first result and `open` on it: the
+// reader opens with the focus on that verse.
+Heard searchResultByKeys(BusApp& app, Qt::Key open)
+{
+    const QString query = QStringLiteral("الرحمن الرحيم");
+    if (!app.open(QStringLiteral("/quran/search"), QStringLiteral("search-field")))
+        return fault(QStringLiteral("the search did not open"));
+    auto* page = qobject_cast<SearchPage*>(app.page());
+    if (!page || focused() != page->field())
+        return fault(QStringLiteral("the focus is on ") + describeFocus());
+    typeOnWindow(app.root.get(), query);
+    if (!QTest::qWaitFor([&] { return page->query() == query && shownNamed(app, QStringLiteral("result-")); }, 20000))
+        return fault(QStringLiteral("no result for ") + page->query());
+    QStringList walk;
+    for (int i = 0; i < 40 && !(focused() && focused()->objectName().startsWith(QStringLiteral("result-"))); ++i) {
+        app.key(Qt::Key_Tab);
+        walk << describeFocus();
+    }
+    if (!focused() || !focused()->objectName().startsWith(QStringLiteral("result-")))
+        return fault(QStringLiteral("Tab went ") + walk.join(QStringLiteral(", ")));
+    const QStringList parts = focused()->objectName().split(u'-');
+    app.key(open);
+    const QString tile = QStringLiteral("tile-%1-%2").arg(parts[1], parts[2]);
+    if (!QTest::qWaitFor([&] { return focused() && focused()->objectName() == tile; }, 10000))
+        return fault(QStringLiteral("the focus is on ") + describeFocus() + QStringLiteral(", not ") + tile);
+    return focusOn(focused());
+}
+
+// The poster's chosen style, reached by Tab from where the share page puts the focus.
+QAbstractButton* tabToTheStyles(BusApp& app)
+{
+    if (!app.open(QStringLiteral("/duas/share/q:2:201-201"), QStringLiteral("poster-share"))
+        || !QTest::qWaitFor([&] { return focused() && app.page()->isAncestorOf(focused()); }, 10000))
+        return nullptr;
+    for (int i = 0; i < 10 && !focused()->objectName().startsWith(QStringLiteral("poster-style-")); ++i)
+        app.key(Qt::Key_Tab);
+    auto* style = qobject_cast<QAbstractButton*>(focused());
+    return style && style->objectName().startsWith(QStringLiteral("poster-style-")) ? style : nullptr;
+}
+
 const KeyCase kKeyCases[] = {
+    // The styles are one Tab stop, the chosen one; Right chooses the style on
+    // its right and takes the focus there, over the poster built again.
+    {"style by arrow",
+     [](BusApp& app) {
+         QAbstractButton* from = tabToTheStyles(app);
+         if (!from || !from->isChecked())
+             return fault(QStringLiteral("Tab came to ") + describeFocus());
+         app.key(Qt::Key_Right);
+         test::drainEventLoop(4);
+         auto* now = qobject_cast<QAbstractButton*>(focused());
+         if (!now || now == from || !now->objectName().startsWith(QStringLiteral("poster-style-")))
+             return fault(QStringLiteral("the focus is on ") + describeFocus());
+         if (!now->isChecked() || from->isChecked())
+             return fault(QStringLiteral("the choice did not move"));
+         if (now->mapToGlobal(QPoint(0, 0)).x() <= from->mapToGlobal(QPoint(0, 0)).x())
+             return fault(QStringLiteral("the focus went left"));
+         return focusOn(now, QStringLiteral("radio button"));
+     }},
+    {"styles' one Tab stop",
+     [](BusApp& app) {
+         if (!tabToTheStyles(app))
+             return fault(QStringLiteral("Tab came to ") + describeFocus());
+         app.key(Qt::Key_Tab);
+         if (!focused() || focused()->objectName().startsWith(QStringLiteral("poster-style-"))
+             || !app.page()->isAncestorOf(focused()))
+             return fault(QStringLiteral("the focus is on ") + describeFocus());
+         return focusOn(focused());
+     }},
+    {"search result by Return", [](BusApp& app) { return searchResultByKeys(app, Qt::Key_Return); }},
+    {"search result by Space", [](BusApp& app) { return searchResultByKeys(app, Qt::Key_Space); }},
     {"Alt+Left on a button", [](BusApp& app) { return backFromAButton(app, Qt::Key_Left, Qt::AltModifier); }},
     {"Escape on a button", [](BusApp& app) { return backFromAButton(app, Qt::Key_Escape, Qt::NoModifier); }},
     // The reader's "More options" opens with its first entry active.
@@ -418,9 +533,11 @@ private Q_SLOTS:
     }
 
     // Keys a person presses and what the bus carries of them, in each
-    // language: Back from a button by Alt+Left and Escape, the menu's first
-    // entry, the share page's first focus; a zikr card's new count; the
-    // poster's preview and the calendar's day names.
+    // language: a search typed a key at a time and its result reached by Tab
+    // and opened by Return or Space; the poster's styles as one Tab stop
+    // whose arrows move the choice; Back from a button by Alt+Left and
+    // Escape, the menu's first entry, the share page's first focus; a zikr
+    // card's new count; the poster's preview and the calendar's day names.
     void keysReachTheBus_data()
     {
         QTest::addColumn<QString>("lang");

@@ -4,6 +4,7 @@
 #include "core/theme/text_styles.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
+#include "core/ui/choice_keys.h"
 #include "core/ui/icons.h"
 #include "core/ui/l10n/language_of.h"
 #include "core/ui/motion.h"
@@ -29,6 +30,7 @@
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -96,12 +98,13 @@ DesignSwatch::DesignSwatch(PosterDesign design, QWidget* parent) : QAbstractButt
     setObjectName(QStringLiteral("poster-style-") + posterDesignName(design));
     setProperty("veluFocusRadius", 8);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    // Checkable so assistive technology announces the chosen one; exclusive
-    // among the swatches, so the chosen one alone is a Tab stop and the
-    // arrows move the choice, as in every single choice.
+    // The row is one Tab stop, the chosen swatch (setSelected); the arrows
+    // move the choice (keyPressEvent). Qt's auto-exclusive buttons are no
+    // such stop: every one is a Tab stop until one first takes the focus,
+    // which then stays the stop whether chosen or not.
+    setFocusPolicy(Qt::NoFocus);
+    // Checkable so assistive technology announces the chosen one.
     setCheckable(true);
-    setAutoExclusive(true);
     markSingleChoice(this);
     retranslate();
 }
@@ -110,6 +113,7 @@ DesignSwatch::~DesignSwatch() = default;
 
 void DesignSwatch::setSelected(bool selected)
 {
+    setFocusPolicy(selected ? Qt::TabFocus : Qt::NoFocus);
     if (selected == m_selected)
         return;
     m_selected = selected;
@@ -142,6 +146,31 @@ void DesignSwatch::retranslate()
     setText(name);
     setAccessibleName(name);
     updateGeometry();
+}
+
+void DesignSwatch::nextCheckState()
+{
+    // A choice, not a toggle: pressing the chosen one keeps it.
+    setChecked(true);
+}
+
+void DesignSwatch::keyPressEvent(QKeyEvent* event)
+{
+    // The arrows move the choice along the row; its ends stop them.
+    const int step = choiceStep(*event, layoutDirection());
+    if (step == 0) {
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const QList<DesignSwatch*> row = parentWidget()->findChildren<DesignSwatch*>(Qt::FindDirectChildrenOnly);
+    const qsizetype at = row.indexOf(this) + step;
+    if (at < 0 || at >= row.size())
+        return;
+    DesignSwatch* next = row[at];
+    // Chosen first, so the focus comes to a checked swatch.
+    next->click();
+    next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void DesignSwatch::changeEvent(QEvent* event)
@@ -371,8 +400,17 @@ void PosterSharePage::retranslate()
 
 void PosterSharePage::syncControls()
 {
-    for (DesignSwatch* swatch : m_swatches)
+    DesignSwatch* chosen = nullptr;
+    for (DesignSwatch* swatch : m_swatches) {
         swatch->setSelected(swatch->design() == m_options.design);
+        if (swatch->isSelected())
+            chosen = swatch;
+    }
+    // A focus on the swatches moves with the choice (a click too), so Tab
+    // from it leaves the row.
+    auto* focus = window() ? qobject_cast<DesignSwatch*>(window()->focusWidget()) : nullptr;
+    if (chosen && focus && focus != chosen && m_swatches.contains(focus))
+        chosen->setFocus(Qt::OtherFocusReason);
     m_aspect->setCurrentIndex(int(allPosterAspects().indexOf(m_options.aspect)));
     m_translation->setVisible(m_config.canTranslate);
     m_translation->setChecked(m_options.translation);
