@@ -1,5 +1,7 @@
 #include "support/access_bus.h"
 
+#include "core/json/json.h"
+
 #include "support/env.h"
 #include "support/notification_server.h"
 #include "support/stop_process.h"
@@ -12,7 +14,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QJsonDocument>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,8 +139,8 @@ bool AccessListener::start()
         m_error = QStringLiteral("the listener did not start: ") + m_process.errorString();
         return false;
     }
-    const QJsonObject ready = waitFor([](const QJsonObject& r) { return r.value("kind").toString() == "ready"; });
-    if (ready.isEmpty()) {
+    const nlohmann::json ready = waitFor([](const nlohmann::json& r) { return textOf(r, "kind") == "ready"; });
+    if (ready.empty()) {
         m_error = QStringLiteral("the listener did not come to listen");
         return false;
     }
@@ -154,10 +155,11 @@ void AccessListener::read()
     while ((end = m_pending.indexOf('\n')) >= 0) {
         const QByteArray line = m_pending.left(end);
         m_pending.remove(0, end + 1);
-        const QJsonObject record = QJsonDocument::fromJson(line).object();
-        if (record.isEmpty())
+        const std::optional<nlohmann::json> parsed = json::parse(line);
+        if (!parsed || !parsed->is_object() || parsed->empty())
             continue;
-        const QString kind = record.value("kind").toString();
+        const nlohmann::json& record = *parsed;
+        const QString kind = textOf(record, "kind");
         if (kind == "unnamed" || kind == "focused" || kind == "windows" || kind == "shown")
             m_answers << record;
         else
@@ -181,9 +183,9 @@ bool AccessListener::spinUntil(const std::function<bool()>& done, int ms)
     return done();
 }
 
-QJsonObject AccessListener::waitFor(const std::function<bool(const QJsonObject&)>& match)
+nlohmann::json AccessListener::waitFor(const std::function<bool(const nlohmann::json&)>& match)
 {
-    QJsonObject found;
+    nlohmann::json found = nlohmann::json::object();
     spinUntil(
         [&] {
             const auto it = std::ranges::find_if(m_heard, match);
@@ -195,18 +197,35 @@ QJsonObject AccessListener::waitFor(const std::function<bool(const QJsonObject&)
     return found;
 }
 
-QJsonObject AccessListener::ask(const QString& command)
+nlohmann::json AccessListener::ask(const QString& command)
 {
     m_answers.clear();
     m_process.write(command.toUtf8() + '\n');
     spinUntil([this] { return !m_answers.isEmpty(); }, kWaitMs * 4);
-    return m_answers.isEmpty() ? QJsonObject() : m_answers.takeFirst();
+    return m_answers.isEmpty() ? nlohmann::json::object() : m_answers.takeFirst();
 }
 
-bool heardAs(const QJsonObject& record, const QString& kind, const QString& text, const QString& role)
+bool heardAs(const nlohmann::json& record, const QString& kind, const QString& text, const QString& role)
 {
-    return record.value("kind").toString() == kind && (role.isEmpty() || record.value("role").toString() == role)
-           && record.value(kind == QLatin1String("description") ? "description" : "name").toString() == text;
+    return textOf(record, "kind") == kind && (role.isEmpty() || textOf(record, "role") == role)
+           && textOf(record, kind == QLatin1String("description") ? "description" : "name") == text;
+}
+
+QString textOf(const nlohmann::json& record, const char* key)
+{
+    const auto it = record.find(key);
+    return it != record.end() && it->is_string() ? json::text(it->get<std::string>()) : QString();
+}
+
+int numberOf(const nlohmann::json& record, const char* key)
+{
+    const auto it = record.find(key);
+    return it != record.end() && it->is_number() ? it->get<int>() : 0;
+}
+
+QString oneLine(const nlohmann::json& record)
+{
+    return QString::fromUtf8(json::dump(record));
 }
 
 }  // namespace velu::test

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QList>
 #include <QProcess>
 #include <QString>
+
+#include <nlohmann/json.hpp>
 
 #include <functional>
 
@@ -34,13 +35,13 @@ public:
     QString error() const { return m_error; }
 
     // Every record heard since the last clear().
-    const QList<QJsonObject>& heard() const { return m_heard; }
+    const QList<nlohmann::json>& heard() const { return m_heard; }
     void clear() { m_heard.clear(); }
     // The first record heard since the last clear() that `match` takes,
     // waiting for it up to 30 s; an empty object when none came.
-    QJsonObject waitFor(const std::function<bool(const QJsonObject&)>& match);
+    nlohmann::json waitFor(const std::function<bool(const nlohmann::json&)>& match);
     // Asks `command` ("unnamed", "focus", "windows", "shown") and returns its answer.
-    QJsonObject ask(const QString& command);
+    nlohmann::json ask(const QString& command);
 
 private:
     void read();
@@ -49,14 +50,20 @@ private:
 
     QProcess m_process;
     QByteArray m_pending;
-    QList<QJsonObject> m_heard;
-    QList<QJsonObject> m_answers;
+    QList<nlohmann::json> m_heard;
+    QList<nlohmann::json> m_answers;
     QString m_error;
 };
 
 // Whether a record is of `kind` and from an object whose name (its
 // description, for a description change) is `text`, and whose role is
 // `role` when given.
-bool heardAs(const QJsonObject& record, const QString& kind, const QString& text, const QString& role = {});
+bool heardAs(const nlohmann::json& record, const QString& kind, const QString& text, const QString& role = {});
+
+// A record's field as text or number; empty or 0 when it has none of that type.
+QString textOf(const nlohmann::json& record, const char* key);
+int numberOf(const nlohmann::json& record, const char* key);
+// A record as one line of JSON, for a failure's message.
+QString oneLine(const nlohmann::json& record);
 
 }  // namespace velu::test

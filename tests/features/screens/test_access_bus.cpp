@@ -29,8 +29,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -125,14 +123,21 @@ QString describeFocus()
 }
 
 // Whether the listener placed the object at `record` inside its window.
-bool insideItsWindow(const QJsonObject& record)
+bool insideItsWindow(const nlohmann::json& record)
 {
-    const QJsonArray at = record.value("at").toArray();
-    const QJsonArray window = record.value("window").toArray();
-    if (at.size() != 4 || window.size() != 4)
+    const auto box = [&record](const char* key) -> std::optional<QRect> {
+        const auto it = record.find(key);
+        if (it == record.end() || !it->is_array() || it->size() != 4
+            || !std::ranges::all_of(*it, [](const nlohmann::json& n) { return n.is_number(); }))
+            return std::nullopt;
+        return QRect((*it)[0].get<int>(), (*it)[1].get<int>(), (*it)[2].get<int>(), (*it)[3].get<int>());
+    };
+    const std::optional<QRect> at = box("at");
+    const std::optional<QRect> window = box("window");
+    if (!at || !window)
         return false;
-    const QRect object(at[0].toInt(), at[1].toInt(), at[2].toInt(), at[3].toInt());
-    const QRect frame(window[0].toInt(), window[1].toInt(), window[2].toInt(), window[3].toInt());
+    const QRect object = *at;
+    const QRect frame = *window;
     return frame.intersects(object) && object.top() >= frame.top() && object.top() < frame.bottom();
 }
 
@@ -403,15 +408,15 @@ class AccessBusTest : public QObject {
     std::unique_ptr<test::AccessListener> m_listener;
 
     test::AccessListener& listener() { return *m_listener; }
-    QJsonObject heard(const QString& kind, const QString& text, const QString& role = {})
+    nlohmann::json heard(const QString& kind, const QString& text, const QString& role = {})
     {
-        return listener().waitFor([&](const QJsonObject& r) { return test::heardAs(r, kind, text, role); });
+        return listener().waitFor([&](const nlohmann::json& r) { return test::heardAs(r, kind, text, role); });
     }
     QString heardSoFar() const
     {
         QStringList lines;
-        for (const QJsonObject& record : m_listener->heard())
-            lines << QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
+        for (const nlohmann::json& record : m_listener->heard())
+            lines << test::oneLine(record);
         return lines.join(u'\n');
     }
 
@@ -448,8 +453,8 @@ private Q_SLOTS:
         auto* check = VELU_FIND(QWidget, app, "matafCheckButton");
         check->setFocus(Qt::TabFocusReason);
         press(check, Qt::Key_Space);
-        const QJsonObject alert = heard(QStringLiteral("showing"), answer, QStringLiteral("alert"));
-        QVERIFY2(!alert.isEmpty(), qPrintable(heardSoFar()));
+        const nlohmann::json alert = heard(QStringLiteral("showing"), answer, QStringLiteral("alert"));
+        QVERIFY2(!alert.empty(), qPrintable(heardSoFar()));
     }
 
     // A plan's failed download: its snack bar reaches the bus as an alert.
@@ -477,8 +482,8 @@ private Q_SLOTS:
         press(download, Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(SnackBar::current(app.page()), 20000);
         const QString message = SnackBar::current(app.page())->text();
-        const QJsonObject alert = heard(QStringLiteral("showing"), message, QStringLiteral("alert"));
-        QVERIFY2(!alert.isEmpty(), qPrintable(heardSoFar()));
+        const nlohmann::json alert = heard(QStringLiteral("showing"), message, QStringLiteral("alert"));
+        QVERIFY2(!alert.empty(), qPrintable(heardSoFar()));
     }
     // What a control tells changes with it, and the bridge carries the
     // change: the reader's Back and "More options" descriptions and its
@@ -493,7 +498,7 @@ private Q_SLOTS:
         const auto expect = [&](const QString& kind, const QString& what, const QString& text) {
             if (text.isEmpty())
                 faults << what + QStringLiteral(": nothing to hear");
-            else if (heard(kind, text).isEmpty())
+            else if (heard(kind, text).empty())
                 faults << QStringLiteral("%1: no %2 change to \"%3\"").arg(what, kind, text);
         };
         for (const char* lang : {"ur", "en"}) {
@@ -558,16 +563,15 @@ private Q_SLOTS:
         QVERIFY2(expected.fault.isEmpty(), qPrintable(expected.fault));
         QVERIFY2(!expected.name.isEmpty(), "nothing to hear");
         if (expected.kind == QStringLiteral("shown")) {
-            const QJsonObject answer = listener().ask(QStringLiteral("shown"));
-            const QJsonArray items = answer.value("items").toArray();
-            const bool found = std::ranges::any_of(items, [&](const QJsonValue& item) {
-                return item.toObject().value("name").toString() == expected.name;
-            });
+            const nlohmann::json items =
+                listener().ask(QStringLiteral("shown")).value("items", nlohmann::json::array());
+            const bool found = std::ranges::any_of(
+                items, [&](const nlohmann::json& item) { return test::textOf(item, "name") == expected.name; });
             QVERIFY2(found, qPrintable(expected.name + QStringLiteral(" is not on the bus")));
             return;
         }
-        const QJsonObject focus = heard(expected.kind, expected.name, expected.role);
-        QVERIFY2(!focus.isEmpty(), qPrintable(expected.name + u'\n' + heardSoFar()));
+        const nlohmann::json focus = heard(expected.kind, expected.name, expected.role);
+        QVERIFY2(!focus.empty(), qPrintable(expected.name + u'\n' + heardSoFar()));
     }
 
     // No object that takes the focus is unnamed, on the main routes and the
@@ -597,32 +601,31 @@ private Q_SLOTS:
             }
             // A walk that found nothing focusable had its calls go unanswered (a busy
             // machine: every page has its navigation to focus), and is walked again.
-            QJsonObject answer = listener().ask(QStringLiteral("unnamed"));
-            for (int again = 0; again < 3 && answer.value("items").isArray() && answer.value("focusable").toInt() == 0;
-                 ++again) {
+            nlohmann::json answer = listener().ask(QStringLiteral("unnamed"));
+            const auto listed = [&answer] { return answer.contains("items") && answer["items"].is_array(); };
+            for (int again = 0; again < 3 && listed() && test::numberOf(answer, "focusable") == 0; ++again) {
                 QTest::qWait(500);
                 answer = listener().ask(QStringLiteral("unnamed"));
             }
-            if (!answer.value("items").isArray()) {
+            if (!listed()) {
                 faults << screen.location + QStringLiteral(": the listener found no application");
                 continue;
             }
-            if (answer.value("focusable").toInt() == 0)
+            if (test::numberOf(answer, "focusable") == 0)
                 faults << screen.location
                               + QStringLiteral(": the listener found nothing to focus (%1 calls unanswered)")
-                                    .arg(answer.value("failed").toInt());
-            for (const QJsonValue item : answer.value("items").toArray())
-                faults << screen.location + QStringLiteral(": ")
-                              + QString::fromUtf8(QJsonDocument(item.toObject()).toJson(QJsonDocument::Compact));
+                                    .arg(test::numberOf(answer, "failed"));
+            for (const nlohmann::json& item : answer["items"])
+                faults << screen.location + QStringLiteral(": ") + test::oneLine(item);
             // What shows is one window, named (a poster's preview is a part of it).
-            const QJsonArray windows = listener().ask(QStringLiteral("windows")).value("items").toArray();
-            const auto shows = [](const QJsonValue& w) { return w.toObject().value("showing").toBool(); };
-            const auto unnamed = [&](const QJsonValue& w) {
-                return shows(w) && w.toObject().value("name").toString().isEmpty();
+            const nlohmann::json windows =
+                listener().ask(QStringLiteral("windows")).value("items", nlohmann::json::array());
+            const auto shows = [](const nlohmann::json& w) {
+                return w.is_object() && w.contains("showing") && w["showing"] == true;
             };
+            const auto unnamed = [&](const nlohmann::json& w) { return shows(w) && test::textOf(w, "name").isEmpty(); };
             if (std::ranges::count_if(windows, shows) != 1 || std::ranges::any_of(windows, unnamed))
-                faults << screen.location + QStringLiteral(": windows ")
-                              + QString::fromUtf8(QJsonDocument(windows).toJson(QJsonDocument::Compact));
+                faults << screen.location + QStringLiteral(": windows ") + test::oneLine(windows);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
@@ -644,7 +647,7 @@ private Q_SLOTS:
         // The window manager's part: the window is active again once the dialog has gone.
         QVERIFY(app.activate());
         QTRY_VERIFY2(focused() == share, qPrintable(describeFocus()));
-        QVERIFY2(!heard(QStringLiteral("focus"), accessibleName(share)).isEmpty(), qPrintable(heardSoFar()));
+        QVERIFY2(!heard(QStringLiteral("focus"), accessibleName(share)).empty(), qPrintable(heardSoFar()));
     }
 
     // F6 into a scrolled page focuses a control that shows.
@@ -662,9 +665,9 @@ private Q_SLOTS:
         press(focused(), Qt::Key_F6);
         QVERIFY(focused() && app.page()->isAncestorOf(focused()));
         QVERIFY2(!focused()->visibleRegion().isEmpty(), qPrintable(describeFocus()));
-        const QJsonObject focus = heard(QStringLiteral("focus"), accessibleName(focused()));
-        QVERIFY2(!focus.isEmpty(), qPrintable(heardSoFar()));
-        QVERIFY2(insideItsWindow(focus), qPrintable(QJsonDocument(focus).toJson(QJsonDocument::Compact)));
+        const nlohmann::json focus = heard(QStringLiteral("focus"), accessibleName(focused()));
+        QVERIFY2(!focus.empty(), qPrintable(heardSoFar()));
+        QVERIFY2(insideItsWindow(focus), qPrintable(test::oneLine(focus)));
     }
 
     // A search result opens the reader with the focus on its verse.
@@ -683,7 +686,7 @@ private Q_SLOTS:
         press(result, Qt::Key_Space);
         const QString tile = QStringLiteral("tile-%1-%2").arg(parts[1], parts[2]);
         QTRY_VERIFY2(focused() && focused()->objectName() == tile, qPrintable(describeFocus()));
-        QVERIFY2(!heard(QStringLiteral("focus"), accessibleName(focused())).isEmpty(), qPrintable(heardSoFar()));
+        QVERIFY2(!heard(QStringLiteral("focus"), accessibleName(focused())).empty(), qPrintable(heardSoFar()));
     }
 };
 
