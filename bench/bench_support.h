@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
@@ -87,15 +88,21 @@ inline void waitUntil(const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// Delivers posted events and turns the event loop until `done` holds, at most
-// 10,000 turns.
+// Delivers posted events and turns the event loop until `done` holds, for at
+// most 30 s (a count of turns would give up before a slow load ends, and what
+// came after would time the rest of it); whether it holds.
 template <class F>
-void settle(F done)
+bool settle(F done)
 {
-    for (int i = 0; i < 10000 && !done(); ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.hasExpired(30000))
+            return false;
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+    return true;
 }
 
 // Renders `widget` into `image`, as a frame of the screen.

@@ -223,7 +223,12 @@ void BM_homeFirstBuild(benchmark::State& state)
     auto scope = fixture.scope();
     fillZikrs(*scope, int(state.range(0)));
     Subscription keep = scope->listen(zikrsProvider, [](const auto&, const auto&) {});
-    settle([&] { return scope->read(zikrsProvider).hasValue(); });
+    // The zikrs are read before the page is timed: 10,000 take longer than a
+    // page build, and are read once for the application's run.
+    if (!settle([&] { return scope->read(zikrsProvider).hasValue(); })) {
+        state.SkipWithError("the zikrs were not read");
+        return;
+    }
     QImage image(420, 900, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         {
@@ -231,12 +236,16 @@ void BM_homeFirstBuild(benchmark::State& state)
             page.setLocale(qlocaleOf(QStringLiteral("en")));
             page.resize(420, 900);
             // The strip, and today's summary over every zikr.
-            settle([&] {
+            const bool shown = settle([&] {
                 return page.findChild<QWidget*>(QStringLiteral("homeZikrChips")) != nullptr
                        && scope->read(todaySummaryProvider).hasValue();
             });
             paint(page, image);
             state.PauseTiming();
+            if (!shown) {
+                state.SkipWithError("the home page did not show its zikr strip and today's summary");
+                break;
+            }
         }
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -254,7 +263,11 @@ void BM_zikrListFirstBuild10000(benchmark::State& state)
     fillZikrs(*scope, 10000);
     Subscription keep = scope->listen(zikrsProvider, [](const auto&, const auto&) {});
     Subscription month = scope->listen(monthActivityProvider, [](const auto&, const auto&) {});
-    settle([&] { return scope->read(zikrsProvider).hasValue() && scope->read(monthActivityProvider).hasValue(); });
+    if (!settle(
+            [&] { return scope->read(zikrsProvider).hasValue() && scope->read(monthActivityProvider).hasValue(); })) {
+        state.SkipWithError("the zikrs were not read");
+        return;
+    }
     QImage image(420, 900, QImage::Format_ARGB32_Premultiplied);
     double growth = 0;
     for (auto _ : state) {

@@ -155,7 +155,10 @@ void SoftCard::setChild(QWidget* child)
     if (child) {
         child->setParent(this);
         layout()->addWidget(child);
-        child->show();
+        // A card not shown yet shows the child with itself; showing it now
+        // would lay the card out at a size it never has.
+        if (isVisible() || child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
     }
 }
 

@@ -16,11 +16,8 @@
 namespace velu {
 namespace {
 
-// The first window: a few lines of typical text.
+// The first window: a few lines of typical text, and a name whole.
 constexpr qsizetype kFirstWindow = 512;
-// The least window after a line: each next one is twice the last line, so a
-// long word wrapped into short lines shapes a little more than itself.
-constexpr qsizetype kLeastWindow = 32;
 
 // One wrapped line of a paragraph: where it starts, how long it is, its height.
 struct Line {
@@ -37,16 +34,18 @@ QTextOption wrapOption(Qt::LayoutDirection direction, Qt::Alignment alignment = 
     return option;
 }
 
-// Calls `each` with the lines of one paragraph (no line feed in it). Each line
-// is the first line of a window of the text from its start. A line that ends
-// before the window does ends where it would in the whole text: the word it
-// broke before, or inside, is no narrower for what lies beyond the window. One
-// that takes the whole window is laid out again from one twice as long.
-void forEachLine(const QFont& font, const QString& paragraph, int width, Qt::LayoutDirection direction,
-                 const std::function<void(const Line&)>& each)
+// Calls `each` with the lines of one paragraph (no line feed in it), each with
+// the laid out line that holds it. The paragraph is laid out in windows of its
+// text, each from a line's start: a line that ends before its window does ends
+// where it would in the whole text (the word it broke before, or inside, is no
+// narrower for what lies beyond the window); the line that reaches the
+// window's end starts the next window. A window that is one line is laid out
+// again twice as long. So the text is shaped about once, and a long word is
+// measured again only within a window.
+void forEachLine(const QFont& font, const QString& paragraph, int width, const QTextOption& option,
+                 const std::function<void(const Line&, const QTextLine&)>& each)
 {
     const QString text = paragraph.isEmpty() ? QStringLiteral(" ") : paragraph;
-    const QTextOption option = wrapOption(direction);
     qsizetype start = 0;
     qsizetype window = kFirstWindow;
     while (start < text.size()) {
@@ -55,17 +54,33 @@ void forEachLine(const QFont& font, const QString& paragraph, int width, Qt::Lay
         QTextLayout layout(part, font);
         layout.setTextOption(option);
         layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(width);
+        qsizetype taken = 0;
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            const qsizetype end = line.textStart() + std::max(1, line.textLength());
+            if (!whole && end >= part.size())
+                break;
+            taken = end;
+        }
         layout.endLayout();
-        const qsizetype length = std::max(1, line.textLength());
-        if (!whole && length >= part.size()) {
+        if (taken == 0) {
             window *= 2;
             continue;
         }
-        each(Line{start, length, line.height()});
-        start += length;
-        window = std::max(kLeastWindow, 2 * length);
+        qsizetype longest = 0;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            if (line.textStart() >= taken)
+                break;
+            const qsizetype length = std::max(1, line.textLength());
+            longest = std::max(longest, length);
+            each(Line{start + line.textStart(), length, line.height()}, line);
+        }
+        start += taken;
+        window = std::max(kFirstWindow, 2 * longest);
     }
 }
 
@@ -84,8 +99,8 @@ int heightWrappedAnywhere(const QFont& font, const QString& text, int width, con
     qreal total = 0;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         qreal height = -leading;
-        forEachLine(font, paragraph, width, paragraphDirection(paragraph, widget),
-                    [&](const Line& line) { height += leading + line.height; });
+        forEachLine(font, paragraph, width, wrapOption(paragraphDirection(paragraph, widget)),
+                    [&](const Line& line, const QTextLine&) { height += leading + line.height; });
         total += std::max<qreal>(height, 0);
     }
     return qCeil(total);
@@ -103,18 +118,12 @@ void drawWrappedAnywhere(QPainter& painter, const QRectF& box, const QFont& font
         const QTextOption option = wrapOption(
             direction, QStyle::visualAlignment(aligned, alignment & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
         bool first = true;
-        forEachLine(font, paragraph, int(box.width()), direction, [&](const Line& wrapped) {
+        forEachLine(font, paragraph, int(box.width()), option, [&](const Line& wrapped, const QTextLine& line) {
             if (!first)
                 y += leading;
             first = false;
-            QTextLayout layout(paragraph.mid(wrapped.start, wrapped.length), font);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            QTextLine line = layout.createLine();
-            line.setLineWidth(box.width());
-            layout.endLayout();
             if (y < box.bottom())
-                layout.draw(&painter, QPointF(box.left(), y));
+                line.draw(&painter, QPointF(box.left(), y));
             y += wrapped.height;
         });
     }

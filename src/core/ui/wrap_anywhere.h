@@ -13,8 +13,9 @@ namespace velu {
 // Wrapping for text a person typed, where one word may be wider than the
 // widget (a name with no space): lines break at word boundaries and, inside
 // a word too wide for a line, at any character. In time linear in the text:
-// each line is laid out from a window of the text a few lines long (Qt's own
-// wrap measures the whole rest of a long word again for every line it fills).
+// the text is laid out in windows a few lines long, each from a line's start
+// (Qt's own wrap measures the whole rest of a long word again for every line
+// it fills).
 
 // Whether word wrap alone would leave a line of `text` wider than `width`.
 bool overflowsAtWords(const QFont& font, const QString& text, int width);

@@ -50,6 +50,7 @@ void WrappingLabel::forgetIfChanged() const
         m_measuredFor = std::move(now);
         m_heights.clear();
         m_overflows.clear();
+        m_unwrappedHeight = -1;
     }
 }
 
@@ -58,6 +59,11 @@ bool WrappingLabel::overflows(int inner) const
     forgetIfChanged();
     if (const auto it = m_overflows.constFind(inner); it != m_overflows.cend())
         return *it;
+    // A word wider than one width is wider than any narrower one.
+    for (auto it = m_overflows.cbegin(); it != m_overflows.cend(); ++it) {
+        if (it.value() ? it.key() >= inner : it.key() <= inner)
+            return it.value();
+    }
     const bool overflow = overflowsAtWords(font(), text(), inner);
     m_overflows.insert(inner, overflow);
     return overflow;
@@ -82,8 +88,13 @@ int WrappingLabel::heightForWidth(int width) const
 
 QSize WrappingLabel::sizeHint() const
 {
-    QSize hint = ThemedLabel::sizeHint();
+    ensurePolished();
     const int widest = preferredWidth(fontMetrics()) + horizontalMargins();
+    // A word wider than that makes Qt's hint wider still, and measuring it
+    // would lay the whole text out a few times over for nothing.
+    if (overflows(widest - horizontalMargins()))
+        return QSize(widest, heightForWidth(widest));
+    QSize hint = ThemedLabel::sizeHint();
     if (hint.width() > widest)
         hint = QSize(widest, heightForWidth(widest));
     return hint;
@@ -91,9 +102,25 @@ QSize WrappingLabel::sizeHint() const
 
 QSize WrappingLabel::minimumSizeHint() const
 {
-    QSize hint = ThemedLabel::minimumSizeHint();
-    hint.setWidth(std::min(hint.width(), narrowestWidth(fontMetrics()) + horizontalMargins()));
-    return hint;
+    ensurePolished();
+    const int narrowest = narrowestWidth(fontMetrics()) + horizontalMargins();
+    if (!overflows(narrowest - horizontalMargins())) {
+        QSize hint = ThemedLabel::minimumSizeHint();
+        hint.setWidth(std::min(hint.width(), narrowest));
+        return hint;
+    }
+    // A word wider than the narrowest: Qt's hint would be as wide as that
+    // word and as high as the text unwrapped; the narrowest width, then, at
+    // the height Qt gives it.
+    forgetIfChanged();
+    if (m_unwrappedHeight < 0) {
+        const int inner = QWIDGETSIZE_MAX - horizontalMargins();
+        m_unwrappedHeight =
+            fontMetrics().boundingRect(0, 0, inner, 2000, Qt::TextWordWrap | Qt::TextExpandTabs, text()).height();
+    }
+    const QMargins margins = contentsMargins();
+    const int height = m_unwrappedHeight + margins.top() + margins.bottom() + 2 * margin();
+    return QSize(narrowest, std::max(height, minimumHeight()));
 }
 
 void WrappingLabel::paintEvent(QPaintEvent* event)

@@ -28,8 +28,8 @@ protected:
 private:
     int horizontalMargins() const;
 
-    // Whether the text overflows `inner` at word boundaries, and its height at
-    // `width`, kept per width for the text, font and margins they were
+    // Whether the text overflows `inner` at word boundaries, its height at
+    // `width` and unwrapped, kept for the text, font and margins they were
     // measured with: a layout asks for the same few widths again and again.
     bool overflows(int inner) const;
     void forgetIfChanged() const;
@@ -44,6 +44,7 @@ private:
     mutable Measured m_measuredFor;
     mutable QHash<int, int> m_heights;
     mutable QHash<int, bool> m_overflows;
+    mutable int m_unwrappedHeight = -1;
 };
 
 }  // namespace velu

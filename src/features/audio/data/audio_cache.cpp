@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcorofuture.h>
@@ -315,24 +316,26 @@ QCoro::Task<void> AudioCache::purgeExpired()
 {
     const QString folder = audioFolder();
     const Clock clock = m_clock;
-    // Each entry is a file read and parsed: a thousand of them stay off the interface thread.
-    QFuture<void> purge = QtConcurrent::run([folder, clock] {
-        if (!QFileInfo(folder).isDir())
-            return;
-        // Only "<reciter>/<surah>.json" can name an entry: integer-named folders, then their records.
-        const QDir audio(folder);
-        for (const QString& reciterName : audio.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const auto reciter = entryNumber(reciterName);
-            if (!reciter)
+    // Only "<reciter>/<surah>.json" can name an entry: integer-named folders, then their records.
+    QFuture<QList<int>> listing = QtConcurrent::run([folder] {
+        QList<int> reciters;
+        for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (const auto reciter = entryNumber(name))
+                reciters << *reciter;
+        }
+        return reciters;
+    });
+    QList<int> reciters = co_await listing;
+    // Each entry is a file read and parsed: a thousand of them stay off the
+    // interface thread, each reciter's folder on a thread of the pool.
+    QFuture<void> purge = QtConcurrent::map(reciters, [folder, clock](int reciter) {
+        const QDir records(folder + u'/' + QString::number(reciter));
+        for (const QString& name : records.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+            const auto surah = entryNumber(name.chopped(5));
+            if (!surah)
                 continue;
-            const QDir records(audio.filePath(reciterName));
-            for (const QString& name : records.entryList({QStringLiteral("*.json")}, QDir::Files)) {
-                const auto surah = entryNumber(name.chopped(5));
-                if (!surah)
-                    continue;
-                // What get does for each, short of building the timeline: an expired entry goes.
-                liveRecord(filesIn(folder, *reciter, *surah), floor<microseconds>(clock()));
-            }
+            // What get does for each, short of building the timeline: an expired entry goes.
+            liveRecord(filesIn(folder, reciter, *surah), floor<microseconds>(clock()));
         }
     });
     co_await purge;
