@@ -182,7 +182,10 @@ QCoro::Task<void> ZikrEditorPage::load()
     if (failure) {
         // The page stays empty with "Save" disabled, and says why until a load goes through.
         showLoadFailed(true);
-        throw WordedFailure(&AppLocalizations::zikrEditorLoadFailed, failure);
+        // Thrown through a call: GCC 12's optimised build leaves an inline throw at this
+        // point outside the coroutine's handler, and the program ends.
+        std::rethrow_exception(
+            std::make_exception_ptr(WordedFailure(&AppLocalizations::zikrEditorLoadFailed, failure)));
     }
     showLoadFailed(false);
     m_loaded = true;
