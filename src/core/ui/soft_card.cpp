@@ -261,19 +261,20 @@ void SoftCard::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     p.fillPath(shape, m_fill.value_or(palette.card));
-    if (m_tap) {
+    const bool hovered = m_tap && underMouse();
+    const bool splashing = m_tap && (m_pressed || m_splash > 0);
+    // Clipped only for the splash: a clip path costs about as much as the fill.
+    if (hovered)
+        p.fillPath(shape, withAlpha(palette.primary, 0.04));
+    if (splashing) {
         p.save();
         p.setClipPath(shape);
-        if (underMouse())
-            p.fillPath(shape, withAlpha(palette.primary, 0.04));
-        if (m_pressed || m_splash > 0) {
-            const qreal far = std::hypot(box.width(), box.height());
-            const qreal radius = far * qMax(m_splash, m_pressed ? 0.15 : 0.0);
-            const qreal fade = m_pressed ? 1.0 : 1.0 - m_splash;
-            p.setPen(Qt::NoPen);
-            p.setBrush(withAlpha(palette.primary, 0.10 * fade));
-            p.drawEllipse(m_splashCentre, radius, radius);
-        }
+        const qreal far = std::hypot(box.width(), box.height());
+        const qreal radius = far * qMax(m_splash, m_pressed ? 0.15 : 0.0);
+        const qreal fade = m_pressed ? 1.0 : 1.0 - m_splash;
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(palette.primary, 0.10 * fade));
+        p.drawEllipse(m_splashCentre, radius, radius);
         p.restore();
     }
     p.setPen(QPen(palette.line, 1));

@@ -44,14 +44,31 @@ int WrappingLabel::horizontalMargins() const
 
 void WrappingLabel::forgetIfChanged() const
 {
-    Measured now{text(), font(), contentsMargins(), margin()};
+    Measured now{text(), font(), contentsMargins(), margin(), alignment(), layoutDirection()};
     // A few widths are asked for; a window resized through many starts again.
     if (now != m_measuredFor || m_heights.size() > 8 || m_overflows.size() > 8) {
         m_measuredFor = std::move(now);
         m_heights.clear();
         m_overflows.clear();
-        m_unwrappedHeight = -1;
+        m_wrapped.clear();
     }
+}
+
+const WrappedText& WrappingLabel::wrappedAt(int inner) const
+{
+    const auto kept =
+        std::find_if(m_wrapped.begin(), m_wrapped.end(), [inner](const WrappedText& t) { return t.width() == inner; });
+    if (kept != m_wrapped.end())
+        return *kept;
+    return keep(WrappedText(font(), text(), inner, alignment(), this));
+}
+
+const WrappedText& WrappingLabel::keep(WrappedText wrapped) const
+{
+    // The width it is laid out at and the one a layout measures last, most often the same.
+    if (m_wrapped.size() >= 2)
+        m_wrapped.erase(m_wrapped.begin());
+    return m_wrapped.emplace_back(std::move(wrapped));
 }
 
 bool WrappingLabel::overflows(int inner) const
@@ -64,7 +81,15 @@ bool WrappingLabel::overflows(int inner) const
         if (it.value() ? it.key() >= inner : it.key() <= inner)
             return it.value();
     }
-    const bool overflow = overflowsAtWords(font(), text(), inner);
+    // Wrapped anywhere, a line breaks inside a word only where word wrap would
+    // overflow; the text so wrapped is kept for the height and the paint.
+    bool overflow = false;
+    if (inner > 0 && !text().isEmpty()) {
+        WrappedText wrapped(font(), text(), inner, alignment(), this);
+        overflow = wrapped.brokeInsideWord();
+        if (overflow)
+            keep(std::move(wrapped));
+    }
     m_overflows.insert(inner, overflow);
     return overflow;
 }
@@ -80,7 +105,7 @@ int WrappingLabel::heightForWidth(int width) const
         height = ThemedLabel::heightForWidth(width);
     } else {
         const QMargins margins = contentsMargins();
-        height = heightWrappedAnywhere(font(), text(), inner, this) + margins.top() + margins.bottom() + 2 * margin();
+        height = wrappedAt(inner).height() + margins.top() + margins.bottom() + 2 * margin();
     }
     m_heights.insert(width, height);
     return height;
@@ -111,15 +136,11 @@ QSize WrappingLabel::minimumSizeHint() const
     }
     // A word wider than the narrowest: Qt's hint would be as wide as that
     // word and as high as the text unwrapped; the narrowest width, then, at
-    // the height Qt gives it.
-    forgetIfChanged();
-    if (m_unwrappedHeight < 0) {
-        const int inner = QWIDGETSIZE_MAX - horizontalMargins();
-        m_unwrappedHeight =
-            fontMetrics().boundingRect(0, 0, inner, 2000, Qt::TextWordWrap | Qt::TextExpandTabs, text()).height();
-    }
+    // the height Qt gives it, taken from the text as wrapped last.
+    const int unwrapped =
+        (m_wrapped.empty() ? wrappedAt(narrowest - horizontalMargins()) : m_wrapped.back()).unwrappedHeight();
     const QMargins margins = contentsMargins();
-    const int height = m_unwrappedHeight + margins.top() + margins.bottom() + 2 * margin();
+    const int height = unwrapped + margins.top() + margins.bottom() + 2 * margin();
     return QSize(narrowest, std::max(height, minimumHeight()));
 }
 
@@ -132,7 +153,8 @@ void WrappingLabel::paintEvent(QPaintEvent* event)
     }
     QPainter p(this);
     p.setPen(paletteOf(this).color(role()));
-    drawWrappedAnywhere(p, QRectF(box), font(), text(), alignment(), this);
+    const QRectF area(box);
+    wrappedAt(box.width()).draw(p, area.topLeft(), area.bottom());
 }
 
 }  // namespace velu

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/ui/themed_label.h"
+#include "core/ui/wrap_anywhere.h"
 
 #include <QFont>
 #include <QHash>
 #include <QMargins>
 #include <QString>
+
+#include <vector>
 
 namespace velu {
 
@@ -29,9 +32,12 @@ private:
     int horizontalMargins() const;
 
     // Whether the text overflows `inner` at word boundaries, its height at
-    // `width` and unwrapped, kept for the text, font and margins they were
-    // measured with: a layout asks for the same few widths again and again.
+    // `width`, and the text wrapped at the last widths it overflowed (drawn
+    // as measured), kept for the text, font, margins, alignment and direction
+    // they were measured with: a layout asks for the same few widths again and again.
     bool overflows(int inner) const;
+    const WrappedText& wrappedAt(int inner) const;
+    const WrappedText& keep(WrappedText wrapped) const;
     void forgetIfChanged() const;
 
     struct Measured {
@@ -39,12 +45,14 @@ private:
         QFont font;
         QMargins margins;
         int margin = 0;
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
         friend bool operator==(const Measured&, const Measured&) = default;
     };
     mutable Measured m_measuredFor;
     mutable QHash<int, int> m_heights;
     mutable QHash<int, bool> m_overflows;
-    mutable int m_unwrappedHeight = -1;
+    mutable std::vector<WrappedText> m_wrapped;
 };
 
 }  // namespace velu

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <QtMath>
+
 #include <cmath>
 
 using namespace velu;
@@ -47,6 +49,19 @@ QImage blank(int width, int height)
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     return image;
+}
+
+QImage rendered(QWidget& widget)
+{
+    QImage image = blank(widget.width(), widget.height());
+    widget.render(&image);
+    return image;
+}
+
+// A label laid out at `width` wide, as a layout sizes it.
+void layOut(WrappingLabel& label, int width)
+{
+    label.resize(width, label.heightForWidth(width));
 }
 
 }  // namespace
@@ -94,6 +109,75 @@ private slots:
             qtHeight(font, text, width, direction, &p);
         }
         QVERIFY(ours == qts);
+    }
+
+    // The wrap breaks inside a word exactly where word wrap alone would
+    // overflow, and measures the text unwrapped as Qt does.
+    void overflowAndUnwrappedHeightAreQts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        const QString word(40, u'm');
+        const int wordWidth = qCeil(QFontMetricsF(textFont(TextStyle::titleMedium)).horizontalAdvance(word));
+        QTest::newRow("a long name") << QString(300, u'm') << 284;
+        QTest::newRow("words that fit") << QStringLiteral("glory be to God ").repeated(20) << 284;
+        QTest::newRow("a long word among words")
+            << QStringLiteral("Morning remembrance ") + QString(120, u'x') + QStringLiteral(" after the dawn prayer")
+            << 200;
+        QTest::newRow("the same, wide enough")
+            << QStringLiteral("Morning remembrance ") + QString(120, u'x') + QStringLiteral(" after the dawn prayer")
+            << 4000;
+        QTest::newRow("a word just fitting") << word << wordWidth;
+        QTest::newRow("a word a pixel too wide") << word << wordWidth - 1;
+        QTest::newRow("the long word in the second paragraph")
+            << QStringLiteral("Evening\n") + QString(200, QChar(0x628)) + QStringLiteral("\n\nend") << 284;
+        QTest::newRow("longer than a window") << QString(1500, u'w') << 284;
+    }
+    void overflowAndUnwrappedHeightAreQts()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        const QFont font = textFont(TextStyle::titleMedium);
+        const WrappedText wrapped(font, text, width, Qt::AlignLeft, nullptr);
+        QCOMPARE(wrapped.brokeInsideWord(), overflowsAtWords(font, text, width));
+        QCOMPARE(wrapped.height(), heightWrappedAnywhere(font, text, width, nullptr));
+        const QFontMetrics metrics(font);
+        QCOMPARE(wrapped.unwrappedHeight(),
+                 metrics.boundingRect(0, 0, QWIDGETSIZE_MAX, 2000, Qt::TextWordWrap, text).height());
+    }
+
+    // The label draws its text as wrapped when measured, and a change of
+    // text or direction after it was measured draws the new text, as a label
+    // made with it draws it.
+    void labelDrawsWhatItMeasured()
+    {
+        const QString name(300, u'm');
+        const QString arabic(300, QChar(0x628));
+        WrappingLabel label(name, TextStyle::titleMedium);
+        layOut(label, 300);
+        const QImage first = rendered(label);
+        WrappingLabel fresh(name, TextStyle::titleMedium);
+        fresh.resize(label.size());
+        QVERIFY(first == rendered(fresh));
+
+        label.setText(arabic);
+        layOut(label, 300);
+        WrappingLabel freshArabic(arabic, TextStyle::titleMedium);
+        layOut(freshArabic, 300);
+        QVERIFY(rendered(label) == rendered(freshArabic));
+
+        label.setText(name);
+        layOut(label, 300);
+        QVERIFY(rendered(label) == first);
+        label.setLayoutDirection(Qt::RightToLeft);
+        layOut(label, 300);
+        const QImage rightToLeft = rendered(label);
+        WrappingLabel freshRightToLeft(name, TextStyle::titleMedium);
+        freshRightToLeft.setLayoutDirection(Qt::RightToLeft);
+        layOut(freshRightToLeft, 300);
+        QVERIFY(rightToLeft == rendered(freshRightToLeft));
+        // Its last line, shorter than the others, is aligned to the right.
+        QVERIFY(rightToLeft != first);
     }
 
     // A name with no space: the label asks Qt's heights without having Qt
