@@ -144,22 +144,16 @@ void WrappedText::draw(QPainter& painter, const QPointF& topLeft, qreal bottom) 
     }
 }
 
-bool overflowsAtWords(const QFont& font, const QString& text, int width)
+std::optional<WrappedText> wrappedIfOverflowing(const QFont& font, const QString& text, int width,
+                                                Qt::Alignment alignment, const QWidget* widget)
 {
     if (width <= 0 || text.isEmpty())
-        return false;
-    return QFontMetrics(font).boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).width() > width;
-}
-
-int heightWrappedAnywhere(const QFont& font, const QString& text, int width, const QWidget* widget)
-{
-    return WrappedText(font, text, width, {}, widget).height();
-}
-
-void drawWrappedAnywhere(QPainter& painter, const QRectF& box, const QFont& font, const QString& text,
-                         Qt::Alignment alignment, const QWidget* widget)
-{
-    WrappedText(font, text, int(box.width()), alignment, widget).draw(painter, box.topLeft(), box.bottom());
+        return std::nullopt;
+    // Wrapped anywhere, a line breaks inside a word only where word wrap would overflow.
+    WrappedText wrapped(font, text, width, alignment, widget);
+    if (!wrapped.brokeInsideWord())
+        return std::nullopt;
+    return wrapped;
 }
 
 }  // namespace velu

@@ -4,12 +4,12 @@
 #include <Qt>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFont;
 class QPainter;
 class QPointF;
-class QRectF;
 class QTextLayout;
 class QWidget;
 
@@ -59,15 +59,10 @@ private:
     bool m_brokeInsideWord = false;
 };
 
-// Whether word wrap alone would leave a line of `text` wider than `width`.
-bool overflowsAtWords(const QFont& font, const QString& text, int width);
-// The height of `text` wrapped so within `width`, each line of it a paragraph
-// in its own direction as shown in `widget`.
-int heightWrappedAnywhere(const QFont& font, const QString& text, int width, const QWidget* widget);
-// Draws `text` wrapped so in `box` with the painter's pen, from the top, each
-// line in its paragraph's direction, aligned by `alignment` (horizontal flags)
-// as `widget` aligns its text.
-void drawWrappedAnywhere(QPainter& painter, const QRectF& box, const QFont& font, const QString& text,
-                         Qt::Alignment alignment, const QWidget* widget);
+// `text` wrapped so within `width` where word wrap alone would leave a line
+// wider than that (a word too wide for it); nothing where it fits at words,
+// where the width is not positive and for no text.
+std::optional<WrappedText> wrappedIfOverflowing(const QFont& font, const QString& text, int width,
+                                                Qt::Alignment alignment, const QWidget* widget);
 
 }  // namespace velu

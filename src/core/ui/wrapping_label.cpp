@@ -81,15 +81,11 @@ bool WrappingLabel::overflows(int inner) const
         if (it.value() ? it.key() >= inner : it.key() <= inner)
             return it.value();
     }
-    // Wrapped anywhere, a line breaks inside a word only where word wrap would
-    // overflow; the text so wrapped is kept for the height and the paint.
-    bool overflow = false;
-    if (inner > 0 && !text().isEmpty()) {
-        WrappedText wrapped(font(), text(), inner, alignment(), this);
-        overflow = wrapped.brokeInsideWord();
-        if (overflow)
-            keep(std::move(wrapped));
-    }
+    // The text so wrapped is kept for the height and the paint.
+    std::optional<WrappedText> wrapped = wrappedIfOverflowing(font(), text(), inner, alignment(), this);
+    const bool overflow = wrapped.has_value();
+    if (wrapped)
+        keep(std::move(*wrapped));
     m_overflows.insert(inner, overflow);
     return overflow;
 }

@@ -44,6 +44,12 @@ qreal qtHeight(const QFont& font, const QString& text, int width, Qt::LayoutDire
     return y;
 }
 
+// Whether Qt's word wrap leaves a line of `text` wider than `width`.
+bool qtOverflows(const QFont& font, const QString& text, int width)
+{
+    return QFontMetrics(font).boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).width() > width;
+}
+
 QImage blank(int width, int height)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -93,7 +99,8 @@ private slots:
         QFETCH(int, width);
         const QFont font = textFont(TextStyle::titleMedium);
         const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-        const int height = heightWrappedAnywhere(font, text, width, nullptr);
+        const WrappedText wrapped(font, text, width, Qt::AlignLeft, nullptr);
+        const int height = wrapped.height();
         QCOMPARE(height, int(std::ceil(qtHeight(font, text, width, direction))));
 
         QImage ours = blank(width, height);
@@ -101,7 +108,7 @@ private slots:
         {
             QPainter p(&ours);
             p.setPen(Qt::black);
-            drawWrappedAnywhere(p, QRectF(0, 0, width, height), font, text, Qt::AlignLeft, nullptr);
+            wrapped.draw(p, QPointF(0, 0), height);
         }
         {
             QPainter p(&qts);
@@ -139,8 +146,16 @@ private slots:
         QFETCH(int, width);
         const QFont font = textFont(TextStyle::titleMedium);
         const WrappedText wrapped(font, text, width, Qt::AlignLeft, nullptr);
-        QCOMPARE(wrapped.brokeInsideWord(), overflowsAtWords(font, text, width));
-        QCOMPARE(wrapped.height(), heightWrappedAnywhere(font, text, width, nullptr));
+        QCOMPARE(wrapped.brokeInsideWord(), qtOverflows(font, text, width));
+        QCOMPARE(wrappedIfOverflowing(font, text, width, Qt::AlignLeft, nullptr).has_value(),
+                 qtOverflows(font, text, width));
+        // Each paragraph as Qt wraps it whole, one below the other.
+        qreal height = 0;
+        for (const QString& paragraph : text.split(u'\n')) {
+            const QString shown = paragraph.isEmpty() ? QStringLiteral(" ") : paragraph;
+            height += qtHeight(font, shown, width, shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        }
+        QCOMPARE(wrapped.height(), int(std::ceil(height)));
         const QFontMetrics metrics(font);
         QCOMPARE(wrapped.unwrappedHeight(),
                  metrics.boundingRect(0, 0, QWIDGETSIZE_MAX, 2000, Qt::TextWordWrap, text).height());

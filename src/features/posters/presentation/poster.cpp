@@ -109,21 +109,25 @@ int PosterLabel::heightForWidth(int width) const
 {
     const QMargins margins = contentsMargins();
     const int inner = width - margins.left() - margins.right();
-    if (!wordWrap() || !overflowsAtWords(font(), text(), inner))
+    const auto wrapped = wordWrap() ? wrappedIfOverflowing(font(), text(), inner, alignment(), this) : std::nullopt;
+    if (!wrapped)
         return QLabel::heightForWidth(width);
-    return heightWrappedAnywhere(font(), text(), inner, this) + margins.top() + margins.bottom();
+    return wrapped->height() + margins.top() + margins.bottom();
 }
 
 void PosterLabel::paintEvent(QPaintEvent* event)
 {
     const QRect box = contentsRect();
-    if (!wordWrap() || !overflowsAtWords(font(), text(), box.width())) {
+    const auto wrapped =
+        wordWrap() ? wrappedIfOverflowing(font(), text(), box.width(), alignment(), this) : std::nullopt;
+    if (!wrapped) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
-    drawWrappedAnywhere(p, QRectF(box), font(), text(), alignment(), this);
+    const QRectF area(box);
+    wrapped->draw(p, area.topLeft(), area.bottom());
 }
 
 QString posterBrandName(const AppLocalizations& l10n)
