@@ -38,9 +38,10 @@ bool askForWindow(const QString& path)
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
-    bool asked = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    if (asked)
-        asked = ::write(fd, "show\n", 5) == 5;
+    // The connection is the ask: the running copy comes forward on it and
+    // closes it at once, so nothing is written (a write after that close
+    // would end this copy by SIGPIPE).
+    const bool asked = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
     ::close(fd);
     return asked;
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -141,17 +142,28 @@ private Q_SLOTS:
             velu::host::SingleInstance first;
             QVERIFY(first.acquire(folder));
             QVERIFY(first.listen([&asked] { ++asked; }));
-            QProcess second;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(VELU_BUNDLE_DIR "/lib"));
-            second.setProcessEnvironment(env);
-            second.start(QStringLiteral(VELU_BUNDLE_DIR "/zelvaro"), {});
-            QVERIFY(second.waitForFinished(30000));
-            QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(second.exitCode(), 0);
-            QTRY_COMPARE(asked, 1);
+            // The first answers while the second runs, as a running copy does
+            // (its event loop turns): a start closed on before it has said
+            // its word still ends as asked.
+            for (int start = 1; start <= 5; ++start) {
+                QProcess second;
+                second.setProcessEnvironment(env);
+                second.start(QStringLiteral(VELU_BUNDLE_DIR "/zelvaro"), {});
+                // Each event handled as it comes, as the running copy's loop does.
+                QTimer tick;
+                tick.start(100);
+                const QDeadlineTimer deadline(30000);
+                while (second.state() != QProcess::NotRunning && !deadline.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+                QCOMPARE(second.state(), QProcess::NotRunning);
+                QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+                QCOMPARE(second.exitCode(), 0);
+                QTRY_COMPARE(asked, start);
+            }
             QVERIFY(!velu::host::SingleInstance().acquire(folder));
-            QTRY_COMPARE(asked, 2);
+            QTRY_COMPARE(asked, 6);
         }
         // Once the first copy has gone, a start runs.
         velu::host::SingleInstance next;
