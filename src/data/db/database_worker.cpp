@@ -78,8 +78,10 @@ void DatabaseWorker::enqueue(QueuedJob job)
             refused = std::make_exception_ptr(DatabaseClosedError());
         else if (m_setupError)
             refused = m_setupError;
-        else
+        else {
+            job.sequence = ++m_queued;
             m_queue.push_back(std::move(job));
+        }
     }
     if (refused) {
         if (job.job.fail)
@@ -169,8 +171,40 @@ void DatabaseWorker::loop()
     m_connection.reset();
 }
 
+void DatabaseWorker::noteIfBusy(const std::exception_ptr& error)
+{
+    if (!isBusy(error))
+        return;
+    const std::lock_guard lock(m_mutex);
+    m_busyUpTo = m_queued;
+    m_busyError = error;
+}
+
+bool DatabaseWorker::failedAsBusy(QueuedJob& queued)
+{
+    if (queued.sequence > m_busyUpTo || queued.unwatch != 0)
+        return false;
+    if (queued.watch) {
+        const quint64 id = queued.watch->id;
+        m_watches[id] = std::move(*queued.watch);
+        m_sink.watchResult(id, {}, m_busyError);
+        return true;
+    }
+    // A transaction under way ends as its owner says: its commit or rollback runs.
+    DatabaseJob& job = queued.job;
+    const bool alone =
+        job.kind == DatabaseJob::Kind::Begin || (job.kind == DatabaseJob::Kind::Work && job.transaction == 0);
+    if (!alone)
+        return false;
+    if (job.fail)
+        job.fail(m_busyError);
+    return true;
+}
+
 void DatabaseWorker::execute(QueuedJob& queued)
 {
+    if (failedAsBusy(queued))
+        return;
     WorkerSession session(*this);
     if (queued.watch) {
         const quint64 id = queued.watch->id;
@@ -178,6 +212,7 @@ void DatabaseWorker::execute(QueuedJob& queued)
         try {
             m_sink.watchResult(id, shape.run(session), nullptr);
         } catch (...) {
+            noteIfBusy(std::current_exception());
             m_sink.watchResult(id, {}, std::current_exception());
         }
         return;
@@ -196,6 +231,7 @@ void DatabaseWorker::execute(QueuedJob& queued)
             runTransactionJob(job, session);
         }
     } catch (...) {
+        noteIfBusy(std::current_exception());
         if (job.fail)
             job.fail(std::current_exception());
     }

@@ -101,6 +101,7 @@ private:
         DatabaseJob job;
         std::optional<WatchSpec> watch;
         quint64 unwatch = 0;
+        quint64 sequence = 0;  // its place in the order jobs were queued
     };
 
     void loop();
@@ -110,6 +111,8 @@ private:
     void rerunWatches();
     void refreshWatches();
     void enqueue(QueuedJob job);
+    bool failedAsBusy(QueuedJob& job);
+    void noteIfBusy(const std::exception_ptr& error);
     SqliteConnection& connection();
     void announce(const QList<TableUpdate>& updates);
 
@@ -124,6 +127,7 @@ private:
     bool m_closing = false;           // guarded by m_mutex
     bool m_started = false;           // guarded by m_mutex
     std::exception_ptr m_setupError;  // guarded by m_mutex
+    quint64 m_queued = 0;             // guarded by m_mutex: jobs queued so far
     std::unique_ptr<QThread> m_thread;
 
     // Worker thread only.
@@ -133,6 +137,10 @@ private:
     QList<TableUpdate> m_transactionUpdates;
     QSet<QString> m_dirtyTables;
     QHash<quint64, WatchSpec> m_watches;
+    // The file was in use when a job ran: the jobs queued by then fail with it
+    // at once rather than each wait out the busy timeout in turn.
+    quint64 m_busyUpTo = 0;
+    std::exception_ptr m_busyError;
 };
 
 }  // namespace velu

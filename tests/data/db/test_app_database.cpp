@@ -5,11 +5,14 @@
 #include "support/small_disk.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <vector>
 
 using namespace velu;
 using test::errorAs;
@@ -384,6 +387,34 @@ private Q_SLOTS:
         runTask(db.insertOnConflictUpdate(db.readingProgress(), ReadingProgressCompanion::insert(2, 5, at(1))));
         QCOMPARE(runTask(db.select(db.readingProgress()).get()).size(), 1);
         QCOMPARE(runTask(db.customSelect("PRAGMA user_version")).first().at(0), SqlValue(qint64(10)));
+    }
+
+    // Held at start, the file fails the statements queued behind the first
+    // that met it at once, as in use, instead of each waiting out the busy
+    // timeout in turn (a page whose read was queued behind a start's reads
+    // stayed blank for the lock's whole length); a statement queued later
+    // tries the file again.
+    void statementsQueuedBehindABusyOneFailWithIt()
+    {
+        m_db.reset();
+        const QString path = QDir(standardFolders().documents).filePath(AppDatabase::fileName);
+        QVERIFY(QDir().mkpath(standardFolders().documents));
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        AppDatabase db;
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<decltype(db.select(db.bookmarks()).get())> reads;
+        for (int i = 0; i < 6; ++i)
+            reads.push_back(db.select(db.bookmarks()).get());
+        for (auto& read : reads)
+            QCOMPARE(storeFailureCause(failureOf(std::move(read))), StoreError::Cause::inUse);
+        // One busy timeout (3 s) for all, where six in turn took 18 s.
+        QVERIFY2(clock.elapsed() < 9000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        QCOMPARE(runTask(db.select(db.bookmarks()).get()).size(), 0);
     }
 
     // A file that is not a database stays as it is and every statement fails,
