@@ -1,6 +1,7 @@
 #include "core/platform/standard_folders.h"
 #include "data/db/app_database.h"
 #include "data/db/watch_stream.h"
+#include "support/held_database.h"
 #include "support/run_task.h"
 #include "support/small_disk.h"
 
@@ -374,16 +375,12 @@ private Q_SLOTS:
     void fileLockedAtStartIsTriedAgain()
     {
         m_db.reset();
-        const QString path = QDir(standardFolders().documents).filePath(AppDatabase::fileName);
-        QVERIFY(QDir().mkpath(standardFolders().documents));
-        sqlite3* other = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        test::HeldDatabase held;
+        QVERIFY(held.isHeld());
         AppDatabase db;
         const std::exception_ptr failure = failureOf(db.select(db.bookmarks()).get());
         QCOMPARE(storeFailureCause(failure), StoreError::Cause::inUse);
-        QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(other);
+        held.release();
         runTask(db.insertOnConflictUpdate(db.readingProgress(), ReadingProgressCompanion::insert(2, 5, at(1))));
         QCOMPARE(runTask(db.select(db.readingProgress()).get()).size(), 1);
         QCOMPARE(runTask(db.customSelect("PRAGMA user_version")).first().at(0), SqlValue(qint64(10)));
@@ -397,11 +394,8 @@ private Q_SLOTS:
     void statementsQueuedBehindABusyOneFailWithIt()
     {
         m_db.reset();
-        const QString path = QDir(standardFolders().documents).filePath(AppDatabase::fileName);
-        QVERIFY(QDir().mkpath(standardFolders().documents));
-        sqlite3* other = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        test::HeldDatabase held;
+        QVERIFY(held.isHeld());
         AppDatabase db;
         QElapsedTimer clock;
         clock.start();
@@ -412,8 +406,7 @@ private Q_SLOTS:
             QCOMPARE(storeFailureCause(failureOf(std::move(read))), StoreError::Cause::inUse);
         // One busy timeout (3 s) for all, where six in turn took 18 s.
         QVERIFY2(clock.elapsed() < 9000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(other);
+        held.release();
         QCOMPARE(runTask(db.select(db.bookmarks()).get()).size(), 0);
     }
 

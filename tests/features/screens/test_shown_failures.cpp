@@ -18,6 +18,7 @@
 #include "features/zikr/presentation/zikr_card.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/find_widget.h"
+#include "support/held_database.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"
 #include "support/shots.h"
@@ -31,8 +32,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <sqlite3.h>
-
 using namespace velu;
 using velu::test::DuasApp;
 
@@ -42,36 +41,6 @@ const Place kLondon{"London", QStringLiteral("لندن"), "United Kingdom", 51.5
 
 // The user database held locked from a connection of the test's own: every
 // statement of the application's connection fails as busy until release().
-class LockedDatabase {
-public:
-    LockedDatabase()
-    {
-        const QString path = standardFolders().documents + u'/' + AppDatabase::fileName;
-        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) != SQLITE_OK)
-            return;
-        // The program may still be reading after the last step (a reminder's
-        // schedule, a page's list): take the lock once it lets go.
-        m_locked = QTest::qWaitFor(
-            [this] { return sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK; }, 10000);
-    }
-    ~LockedDatabase() { release(); }
-    LockedDatabase(const LockedDatabase&) = delete;
-    LockedDatabase& operator=(const LockedDatabase&) = delete;
-
-    bool isLocked() const { return m_locked; }
-    void release()
-    {
-        if (m_locked)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        m_locked = false;
-        sqlite3_close(m_db);
-        m_db = nullptr;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-    bool m_locked = false;
-};
 
 // A place where the picture folder should be: no page can be written into it.
 class BlockedFolder {
@@ -184,8 +153,8 @@ private Q_SLOTS:
         m_app->addDua(QStringLiteral("For my parents"), QStringLiteral("رَبِّ ٱرْحَمْهُمَا"));
         open(QStringLiteral("/zikr/new"));
         QTRY_VERIFY(VELU_FIND(QAbstractButton, m_app, QStringLiteral("zikr-save"))->isEnabled());
-        LockedDatabase locked;
-        QVERIFY(locked.isLocked());
+        test::HeldDatabase locked;
+        QVERIFY(locked.isHeld());
         click(QStringLiteral("add-my-dua"));
         SnackBar* bar = snackSaying(AppLocalizations::of(m_app->page()).zikrEditorDuasUnreadable());
         QVERIFY(bar);
@@ -212,8 +181,8 @@ private Q_SLOTS:
         zikr.name = QStringLiteral("Evening remembrance");
         zikr.items.append(ZikrItem{CustomTextSource{QStringLiteral("سُبْحَانَ ٱللَّهِ")}, 33});
         const qint64 id = test::runTask(m_app->scope->read(zikrRepositoryProvider)->save(zikr));
-        LockedDatabase locked;
-        QVERIFY(locked.isLocked());
+        test::HeldDatabase locked;
+        QVERIFY(locked.isHeld());
         open(QStringLiteral("/zikr/%1/edit").arg(id));
         const AppLocalizations& l10n = AppLocalizations::of(m_app->page());
         SnackBar* bar = snackSaying(l10n.zikrEditorLoadFailed());
@@ -246,8 +215,8 @@ private Q_SLOTS:
         zikr.name = QStringLiteral("Evening remembrance");
         zikr.items.append(ZikrItem{CustomTextSource{QStringLiteral("سُبْحَانَ ٱللَّهِ")}, 33});
         test::runTask(m_app->scope->read(zikrRepositoryProvider)->save(zikr));
-        LockedDatabase locked;
-        QVERIFY(locked.isLocked());
+        test::HeldDatabase locked;
+        QVERIFY(locked.isHeld());
         // The list is read again while the file is held (the start's read, as after a restart).
         m_app->scope->invalidate(zikrsProvider);
         open(QStringLiteral("/zikr"));
