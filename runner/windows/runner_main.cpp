@@ -16,10 +16,18 @@ int RunnerMain()
     if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent())
         openDebugConsole();
 
-    // A second start on the account brings the running window forward and ends.
+    // A second start on the account brings the running window forward and ends;
+    // one that finds no window to bring says so rather than ending unseen.
     SingleInstance instance;
-    if (!instance.acquire())
+    switch (instance.acquire()) {
+    case SingleInstance::Outcome::run:
+        break;
+    case SingleInstance::Outcome::broughtForward:
         return EXIT_SUCCESS;
+    case SingleInstance::Outcome::windowless:
+        SingleInstance::sayWindowless();
+        return EXIT_FAILURE;
+    }
 
     // COM for this thread; plug-ins (file dialogs, sharing) need it.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -157,6 +157,8 @@ run_checks title-bar title-bar
 run_checks units units
 run_checks window window
 run_checks resources resources zelvaro.exe
+instance_log="$work/instance.log"
+VELU_TEST_LOG="Z:${instance_log//\//\\}" VELU_TEST_SCRIPT=close run_checks instance instance zelvaro.exe
 
 echo "Wine tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

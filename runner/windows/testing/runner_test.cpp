@@ -7,6 +7,10 @@
 //                                  surrogate argument; its exit code is ours
 //   runner_test resources <program> icon group, version block and manifest
 //   runner_test window             the window class's life and reopening
+//   runner_test instance <program> starts while another copy holds the
+//                                  one-copy mutex with no window, and while
+//                                  that copy ends (VELU_TEST_LOG and
+//                                  VELU_TEST_SCRIPT=close are set beforehand)
 // Prints one "PASS name" or "FAIL name: why" line per check; the exit code is the
 // number of failures.
 
@@ -213,6 +217,158 @@ int launch(const wchar_t* program)
     return static_cast<int>(code);
 }
 
+// --- instance ----------------------------------------------------------------
+
+// The mutex a running copy holds, with no window of it anywhere.
+const wchar_t* const kInstanceMutex = L"Local\\Zelvaro.SingleInstance";
+
+struct Started {
+    PROCESS_INFORMATION info{};
+    bool ok = false;
+    ~Started()
+    {
+        if (!ok)
+            return;
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+};
+
+void start(const wchar_t* program, Started& started)
+{
+    std::wstring command = std::wstring(L"\"") + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    started.ok =
+        CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started.info);
+}
+
+DWORD exitCodeOf(const Started& started, DWORD waitMs)
+{
+    if (WaitForSingleObject(started.info.hProcess, waitMs) != WAIT_OBJECT_0) {
+        TerminateProcess(started.info.hProcess, 99);
+        return 99;
+    }
+    DWORD code = 99;
+    GetExitCodeProcess(started.info.hProcess, &code);
+    return code;
+}
+
+struct BoxSearch {
+    DWORD process;
+    HWND box = nullptr;
+};
+
+BOOL CALLBACK findBox(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<BoxSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (owner == search->process && std::wcscmp(name, L"#32770") == 0 && IsWindowVisible(window)) {
+        search->box = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK collectText(HWND child, LPARAM param)
+{
+    wchar_t text[512] = {};
+    GetWindowTextW(child, text, 512);
+    *reinterpret_cast<std::wstring*>(param) += text;
+    return TRUE;
+}
+
+// Whether the test engine's log (VELU_TEST_LOG) says an engine view was made.
+bool engineStarted()
+{
+    wchar_t path[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"VELU_TEST_LOG", path, MAX_PATH))
+        return false;
+    FILE* log = _wfopen(path, L"rb");
+    if (!log)
+        return false;
+    std::string text;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof(chunk), log)) > 0;)
+        text.append(chunk, n);
+    std::fclose(log);
+    return text.find("view_create") != std::string::npos;
+}
+
+void clearEngineLog()
+{
+    wchar_t path[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"VELU_TEST_LOG", path, MAX_PATH))
+        DeleteFileW(path);
+}
+
+int instance(const wchar_t* program)
+{
+    // A copy that holds the mutex and never shows a window: the start says so and ends with code 1.
+    {
+        HANDLE held = CreateMutexW(nullptr, TRUE, kInstanceMutex);
+        check(held && GetLastError() != ERROR_ALREADY_EXISTS, "the test holds the one-copy mutex");
+        clearEngineLog();
+        Started started;
+        start(program, started);
+        check(started.ok, "a start beside a windowless copy runs");
+        BoxSearch search{started.info.dwProcessId};
+        for (int i = 0; i < 300 && !search.box && WaitForSingleObject(started.info.hProcess, 0) == WAIT_TIMEOUT; ++i) {
+            EnumWindows(findBox, reinterpret_cast<LPARAM>(&search));
+            if (!search.box)
+                Sleep(100);
+        }
+        check(search.box != nullptr, "a start beside a windowless copy says why it ends");
+        std::wstring text;
+        if (search.box) {
+            EnumChildWindows(search.box, collectText, reinterpret_cast<LPARAM>(&text));
+            PostMessageW(search.box, WM_COMMAND, IDOK, 0);
+        }
+        check(text.find(L"already running") != std::wstring::npos, "the message says a copy is already running",
+              toUtf8(text.c_str()));
+        const DWORD code = exitCodeOf(started, 30000);
+        check(code == 1, "a start beside a windowless copy ends with code 1", std::to_string(code));
+        check(!engineStarted(), "a start beside a windowless copy makes no engine");
+        ReleaseMutex(held);
+        CloseHandle(held);
+    }
+    // The copy ends while the start looks for its window: the start runs.
+    {
+        HANDLE held = CreateMutexW(nullptr, TRUE, kInstanceMutex);
+        clearEngineLog();
+        Started started;
+        start(program, started);
+        Sleep(1000);
+        ReleaseMutex(held);
+        CloseHandle(held);
+        const DWORD code = exitCodeOf(started, 60000);
+        check(code == 0 && engineStarted(), "a start runs once the copy it met ends", std::to_string(code));
+    }
+    // A copy that crashed holding the mutex: the start runs at once.
+    {
+        HANDLE abandoned = nullptr;
+        HANDLE owner = CreateThread(
+            nullptr, 0,
+            [](void* out) -> DWORD {
+                *static_cast<HANDLE*>(out) = CreateMutexW(nullptr, TRUE, kInstanceMutex);
+                return 0;  // ends owning it: the mutex is abandoned
+            },
+            &abandoned, 0, nullptr);
+        WaitForSingleObject(owner, INFINITE);
+        CloseHandle(owner);
+        clearEngineLog();
+        Started started;
+        start(program, started);
+        const DWORD code = exitCodeOf(started, 60000);
+        check(code == 0 && engineStarted(), "a start runs past a crashed copy's mutex", std::to_string(code));
+        CloseHandle(abandoned);
+    }
+    return s_failures;
+}
+
 // --- resources ---------------------------------------------------------------
 
 #pragma pack(push, 2)
@@ -308,6 +464,8 @@ int wmain(int argc, wchar_t** argv)
         return launch(argv[2]);
     if (mode == L"resources" && argc > 2)
         return resources(argv[2]);
-    std::printf("usage: runner_test units|title-bar|window|launch <program>|resources <program>\n");
+    if (mode == L"instance" && argc > 2)
+        return instance(argv[2]);
+    std::printf("usage: runner_test units|title-bar|window|launch <program>|resources <program>|instance <program>\n");
     return 2;
 }
