@@ -26,8 +26,11 @@ public:
     // in the generic data folder, or under VELU_FOLDERS_ROOT).
     static QString dataFolder();
 
-    // Takes the lock in `folder`. False when another copy holds it: that copy
-    // has then been asked to come to the front. Needs no application object.
+    // Takes the lock in `folder` and listens for later starts. False when
+    // another copy holds it: that copy has then been asked to come to the
+    // front. A lock held with nobody listening is a crashed copy's and is
+    // taken over; one that cannot be taken leaves this copy running
+    // unguarded. Needs no application object.
     bool acquire(const QString& folder);
     // Calls `activate` on the event loop each time a later start asks for the
     // window. Needs the application object; after acquire().
@@ -39,6 +42,8 @@ public:
 private:
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
+    // The socket listening since acquire(), until listen() hands it to the server.
+    int m_listening = -1;
     std::unique_ptr<QLocalServer> m_server;
 };
 

@@ -9,11 +9,13 @@
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPointer>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -22,9 +24,62 @@
 #include "support/notification_server.h"
 #include "support/run_task.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <memory>
 
 namespace {
+
+// The program of the bundle, started as a person starts it.
+void startProgram(QProcess& process)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(VELU_BUNDLE_DIR "/lib"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VELU_BUNDLE_DIR "/zelvaro"), {});
+}
+
+// Whether the copy guarding `folder` answers a later start from its event
+// loop (which turns once its window is open): it takes the connection and
+// closes it. Plain POSIX, as a later start asks.
+bool answersFromItsLoop(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(velu::host::SingleInstance::socketPath(folder));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    bool answered = false;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+        pollfd wait{fd, POLLIN, 0};
+        char byte = 0;
+        answered = ::poll(&wait, 1, 200) == 1 && ::read(fd, &byte, 1) == 0;
+    }
+    ::close(fd);
+    return answered;
+}
+
+// A socket file as a copy that crashed leaves it: bound, never unlinked.
+bool leaveDeadSocket(const QString& path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// How long a start took to answer with no lock file: what the others may take, and a little more.
+qint64 s_normalStartMs = -1;
 
 // The bundle's layout with the application library this test links: the
 // engine then starts the same copy of the application the test reads.
@@ -168,6 +223,71 @@ private Q_SLOTS:
         // Once the first copy has gone, a start runs.
         velu::host::SingleInstance next;
         QVERIFY(next.acquire(folder));
+    }
+
+    // What a crashed copy, a power cut, a restored backup or a home shared
+    // between machines leaves in the data folder, with no copy running: the
+    // start takes the lock over and opens its window in a normal start's time.
+    void leftoverLockIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("lock");
+        QTest::addColumn<bool>("deadSocket");
+        QTest::newRow("no lock (the normal start)") << QByteArray() << false;
+        QTest::newRow("empty") << QByteArray("") << false;
+        QTest::newRow("garbage") << QByteArray("\x01\xfe not a lock \xff\n\n\n") << true;
+        QTest::newRow("another machine's") << QByteArray("4242\nzelvaro\nanother-machine\n") << true;
+        QTest::newRow("a dead pid") << QByteArray("dead") << true;
+        QTest::newRow("a live unrelated pid") << QByteArray("live") << false;
+    }
+
+    void leftoverLockIsTakenOver()
+    {
+        QFETCH(QByteArray, lock);
+        QFETCH(bool, deadSocket);
+        const QString folder = velu::host::SingleInstance::dataFolder();
+        QVERIFY(QDir().mkpath(folder));
+        const QString lockPath = QDir(folder).filePath(QStringLiteral("instance.lock"));
+        QFile::remove(lockPath);
+        QFile::remove(velu::host::SingleInstance::socketPath(folder));
+        QProcess unrelated;
+        if (lock == "dead" || lock == "live") {
+            unrelated.start(QStringLiteral("sleep"), {lock == "dead" ? QStringLiteral("0") : QStringLiteral("60")});
+            QVERIFY(unrelated.waitForStarted());
+            const qint64 pid = unrelated.processId();
+            if (lock == "dead")
+                QVERIFY(unrelated.waitForFinished());
+            lock = QByteArray::number(pid) + "\nzelvaro\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+        }
+        if (!lock.isNull()) {
+            QFile file(lockPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(lock), lock.size());
+        }
+        if (deadSocket)
+            QVERIFY(leaveDeadSocket(velu::host::SingleInstance::socketPath(folder)));
+
+        QProcess start;
+        QElapsedTimer took;
+        took.start();
+        startProgram(start);
+        QVERIFY(start.waitForStarted());
+        const QDeadlineTimer deadline(30000);
+        while (!answersFromItsLoop(folder) && start.state() == QProcess::Running && !deadline.hasExpired())
+            QTest::qWait(50);
+        const qint64 ms = took.elapsed();
+        QVERIFY2(start.state() == QProcess::Running, start.readAllStandardError().constData());
+        QVERIFY2(!deadline.hasExpired(), "the start never answered");
+        // The lock is the new copy's now: a later start finds it held.
+        QVERIFY(!velu::host::SingleInstance().acquire(folder));
+        if (s_normalStartMs < 0)
+            s_normalStartMs = ms;
+        else
+            QVERIFY2(ms < s_normalStartMs + 3000,
+                     qPrintable(QStringLiteral("%1 ms against %2 ms").arg(ms).arg(s_normalStartMs)));
+        start.terminate();
+        QVERIFY(start.waitForFinished(10000));
+        unrelated.kill();
+        unrelated.waitForFinished();
     }
 
     // The window asked for comes back from the task bar, raised.
