@@ -50,7 +50,7 @@ QCoro::Task<void> CounterSettingsController::setStrength(HapticStrength strength
     auto guard = keepAlive();
     setState(state().copyWith(strength));
     auto prefs = ref().read(sharedPreferencesProvider);
-    co_await writePreference<QString>(prefs, kStrength, hapticStrengthName(strength));
+    co_await writePreferenceOrRestore<QString>(prefs, kStrength, hapticStrengthName(strength), [this] { rebuild(); });
 }
 
 QCoro::Task<void> CounterSettingsController::setMilestone(bool value)
@@ -58,7 +58,7 @@ QCoro::Task<void> CounterSettingsController::setMilestone(bool value)
     auto guard = keepAlive();
     setState(state().copyWith(std::nullopt, value));
     auto prefs = ref().read(sharedPreferencesProvider);
-    co_await writePreference<bool>(prefs, kMilestone, value);
+    co_await writePreferenceOrRestore<bool>(prefs, kMilestone, value, [this] { rebuild(); });
 }
 
 QCoro::Task<void> CounterSettingsController::setKeepAwake(bool value)
@@ -66,7 +66,7 @@ QCoro::Task<void> CounterSettingsController::setKeepAwake(bool value)
     auto guard = keepAlive();
     setState(state().copyWith(std::nullopt, std::nullopt, value));
     auto prefs = ref().read(sharedPreferencesProvider);
-    co_await writePreference<bool>(prefs, kKeepAwake, value);
+    co_await writePreferenceOrRestore<bool>(prefs, kKeepAwake, value, [this] { rebuild(); });
 }
 
 QCoro::Task<void> CounterSettingsController::setChime(bool value)
@@ -74,7 +74,7 @@ QCoro::Task<void> CounterSettingsController::setChime(bool value)
     auto guard = keepAlive();
     setState(state().copyWith(std::nullopt, std::nullopt, std::nullopt, value));
     auto prefs = ref().read(sharedPreferencesProvider);
-    co_await writePreference<bool>(prefs, kChime, value);
+    co_await writePreferenceOrRestore<bool>(prefs, kChime, value, [this] { rebuild(); });
 }
 
 }  // namespace velu

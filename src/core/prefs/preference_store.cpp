@@ -139,6 +139,10 @@ struct WriteBatch {
 struct PreferenceStore::State {
     QString path;
     QHash<QString, QVariant> values;
+    // What the file holds: read at open, then each snapshot once written.
+    QHash<QString, QVariant> stored;
+    // The values the write in flight is writing.
+    QHash<QString, QVariant> snapshot;
     // One writer thread, kept alive: writes reach the disk in the order they were made.
     QThreadPool writer;
     // The changes since the snapshot of the write in flight, none when there are none.
@@ -160,10 +164,12 @@ struct PreferenceStore::State {
     void startWrite(std::shared_ptr<WriteBatch> batch)
     {
         // The hash is shared, not copied: the next change on this thread detaches it.
-        const QHash<QString, QVariant> snapshot = values;
+        // The hash is shared, not copied: the next change on this thread detaches it.
+        snapshot = values;
         const QString file = path;
         writing = std::move(batch);
-        written = QtConcurrent::run(&writer, [file, snapshot] { return writeAtomically(file, serialise(snapshot)); });
+        written =
+            QtConcurrent::run(&writer, [file, values = snapshot] { return writeAtomically(file, serialise(values)); });
         ++fileWrites;
     }
 
@@ -171,10 +177,40 @@ struct PreferenceStore::State {
     void finishWrite()
     {
         const bool ok = written.result();
-        if (!ok)
-            qWarning().noquote() << "Preferences could not be written to" << path;
+        landed(ok);
         if (const std::shared_ptr<WriteBatch> done = std::exchange(writing, nullptr))
             done->tell(ok);
+    }
+
+    // After the write of `snapshot`: on disk, it is what the file holds; not,
+    // each change it carried reads as the file has it again (unless changed
+    // since), so nothing reads as saved that is not.
+    void landed(bool ok)
+    {
+        if (ok) {
+            stored = std::exchange(snapshot, {});
+            return;
+        }
+        qWarning().noquote() << "Preferences could not be written to" << path;
+        QStringList keys = snapshot.keys() + stored.keys();
+        keys.removeDuplicates();
+        for (const QString& key : std::as_const(keys)) {
+            const auto written = snapshot.constFind(key);
+            const auto kept = stored.constFind(key);
+            const bool inWrite = written != snapshot.cend();
+            const bool onDisk = kept != stored.cend();
+            if (inWrite == onDisk && (!inWrite || *written == *kept))
+                continue;  // not a change of this write
+            const auto now = values.constFind(key);
+            const bool present = now != values.cend();
+            if (present != inWrite || (present && *now != *written))
+                continue;  // changed again since: that change's own write decides
+            if (onDisk)
+                values.insert(key, *kept);
+            else
+                values.remove(key);
+        }
+        snapshot.clear();
     }
 };
 
@@ -213,9 +249,9 @@ bool PreferenceStore::flush()
     }
     if (const std::shared_ptr<WriteBatch> batch = std::exchange(state.next, nullptr)) {
         ++state.fileWrites;
-        ok = writeAtomically(state.path, serialise(state.values));
-        if (!ok)
-            qWarning().noquote() << "Preferences could not be written to" << state.path;
+        state.snapshot = state.values;
+        ok = writeAtomically(state.path, serialise(state.snapshot));
+        state.landed(ok);
         batch->tell(ok);
     }
     return ok;
@@ -277,6 +313,7 @@ std::shared_ptr<PreferenceStore> PreferenceStore::open(const QString& filePath)
         if (auto v = fromJson(it.value()))
             store->m_state->values.insert(json::text(it.key()), *v);
     }
+    store->m_state->stored = store->m_state->values;
     return store;
 }
 

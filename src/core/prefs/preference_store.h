@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QObject;
 
@@ -23,6 +24,7 @@ StoreError::Cause lastPreferenceWriteFailure();
 // moves forward to newer states. Changes made while a write is in flight are
 // written together right after it, from the newest state; the returned task
 // completes once a write holding its change is on disk and says whether it is.
+// A change whose write failed reads as the file holds it again.
 // Closing the store, or quitting the application, writes what is still
 // unwritten before it returns.
 class PreferenceStore {
@@ -65,6 +67,9 @@ public:
     QString filePath() const { return m_path; }
     // Set when the file could not be read at open and was moved to this path.
     QString backupPath() const { return m_backupPath; }
+    // backupPath() the first time it is asked for, empty after: the person is
+    // told of the reset once, however often the application is rebuilt.
+    QString takeUntoldBackup() { return std::exchange(m_backupPath, QString()); }
 
 private:
     struct State;

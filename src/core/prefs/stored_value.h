@@ -30,8 +30,8 @@ void requireWritten(bool written, const QString& key);
 }  // namespace detail
 
 // Whether a setter shows the new value before its write (the screen answers at
-// once; a failed write leaves the value shown) or after it (nothing is shown
-// that is not on disk).
+// once; a failed write shows the stored value again) or after it (nothing is
+// shown that is not on disk).
 enum class WriteOrder { publishThenWrite, writeThenPublish };
 
 // How one kind of the store's values is read and written.
@@ -86,6 +86,21 @@ QCoro::Task<void> writePreference(PreferenceStorePtr prefs, QString key, std::op
     detail::requireWritten(written, key);
 }
 
+// writePreference for a notifier that showed the change before writing it: a
+// failed write calls `restore` (which publishes the state built from the
+// store, where the change reads as the file holds it again) before it throws.
+template <class Stored, class Restore>
+QCoro::Task<void> writePreferenceOrRestore(PreferenceStorePtr prefs, QString key, std::optional<Stored> encoded,
+                                           Restore restore)
+{
+    try {
+        co_await writePreference<Stored>(std::move(prefs), std::move(key), std::move(encoded));
+    } catch (const PreferenceWriteError&) {
+        restore();
+        throw;
+    }
+}
+
 // A value kept under one preference key, as the state of a notifier. `Spec`
 // says everything about it:
 //
@@ -112,18 +127,22 @@ public:
     }
 
     // Publishes and writes in the order its Spec gives. A failed write throws
-    // PreferenceWriteError: after publishing, the value stays shown; before,
-    // nothing was published.
+    // PreferenceWriteError: after publishing, the stored value is published
+    // again; before, nothing was published.
     QCoro::Task<void> set(Value value)
     {
         auto guard = this->keepAlive();
         const PreferenceStorePtr prefs = this->ref().read(sharedPreferencesProvider);
         const QString key = Spec::key();
         const std::optional<Stored> encoded = Spec::encode(value);
-        if constexpr (Spec::order == WriteOrder::publishThenWrite)
+        if constexpr (Spec::order == WriteOrder::publishThenWrite) {
             this->setState(value);
-        co_await writePreference<Stored>(prefs, key, encoded);
-        if constexpr (Spec::order == WriteOrder::writeThenPublish) {
+            co_await writePreferenceOrRestore<Stored>(prefs, key, encoded, [this, prefs] {
+                if (this->mounted())
+                    this->setState(Spec::decode(PreferenceKind<Stored>::read(*prefs, Spec::key())));
+            });
+        } else {
+            co_await writePreference<Stored>(prefs, key, encoded);
             if (this->mounted())
                 this->setState(std::move(value));
         }

@@ -171,6 +171,15 @@ public:
     using State = S;
     using Value = S;
     virtual S build() = 0;
+
+protected:
+    // Publishes the state built afresh from what it reads, as a first read
+    // would have it (what is stored, after a change that failed to save).
+    void rebuild()
+    {
+        if (this->mounted())
+            this->setState(build());
+    }
 };
 
 template <class S>

@@ -1,5 +1,6 @@
 #include "core/prefs/preference_store.h"
 #include "core/prefs/stored_value.h"
+#include "support/blocked_file.h"
 #include "support/run_task.h"
 #include "support/small_disk.h"
 
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using velu::test::runTask;
 
@@ -131,8 +134,9 @@ private Q_SLOTS:
         }
     }
 
-    // A write that fails fails for every change it holds; the values stay in
-    // memory and a later write carries them.
+    // A write that fails fails for every change it holds, and each reads as
+    // the file holds it again: nothing reads as saved that is not, and a
+    // later write does not carry it.
     void failedGroupFailsForEachCaller()
     {
         QTemporaryDir dir;
@@ -144,11 +148,11 @@ private Q_SLOTS:
             writes.push_back(store->setInt("n", i));
         for (QCoro::Task<bool>& write : writes)
             QVERIFY(!runSync(std::move(write)));
-        QCOMPARE(store->getInt("n").value_or(-1), 4);
+        QVERIFY(!store->getInt("n"));
         QVERIFY(QFile::remove(dir.filePath("blocker")));
         QVERIFY(runSync(store->setString("theme", "dark")));
         const auto reopened = PreferenceStore::open(path);
-        QCOMPARE(reopened->getInt("n").value_or(-1), 4);
+        QVERIFY(!reopened->getInt("n"));
         QCOMPARE(reopened->getString("theme").value_or(""), QStringLiteral("dark"));
     }
 
@@ -168,14 +172,72 @@ private Q_SLOTS:
         QCOMPARE(PreferenceStore::open(path)->getString("theme").value_or(""), QStringLiteral("green"));
     }
 
-    void failedWriteKeepsMemoryAndReportsFailure()
+    // A change whose write failed reads as the file holds it (a value, or no
+    // key), set or removed, by a write in flight or by flush(); the changes
+    // a write did not carry stay.
+    void failedWriteReadsAsTheFileHoldsIt_data()
     {
+        QTest::addColumn<bool>("onDisk");
+        QTest::addColumn<bool>("removal");
+        QTest::addColumn<bool>("flushed");
+        QTest::newRow("set, nothing stored") << false << false << false;
+        QTest::newRow("set, a value stored") << true << false << false;
+        QTest::newRow("removed, a value stored") << true << true << false;
+        QTest::newRow("set by flush, a value stored") << true << false << true;
+        QTest::newRow("removed by flush, a value stored") << true << true << true;
+    }
+    void failedWriteReadsAsTheFileHoldsIt()
+    {
+        QFETCH(bool, onDisk);
+        QFETCH(bool, removal);
+        QFETCH(bool, flushed);
         QTemporaryDir dir;
-        const QString path = unwritablePath(dir);
-        QVERIFY(!path.isEmpty());
+        const QString path = dir.filePath("p.json");
+        if (onDisk) {
+            auto first = PreferenceStore::open(path);
+            QVERIFY(runSync(first->setString("theme", "light")));
+        }
         auto store = PreferenceStore::open(path);
-        QVERIFY(!runSync(store->setString("theme", "dark")));
-        QCOMPARE(store->getString("theme").value_or(""), QStringLiteral("dark"));
+        test::BlockedFile blocked(path);
+        QVERIFY(blocked.isBlocked());
+        // A change made while another write is in flight goes to the next write, which flush() makes.
+        std::optional<QCoro::Task<bool>> before;
+        if (flushed)
+            before.emplace(store->setBool("onboarded", true));
+        QCoro::Task<bool> write = removal ? store->remove("theme") : store->setString("theme", "dark");
+        if (flushed) {
+            QVERIFY(!store->flush());
+            QVERIFY(!runSync(std::move(*before)));
+            QVERIFY(!store->getBool("onboarded"));
+        }
+        QVERIFY(!runSync(std::move(write)));
+        QCOMPARE(store->getString("theme"), onDisk ? std::optional<QString>("light") : std::nullopt);
+        blocked.lift();
+        QCOMPARE(PreferenceStore::open(path)->getString("theme"),
+                 onDisk ? std::optional<QString>("light") : std::nullopt);
+    }
+
+    // A key changed again while a write that fails is in flight keeps that
+    // newer change, which its own write then stores: here the first write is
+    // too large for the disk and the next, smaller, fits.
+    void changeMadeDuringAFailedWriteStays()
+    {
+        test::SmallDisk disk(256);
+        if (!disk.isMounted())
+            QSKIP("no small file system can be mounted here");
+        const QString path = disk.filePath(QStringLiteral("p.json"));
+        auto store = PreferenceStore::open(path);
+        QVERIFY(runSync(store->setString("theme", "light")));
+        QCoro::Task<bool> tooLarge = store->setString("note", QString(512 * 1024, u'n'));  // written at once
+        QCoro::Task<bool> small = store->setString("note", "short");                       // by the next write
+        QCoro::Task<bool> other = store->setString("theme", "green");
+        QVERIFY(!runSync(std::move(tooLarge)));
+        QVERIFY(runSync(std::move(small)));
+        QVERIFY(runSync(std::move(other)));
+        QCOMPARE(store->getString("note").value_or(""), QStringLiteral("short"));
+        const auto reopened = PreferenceStore::open(path);
+        QCOMPARE(reopened->getString("note").value_or(""), QStringLiteral("short"));
+        QCOMPARE(reopened->getString("theme").value_or(""), QStringLiteral("green"));
     }
 
     // A full disk: the write fails as such, its temporary file goes, and once

@@ -85,8 +85,8 @@ private Q_SLOTS:
     void writesBeforePublishing();
     // A value encoded as none removes the key.
     void noneRemovesTheKey();
-    // A failed write reaches the caller as PreferenceWriteError with its key;
-    // what was published stays, nothing is published after the write.
+    // A failed write reaches the caller as PreferenceWriteError with its key,
+    // and what is shown afterwards is what the file holds, in either order.
     void failedWriteIsReturned_data();
     void failedWriteIsReturned();
 
@@ -173,22 +173,36 @@ void StoredValueTest::noneRemovesTheKey()
 void StoredValueTest::failedWriteIsReturned_data()
 {
     QTest::addColumn<bool>("publishFirst");
+    QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("shown");
-    QTest::newRow("publish, then write") << true << 5;
-    QTest::newRow("write, then publish") << false << 7;
+    QTest::newRow("publish, then write; nothing stored") << true << QString() << 7;
+    QTest::newRow("publish, then write; 12 stored") << true << QStringLiteral("12") << 12;
+    QTest::newRow("write, then publish; nothing stored") << false << QString() << 7;
+    QTest::newRow("write, then publish; 12 stored") << false << QStringLiteral("12") << 12;
 }
 
 void StoredValueTest::failedWriteIsReturned()
 {
     QFETCH(bool, publishFirst);
+    QFETCH(QString, stored);
     QFETCH(int, shown);
+    if (!stored.isNull())
+        QVERIFY(runTask(m_prefs->setString(QStringLiteral("number"), stored)));
     auto scope = scopeWith(m_prefs);
-    QCOMPARE(publishFirst ? scope->read(publishFirstProvider) : scope->read(writeFirstProvider), 7);
+    auto value = [&] { return publishFirst ? scope->read(publishFirstProvider) : scope->read(writeFirstProvider); };
+    QCOMPARE(value(), shown);
+    QList<int> heard;
+    auto sub = publishFirst ? scope->listen(publishFirstProvider, [&](int, int next) { heard << next; })
+                            : scope->listen(writeFirstProvider, [&](int, int next) { heard << next; });
     blockWrites();
     const QString key = publishFirst ? failedKey(scope->notifier(publishFirstProvider).set(5))
                                      : failedKey(scope->notifier(writeFirstProvider).set(5));
     QCOMPARE(key, QStringLiteral("number"));
-    QCOMPARE(publishFirst ? scope->read(publishFirstProvider) : scope->read(writeFirstProvider), shown);
+    QCOMPARE(value(), shown);
+    // Shown first, then taken back; never shown when it is written first.
+    QCOMPARE(heard, publishFirst ? (QList<int>{5, shown}) : QList<int>{});
+    // The store reads as the file holds it, so a screen built afresh agrees.
+    QCOMPARE(scopeWith(m_prefs)->read(publishFirstProvider), shown);
 }
 
 QTEST_GUILESS_MAIN(StoredValueTest)

@@ -57,7 +57,7 @@ QCoro::Task<void> PlansController::write(QList<RecitationPlan> plans)
         if (m_unreadText == unread)
             m_unreadText.reset();
     }
-    co_await writePreference<QString>(prefs, kKey, text);
+    co_await writePreferenceOrRestore<QString>(prefs, kKey, text, [this] { rebuild(); });
 }
 
 }  // namespace velu

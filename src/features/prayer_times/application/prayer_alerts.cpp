@@ -74,7 +74,7 @@ QCoro::Task<void> PrayerAlertsController::publishEnabled(QList<Prayer> enabled)
     for (Prayer p : enabled)
         names << prayerKey(p);
     setState(state().copyWith({.enabled = std::move(enabled)}));
-    co_await writePreference<QStringList>(prefs, kEnabledKey, names);
+    co_await writePreferenceOrRestore<QStringList>(prefs, kEnabledKey, names, [this] { rebuild(); });
 }
 
 QCoro::Task<void> PrayerAlertsController::setStyle(AlertStyle style)
@@ -82,7 +82,7 @@ QCoro::Task<void> PrayerAlertsController::setStyle(AlertStyle style)
     auto guard = keepAlive();
     const auto prefs = ref().read(sharedPreferencesProvider);
     setState(state().copyWith({.style = style}));
-    co_await writePreference<QString>(prefs, kStyleKey, nameOf(style));
+    co_await writePreferenceOrRestore<QString>(prefs, kStyleKey, nameOf(style), [this] { rebuild(); });
 }
 
 QCoro::Task<void> PrayerAlertsController::setTone(AlertTone tone)
@@ -90,7 +90,7 @@ QCoro::Task<void> PrayerAlertsController::setTone(AlertTone tone)
     auto guard = keepAlive();
     const auto prefs = ref().read(sharedPreferencesProvider);
     setState(state().copyWith({.tone = tone}));
-    co_await writePreference<QString>(prefs, kToneKey, nameOf(tone));
+    co_await writePreferenceOrRestore<QString>(prefs, kToneKey, nameOf(tone), [this] { rebuild(); });
 }
 
 }  // namespace velu

@@ -43,7 +43,8 @@ QCoro::Task<void> QuranTextSettingsController::publishThenWrite(QuranTextSetting
 {
     auto guard = keepAlive();
     setState(std::move(next));
-    co_await writePreference<Stored>(ref().read(sharedPreferencesProvider), std::move(key), std::move(stored));
+    co_await writePreferenceOrRestore<Stored>(ref().read(sharedPreferencesProvider), std::move(key), std::move(stored),
+                                              [this] { rebuild(); });
 }
 
 QCoro::Task<void> QuranTextSettingsController::setFont(QuranFont font)

@@ -27,9 +27,9 @@ QCoro::Task<void> TranslationSettingsController::setPack(std::optional<QString> 
     setState(state().copyWith([key] { return key; }));
     const PreferenceStorePtr prefs = ref().read(sharedPreferencesProvider);
     if (key)
-        co_await writePreference<QString>(prefs, kPack, *key);
+        co_await writePreferenceOrRestore<QString>(prefs, kPack, *key, [this] { rebuild(); });
     else
-        co_await writePreference<QString>(prefs, kPack, std::nullopt);
+        co_await writePreferenceOrRestore<QString>(prefs, kPack, std::nullopt, [this] { rebuild(); });
 }
 
 QCoro::Task<void> TranslationSettingsController::setMode(TranslationMode mode)
@@ -37,7 +37,7 @@ QCoro::Task<void> TranslationSettingsController::setMode(TranslationMode mode)
     auto guard = keepAlive();
     setState(state().copyWith({}, mode));
     const PreferenceStorePtr prefs = ref().read(sharedPreferencesProvider);
-    co_await writePreference<QString>(prefs, kMode, translationModeName(mode));
+    co_await writePreferenceOrRestore<QString>(prefs, kMode, translationModeName(mode), [this] { rebuild(); });
 }
 
 QCoro::Task<void> TranslationSettingsController::setShown(bool shown)
@@ -45,7 +45,7 @@ QCoro::Task<void> TranslationSettingsController::setShown(bool shown)
     auto guard = keepAlive();
     setState(state().copyWith({}, std::nullopt, shown));
     const PreferenceStorePtr prefs = ref().read(sharedPreferencesProvider);
-    co_await writePreference<bool>(prefs, kShown, shown);
+    co_await writePreferenceOrRestore<bool>(prefs, kShown, shown, [this] { rebuild(); });
 }
 
 }  // namespace velu
