@@ -6,12 +6,15 @@
 #include "core/l10n/interface_language.h"
 #include "core/l10n/locale_controller.h"
 #include "core/l10n/toolkit_language.h"
+#include "core/text/outside_text.h"
 #include "core/theme/fonts.h"
 #include "core/ui/keyboard_focus.h"
+#include "core/ui/snack_bar.h"
 #include "core/ui/theme/app_theme.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QTimer>
@@ -200,7 +203,18 @@ void VeluApp::paintEvent(QPaintEvent* event)
             registerAppFonts();
             lifecycle->notifyFirstFrame();
         });
+        QTimer::singleShot(0, this, &VeluApp::tellOfSettingsReset);
     }
+}
+
+void VeluApp::tellOfSettingsReset()
+{
+    // A preference file that could not be read was moved aside and the store
+    // opened empty: every setting is back to its first-run value.
+    const QString backup = m_scope.read(sharedPreferencesProvider)->takeUntoldBackup();
+    if (!backup.isEmpty())
+        SnackBar::show(this, AppLocalizations::of(this).settingsUnreadableReset(
+                                 isolatedOutsideText(QDir::toNativeSeparators(backup))));
 }
 
 AppRestart* mountRoot(const PreferenceStorePtr& prefs, QWidget* parent, std::vector<Override> extra)

@@ -81,6 +81,8 @@ private:
     void applyLanguage(const QString& locale);
     // The application's name in the interface language on its window.
     void applyTitle();
+    // Says once that the preference file could not be read and where the old one is.
+    void tellOfSettingsReset();
 
     Scope& m_scope;
     QString m_title;

@@ -2,12 +2,16 @@
 #include "core/app/app_lifecycle.h"
 #include "core/l10n/locale_controller.h"
 #include "core/router/router.h"
+#include "core/text/outside_text.h"
 #include "core/theme/theme_controller.h"
+#include "core/ui/snack_bar.h"
 #include "core/ui/theme/palette_theme.h"
+#include "l10n/gen/app_localizations.h"
 #include "support/event_loop.h"
 #include "support/mounted_app.h"
 #include "support/run_task.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <QApplication>
@@ -147,6 +151,69 @@ private Q_SLOTS:
         root->update();
         QVERIFY(test::drainEventLoop());
         QCOMPARE(first.count(), 1);
+    }
+
+    // A preference file that cannot be read: the first page says, once, in
+    // the language then chosen, that the settings were reset and where the
+    // old file is kept; a restart does not say it again. A readable file or
+    // none says nothing.
+    void unreadableSettingsAreToldOnce_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("cut short, en") << QByteArray("{\"theme\": \"dark\",") << QStringLiteral("en");
+        QTest::newRow("not JSON, ar") << QByteArray("\x00\x01garbage") << QStringLiteral("ar");
+        QTest::newRow("a list, ur") << QByteArray("[1, 2]") << QStringLiteral("ur");
+        QTest::newRow("readable") << QByteArray("{\"theme\": \"dark\"}") << QStringLiteral("en");
+        QTest::newRow("none") << QByteArray() << QStringLiteral("en");
+    }
+    void unreadableSettingsAreToldOnce()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, language);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("preferences.json");
+        if (!file.isNull()) {
+            QFile damaged(path);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(file);
+        }
+        auto prefs = PreferenceStore::open(path);
+        const QString backup = prefs->backupPath();
+        const bool unreadable = !file.isNull() && !file.startsWith("{\"theme\": \"dark\"}");
+        QCOMPARE(!backup.isEmpty(), unreadable);
+        if (unreadable)
+            QVERIFY(QFile::exists(backup));
+        runTask(prefs->setString("locale", language));
+        std::unique_ptr<AppRestart> root(mountRoot(prefs));
+        root->resize(480, 860);
+        root->show();
+        QSignalSpy first(scopeOf(root.get()).read(appLifecycleProvider).get(), &AppLifecycle::firstFrame);
+        QVERIFY(first.wait(5000));
+        QVERIFY(test::drainEventLoop());
+        SnackBar* bar = SnackBar::current(root.get());
+        if (!unreadable) {
+            QVERIFY2(!bar, qPrintable(bar ? bar->text() : QString()));
+            return;
+        }
+        QVERIFY(bar);
+        QCOMPARE(bar->text(), lookupAppLocalizations(language).settingsUnreadableReset(
+                                  isolatedOutsideText(QDir::toNativeSeparators(backup))));
+        QVERIFY(bar->text().contains(QDir::toNativeSeparators(backup)));
+        QCOMPARE(bar->layoutDirection(), language == u"en" ? Qt::LeftToRight : Qt::RightToLeft);
+        bar->dismiss();
+        QVERIFY(test::drainEventLoop());
+
+        QSignalSpy rebuilt(root.get(), &AppRestart::rebuilt);
+        scopeOf(root.get()).read(appRestartProvider)();
+        QVERIFY(rebuilt.wait(1000));
+        auto lifecycle = scopeOf(root.get()).read(appLifecycleProvider);
+        if (!lifecycle->firstFrameSeen()) {
+            QSignalSpy again(lifecycle.get(), &AppLifecycle::firstFrame);
+            QVERIFY(again.wait(5000));
+        }
+        QVERIFY(test::drainEventLoop());
+        QVERIFY(!SnackBar::current(root.get()));
     }
 
     // The window carries the application's name in the interface language
