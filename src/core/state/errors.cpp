@@ -35,6 +35,8 @@ Error::Shown StoreError::shown() const
         return Shown::inUse;
     case Cause::noSpace:
         return Shown::noSpace;
+    case Cause::newerVersion:
+        return Shown::newerVersion;
     case Cause::other:
         break;
     }

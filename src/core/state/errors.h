@@ -14,7 +14,7 @@ namespace velu {
 class Error : public std::runtime_error {
 public:
     // What a page tells the person when an action fails with it.
-    enum class Shown { failed, notSaved, inUse, noSpace, offline, playback, pictureTooLarge };
+    enum class Shown { failed, notSaved, inUse, noSpace, newerVersion, offline, playback, pictureTooLarge };
 
     explicit Error(const std::string& what) : std::runtime_error(what) {}
     explicit Error(const char* what) : std::runtime_error(what) {}
@@ -36,8 +36,9 @@ public:
 class StoreError : public Error {
 public:
     // What the person can do about it: wait for another program to let go of
-    // the data, free space on the disk, or nothing in particular.
-    enum class Cause { other, inUse, noSpace };
+    // the data, free space on the disk, update the program that meets data a
+    // newer version of it wrote, or nothing in particular.
+    enum class Cause { other, inUse, noSpace, newerVersion };
 
     explicit StoreError(const std::string& what, Cause cause = Cause::other) : Error(what), m_cause(cause) {}
     explicit StoreError(const char* what, Cause cause = Cause::other) : Error(what), m_cause(cause) {}

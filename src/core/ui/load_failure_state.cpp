@@ -35,6 +35,7 @@ QString loadFailureMessage(const std::exception_ptr& error, const AppLocalizatio
     switch (storeFailureCause(error)) {
     case StoreError::Cause::inUse:
     case StoreError::Cause::noSpace:
+    case StoreError::Cause::newerVersion:
         return failureMessage(error, l10n);
     case StoreError::Cause::other:
         break;

@@ -186,6 +186,8 @@ QString failureMessage(const std::exception_ptr& failure, const AppLocalizations
         return l10n.actionDataInUse();
     case Error::Shown::noSpace:
         return l10n.actionNoSpace();
+    case Error::Shown::newerVersion:
+        return l10n.actionNewerVersion();
     case Error::Shown::offline:
         return l10n.actionOffline();
     case Error::Shown::playback:

@@ -54,10 +54,13 @@ UpgradeCallback stepByStep(QList<MigrationStep> steps, UpgradeStatementHook hook
 {
     return [steps = std::move(steps), hook = std::move(hook)](SqliteConnection& connection, int from, int to) {
         if (from > to) {
-            throw StateError(QStringLiteral("The upgrade steps can only upgrade: the file is at schema version %1, "
+            // Left as it is: the newer program that wrote it reads it again.
+            throw StoreError(QStringLiteral("The upgrade steps can only upgrade: the file is at schema version %1, "
                                             "newer than this application's version %2")
                                  .arg(from)
-                                 .arg(to));
+                                 .arg(to)
+                                 .toStdString(),
+                             StoreError::Cause::newerVersion);
         }
         int version = from;
         while (version < to) {

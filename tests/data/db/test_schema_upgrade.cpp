@@ -361,9 +361,12 @@ private Q_SLOTS:
         for (int attempt = 0; attempt < 2; ++attempt) {
             AppDatabase db;
             QString first, second;
-            QVERIFY(errorAs<StateError>(failureOf(db.select(db.bookmarks()).get()), &first));
+            const std::exception_ptr failure = failureOf(db.select(db.bookmarks()).get());
+            QVERIFY(errorAs<StoreError>(failure, &first));
             QVERIFY2(first.contains("only upgrade") && first.contains("11") && first.contains("10"), qPrintable(first));
-            QVERIFY(errorAs<StateError>(failureOf(db.customSelect("SELECT 1")), &second));
+            // Said as such, never as a file that cannot be read.
+            QCOMPARE(storeFailureCause(failure), StoreError::Cause::newerVersion);
+            QVERIFY(errorAs<StoreError>(failureOf(db.customSelect("SELECT 1")), &second));
             QCOMPARE(second, first);
         }
         QCOMPARE(digest(m_path), before);

@@ -32,6 +32,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sqlite3.h>
+
 using namespace velu;
 using velu::test::DuasApp;
 
@@ -238,6 +240,50 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_app->window->findChild<QWidget*>(QStringLiteral("loadFailure")));
         QTRY_COMPARE(m_app->window->findChildren<ZikrCard*>().size(), 1);
         QCOMPARE(m_app->window->findChildren<ZikrCard*>().first()->zikr().name, zikr.name);
+    }
+
+    // The Zikr tab over a user database a newer version of the program wrote:
+    // the page says so (never that it could not be read), and the file is
+    // left as it was for that version.
+    void zikrListOfANewerVersion_data() { languageRows(); }
+    void zikrListOfANewerVersion()
+    {
+        QFETCH(QString, language);
+        m_app = std::make_unique<DuasApp>(language);
+        Zikr zikr;
+        zikr.name = QStringLiteral("Evening remembrance");
+        zikr.items.append(ZikrItem{CustomTextSource{QStringLiteral("سُبْحَانَ ٱللَّهِ")}, 33});
+        test::runTask(m_app->scope->read(zikrRepositoryProvider)->save(zikr));
+        const QString path = QDir(standardFolders().documents).filePath(AppDatabase::fileName);
+        {
+            // As the newer version leaves it; the database is opened afresh, as at a start.
+            sqlite3* raw = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(raw, "PRAGMA user_version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(raw);
+        }
+        m_app->scope->invalidate(appDatabaseProvider);
+        open(QStringLiteral("/zikr"));
+        const AppLocalizations& l10n = AppLocalizations::of(m_app->page());
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->window->findChild<QWidget*>(QStringLiteral("loadFailure")), 10000);
+        auto* failure = m_app->window->findChild<QWidget*>(QStringLiteral("loadFailure"));
+        QTRY_VERIFY(failure->isVisible());
+        auto* message = failure->findChild<QLabel*>(QStringLiteral("emptyStateMessage"));
+        QVERIFY(message);
+        QCOMPARE(message->text(), l10n.actionNewerVersion());
+        QVERIFY(message->text() != l10n.loadFailedMessage());
+        shot(QStringLiteral("zikr-list-newer-version"), language);
+        m_app.reset();
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT (SELECT user_version FROM pragma_user_version), COUNT(*) FROM zikrs", -1,
+                           &statement, nullptr);
+        QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_int(statement, 0), 99);
+        QCOMPARE(sqlite3_column_int(statement, 1), 1);
+        sqlite3_finalize(statement);
+        sqlite3_close(raw);
     }
 
     // A picture of 12000 × 12000 chosen for a dua: refused as it is added,
