@@ -28,10 +28,27 @@ HeldDatabase::~HeldDatabase()
     release();
 }
 
+bool HeldDatabase::execute(const QString& sql)
+{
+    return m_held && sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 void HeldDatabase::release()
 {
     if (m_held)
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    close();
+}
+
+bool HeldDatabase::commit()
+{
+    const bool done = m_held && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    close();
+    return done;
+}
+
+void HeldDatabase::close()
+{
     m_held = false;
     sqlite3_close(m_db);
     m_db = nullptr;

@@ -20,9 +20,16 @@ public:
     HeldDatabase& operator=(const HeldDatabase&) = delete;
 
     bool isHeld() const { return m_held; }
+    // Runs a statement inside the held transaction; false when it fails.
+    bool execute(const QString& sql);
+    // Lets go, undoing what execute() wrote.
     void release();
+    // Lets go, keeping what execute() wrote, as the other program's save.
+    bool commit();
 
 private:
+    void close();
+
     sqlite3* m_db = nullptr;
     bool m_held = false;
 };

@@ -1,11 +1,14 @@
 #include "core/ui/load_failure_state.h"
 
 #include "core/state/errors.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/icons.h"
 #include "core/ui/page_action.h"
 #include "l10n/gen/app_localizations.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace velu {
 namespace {
@@ -50,6 +53,16 @@ LoadFailureState::LoadFailureState(const std::exception_ptr& error, std::functio
                  failureOptions(std::move(retry), parent, withoutScroll), parent)
 {
     setObjectName(QStringLiteral("loadFailure"));
+}
+
+void LoadFailureState::showEvent(QShowEvent* event)
+{
+    EmptyState::showEvent(event);
+    // Once it is laid out and shown: a reader reads a line that shows.
+    QTimer::singleShot(0, this, [this] {
+        if (auto* message = findChild<QLabel*>(QStringLiteral("emptyStateMessage")); message && isVisible())
+            announceAlert(message);
+    });
 }
 
 }  // namespace velu

@@ -187,7 +187,7 @@ QCoro::Task<qint64> QueryExecutor::deleteAll(const TableObject& table)
 
 QCoro::Task<QList<SqlRow>> QueryExecutor::customSelect(const QString& sqlText, const QList<SqlValue>& args)
 {
-    return runOnWorker<QList<SqlRow>>(
+    return readOnWorker<QList<SqlRow>>(
         [sqlText, args](WorkerSession& s) { return s.connection().run(sqlText, args).rows; });
 }
 

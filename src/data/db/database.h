@@ -132,6 +132,10 @@ public:
     // the work must touch nothing but the session and its own captures.
     template <class T>
     QCoro::Task<T> runOnWorker(std::function<T(WorkerSession&)> work);
+    // The same for work that only reads: outside a transaction it waits less
+    // for a file another connection holds (DatabaseWorker).
+    template <class T>
+    QCoro::Task<T> readOnWorker(std::function<T(WorkerSession&)> work);
     // Runs a prepared statement and announces its tables' changes.
     QCoro::Task<QueryResult> run(Statement statement);
 
@@ -298,7 +302,8 @@ private:
     };
 
     template <class T>
-    QFuture<T> submit(quint64 transaction, DatabaseJob::Kind kind, std::function<T(WorkerSession&)> work);
+    QFuture<T> submit(quint64 transaction, DatabaseJob::Kind kind, std::function<T(WorkerSession&)> work,
+                      bool reads = false);
     QCoro::Task<void> control(DatabaseJob::Kind kind, quint64 transaction);
     QCoro::Task<void> setUp(std::function<QCoro::Task<QString>()> resolvePath);
     void deliverWatch(quint64 id, const std::any& value, std::exception_ptr error);
@@ -363,18 +368,18 @@ public:
 
     Statement statement() const { return sql::select(m_table, m_where, m_orderBy, m_limit, m_offset); }
 
-    QCoro::Task<QList<Row>> get() const { return m_executor->runOnWorker<QList<Row>>(reader()); }
+    QCoro::Task<QList<Row>> get() const { return m_executor->readOnWorker<QList<Row>>(reader()); }
     // Exactly one row, else StateError.
     QCoro::Task<Row> getSingle() const
     {
         auto read = reader();
-        return m_executor->runOnWorker<Row>([read](WorkerSession& s) { return single(read(s)); });
+        return m_executor->readOnWorker<Row>([read](WorkerSession& s) { return single(read(s)); });
     }
     // No row gives none; more than one is a StateError.
     QCoro::Task<std::optional<Row>> getSingleOrNull() const
     {
         auto read = reader();
-        return m_executor->runOnWorker<std::optional<Row>>([read](WorkerSession& s) { return singleOrNull(read(s)); });
+        return m_executor->readOnWorker<std::optional<Row>>([read](WorkerSession& s) { return singleOrNull(read(s)); });
     }
 
     QueryWatch watch(std::function<void(const QList<Row>&)> onData,
@@ -475,7 +480,8 @@ public:
 // ---------------------------------------------------------------------------
 
 template <class T>
-QFuture<T> Database::submit(quint64 transaction, DatabaseJob::Kind kind, std::function<T(WorkerSession&)> work)
+QFuture<T> Database::submit(quint64 transaction, DatabaseJob::Kind kind, std::function<T(WorkerSession&)> work,
+                            bool reads)
 {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
@@ -483,6 +489,7 @@ QFuture<T> Database::submit(quint64 transaction, DatabaseJob::Kind kind, std::fu
     DatabaseJob job;
     job.kind = kind;
     job.transaction = transaction;
+    job.reads = reads;
     job.run = [promise, work = std::move(work)](WorkerSession& session) {
         if constexpr (std::is_void_v<T>) {
             if (work)
@@ -509,6 +516,12 @@ template <class T>
 QCoro::Task<T> QueryExecutor::runOnWorker(std::function<T(WorkerSession&)> work)
 {
     return detail::awaitFuture(owner().submit<T>(transactionId(), DatabaseJob::Kind::Work, std::move(work)));
+}
+
+template <class T>
+QCoro::Task<T> QueryExecutor::readOnWorker(std::function<T(WorkerSession&)> work)
+{
+    return detail::awaitFuture(owner().submit<T>(transactionId(), DatabaseJob::Kind::Work, std::move(work), true));
 }
 
 template <class Table>

@@ -78,10 +78,8 @@ void DatabaseWorker::enqueue(QueuedJob job)
             refused = std::make_exception_ptr(DatabaseClosedError());
         else if (m_setupError)
             refused = m_setupError;
-        else {
-            job.sequence = ++m_queued;
+        else
             m_queue.push_back(std::move(job));
-        }
     }
     if (refused) {
         if (job.job.fail)
@@ -140,7 +138,18 @@ void DatabaseWorker::loop()
         QueuedJob job;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_closing || findRunnable() != m_queue.end(); });
+            const auto ready = [this] { return m_closing || findRunnable() != m_queue.end(); };
+            // Watches that met the file held try it again now and then while
+            // nothing else runs; a transaction under way keeps the connection.
+            if (!m_heldWatches.isEmpty() && m_activeTransaction == 0) {
+                if (!m_wake.wait_for(lock, kHeldRetry, ready)) {
+                    lock.unlock();
+                    rerunHeldWatches();
+                    continue;
+                }
+            } else {
+                m_wake.wait(lock, ready);
+            }
             auto it = findRunnable();
             if (it == m_queue.end()) {
                 // Closing with a transaction whose owner will never finish it:
@@ -166,62 +175,101 @@ void DatabaseWorker::loop()
         // A job that announced changes without refreshing (or failed after
         // announcing) still brings the watched queries up to date.
         refreshWatches();
+        // The file is open again: what failed while it was held reads it now.
+        if (!m_fileHeld && m_activeTransaction == 0)
+            rerunHeldWatches();
     }
     m_watches.clear();
+    m_heldWatches.clear();
     m_connection.reset();
 }
 
-void DatabaseWorker::noteIfBusy(const std::exception_ptr& error)
+void DatabaseWorker::waitForFile(bool reads)
 {
-    if (!isBusy(error))
-        return;
-    const std::lock_guard lock(m_mutex);
-    m_busyUpTo = m_queued;
-    m_busyError = error;
+    using Clock = std::chrono::steady_clock;
+    if (!m_fileHeld) {
+        m_writeDeadline.reset();
+        m_wait = reads ? kReadWait : kWriteWait;
+    } else if (reads) {
+        m_wait = std::chrono::milliseconds(0);
+    } else {
+        // The writes of one held stretch share one wait: the first sets its end.
+        const Clock::time_point now = Clock::now();
+        if (!m_writeDeadline || *m_writeDeadline <= now)
+            m_writeDeadline = now + kWriteWait;
+        m_wait = std::chrono::ceil<std::chrono::milliseconds>(*m_writeDeadline - now);
+    }
+    if (m_connection)
+        m_connection->setBusyTimeout(m_wait);
 }
 
-bool DatabaseWorker::failedAsBusy(QueuedJob& queued)
+void DatabaseWorker::noteOutcome(const std::exception_ptr& error)
 {
-    if (queued.sequence > m_busyUpTo || queued.unwatch != 0)
-        return false;
-    if (queued.watch) {
-        const quint64 id = queued.watch->id;
-        m_watches[id] = std::move(*queued.watch);
-        m_sink.watchResult(id, {}, m_busyError);
-        return true;
+    if (!error)
+        m_fileHeld = false;
+    else if (isBusy(error))
+        m_fileHeld = true;
+}
+
+void DatabaseWorker::runWatch(quint64 id, WatchSpec& watch, WorkerSession& session)
+{
+    waitForFile(true);
+    std::any value;
+    std::exception_ptr error;
+    try {
+        value = watch.run(session);
+    } catch (...) {
+        error = std::current_exception();
     }
-    // A transaction under way ends as its owner says: its commit or rollback runs.
-    DatabaseJob& job = queued.job;
-    const bool alone =
-        job.kind == DatabaseJob::Kind::Begin || (job.kind == DatabaseJob::Kind::Work && job.transaction == 0);
-    if (!alone)
-        return false;
-    if (job.fail)
-        job.fail(m_busyError);
-    return true;
+    noteOutcome(error);
+    if (error && isBusy(error)) {
+        // Already said: the page shows the data in use until a run gets through.
+        if (m_heldWatches.contains(id))
+            return;
+        m_heldWatches.insert(id);
+    } else {
+        m_heldWatches.remove(id);
+    }
+    m_sink.watchResult(id, std::move(value), error);
+}
+
+void DatabaseWorker::rerunHeldWatches()
+{
+    WorkerSession session(*this);
+    // One that gets through frees the file for the rest; one that fails as
+    // busy leaves them for the next retry.
+    const QSet<quint64> held = m_heldWatches;
+    for (quint64 id : held) {
+        auto it = m_watches.find(id);
+        if (it == m_watches.end()) {
+            m_heldWatches.remove(id);
+            continue;
+        }
+        runWatch(id, *it, session);
+        if (m_fileHeld)
+            return;
+    }
 }
 
 void DatabaseWorker::execute(QueuedJob& queued)
 {
-    if (failedAsBusy(queued))
-        return;
     WorkerSession session(*this);
     if (queued.watch) {
         const quint64 id = queued.watch->id;
         auto& shape = m_watches[id] = std::move(*queued.watch);
-        try {
-            m_sink.watchResult(id, shape.run(session), nullptr);
-        } catch (...) {
-            noteIfBusy(std::current_exception());
-            m_sink.watchResult(id, {}, std::current_exception());
-        }
+        runWatch(id, shape, session);
         return;
     }
     if (queued.unwatch != 0) {
         m_watches.remove(queued.unwatch);
+        m_heldWatches.remove(queued.unwatch);
         return;
     }
     DatabaseJob& job = queued.job;
+    // A job that does not reach the file (a deferred BEGIN, a rollback of
+    // nothing) says nothing of whether it is held.
+    const bool reachesFile = job.kind == DatabaseJob::Kind::Work || job.kind == DatabaseJob::Kind::Commit;
+    waitForFile(job.reads && job.transaction == 0 && job.kind == DatabaseJob::Kind::Work);
     try {
         if (job.kind == DatabaseJob::Kind::Work) {
             if (job.transaction != 0 && job.transaction != m_activeTransaction)
@@ -230,8 +278,10 @@ void DatabaseWorker::execute(QueuedJob& queued)
         } else {
             runTransactionJob(job, session);
         }
+        if (reachesFile)
+            noteOutcome(nullptr);
     } catch (...) {
-        noteIfBusy(std::current_exception());
+        noteOutcome(std::current_exception());
         if (job.fail)
             job.fail(std::current_exception());
     }
@@ -290,6 +340,7 @@ SqliteConnection& DatabaseWorker::connection()
             QDir().mkpath(QFileInfo(m_path).absolutePath());
         // A failure to open is not remembered: the next statement tries again.
         auto conn = SqliteConnection::open(m_path, m_spec.mode);
+        conn->setBusyTimeout(m_wait);
         try {
             for (const ScalarFunction& f : std::as_const(m_spec.functions))
                 conn->registerFunction(f);
@@ -314,6 +365,8 @@ void DatabaseWorker::announce(const QList<TableUpdate>& updates)
         m_transactionUpdates += updates;
         return;
     }
+    // A committed write reached the file: the watches that see it read it freely.
+    m_fileHeld = false;
     for (const TableUpdate& u : updates)
         m_dirtyTables.insert(u.table);
     if (m_sink.tablesUpdated)
@@ -331,13 +384,8 @@ void DatabaseWorker::rerunWatches()
     const QSet<QString> dirty = std::exchange(m_dirtyTables, {});
     WorkerSession session(*this);
     for (auto it = m_watches.begin(); it != m_watches.end(); ++it) {
-        if (!it->tables.intersects(dirty))
-            continue;
-        try {
-            m_sink.watchResult(it.key(), it->run(session), nullptr);
-        } catch (...) {
-            m_sink.watchResult(it.key(), {}, std::current_exception());
-        }
+        if (it->tables.intersects(dirty))
+            runWatch(it.key(), *it, session);
     }
 }
 

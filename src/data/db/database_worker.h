@@ -5,12 +5,14 @@
 #include <QSet>
 
 #include <any>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class QThread;
 
@@ -50,10 +52,13 @@ private:
 // `fail` delivers an error instead (also when the job never ran: closed
 // database, failed set-up). Jobs tagged with a transaction run only while that
 // transaction holds the connection; every other job waits until it ends.
+// `reads`: the work only reads (and is in no transaction), so it waits less
+// for a file another connection holds.
 struct DatabaseJob {
     enum class Kind { Work, Begin, Commit, Rollback };
     Kind kind = Kind::Work;
     quint64 transaction = 0;
+    bool reads = false;
     std::function<void(WorkerSession&)> run;
     std::function<void(std::exception_ptr)> fail;
 };
@@ -70,8 +75,20 @@ struct WatchSpec {
 // and runs jobs one at a time, in the order they were posted. Results go back
 // through each job's own delivery; watched-query results and table updates go
 // through the sink, which is called on the worker thread.
+//
+// A file another connection holds: a read waits for it up to kReadWait, a
+// write up to kWriteWait. Once a statement met the file held, and until one
+// gets through, each read is tried without waiting (so the reads queued behind
+// it fail at once rather than each wait in turn) and the writes wait together
+// for one kWriteWait from the first of them; a watch that failed so is run
+// again when a statement gets through, else every kHeldRetry, and says
+// nothing new while it still fails.
 class DatabaseWorker {
 public:
+    static constexpr std::chrono::milliseconds kReadWait{1000};
+    static constexpr std::chrono::milliseconds kWriteWait{3000};
+    static constexpr std::chrono::milliseconds kHeldRetry{500};
+
     struct Sink {
         std::function<void(quint64 watchId, std::any value, std::exception_ptr error)> watchResult;
         std::function<void(const QList<TableUpdate>& updates)> tablesUpdated;
@@ -101,7 +118,6 @@ private:
         DatabaseJob job;
         std::optional<WatchSpec> watch;
         quint64 unwatch = 0;
-        quint64 sequence = 0;  // its place in the order jobs were queued
     };
 
     void loop();
@@ -111,8 +127,13 @@ private:
     void rerunWatches();
     void refreshWatches();
     void enqueue(QueuedJob job);
-    bool failedAsBusy(QueuedJob& job);
-    void noteIfBusy(const std::exception_ptr& error);
+    // Runs a watch and delivers what it gives, unless it fails as busy again.
+    void runWatch(quint64 id, WatchSpec& watch, WorkerSession& session);
+    void rerunHeldWatches();
+    // Sets how long the next statements wait for a held file.
+    void waitForFile(bool reads);
+    // Whether the job finished as the file's state tells (held or free).
+    void noteOutcome(const std::exception_ptr& error);
     SqliteConnection& connection();
     void announce(const QList<TableUpdate>& updates);
 
@@ -127,7 +148,6 @@ private:
     bool m_closing = false;           // guarded by m_mutex
     bool m_started = false;           // guarded by m_mutex
     std::exception_ptr m_setupError;  // guarded by m_mutex
-    quint64 m_queued = 0;             // guarded by m_mutex: jobs queued so far
     std::unique_ptr<QThread> m_thread;
 
     // Worker thread only.
@@ -137,10 +157,13 @@ private:
     QList<TableUpdate> m_transactionUpdates;
     QSet<QString> m_dirtyTables;
     QHash<quint64, WatchSpec> m_watches;
-    // The file was in use when a job ran: the jobs queued by then fail with it
-    // at once rather than each wait out the busy timeout in turn.
-    quint64 m_busyUpTo = 0;
-    std::exception_ptr m_busyError;
+    // The last statement that reached the file met it held by another
+    // connection; the writes of this stretch wait for it until m_writeDeadline.
+    bool m_fileHeld = false;
+    std::optional<std::chrono::steady_clock::time_point> m_writeDeadline;
+    std::chrono::milliseconds m_wait = kWriteWait;
+    // The watches whose last run failed as busy.
+    QSet<quint64> m_heldWatches;
 };
 
 }  // namespace velu

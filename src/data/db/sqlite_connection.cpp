@@ -19,7 +19,7 @@ constexpr int kStatementCacheLimit = 128;
 
 // How long a statement waits for another connection (another copy of the
 // program, a backup tool) to let go of the file before it fails as busy.
-constexpr int kBusyTimeoutMs = 3000;
+constexpr std::chrono::milliseconds kBusyTimeout{3000};
 
 SqlValue columnValue(sqlite3_stmt* stmt, int i)
 {
@@ -157,8 +157,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, Op
         throw DatabaseError(code, message + QStringLiteral(" (opening ") + path + QLatin1Char(')'));
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    return std::unique_ptr<SqliteConnection>(new SqliteConnection(db));
+    sqlite3_busy_timeout(db, int(kBusyTimeout.count()));
+    return std::unique_ptr<SqliteConnection>(new SqliteConnection(db, kBusyTimeout));
 }
 
 SqliteConnection::~SqliteConnection()
@@ -166,6 +166,14 @@ SqliteConnection::~SqliteConnection()
     for (sqlite3_stmt* stmt : std::as_const(m_statements))
         sqlite3_finalize(stmt);
     sqlite3_close_v2(m_db);
+}
+
+void SqliteConnection::setBusyTimeout(std::chrono::milliseconds wait)
+{
+    if (wait == m_busyTimeout)
+        return;
+    sqlite3_busy_timeout(m_db, int(wait.count()));
+    m_busyTimeout = wait;
 }
 
 void SqliteConnection::fail(const QString& sql) const

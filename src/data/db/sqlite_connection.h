@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,15 +43,19 @@ public:
     // The version is a plain integer; formatting it is the only way to write it.
     void setUserVersion(int version);
     bool inTransaction() const;
+    // How long the next statements wait for another connection to let go of
+    // the file before they fail as busy (3 s from the open).
+    void setBusyTimeout(std::chrono::milliseconds wait);
     void registerFunction(const ScalarFunction& function);
     sqlite3* handle() const { return m_db; }
 
 private:
-    explicit SqliteConnection(sqlite3* db) : m_db(db) {}
+    SqliteConnection(sqlite3* db, std::chrono::milliseconds busyTimeout) : m_db(db), m_busyTimeout(busyTimeout) {}
     sqlite3_stmt* prepare(const QString& sql);
     [[noreturn]] void fail(const QString& sql) const;
 
     sqlite3* m_db;
+    std::chrono::milliseconds m_busyTimeout;
     QHash<QString, sqlite3_stmt*> m_statements;
     QString m_lastSql;
     sqlite3_stmt* m_lastStatement = nullptr;

@@ -386,12 +386,12 @@ private Q_SLOTS:
         QCOMPARE(runTask(db.customSelect("PRAGMA user_version")).first().at(0), SqlValue(qint64(10)));
     }
 
-    // Held at start, the file fails the statements queued behind the first
-    // that met it at once, as in use, instead of each waiting out the busy
-    // timeout in turn (a page whose read was queued behind a start's reads
-    // stayed blank for the lock's whole length); a statement queued later
-    // tries the file again.
-    void statementsQueuedBehindABusyOneFailWithIt()
+    // Held at start, the file fails the reads queued behind the first that
+    // met it at once, as in use, each tried without waiting instead of each
+    // waiting out the busy time-out in turn (a page whose read was queued
+    // behind a start's reads stayed blank for the lock's whole length); a
+    // statement after the file is let go goes through.
+    void readsQueuedBehindABusyOneFailWithIt()
     {
         m_db.reset();
         test::HeldDatabase held;
@@ -404,10 +404,53 @@ private Q_SLOTS:
             reads.push_back(db.select(db.bookmarks()).get());
         for (auto& read : reads)
             QCOMPARE(storeFailureCause(failureOf(std::move(read))), StoreError::Cause::inUse);
-        // One busy timeout (3 s) for all, where six in turn took 18 s.
-        QVERIFY2(clock.elapsed() < 9000, qPrintable(QString::number(clock.elapsed())));
+        // Within the busy time-out (3 s) for all, where six in turn took 18 s.
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
         held.release();
         QCOMPARE(runTask(db.select(db.bookmarks()).get()).size(), 0);
+    }
+
+    // A write queued behind a read that met the held file is tried, not
+    // failed with it: the file let go within the time-out takes it.
+    void writeQueuedBehindAHeldReadIsStored()
+    {
+        m_db.reset();
+        test::HeldDatabase held;
+        QVERIFY(held.isHeld());
+        AppDatabase db;
+        auto read = db.select(db.bookmarks()).get();
+        auto write = db.insert(db.bookmarks(), BookmarksCompanion::insert(2, 255, at(1)));
+        QCOMPARE(storeFailureCause(failureOf(std::move(read))), StoreError::Cause::inUse);
+        held.release();
+        QVERIFY(runTask(std::move(write)) > 0);
+        QCOMPARE(runTask(db.select(db.bookmarks()).get()).size(), 1);
+    }
+
+    // A watch that met the held file runs again by itself once the file is
+    // let go, with no write of this program to set it off, and shows what the
+    // other program saved; while it is held it says so once.
+    void watchThatMetAHeldFileComesBackByItself()
+    {
+        QCOMPARE(runTask(m_db->select(m_db->bookmarks()).get()).size(), 0);
+        m_db.reset();
+        test::HeldDatabase held;
+        QVERIFY(held.isHeld());
+        QVERIFY(held.execute("INSERT INTO bookmarks (surah, ayah, created_at) VALUES (2, 255, 1)"));
+        AppDatabase db;
+        QList<int> sizes;
+        int failures = 0;
+        QueryWatch watch = db.select(db.bookmarks())
+                               .watch([&](const QList<BookmarkRow>& rows) { sizes << int(rows.size()); },
+                                      [&](std::exception_ptr error) {
+                                          QCOMPARE(storeFailureCause(error), StoreError::Cause::inUse);
+                                          ++failures;
+                                      });
+        QTRY_COMPARE(failures, 1);
+        // Tried again while still held: nothing new to say.
+        QCOMPARE(storeFailureCause(failureOf(db.select(db.bookmarks()).get())), StoreError::Cause::inUse);
+        QVERIFY(held.commit());
+        QTRY_COMPARE(sizes, QList<int>{1});
+        QCOMPARE(failures, 1);
     }
 
     // A file that is not a database stays as it is and every statement fails,

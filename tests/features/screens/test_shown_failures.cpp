@@ -223,8 +223,8 @@ private Q_SLOTS:
         m_app->scope->invalidate(zikrsProvider);
         open(QStringLiteral("/zikr"));
         const AppLocalizations& l10n = AppLocalizations::of(m_app->page());
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->window->findChild<QWidget*>(QStringLiteral("loadFailure")), 10000);
-        auto* failure = m_app->window->findChild<QWidget*>(QStringLiteral("loadFailure"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->page()->findChild<QWidget*>(QStringLiteral("loadFailure")), 10000);
+        auto* failure = m_app->page()->findChild<QWidget*>(QStringLiteral("loadFailure"));
         QTRY_VERIFY(failure->isVisible());
         auto* message = failure->findChild<QLabel*>(QStringLiteral("emptyStateMessage"));
         QVERIFY(message);
@@ -237,7 +237,7 @@ private Q_SLOTS:
 
         locked.release();
         QTest::mouseClick(again, Qt::LeftButton);
-        QTRY_VERIFY(!m_app->window->findChild<QWidget*>(QStringLiteral("loadFailure")));
+        QTRY_VERIFY(!m_app->page()->findChild<QWidget*>(QStringLiteral("loadFailure")));
         QTRY_COMPARE(m_app->window->findChildren<ZikrCard*>().size(), 1);
         QCOMPARE(m_app->window->findChildren<ZikrCard*>().first()->zikr().name, zikr.name);
     }

@@ -103,17 +103,18 @@ QueryWatch DuasRepository::watchFavorites(std::function<void(const QSet<QString>
             std::move(onError));
 }
 
-QCoro::Task<void> DuasRepository::toggleFavorite(QString key) const
+QCoro::Task<void> DuasRepository::setFavorite(QString key, bool favorite) const
 {
     const AppDatabasePtr db = m_db;
-    auto body = [db, key](Transaction& tx) -> QCoro::Task<void> {
-        const qint64 removed =
-            co_await tx.deleteFrom(db->favoriteDuas()).where(db->favoriteDuas().key.equals(key)).go();
-        if (removed == 0)
-            co_await tx.insert(db->favoriteDuas(), FavoriteDuasCompanion::insert(key, QDateTime::currentDateTimeUtc()));
-    };
-    QCoro::Task<void> task = db->transaction(std::move(body));
-    co_await std::move(task);
+    if (favorite) {
+        QCoro::Task<qint64> task =
+            db->insert(db->favoriteDuas(), FavoriteDuasCompanion::insert(key, QDateTime::currentDateTimeUtc()),
+                       InsertMode::InsertOrIgnore);
+        co_await std::move(task);
+    } else {
+        QCoro::Task<qint64> task = db->deleteFrom(db->favoriteDuas()).where(db->favoriteDuas().key.equals(key)).go();
+        co_await std::move(task);
+    }
 }
 
 const StreamProvider<QList<UserDuaRow>> userDuasProvider{

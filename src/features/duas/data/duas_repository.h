@@ -52,8 +52,9 @@ public:
     QCoro::Task<void> deleteUserDua(qint64 id) const;
     QueryWatch watchFavorites(std::function<void(const QSet<QString>&)> onData,
                               std::function<void(std::exception_ptr)> onError) const;
-    // Adds an absent key, removes a present one, in one transaction.
-    QCoro::Task<void> toggleFavorite(QString key) const;
+    // Makes the key a favourite (keeping when it was first made one) or not:
+    // the state the person chose, whatever the file held meanwhile.
+    QCoro::Task<void> setFavorite(QString key, bool favorite) const;
 
 private:
     AppDatabasePtr m_db;

@@ -9,7 +9,7 @@
 #include "core/ui/hero_header.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
-#include "core/ui/load_failure_state.h"
+#include "core/ui/load_state.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/search_field.h"
 #include "core/ui/star_mark.h"
@@ -41,7 +41,6 @@ constexpr std::array<const char*, 4> kTabKeys = {"duas-tab-quran", "duas-tab-min
 
 // The order of the column, which every tab and search keeps: what one view
 // shows is a part of it in the same order.
-constexpr int kRankFailure = -1;
 constexpr int kRankNoMatch = 0;
 constexpr int kRankQuranNote = 1;
 constexpr int kRankTopics = 2;
@@ -159,6 +158,18 @@ DuasPage::DuasPage(Scope& scope, QWidget* parent)
     header->setObjectName(QStringLiteral("duas-header"));
     column->addWidget(header);
 
+    // The person's duas and favourites, while they are not there, in their place.
+    Scope* s = &m_scope;
+    m_load = new LoadState(
+        [s] {
+            s->invalidate(userDuasProvider);
+            s->invalidate(favoriteDuasProvider);
+        },
+        inner);
+    m_load->setObjectName(QStringLiteral("duas-load"));
+    m_load->setContentsMargins(16, 0, 16, 12);
+    column->addWidget(m_load);
+
     auto* content = new QWidget(inner);
     content->setObjectName(QStringLiteral("duas-content"));
     m_content = new QVBoxLayout(content);
@@ -167,6 +178,7 @@ DuasPage::DuasPage(Scope& scope, QWidget* parent)
     m_content->setSpacing(0);
     column->addWidget(content);
     column->addStretch(1);
+    m_load->setFocusTargets(content, this);
 
     m_add = makeFilledButton(QString(), this);
     m_add->setObjectName(QStringLiteral("duas-add"));
@@ -299,6 +311,7 @@ void DuasPage::refresh()
     }
     for (int i = 0; i < 4; ++i)
         m_tabChips[i]->setChecked(kTabs[i] == m_tab);
+    m_load->setStatus(LoadStatus::of(users) | LoadStatus::of(m_scope.read(favoriteDuasProvider)));
     showContent();
 }
 
@@ -358,34 +371,6 @@ void DuasPage::placeNote(const QString& name, int rank, const QString& text, std
         static_cast<DuaNote*>(note)->setText(text);
     }
     place(note, rank, 0);
-}
-
-void DuasPage::placeFailure()
-{
-    const auto failure = [](const auto& value) {
-        return value.hasError() && !value.isLoading() ? value.error() : std::exception_ptr();
-    };
-    std::exception_ptr error = failure(m_scope.read(userDuasProvider));
-    if (!error)
-        error = failure(m_scope.read(favoriteDuasProvider));
-    if (!error)
-        return;
-    const QString name = QStringLiteral("duas-load-failure");
-    m_shownNotes << name;
-    if (m_planning)
-        return;
-    if (!m_failure) {
-        Scope* scope = &m_scope;
-        m_failure = new LoadFailureState(
-            error,
-            [scope] {
-                scope->invalidate(userDuasProvider);
-                scope->invalidate(favoriteDuasProvider);
-            },
-            m_content->parentWidget());
-        m_failure->setObjectName(name);
-    }
-    place(m_failure, kRankFailure, kCardGap);
 }
 
 void DuasPage::applyContent()
@@ -537,7 +522,9 @@ void DuasPage::fillContent()
     auto isFavourite = [&](const UserDuaRow& row) { return favourites.contains(userDuaKey(row.id)); };
     m_userPlaced = 0;
     m_userMore = false;
-    placeFailure();
+    // What is not known to be empty is not said to be.
+    const auto known = [](const auto& value) { return value.hasValue() && !value.hasError(); };
+    const bool listsKnown = known(m_scope.read(userDuasProvider)) && known(favouriteValue);
 
     if (!m_query.trimmed().isEmpty()) {
         const DuaSearch::Hits hits = m_index.find(m_query);
@@ -560,7 +547,7 @@ void DuasPage::fillContent()
             break;
         }
         case DuasTab::mine:
-            if (m_userDuas.isEmpty())
+            if (listsKnown && m_userDuas.isEmpty())
                 placeNote(QStringLiteral("note-mine"), kRankMineNote, l10n.duasMineNote());
             for (int i = 0; i < m_userDuas.size(); ++i)
                 placeUser(i, isFavourite(m_userDuas.at(i)));
@@ -574,7 +561,7 @@ void DuasPage::fillContent()
                 if (isFavourite(m_userDuas.at(i)))
                     placeUser(i, true);
             }
-            if (m_shownKeys.isEmpty())
+            if (listsKnown && m_shownKeys.isEmpty())
                 placeNote(QStringLiteral("note-favourites"), kRankFavouritesNote, l10n.duasFavouritesEmpty());
             break;
         }

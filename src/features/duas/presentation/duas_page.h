@@ -23,6 +23,7 @@ class QVBoxLayout;
 namespace velu {
 
 class Chip;
+class LoadState;
 class QuranicDuaCard;
 class UserDuaCard;
 
@@ -82,8 +83,6 @@ private:
     void placeQuranic(const QuranicRange& range);
     void placeUser(int index, bool favourite);
     void placeNote(const QString& name, int rank, const QString& text, std::optional<char16_t> icon = std::nullopt);
-    // Says that the person's duas or favourites could not be read, when so.
-    void placeFailure();
     QWidget* topicRow();
     void placeButton();
 
@@ -107,7 +106,7 @@ private:
     // Kept notes by name, adhkar titles by key.
     QHash<QString, QWidget*> m_notes;
     QHash<QString, QWidget*> m_titles;
-    QWidget* m_failure = nullptr;
+    LoadState* m_load = nullptr;
     // How many of the person's duas the view shows, how many the last fill
     // placed, and whether it left some out.
     int m_userLimit = 20;

@@ -14,7 +14,7 @@
 #include "core/ui/wrap_row.h"
 #include "features/audio/application/recitation_controller.h"
 #include "features/duas/application/duas_providers.h"
-#include "features/duas/data/duas_repository.h"
+#include "features/duas/presentation/favourite_heart.h"
 #include "features/quran/application/language_of.h"
 #include "features/quran/application/quran_providers.h"
 #include "features/quran/domain/ayah_marker.h"
@@ -146,7 +146,6 @@ void QuranicDuaCard::build()
     // the player (the media module and the sound server): until something has
     // made it nothing can be recited, so the card follows it only from then.
     auto request = [this](const auto&, const auto&) { m_refresh.request(); };
-    m_scope.listen(favoriteDuasProvider, request, this);
     m_scope.listen(activePackProvider, request, this);
     m_scope.whenCreated(quranPlayerProvider, this, [this, request] {
         m_scope.listen(recitationProvider, request, this);
@@ -182,11 +181,7 @@ void QuranicDuaCard::build()
     m_share->setObjectName(QStringLiteral("share-") + m_key);
     connect(m_share, &QAbstractButton::clicked, this,
             [this] { m_scope.read(routerProvider)->go(location::duaShare(m_key)); });
-    m_favourite = new RoundIconButton(icons::favoriteBorder, PaletteRole::inkMuted, m_body);
-    m_favourite->setObjectName(QStringLiteral("fav-") + m_key);
-    connectPageAction(
-        m_favourite, this, QStringLiteral("dua favourite"),
-        [this] { return m_scope.read(duasRepositoryProvider)->toggleFavorite(m_key); }, WhileRunning::disabled);
+    m_favourite = new FavouriteHeart(m_scope, m_key, this, m_body);
     for (QWidget* button :
          {static_cast<QWidget*>(m_listen), static_cast<QWidget*>(m_share), static_cast<QWidget*>(m_favourite)})
         top->addWidget(button, 0, Qt::AlignVCenter);
@@ -242,14 +237,6 @@ void QuranicDuaCard::showActions()
     const bool recited =
         m_scope.contains(quranPlayerProvider) && isBeingRecited(m_scope.read(recitationProvider), m_range);
     m_listen->setGlyph(recited ? icons::stopCircle : icons::playCircle, PaletteRole::primary);
-    const auto& favourites = m_scope.read(favoriteDuasProvider);
-    const bool favourite = favourites.hasValue() && favourites.value().contains(m_key);
-    m_favourite->setGlyph(favourite ? icons::favorite : icons::favoriteBorder,
-                          favourite ? PaletteRole::primary : PaletteRole::inkMuted);
-    const AppLocalizations& l10n = AppLocalizations::of(this);
-    const QString tip = favourite ? l10n.duasRemoveFavourite() : l10n.duasAddFavourite();
-    m_favourite->setToolTip(tip);
-    m_favourite->setAccessibleName(tip);
 }
 
 void QuranicDuaCard::showTranslation()

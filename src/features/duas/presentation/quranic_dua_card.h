@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace velu {
 
+class FavouriteHeart;
 class PillLabel;
 class RoundIconButton;
 class ThemedLabel;
@@ -79,7 +80,7 @@ private:
     DuaReferenceLink* m_reference = nullptr;
     RoundIconButton* m_listen = nullptr;
     RoundIconButton* m_share = nullptr;
-    RoundIconButton* m_favourite = nullptr;
+    FavouriteHeart* m_favourite = nullptr;
     ThemedLabel* m_for = nullptr;
     QList<PillLabel*> m_topics;
     QWidget* m_translation = nullptr;

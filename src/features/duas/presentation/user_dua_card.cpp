@@ -16,6 +16,7 @@
 #include "features/duas/data/duas_repository.h"
 #include "features/duas/domain/quranic_duas.h"
 #include "features/duas/presentation/dua_picture.h"
+#include "features/duas/presentation/favourite_heart.h"
 #include "features/quran/application/language_of.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -413,12 +414,7 @@ UserDuaCard::UserDuaCard(Scope& scope, const UserDuaRow& row, bool favourite, QW
     m_edit->setObjectName(QStringLiteral("dua-edit-") + id);
     connect(m_edit, &QAbstractButton::clicked, this,
             [this] { m_scope.read(routerProvider)->go(location::duaEdit(m_row.id)); });
-    m_favouriteButton = new RoundIconButton(icons::favoriteBorder, PaletteRole::inkMuted, body);
-    m_favouriteButton->setObjectName(QStringLiteral("fav-") + userDuaKey(row.id));
-    connectPageAction(
-        m_favouriteButton, this, QStringLiteral("dua favourite"),
-        [this] { return m_scope.read(duasRepositoryProvider)->toggleFavorite(userDuaKey(m_row.id)); },
-        WhileRunning::disabled);
+    m_favouriteButton = new FavouriteHeart(m_scope, userDuaKey(row.id), this, body);
     for (QWidget* button :
          {static_cast<QWidget*>(m_share), static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_favouriteButton)})
         top->addWidget(button, 0, Qt::AlignVCenter);
@@ -459,7 +455,6 @@ UserDuaCard::~UserDuaCard() = default;
 void UserDuaCard::setFavourite(bool favourite)
 {
     m_favourite = favourite;
-    retranslate();
 }
 
 void UserDuaCard::changeEvent(QEvent* event)
@@ -477,11 +472,6 @@ void UserDuaCard::retranslate()
     m_share->setAccessibleName(l10n.duasShareImage());
     m_edit->setToolTip(l10n.duasEdit());
     m_edit->setAccessibleName(l10n.duasEdit());
-    m_favouriteButton->setGlyph(m_favourite ? icons::favorite : icons::favoriteBorder,
-                                m_favourite ? PaletteRole::primary : PaletteRole::inkMuted);
-    const QString tip = m_favourite ? l10n.duasRemoveFavourite() : l10n.duasAddFavourite();
-    m_favouriteButton->setToolTip(tip);
-    m_favouriteButton->setAccessibleName(tip);
 }
 
 }  // namespace velu

@@ -106,7 +106,10 @@ private:
 };
 
 // One of the user's own duas (key "udua-" and its id); a tap opens its editor.
-// The row and whether it is a favourite come from the page.
+// The row and whether it is a favourite come from the page; its heart follows
+// the favourites itself.
+class FavouriteHeart;
+
 class UserDuaCard : public SoftCard {
     Q_OBJECT
 public:
@@ -115,7 +118,7 @@ public:
 
     const UserDuaRow& row() const { return m_row; }
     bool isFavourite() const { return m_favourite; }
-    // Shows the new favourite state without building again.
+    // Takes the new favourite state without building again.
     void setFavourite(bool favourite);
 
 protected:
@@ -130,7 +133,7 @@ private:
     QWidget* m_badge = nullptr;
     RoundIconButton* m_share = nullptr;
     RoundIconButton* m_edit = nullptr;
-    RoundIconButton* m_favouriteButton = nullptr;
+    FavouriteHeart* m_favouriteButton = nullptr;
 };
 
 }  // namespace velu

@@ -6,6 +6,7 @@
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/l10n/language_of.h"
+#include "core/ui/load_state.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/section_title.h"
 #include "core/ui/soft_card.h"
@@ -148,6 +149,11 @@ ZikrSection::ZikrSection(Scope& scope, QWidget* list, QVBoxLayout* column) : QOb
     m_doneText = new ThemedLabel(QString(), TextStyle::labelMedium, PaletteRole::tertiary, done);
     doneRow->addWidget(m_doneText, 1);
     m_card->extraLayout()->addWidget(done);
+    // While the zikrs load, or when they failed, their state stands for the card and chips.
+    Scope* s = &m_scope;
+    m_load = new LoadState([s] { s->invalidate(zikrsProvider); }, list);
+    m_load->setObjectName(QStringLiteral("homeZikrLoad"));
+    m_load->setFocusTargets(m_card, list);
     auto update = [this](const auto&, const auto&) { m_refresh.request(); };
     m_subs.push_back(m_scope.listen(zikrsProvider, update, this));
     m_subs.push_back(m_scope.listen(todaySummaryProvider, update, this));
@@ -159,7 +165,7 @@ void ZikrSection::refresh()
 {
     const AppLocalizations& l10n = AppLocalizations::of(m_list);
     const AsyncValue<QList<Zikr>>& zikrsValue = m_scope.read(zikrsProvider);
-    const QList<Zikr> zikrs = zikrsValue.hasValue() ? zikrsValue.value() : QList<Zikr>{};
+    const QList<Zikr> zikrs = zikrsValue.hasValue() && !zikrsValue.hasError() ? zikrsValue.value() : QList<Zikr>{};
     const bool any = !zikrs.isEmpty();
     if (!m_title || any != m_titleHasAction || l10n.localeName() != m_titleLanguage) {
         delete m_title;
@@ -181,7 +187,11 @@ void ZikrSection::refresh()
     }
     if (m_column->indexOf(m_card) < 0) {
         m_column->addWidget(m_card);
+        m_column->addWidget(m_load);
     }
+    const LoadStatus status = LoadStatus::of(zikrsValue);
+    m_load->setStatus(status);
+    m_card->setVisible(!status.loading && !status.error);
 
     const AsyncValue<std::optional<ZikrTodaySummary>>& summaryValue = m_scope.read(todaySummaryProvider);
     const std::optional<ZikrTodaySummary> summary = summaryValue.hasValue() ? summaryValue.value() : std::nullopt;

@@ -16,6 +16,7 @@ class QWidget;
 namespace velu {
 
 class CompactCard;
+class LoadState;
 class SectionTitle;
 class TasbihRing;
 class ThemedLabel;
@@ -24,7 +25,8 @@ class ThemedLabel;
 inline constexpr int kHomeZikrChips = 12;
 
 // "Your zikr", the zikr card with today's ring, and a chip for each of the
-// first kHomeZikrChips zikrs ("See all" opens the list).
+// first kHomeZikrChips zikrs ("See all" opens the list); while the zikrs load
+// or could not be read, the loading or failure state in place of the card.
 // Its widgets are children of the list itself, so the cards' shadows, painted
 // on their parent, are not clipped by a section box.
 class ZikrSection : public QObject {
@@ -43,6 +45,7 @@ private:
     QString m_titleLanguage;
     TasbihRing* m_ring;
     CompactCard* m_card;
+    LoadState* m_load;
     ThemedLabel* m_doneText;
     QWidget* m_chips = nullptr;
     QList<Zikr> m_chipsOf;

@@ -6,6 +6,7 @@
 #include "core/ui/empty_state.h"
 #include "core/ui/icons.h"
 #include "core/ui/list_rows.h"
+#include "core/ui/load_state.h"
 #include "core/ui/page_action.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/scroll_list.h"
@@ -26,6 +27,11 @@ BookmarksPage::BookmarksPage(Scope& scope, QWidget* parent)
     : PageFrame([](const AppLocalizations& l10n) { return l10n.bookmarksTitle(); }, parent), m_scope(scope)
 {
     setObjectName(QStringLiteral("bookmarks-page"));
+    // The bookmarks while they load or could not be read (as saved data, not
+    // as the Quran text), in their place.
+    Scope* s = &m_scope;
+    m_load = new LoadState([s] { s->invalidate(bookmarksProvider); }, this);
+    bodyLayout()->addWidget(m_load, 1);
     scope.listen(
         bookmarksProvider, [this](const auto&, const auto&) { followBookmarks(); }, this);
     scope.listen(
@@ -88,17 +94,21 @@ void BookmarksPage::rebuild()
     m_rows.clear();
     const AsyncValue<QList<Bookmark>>& bookmarks = m_scope.read(bookmarksProvider);
     const AsyncValue<QList<Surah>>& surahs = m_scope.read(surahsProvider);
-    if (!bookmarks.hasValue() || !surahs.hasValue() || bookmarks.hasError() || surahs.hasError()) {
-        m_content = quranLoadState({bookmarks, surahs}, this);
+    m_load->setStatus(surahs.hasError() ? LoadStatus{} : LoadStatus::of(bookmarks) | LoadStatus::of(surahs));
+    if (surahs.hasError()) {
+        m_content = quranLoadState({surahs}, this);
         bodyLayout()->addWidget(m_content);
         return;
     }
+    if (!bookmarks.hasValue() || !surahs.hasValue() || bookmarks.hasError())
+        return;
     const AppLocalizations& l10n = AppLocalizations::of(this);
     if (bookmarks.value().isEmpty()) {
         m_content = new EmptyState(l10n.bookmarksEmptyTitle(), l10n.bookmarksEmptyMessage(),
                                    EmptyState::Options{.icon = icons::bookmarkBorder}, this);
         m_content->setObjectName(QStringLiteral("bookmarks-empty"));
         bodyLayout()->addWidget(m_content);
+        m_load->setFocusTargets(m_content, this);
         return;
     }
     QVBoxLayout* column = nullptr;
@@ -144,6 +154,7 @@ void BookmarksPage::rebuild()
     m_content = scroll;
     m_list = scroll;
     bodyLayout()->addWidget(m_content);
+    m_load->setFocusTargets(m_content, this);
 }
 
 }  // namespace velu

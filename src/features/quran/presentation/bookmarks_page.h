@@ -11,8 +11,11 @@ class QScrollArea;
 
 namespace velu {
 
+class LoadState;
+
 // "/quran/bookmarks": the bookmarked verses, newest first. A row opens its
-// verse in the list reader; its button removes the bookmark at once.
+// verse in the list reader; its button removes the bookmark at once. While the
+// bookmarks load or could not be read, the loading or failure state.
 class BookmarksPage : public PageFrame {
     Q_OBJECT
 public:
@@ -35,6 +38,7 @@ private:
     void followBookmarks();
 
     Scope& m_scope;
+    LoadState* m_load = nullptr;
     QWidget* m_content = nullptr;
     QPointer<QScrollArea> m_list;
     QList<Row> m_rows;

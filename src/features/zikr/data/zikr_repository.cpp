@@ -178,7 +178,7 @@ QCoro::Task<QList<Zikr>> ZikrRepository::all() const
     std::function<QList<Zikr>(WorkerSession&)> read = [zikrs, items](WorkerSession& s) {
         return readZikrs(s, zikrs, items, std::nullopt, std::nullopt);
     };
-    QCoro::Task<QList<Zikr>> task = m_db->runOnWorker<QList<Zikr>>(std::move(read));
+    QCoro::Task<QList<Zikr>> task = m_db->readOnWorker<QList<Zikr>>(std::move(read));
     co_return co_await std::move(task);
 }
 
@@ -200,7 +200,7 @@ QCoro::Task<std::optional<Zikr>> ZikrRepository::get(qint64 id) const
     std::function<QList<Zikr>(WorkerSession&)> read = [zikrs, items, id](WorkerSession& s) {
         return readZikrs(s, zikrs, items, zikrs.id.equals(id), items.zikrId.equals(id));
     };
-    QCoro::Task<QList<Zikr>> task = m_db->runOnWorker<QList<Zikr>>(std::move(read));
+    QCoro::Task<QList<Zikr>> task = m_db->readOnWorker<QList<Zikr>>(std::move(read));
     const QList<Zikr> found = co_await std::move(task);
     if (found.isEmpty())
         co_return std::nullopt;

@@ -8,7 +8,7 @@
 #include "core/ui/icons.h"
 #include "core/ui/l10n/language_of.h"
 #include "core/ui/linear_progress.h"
-#include "core/ui/load_failure_state.h"
+#include "core/ui/load_state.h"
 #include "core/ui/scroll_list.h"
 #include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
@@ -81,6 +81,11 @@ ZikrListPage::ZikrListPage(Scope& scope, QWidget* parent)
     m_body = new QVBoxLayout;
     m_body->setContentsMargins(16, 0, 16, 0);
     m_body->setSpacing(16);
+    // While the list loads, or when it failed, its state in its place.
+    Scope* s = &m_scope;
+    m_load = new LoadState([s] { s->invalidate(zikrsProvider); }, m_inner);
+    m_load->setFocusTargets(m_inner, this);
+    m_body->addWidget(m_load);
     m_cardsColumn = new QVBoxLayout;
     m_cardsColumn->setSpacing(12);
     m_body->addLayout(m_cardsColumn);
@@ -89,7 +94,6 @@ ZikrListPage::ZikrListPage(Scope& scope, QWidget* parent)
 
     m_add = filledButton(QStringLiteral("zikr-add"), this);
     m_add->hide();
-    Scope* s = &m_scope;
     connect(m_add, &QPushButton::clicked, this, [s] { s->read(routerProvider)->go(location::zikrNew()); });
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildNearView(); });
 
@@ -241,7 +245,6 @@ void ZikrListPage::refresh()
         m_shown.clear();
         m_placed = 0;
         delete m_empty;
-        delete m_failure;
         m_add->setText(l10n.zikrListNew());
         m_add->setIcon(iconOf(icons::add, 20, paletteOf(this).onPrimary));
         m_add->adjustSize();
@@ -264,16 +267,7 @@ void ZikrListPage::refresh()
         delete m_empty;
     }
 
-    // A list that could not be read says why, with a way to read it again.
-    const bool failed = value.hasError() && !value.isLoading();
-    if (failed && !m_failure) {
-        Scope* s = &m_scope;
-        m_failure = new LoadFailureState(
-            value.error(), [s] { s->invalidate(zikrsProvider); }, m_inner);
-        m_cardsColumn->addWidget(m_failure);
-    } else if (!failed && m_failure) {
-        delete m_failure;
-    }
+    m_load->follow(value);
 
     if (zikrs != m_shown || m_placed < std::min(qsizetype(m_limit), zikrs.size()))
         placeCards(zikrs);

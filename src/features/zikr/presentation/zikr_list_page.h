@@ -19,6 +19,7 @@ namespace velu {
 class EmptyState;
 class HeroHeader;
 class LinearProgress;
+class LoadState;
 class MonthCard;
 class ThemedLabel;
 class ZikrCard;
@@ -27,7 +28,8 @@ class ZikrCard;
 // the zikrs due today, one card per zikr (tap to count, edit, share, swipe or
 // the named action to delete; past the first 40, built as the list is
 // scrolled towards it), the month calendar, and the empty state when there is
-// no zikr. While the list loads, or when it failed, only the header.
+// no zikr. While the list loads, or when it failed, the header and the
+// loading or failure state.
 // Its title stands in the frame's top bar, where every tab has its title.
 // Keeps no state of its own.
 class ZikrListPage : public PageFrame {
@@ -65,7 +67,7 @@ private:
     ThemedLabel* m_today;
     LinearProgress* m_todayBar;
     QPointer<EmptyState> m_empty;
-    QPointer<EmptyState> m_failure;
+    LoadState* m_load;
     QPointer<MonthCard> m_month;
     QPushButton* m_add;
     QHash<qint64, ZikrCard*> m_cards;

@@ -50,7 +50,7 @@ private Q_SLOTS:
     void emptyDuaIsRefused();
     void unknownIdFails();
     void deleteTakesItsFavourite();
-    void toggleTwiceRestores();
+    void settingAFavouriteStoresThatState();
     void imagesText_data();
     void imagesText();
     void pickImage();
@@ -147,19 +147,26 @@ void TestDuasData::deleteTakesItsFavourite()
     const qint64 id = runTask(m_repo->saveUserDua({std::nullopt, "", "رب", "", "", {}}));
     QSet<QString> seen;
     QueryWatch watch = m_repo->watchFavorites([&](const QSet<QString>& keys) { seen = keys; }, {});
-    runTask(m_repo->toggleFavorite(userDuaKey(id)));
-    runTask(m_repo->toggleFavorite("q:2:127-127"));
+    runTask(m_repo->setFavorite(userDuaKey(id), true));
+    runTask(m_repo->setFavorite("q:2:127-127", true));
     QTRY_COMPARE(seen, (QSet<QString>{userDuaKey(id), "q:2:127-127"}));
     runTask(m_repo->deleteUserDua(id));
     QTRY_COMPARE(seen, QSet<QString>{"q:2:127-127"});
     QVERIFY(runTask(m_repo->userDuas()).isEmpty());
 }
 
-void TestDuasData::toggleTwiceRestores()
+// The state set is the state stored, however often it is set: a second "add"
+// keeps the favourite and when it was first made one; "remove" takes it.
+void TestDuasData::settingAFavouriteStoresThatState()
 {
-    runTask(m_repo->toggleFavorite("u:999"));
-    QCOMPARE(runTask(m_db->select(m_db->favoriteDuas()).get()).size(), 1);
-    runTask(m_repo->toggleFavorite("u:999"));
+    runTask(m_repo->setFavorite("u:999", true));
+    const auto first = runTask(m_db->select(m_db->favoriteDuas()).get());
+    QCOMPARE(first.size(), 1);
+    runTask(m_repo->setFavorite("u:999", true));
+    QCOMPARE(runTask(m_db->select(m_db->favoriteDuas()).get()), first);
+    runTask(m_repo->setFavorite("u:999", false));
+    QVERIFY(runTask(m_db->select(m_db->favoriteDuas()).get()).isEmpty());
+    runTask(m_repo->setFavorite("u:999", false));
     QVERIFY(runTask(m_db->select(m_db->favoriteDuas()).get()).isEmpty());
 }
 

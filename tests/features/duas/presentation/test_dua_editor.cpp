@@ -151,7 +151,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!folderFiles().contains(removed.section(u'/', 1)));
         QCOMPARE(folderFiles().size(), 3);
 
-        test::runTask(m_app->duas().toggleFavorite("u:" + QString::number(row.id)));
+        test::runTask(m_app->duas().setFavorite("u:" + QString::number(row.id), true));
         page = open("/duas/" + QString::number(row.id) + "/edit");
         QVERIFY(page);
         ThemedDialog::setNextAnswer(0);  // Cancel

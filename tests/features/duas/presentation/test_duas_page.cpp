@@ -352,8 +352,8 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(allShownLoaded(page) && page->shownKeys().size() == 41, 20000);
         const qint64 id = m_app->addPicturedDua(language, QSize(600, 400), QSize(600, 400));
-        test::runTask(m_app->duas().toggleFavorite("u:" + QString::number(id)));
-        test::runTask(m_app->duas().toggleFavorite("q:2:201-201"));
+        test::runTask(m_app->duas().setFavorite("u:" + QString::number(id), true));
+        test::runTask(m_app->duas().setFavorite("q:2:201-201", true));
         const QString base = QStringLiteral("duas-%1-%2-%3").arg(language, dark ? "dark" : "light").arg(width);
         test::saveShot(m_app->window.get(), base + "-quran");
         for (const char* tab : {"mine", "adhkar", "favourites"}) {
@@ -373,8 +373,8 @@ private Q_SLOTS:
         QVERIFY(page);
         const qint64 first = m_app->addDua("For my parents", QString::fromUtf8("رب ارحمهما"));
         m_app->addDua("", QString::fromUtf8("اللهم اجعل في قلبي نورا"), {}, "Light in my heart");
-        test::runTask(m_app->duas().toggleFavorite("u:" + QString::number(first)));
-        test::runTask(m_app->duas().toggleFavorite("q:2:201-201"));
+        test::runTask(m_app->duas().setFavorite("u:" + QString::number(first), true));
+        test::runTask(m_app->duas().setFavorite("q:2:201-201", true));
         struct Step {
             DuasTab tab;
             std::optional<DuaTopic> topic;
