@@ -11,6 +11,8 @@
 #include "features/audio/application/plan_player.h"
 #include "features/audio/application/plans_controller.h"
 #include "features/audio/application/recitation_controller.h"
+#include "features/audio/data/audio_cache.h"
+#include "features/audio/data/recitation_remote.h"
 #include "features/audio/presentation/plan_bar.h"
 #include "features/audio/presentation/plan_card.h"
 #include "features/audio/presentation/plan_editor_page.h"
@@ -25,6 +27,7 @@
 #include "support/routed_screen.h"
 #include "support/run_task.h"
 #include "support/shots.h"
+#include "support/small_disk.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -269,6 +272,46 @@ private Q_SLOTS:
         QCOMPARE(heard.alerts(QStringLiteral("snackBar")),
                  QStringList{QStringLiteral("Couldn't save the recitations. Check your connection.")});
         QTRY_VERIFY(VELU_FIND(QWidget, m_screen, "plan-download-p2")->isVisible());
+    }
+
+    // On a full disk the download says so, in each language, not that the
+    // connection failed; once space is freed, the button saves the plan.
+    void fullDiskSaysNoSpace_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en") << "en"
+                            << "Not enough free space on this device. Free some space and try again.";
+        QTest::newRow("ar") << "ar"
+                            << "لا توجد مساحة خالية كافية على هذا الجهاز. أفرغ بعض المساحة وحاول مرة أخرى.";
+        QTest::newRow("ur") << "ur"
+                            << "اس آلے پر کافی خالی جگہ نہیں ہے۔ کچھ جگہ خالی کر کے دوبارہ کوشش کریں۔";
+    }
+    void fullDiskSaysNoSpace()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        stage();
+        SmallDisk disk(256, m_screen->supportFolder() + QStringLiteral("/audio"));
+        if (!disk.isMounted())
+            QSKIP("no small file system can be mounted here");
+        QVERIFY(disk.fill());
+        save(plan("p1", "Evening", {kMulk}));
+        open("/quran/plans", language);
+        auto* download = VELU_FIND(QAbstractButton, m_screen, "plan-download-p1");
+        QTRY_VERIFY(download->isVisible());
+        HeardEvents heard;
+        QTest::mouseClick(download, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(SnackBar::current(m_screen->view.get()), 20000);
+        QCOMPARE(SnackBar::current(m_screen->view.get())->text(), text);
+        QCOMPARE(heard.alerts(QStringLiteral("snackBar")), QStringList{text});
+        QTRY_VERIFY(download->isVisible());
+        QVERIFY(!runTask(scope().read(audioCacheProvider)->has(7, 67), 10s));
+
+        disk.freeSpace();
+        QTest::mouseClick(download, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(VELU_FIND(QWidget, m_screen, "plan-offline-p1")->isVisible(), 20000);
+        QVERIFY(runTask(scope().read(audioCacheProvider)->has(7, 67), 10s));
     }
 
     // The editor: a new plan takes the single recitation's reciter; the two save
