@@ -314,6 +314,37 @@ private Q_SLOTS:
         QVERIFY(runTask(scope().read(audioCacheProvider)->has(7, 67), 10s));
     }
 
+    // The reciter list arriving after the card is shown: the card makes room
+    // for the reciter's line, so it lies between the name and the steps and
+    // over neither.
+    void reciterArrivingLateHasItsOwnLine()
+    {
+        m_service->setDown(true);
+        stage();
+        save(plan("p1", "Evening", {kMulk, kKursi3}));
+        open("/quran/plans");
+        QTRY_VERIFY(scope().read(recitersProvider).hasError());
+        QTRY_COMPARE(text("plan-steps-p1"), QStringLiteral("Al-Mulk ×1  ·  Ayat al-Kursi ×3"));
+        QVERIFY(drainEventLoop());
+        auto* card = VELU_FIND(PlanCard, m_screen, "plan-card-p1");
+        auto* name = VELU_FIND(QWidget, m_screen, "plan-name-p1");
+        auto* reciter = VELU_FIND(QWidget, m_screen, "plan-reciter-p1");
+        auto* steps = VELU_FIND(QWidget, m_screen, "plan-steps-p1");
+        QVERIFY(!reciter->isVisible());
+        const int before = card->height();
+
+        m_service->setDown(false);
+        scope().invalidate(recitersProvider);
+        QTRY_COMPARE(text("plan-reciter-p1"), QStringLiteral("First Voice"));
+        QVERIFY(drainEventLoop());
+        QVERIFY(reciter->isVisible());
+        auto inCard = [card](QWidget* w) { return QRect(w->mapTo(card, QPoint(0, 0)), w->size()); };
+        QVERIFY2(inCard(reciter).top() >= inCard(name).bottom(), "the reciter's line overlaps the name");
+        QVERIFY2(inCard(steps).top() >= inCard(reciter).bottom(), "the steps overlap the reciter's line");
+        QVERIFY(card->rect().contains(inCard(steps)));
+        QVERIFY(card->height() >= before + reciter->height());
+    }
+
     // The editor: a new plan takes the single recitation's reciter; the two save
     // errors; presets; the repeat bounds; saving goes back to the plans page.
     void editorMakesAPlan()
