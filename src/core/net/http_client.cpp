@@ -1,7 +1,9 @@
 #include "core/net/http_client.h"
 
+#include "core/platform/write_failure.h"
 #include "core/state/waker.h"
 
+#include <QFileDevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -197,9 +199,20 @@ QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&(const 
             fail(Failure::tooLarge);
             return;
         }
-        if (sink->write(chunk) != chunk.size()) {
-            fail(Failure::sink);
-            return;
+        // A file may take part of a chunk (the disk filling up): the rest is
+        // offered again, and the write that takes nothing tells why.
+        for (qint64 written = 0; written < chunk.size();) {
+            const qint64 taken = sink->write(chunk.constData() + written, chunk.size() - written);
+            if (taken <= 0) {
+                // The disk's failure, not the network's: told by its cause, read now.
+                const auto* file = qobject_cast<const QFileDevice*>(sink);
+                sinkError = std::make_exception_ptr(
+                    StoreError("the received bytes could not be written: " + sink->errorString().toStdString(),
+                               file ? writeFailureCause(*file) : StoreError::Cause::other));
+                fail(Failure::sink);
+                return;
+            }
+            written += taken;
         }
         received += chunk.size();
         stall.start(options.stallTimeout);
@@ -228,9 +241,7 @@ QCoro::Task<void> HttpClient::download(QUrl url, std::function<QIODevice&(const 
     case Failure::tooLarge:
         throw HttpTooLargeError(limit, url);
     case Failure::sink:
-        if (sinkError)
-            std::rethrow_exception(sinkError);
-        throw HttpTransferError("the received bytes could not be written: " + sink->errorString().toStdString(), url);
+        std::rethrow_exception(sinkError);
     case Failure::none:
         break;
     }

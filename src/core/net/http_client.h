@@ -112,7 +112,8 @@ public:
     // another status); `onChunk(received, declaredLength)` follows each chunk
     // (declaredLength -1 without a Content-Length). An exception from either
     // ends the transfer and comes out of it. Fails when the body ends short of
-    // a declared length, and when the sink refuses a write.
+    // a declared length, and with a StoreError when the sink refuses a write
+    // (its cause says when a file's disk was full).
     QCoro::Task<void> download(QUrl url, std::function<QIODevice&(const HttpResponseHead&)> openSink,
                                std::function<void(qint64, qint64)> onChunk, StreamOptions options);
 

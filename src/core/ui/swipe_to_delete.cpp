@@ -71,6 +71,16 @@ QSize SwipeToDelete::minimumSizeHint() const
     return m_content ? m_content->minimumSizeHint() : QSize();
 }
 
+bool SwipeToDelete::event(QEvent* event)
+{
+    // The content's size changed (a line it shows came or went): with no layout
+    // of its own this row would keep the old size and the content would draw
+    // its lines over one another, so the list lays it out again.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::event(event);
+}
+
 void SwipeToDelete::resizeEvent(QResizeEvent*)
 {
     setOffset(m_offset);

@@ -1,8 +1,10 @@
 #include "core/net/http_client.h"
 #include "support/http_server.h"
 #include "support/run_task.h"
+#include "support/small_disk.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTest>
 
 using namespace velu;
@@ -142,6 +144,32 @@ private Q_SLOTS:
             url, [](const HttpResponseHead&) -> QIODevice& { throw std::logic_error("refused here"); }, {}, {5s}));
         QVERIFY(errorAs<std::logic_error>(error, &what));
         QCOMPARE(what, QStringLiteral("refused here"));
+    }
+
+    // A file on a disk that fills up mid-body: what fitted is written and the
+    // transfer fails as a full disk, not as the network.
+    void fullDiskFailsAsNoSpace()
+    {
+        test::SmallDisk disk(64);
+        if (!disk.isMounted())
+            QSKIP("no small file system can be mounted here");
+        QVERIFY(disk.fill(4096));
+        const QByteArray body(64 * 1024, 'b');
+        const QUrl url = serve([&body](HttpAnswer& a) { a.body = body; });
+        QFile file(disk.filePath(QStringLiteral("body")));
+        const auto error = failureOf(m_http.download(url,
+                                                     [&file](const HttpResponseHead&) -> QIODevice& {
+                                                         file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+                                                         return file;
+                                                     },
+                                                     {}, {5s}));
+        const auto stored = errorAs<StoreError>(error);
+        QVERIFY(stored);
+        QCOMPARE(stored->cause(), StoreError::Cause::noSpace);
+        QVERIFY(!errorAs<HttpTransferError>(error));
+        file.close();
+        QVERIFY(file.size() > 0);
+        QVERIFY(file.size() < body.size());
     }
 
     // A cut keeps what arrived in the sink and fails as a transfer error.

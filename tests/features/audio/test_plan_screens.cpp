@@ -11,6 +11,8 @@
 #include "features/audio/application/plan_player.h"
 #include "features/audio/application/plans_controller.h"
 #include "features/audio/application/recitation_controller.h"
+#include "features/audio/data/audio_cache.h"
+#include "features/audio/data/recitation_remote.h"
 #include "features/audio/presentation/plan_bar.h"
 #include "features/audio/presentation/plan_card.h"
 #include "features/audio/presentation/plan_editor_page.h"
@@ -25,6 +27,7 @@
 #include "support/routed_screen.h"
 #include "support/run_task.h"
 #include "support/shots.h"
+#include "support/small_disk.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -269,6 +272,77 @@ private Q_SLOTS:
         QCOMPARE(heard.alerts(QStringLiteral("snackBar")),
                  QStringList{QStringLiteral("Couldn't save the recitations. Check your connection.")});
         QTRY_VERIFY(VELU_FIND(QWidget, m_screen, "plan-download-p2")->isVisible());
+    }
+
+    // On a full disk the download says so, in each language, not that the
+    // connection failed; once space is freed, the button saves the plan.
+    void fullDiskSaysNoSpace_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en") << "en"
+                            << "Not enough free space on this device. Free some space and try again.";
+        QTest::newRow("ar") << "ar"
+                            << "لا توجد مساحة خالية كافية على هذا الجهاز. أفرغ بعض المساحة وحاول مرة أخرى.";
+        QTest::newRow("ur") << "ur"
+                            << "اس آلے پر کافی خالی جگہ نہیں ہے۔ کچھ جگہ خالی کر کے دوبارہ کوشش کریں۔";
+    }
+    void fullDiskSaysNoSpace()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        stage();
+        SmallDisk disk(256, m_screen->supportFolder() + QStringLiteral("/audio"));
+        if (!disk.isMounted())
+            QSKIP("no small file system can be mounted here");
+        QVERIFY(disk.fill());
+        save(plan("p1", "Evening", {kMulk}));
+        open("/quran/plans", language);
+        auto* download = VELU_FIND(QAbstractButton, m_screen, "plan-download-p1");
+        QTRY_VERIFY(download->isVisible());
+        HeardEvents heard;
+        QTest::mouseClick(download, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(SnackBar::current(m_screen->view.get()), 20000);
+        QCOMPARE(SnackBar::current(m_screen->view.get())->text(), text);
+        QCOMPARE(heard.alerts(QStringLiteral("snackBar")), QStringList{text});
+        QTRY_VERIFY(download->isVisible());
+        QVERIFY(!runTask(scope().read(audioCacheProvider)->has(7, 67), 10s));
+
+        disk.freeSpace();
+        QTest::mouseClick(download, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(VELU_FIND(QWidget, m_screen, "plan-offline-p1")->isVisible(), 20000);
+        QVERIFY(runTask(scope().read(audioCacheProvider)->has(7, 67), 10s));
+    }
+
+    // The reciter list arriving after the card is shown: the card makes room
+    // for the reciter's line, so it lies between the name and the steps and
+    // over neither.
+    void reciterArrivingLateHasItsOwnLine()
+    {
+        m_service->setDown(true);
+        stage();
+        save(plan("p1", "Evening", {kMulk, kKursi3}));
+        open("/quran/plans");
+        QTRY_VERIFY(scope().read(recitersProvider).hasError());
+        QTRY_COMPARE(text("plan-steps-p1"), QStringLiteral("Al-Mulk ×1  ·  Ayat al-Kursi ×3"));
+        QVERIFY(drainEventLoop());
+        auto* card = VELU_FIND(PlanCard, m_screen, "plan-card-p1");
+        auto* name = VELU_FIND(QWidget, m_screen, "plan-name-p1");
+        auto* reciter = VELU_FIND(QWidget, m_screen, "plan-reciter-p1");
+        auto* steps = VELU_FIND(QWidget, m_screen, "plan-steps-p1");
+        QVERIFY(!reciter->isVisible());
+        const int before = card->height();
+
+        m_service->setDown(false);
+        scope().invalidate(recitersProvider);
+        QTRY_COMPARE(text("plan-reciter-p1"), QStringLiteral("First Voice"));
+        QVERIFY(drainEventLoop());
+        QVERIFY(reciter->isVisible());
+        auto inCard = [card](QWidget* w) { return QRect(w->mapTo(card, QPoint(0, 0)), w->size()); };
+        QVERIFY2(inCard(reciter).top() >= inCard(name).bottom(), "the reciter's line overlaps the name");
+        QVERIFY2(inCard(steps).top() >= inCard(reciter).bottom(), "the steps overlap the reciter's line");
+        QVERIFY(card->rect().contains(inCard(steps)));
+        QVERIFY(card->height() >= before + reciter->height());
     }
 
     // The editor: a new plan takes the single recitation's reciter; the two save

@@ -2,6 +2,7 @@
 
 #include "core/platform/remove_folder.h"
 #include "core/platform/standard_folders.h"
+#include "core/platform/write_failure.h"
 #include "core/state/waker.h"
 
 #include <QDateTime>
@@ -19,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace velu {
@@ -97,7 +99,8 @@ void replaceFile(const QString& from, const QString& to)
     // Replaces an older file in one step on both platforms.
     std::filesystem::rename(from.toStdString(), to.toStdString(), error);
     if (error)
-        throw StoreError("audio: cannot move " + from.toStdString() + ": " + error.message());
+        throw StoreError("audio: cannot move " + from.toStdString() + ": " + error.message(),
+                         writeFailureCauseOf(error.value()));
 }
 
 // The entry's record when both files exist and it has not expired at `now`;
@@ -242,7 +245,7 @@ QCoro::Task<void> AudioCache::save(int reciter, int surah, ChapterAudio audio, s
     if (source.scheme() != QLatin1String("https") && source.scheme() != QLatin1String("http"))
         throw RecitationFormatError("audio: not a web address: " + audio.audioUrl.toStdString());
     if (!QDir().mkpath(QFileInfo(f.mp3).path()))
-        throw StoreError("audio: cannot create " + QFileInfo(f.mp3).path().toStdString());
+        throw StoreError("audio: cannot create " + QFileInfo(f.mp3).path().toStdString(), writeFailureCauseOf(errno));
 
     const quint64 aborts = abortCount();
     auto& saves = savesInFlight();
@@ -264,8 +267,9 @@ QCoro::Task<void> AudioCache::save(int reciter, int surah, ChapterAudio audio, s
 
     QFile part(f.part());
     auto openPart = [&part](const HttpResponseHead&) -> QIODevice& {
-        if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw StoreError("audio: cannot write " + part.fileName().toStdString());
+        // Unbuffered: a write the disk refuses fails where it is made, with its cause.
+        if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            throw StoreError("audio: cannot write " + part.fileName().toStdString(), writeFailureCause(part));
         return part;
     };
     auto progress = [&onProgress](qint64 received, qint64 declared) {
@@ -275,7 +279,7 @@ QCoro::Task<void> AudioCache::save(int reciter, int surah, ChapterAudio audio, s
     const HttpClient::StreamOptions stream{m_options.stallTimeout, &abortWaker()};
     co_await m_http->download(source, openPart, progress, stream);
     if (!part.flush())
-        throw StoreError("audio: cannot write " + part.fileName().toStdString());
+        throw StoreError("audio: cannot write " + part.fileName().toStdString(), writeFailureCause(part));
     part.close();
     replaceFile(f.part(), f.mp3);
 
@@ -285,10 +289,10 @@ QCoro::Task<void> AudioCache::save(int reciter, int surah, ChapterAudio audio, s
     const json record{{"saved", formatSaved(m_clock()).toStdString()}, {"spans", spans}};
     QSaveFile out(f.json);
     if (!out.open(QIODevice::WriteOnly))
-        throw StoreError("audio: cannot write " + f.json.toStdString());
+        throw StoreError("audio: cannot write " + f.json.toStdString(), writeFailureCause(out));
     out.write(QByteArray::fromStdString(record.dump()));
     if (!out.commit())
-        throw StoreError("audio: cannot write " + f.json.toStdString());
+        throw StoreError("audio: cannot write " + f.json.toStdString(), writeFailureCause(out));
     if (onProgress)
         onProgress(1.0);
 }

@@ -52,7 +52,8 @@ public:
     QCoro::Task<bool> has(int reciter, int surah);
     // Downloads `audio.audioUrl` and writes the record of its timeline;
     // `onProgress` gets fractions 0..1. A failure leaves the partial file and
-    // no new entry.
+    // no new entry; a file that cannot be written fails with StoreError, whose
+    // cause says when the disk is full.
     QCoro::Task<void> save(int reciter, int surah, ChapterAudio audio, std::function<void(double)> onProgress = {});
     // Ends every save of the process under way or waiting for its turn
     // (TransferAbortedError; the partial file stays) and completes once none

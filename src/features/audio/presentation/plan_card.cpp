@@ -101,12 +101,19 @@ void OfflineButton::refresh()
 void OfflineButton::download()
 {
     auto run = [](QPointer<OfflineButton> self, Scope* scope, AliveToken alive, QString id) -> QCoro::Task<void> {
+        std::exception_ptr failure;
         try {
             co_await scope->notifier(planDownloadsProvider).download(id);
         } catch (...) {
-            if (self && alive)
-                SnackBar::show(self, AppLocalizations::of(self).plansSaveFailed());
+            failure = std::current_exception();
         }
+        if (!failure || !self || !alive)
+            co_return;
+        // A full disk or data in use is said as such; anything else is the connection's.
+        const AppLocalizations& l10n = AppLocalizations::of(self);
+        const StoreError::Cause cause = storeFailureCause(failure);
+        SnackBar::show(self,
+                       cause == StoreError::Cause::other ? l10n.plansSaveFailed() : failureMessage(failure, l10n));
     };
     // Its failure has a message of its own; the button comes back for a retry.
     runPageAction(this, QStringLiteral("OfflineButton.download"),

@@ -10,6 +10,14 @@ namespace velu {
 // The Quran data providers never retry: a failed load shows the Quran load
 // error until the provider is built again.
 
+// Opens the Quran text again (installing the copy where it is missing), after
+// a failure that can pass (a full disk with space freed since): every Quran
+// provider is built again over the new database.
+inline void reopenQuranText(Scope& scope)
+{
+    scope.invalidate(quranDatabaseProvider);
+}
+
 // The 114 surahs; index by surah number minus one. Kept for the scope's life.
 inline const FutureProvider<QList<Surah>> surahsProvider{"surahsProvider",
                                                          [](Ref& ref) -> QCoro::Task<QList<Surah>> {

@@ -1,7 +1,9 @@
 #include "features/quran/presentation/quran_load_state.h"
 
 #include "core/state/errors.h"
+#include "core/ui/chip.h"
 #include "core/ui/theme/palette_theme.h"
+#include "features/quran/application/quran_providers.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QBoxLayout>
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace velu {
@@ -91,6 +94,19 @@ QuranLoadError::QuranLoadError(std::exception_ptr error, QWidget* parent) : QWid
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
     column->addWidget(m_text);
+    // A full disk or data in use can pass: the text is opened again on request.
+    // Any other failure (a damaged asset) would only fail again.
+    const StoreError::Cause cause = storeFailureCause(m_error);
+    if (cause != StoreError::Cause::other) {
+        column->addSpacing(16);
+        m_retry = makeFilledButton(QString(), this);
+        m_retry->setObjectName(QStringLiteral("quranLoadErrorRetry"));
+        connect(m_retry, &QPushButton::clicked, this, [this] {
+            if (Scope* scope = Scope::of(this))
+                reopenQuranText(*scope);
+        });
+        column->addWidget(m_retry, 0, Qt::AlignHCenter);
+    }
     column->addStretch(1);
     retranslate();
     recolour();
@@ -100,10 +116,12 @@ QuranLoadError::~QuranLoadError() = default;
 
 void QuranLoadError::retranslate()
 {
-    // A full disk is said as such: reopening or reinstalling would not help.
+    // A full disk is said as such: reinstalling would not help.
     const AppLocalizations& l10n = AppLocalizations::of(this);
     m_text->setText(storeFailureCause(m_error) == StoreError::Cause::noSpace ? l10n.actionNoSpace()
                                                                              : l10n.quranLoadError());
+    if (m_retry)
+        m_retry->setText(l10n.actionTryAgain());
 }
 
 void QuranLoadError::recolour()

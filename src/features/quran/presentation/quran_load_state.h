@@ -9,6 +9,7 @@
 
 class QBoxLayout;
 class QLabel;
+class QPushButton;
 
 namespace velu {
 
@@ -39,8 +40,9 @@ QWidget* quranLoadState(std::initializer_list<QuranLoadInput> values, QWidget* p
 void updateQuranLoadState(QWidget*& slot, std::initializer_list<QuranLoadInput> values, QBoxLayout* layout,
                           int stretch = 0);
 
-// "The Quran text could not be opened." with an error icon, centred. Reports
-// its error once, when it is first shown.
+// "The Quran text could not be opened." with an error icon, centred, or what
+// the store's cause says (a full disk) with "Try again", which opens the text
+// again. Reports its error once, when it is first shown.
 class QuranLoadError : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +62,7 @@ private:
     std::exception_ptr m_error;
     QLabel* m_icon = nullptr;
     QLabel* m_text = nullptr;
+    QPushButton* m_retry = nullptr;
     bool m_reported = false;
 };
 

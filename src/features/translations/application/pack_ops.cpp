@@ -110,7 +110,8 @@ QCoro::Task<void> PackOpsController::install(PackInfo info)
     if (failure) {
         qCInfo(lcPackOps) << "pack" << key << "not installed:" << describeError(failure);
         // A cancelled operation leaves no trace; the reset rebuilds the scope anyway.
-        setOp(key, m_cancelled ? std::nullopt : std::optional<PackOp>(PackFailed{isDamaged(failure)}));
+        setOp(key, m_cancelled ? std::nullopt
+                               : std::optional<PackOp>(PackFailed{isDamaged(failure), storeFailureCause(failure)}));
     }
     finished(key);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/errors.h"
 #include "core/state/state.h"
 #include "features/translations/domain/pack_manifest.h"
 
@@ -20,9 +21,12 @@ struct PackDownloading {
     double progress = 0;
     friend bool operator==(const PackDownloading&, const PackDownloading&) = default;
 };
-// The last attempt failed; `damaged` when the file failed its checksum or inflated past any real pack.
+// The last attempt failed; `damaged` when the file failed its checksum or
+// inflated past any real pack; `cause` when the disk was full or the data in use
+// (writing the download or installing it), `other` for the connection or the service.
 struct PackFailed {
     bool damaged = false;
+    StoreError::Cause cause = StoreError::Cause::other;
     friend bool operator==(const PackFailed&, const PackFailed&) = default;
 };
 using PackOp = std::variant<PackDownloading, PackFailed>;

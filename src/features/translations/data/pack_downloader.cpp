@@ -1,5 +1,6 @@
 #include "features/translations/data/pack_downloader.h"
 
+#include "core/platform/write_failure.h"
 #include "features/translations/data/pack_download_error.h"
 
 #include <QCryptographicHash>
@@ -109,7 +110,8 @@ QCoro::Task<void> PackDownloader::transfer(QUrl url, qint64 expected, QString pa
             have = 0;
         // Unbuffered: every chunk reaches the file as it arrives, so a cut keeps it.
         if (!file.open(mode | QIODevice::Unbuffered))
-            throw networkFailure(file.errorString());
+            throw StoreError("packs: cannot write " + partPath.toStdString() + ": " + file.errorString().toStdString(),
+                             writeFailureCause(file));
         if (have == 0 && onBytes)
             onBytes(0);
         return file;
@@ -138,6 +140,10 @@ QCoro::Task<void> PackDownloader::transfer(QUrl url, qint64 expected, QString pa
         throw PackDownloadException(PackDownloadError::checksum, {});
     } catch (const TransferAbortedError&) {
         throw networkFailure(QStringLiteral("cancelled"));
+    } catch (const StoreError&) {
+        // The disk's failure (a full one): what was written stays for the next attempt.
+        file.close();
+        throw;
     } catch (const std::exception& e) {
         throw networkFailure(QString::fromStdString(e.what()));
     }

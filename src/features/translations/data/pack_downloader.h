@@ -27,7 +27,9 @@ public:
     // Gives the file's bytes once their length and lower-case hexadecimal
     // SHA-256 match. `onBytes` gets the partial file's length after every chunk.
     // Fails with PackDownloadException: `network` keeps the partial file (the
-    // next attempt resumes), `checksum` deletes it, `http` leaves it as it was.
+    // next attempt resumes), `checksum` deletes it, `http` leaves it as it was;
+    // with StoreError when the partial file cannot be written (its cause says
+    // when the disk is full), keeping what was written.
     QCoro::Task<QByteArray> download(QUrl url, qint64 expected, QString name, std::function<void(qint64)> onBytes,
                                      QString digest);
 

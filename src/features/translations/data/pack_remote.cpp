@@ -2,6 +2,7 @@
 
 #include "core/platform/link_opener.h"
 #include "core/platform/standard_folders.h"
+#include "core/platform/write_failure.h"
 #include "features/translations/data/pack_download_error.h"
 #include "features/translations/data/pack_downloader.h"
 #include "features/translations/domain/translation_pack.h"
@@ -9,6 +10,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QHostAddress>
+
+#include <cerrno>
 
 namespace velu {
 
@@ -82,7 +85,7 @@ QCoro::Task<QByteArray> HttpPackRemote::pack(PackInfo info, std::function<void(d
                                ? QDir(standardFolders().cache).filePath(QStringLiteral("packs"))
                                : m_options.packsFolder;
     if (!QDir().mkpath(folder))
-        throw PackDownloadException(PackDownloadError::network, QStringLiteral("cannot create ") + folder);
+        throw StoreError("packs: cannot create " + folder.toStdString(), writeFailureCauseOf(errno));
     auto downloader = std::make_shared<PackDownloader>(folder, shared->http, m_options.inactivity);
     shared->running.insert(downloader.get());
     const qint64 total = info.bytes;

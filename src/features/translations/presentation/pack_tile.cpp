@@ -42,6 +42,22 @@ protected:
 
 constexpr int kLongPressMs = 550;
 
+// A full disk or data in use is said as such: the connection is not to blame.
+QString failureText(const PackFailed& failed, const AppLocalizations& l10n)
+{
+    if (failed.damaged)
+        return l10n.translationsDamaged();
+    switch (failed.cause) {
+    case StoreError::Cause::noSpace:
+        return l10n.actionNoSpace();
+    case StoreError::Cause::inUse:
+        return l10n.actionDataInUse();
+    case StoreError::Cause::other:
+        break;
+    }
+    return l10n.translationsFailed();
+}
+
 }  // namespace
 
 PackTile::PackTile(std::optional<PackInfo> info, std::optional<InstalledPackRow> installed, QWidget* parent)
@@ -132,7 +148,7 @@ void PackTile::retranslate()
     const PackFailed* failed = m_op ? std::get_if<PackFailed>(&*m_op) : nullptr;
     m_failure->setVisible(failed != nullptr);
     if (failed)
-        m_failure->setText(failed->damaged ? l10n.translationsDamaged() : l10n.translationsFailed());
+        m_failure->setText(failureText(*failed, l10n));
 }
 
 void PackTile::setOperation(std::optional<PackOp> op)

@@ -22,6 +22,7 @@
 #include "support/mounted_app.h"
 #include "support/screen_fixture.h"
 #include "support/shots.h"
+#include "support/small_disk.h"
 #include "support/uncaught_errors.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -245,6 +247,76 @@ private Q_SLOTS:
         QTRY_VERIFY(app.root->key() == key + 1 && app.view());
         VELU_CHECKED(showsEverySurah(app));
         QCOMPARE(digest(copyPath()), digest(assetPath(kQuranAsset)));
+    }
+
+    // No room for the copy at the first start: the Quran tab says the disk is
+    // full, in each language, with "Try again"; with no retry there (a damaged
+    // asset) it is not offered. Once space is freed, "Try again" installs the
+    // copy and the tab lists the surahs.
+    void fullDiskOffersTryAgain_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("retry");
+        QTest::newRow("en") << "en"
+                            << "Not enough free space on this device. Free some space and try again."
+                            << "Try again";
+        QTest::newRow("ar") << "ar"
+                            << "لا توجد مساحة خالية كافية على هذا الجهاز. أفرغ بعض المساحة وحاول مرة أخرى."
+                            << "حاول مرة أخرى";
+        QTest::newRow("ur") << "ur"
+                            << "اس آلے پر کافی خالی جگہ نہیں ہے۔ کچھ جگہ خالی کر کے دوبارہ کوشش کریں۔"
+                            << "دوبارہ کوشش کریں";
+    }
+    void fullDiskOffersTryAgain()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(QString, retry);
+        test::UncaughtErrorLog reports;
+        std::unique_ptr<test::SmallDisk> disk;
+        test::MountedApp app(
+            {.language = language, .theme = QStringLiteral("light"), .more = [&disk](PreferenceStore&) {
+                 // Room for the copy once the filler goes.
+                 disk = std::make_unique<test::SmallDisk>(
+                     8 * 1024, standardFolders().applicationSupport + QStringLiteral("/quran"));
+             }});
+        if (!disk->isMounted())
+            QSKIP("no small file system can be mounted here");
+        QVERIFY(disk->fill());
+        app.go(QStringLiteral("/quran"));
+        QTRY_VERIFY(shownError(app.page()));
+        QuranLoadError* error = shownError(app.page());
+        QCOMPARE(VELU_FIND(QLabel, error, QStringLiteral("quranLoadErrorText"))->text(), text);
+        auto* again = VELU_FIND(QPushButton, error, QStringLiteral("quranLoadErrorRetry"));
+        QVERIFY(again->isVisible());
+        QCOMPARE(again->text(), retry);
+        test::saveShot(app.root.get(), QStringLiteral("quran-tab-full-disk-") + language);
+
+        // Still full: the same words again, and nothing is installed.
+        const std::exception_ptr first = error->error();
+        again->click();
+        QTRY_VERIFY(shownError(app.page()) && shownError(app.page())->error() != first);
+        QCOMPARE(VELU_FIND(QLabel, shownError(app.page()), QStringLiteral("quranLoadErrorText"))->text(), text);
+        QVERIFY(!QFile::exists(copyPath()));
+
+        disk->freeSpace();
+        VELU_FIND(QPushButton, shownError(app.page()), QStringLiteral("quranLoadErrorRetry"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(shows<QWidget>(app.page(), QStringLiteral("surah-114")), 10000);
+        QVERIFY(!shownError(app.page()));
+        QCOMPARE(digest(copyPath()), digest(assetPath(kQuranAsset)));
+        QVERIFY(reports.count(QStringLiteral("while opening the bundled Quran DB")) > 0);
+    }
+
+    // A failure no retry can mend offers none.
+    void damagedAssetOffersNoRetry()
+    {
+        test::UncaughtErrorLog reports;
+        auto asset = std::make_unique<DamagedQuranAsset>();
+        test::MountedApp app({.language = QStringLiteral("en"), .theme = QStringLiteral("light")});
+        app.go(QStringLiteral("/quran"));
+        QTRY_VERIFY(shownError(app.page()));
+        QVERIFY(!shownError(app.page())->findChild<QPushButton*>(QStringLiteral("quranLoadErrorRetry")));
     }
 
     void screensShowTheErrorAndRecover_data()

@@ -4,6 +4,7 @@
 #include "features/translations/domain/translation_pack.h"
 #include "support/pack_server.h"
 #include "support/run_task.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,6 +143,31 @@ private Q_SLOTS:
         // restart from 0 would show in its first report.
         QCOMPARE(requestsAsking("bytes=" + QByteArray::number(kept) + '-'), 1);
         QVERIFY(m_progress.first() > 0.39);
+        QCOMPARE(partLength(), -1);
+    }
+
+    // The disk filling up mid-download fails as a full disk, not as the
+    // network; what fitted stays, and once space is freed the next attempt
+    // asks for the rest.
+    void fullDiskKeepsWhatFittedAndResumes()
+    {
+        test::SmallDisk disk(1024, m_dir->filePath(QStringLiteral("packs")));
+        if (!disk.isMounted())
+            QSKIP("no small file system can be mounted here");
+        QVERIFY(disk.fill(m_pack.gzipped.size() / 2));
+        const auto error = failureOf(fetch());
+        const auto stored = errorAs<StoreError>(error);
+        QVERIFY2(stored, qPrintable(describeError(error)));
+        QCOMPARE(stored->cause(), StoreError::Cause::noSpace);
+        QVERIFY(!kindOf(error));
+        const qint64 kept = partLength();
+        QVERIFY(kept > 0);
+        QVERIFY(kept < m_pack.gzipped.size());
+
+        disk.freeSpace();
+        m_server->clearRequests();
+        QCOMPARE(runTask(fetch()), m_pack.gzipped);
+        QCOMPARE(requestsAsking("bytes=" + QByteArray::number(kept) + '-'), 1);
         QCOMPARE(partLength(), -1);
     }
 

@@ -1,3 +1,4 @@
+#include "core/platform/standard_folders.h"
 #include "core/router/router.h"
 #include "core/state/state.h"
 #include "core/ui/bottom_sheet.h"
@@ -20,6 +21,7 @@
 #include "support/pack_server.h"
 #include "support/run_task.h"
 #include "support/screen_fixture.h"
+#include "support/small_disk.h"
 #include "support/text_audit.h"
 
 #include <QContextMenuEvent>
@@ -310,6 +312,45 @@ private Q_SLOTS:
         QTRY_VERIFY(VELU_FIND(QLabel, app, QStringLiteral("pack-failure-") + kEn)->isVisible());
         QCOMPARE(VELU_FIND(QLabel, app, QStringLiteral("pack-failure-") + kEn)->text(), text);
         QVERIFY(VELU_FIND(QWidget, app, QStringLiteral("pack-download-") + kEn)->isVisible());
+    }
+
+    // A disk with no room for the download: the tile says so, in each
+    // language, and not that the connection failed; once space is freed, the
+    // download button installs the pack.
+    void fullDiskSaysNoSpace_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en") << "en"
+                            << "Not enough free space on this device. Free some space and try again.";
+        QTest::newRow("ar") << "ar"
+                            << "لا توجد مساحة خالية كافية على هذا الجهاز. أفرغ بعض المساحة وحاول مرة أخرى.";
+        QTest::newRow("ur") << "ur"
+                            << "اس آلے پر کافی خالی جگہ نہیں ہے۔ کچھ جگہ خالی کر کے دوبارہ کوشش کریں۔";
+    }
+    void fullDiskSaysNoSpace()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        App app(locale);
+        test::SmallDisk disk(256, QDir(standardFolders().cache).filePath(QStringLiteral("packs")));
+        if (!disk.isMounted())
+            QSKIP("no small file system can be mounted here");
+        QVERIFY(disk.fill());
+        QTRY_VERIFY(app.key(QStringLiteral("pack-download-") + kEn));
+        VELU_FIND(QAbstractButton, app, QStringLiteral("pack-download-") + kEn)->click();
+        QTRY_VERIFY(VELU_FIND(QLabel, app, QStringLiteral("pack-failure-") + kEn)->isVisible());
+        QCOMPARE(VELU_FIND(QLabel, app, QStringLiteral("pack-failure-") + kEn)->text(), text);
+        QCOMPARE(app.scope().read(packOpsProvider).value(kEn),
+                 PackOp(PackFailed{.damaged = false, .cause = StoreError::Cause::noSpace}));
+        QVERIFY(app.scope().read(installedPacksProvider).value().isEmpty());
+
+        disk.freeSpace();
+        QTRY_VERIFY(VELU_FIND(QWidget, app, QStringLiteral("pack-download-") + kEn)->isVisible());
+        VELU_FIND(QAbstractButton, app, QStringLiteral("pack-download-") + kEn)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(app.key(QStringLiteral("pack-installed-") + kEn), 10000);
+        QCOMPARE(app.scope().read(installedPacksProvider).value().size(), 1);
+        QVERIFY(!app.scope().read(packOpsProvider).contains(kEn));
     }
 
     // The size in each interface language: Arabic separator and " م.ب" in Arabic.
