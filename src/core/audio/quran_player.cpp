@@ -1,5 +1,6 @@
 #include "core/audio/quran_player.h"
 
+#include "core/audio/stream_relay.h"
 #include "core/platform/media_module.h"
 #include "core/state/wake_wait.h"
 
@@ -35,6 +36,11 @@ PlatformQuranPlayer::PlatformQuranPlayer(std::unique_ptr<media::Player> platform
 }
 
 PlatformQuranPlayer::~PlatformQuranPlayer() = default;
+
+void PlatformQuranPlayer::relayStreams(HttpClientPtr client)
+{
+    m_relay = std::make_unique<StreamRelay>(std::move(client));
+}
 
 void PlatformQuranPlayer::attach()
 {
@@ -369,9 +375,17 @@ QCoro::Task<void> PlatformQuranPlayer::awaitLoaded(QUrl source)
 QCoro::Task<void> PlatformQuranPlayer::setUrl(const QString& url, const MediaRecord& media)
 {
     requirePlayer();
-    const QUrl source = QUrl::fromUserInput(url);
-    if (!source.isValid())
+    const QUrl asked = QUrl::fromUserInput(url);
+    if (!asked.isValid())
         throw PlayerError("audio: not a valid address: " + url.toStdString());
+    QUrl source = asked;
+    if (m_relay) {
+        // A file needs no relay; the bytes of the stream before it go.
+        if (asked.scheme() == u"http" || asked.scheme() == u"https")
+            source = m_relay->relay(asked);
+        else
+            m_relay->clear();
+    }
     takeOver();
     m_media = media;
     m_completed = false;
@@ -432,6 +446,8 @@ QCoro::Task<void> PlatformQuranPlayer::dispose()
     takeOver();
     if (m_stallTimer)
         m_stallTimer->stop();
+    if (m_relay)
+        m_relay->clear();
     if (m_player) {
         // The module's player stops and goes once control is back in the event loop.
         m_player.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/http_client.h"
 #include "core/state/errors.h"
 #include "core/state/state.h"
 
@@ -17,6 +18,8 @@
 class QTimer;
 
 namespace velu {
+
+class StreamRelay;
 
 namespace media {
 class Player;
@@ -109,6 +112,11 @@ public:
     explicit PlatformQuranPlayer(std::unique_ptr<media::Player> platform, QObject* parent = nullptr);
     ~PlatformQuranPlayer() override;
 
+    // Streams through a relay on 127.0.0.1 that fetches each byte of a source
+    // once with `client` (see StreamRelay), instead of the platform's own
+    // requests, which start over at every seek and reload.
+    void relayStreams(HttpClientPtr client);
+
     QCoro::Task<void> setUrl(const QString& url, const MediaRecord& media) override;
     QCoro::Task<void> play() override;
     QCoro::Task<void> pause() override;
@@ -160,6 +168,7 @@ private:
     void runDeferred();
 
     std::unique_ptr<media::Player> m_player;
+    std::unique_ptr<StreamRelay> m_relay;
     QString m_unavailable;
     MediaRecord m_media;
     QTimer* m_stallTimer = nullptr;
@@ -197,6 +206,7 @@ private:
 inline const Provider<std::shared_ptr<QuranPlayer>> quranPlayerProvider{
     "quranPlayerProvider", [](Ref& ref) -> std::shared_ptr<QuranPlayer> {
         auto player = std::make_shared<PlatformQuranPlayer>();
+        player->relayStreams(ref.read(httpClientProvider));
         ref.onDispose([player] { spawn(player->dispose(), QStringLiteral("QuranPlayer.dispose")); });
         return player;
     }};

@@ -20,9 +20,10 @@ public:
     Shown shown() const override { return Shown::pictureTooLarge; }
 };
 
-// Throws PictureTooLargeError when the picture's header names more pixels than
-// kMaxPicturePixels; reads the header alone. A file that is no picture passes
-// (it shows as broken, as before).
+// Throws PictureTooLargeError when the picture that would be decoded has more
+// pixels than kMaxPicturePixels; reads headers alone (an icon's own pictures'
+// too, not its directory's claim). A file that is no picture passes (it shows
+// as broken, as before).
 void checkPicturePixels(const QString& file);
 
 }  // namespace velu

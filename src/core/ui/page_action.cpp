@@ -153,8 +153,11 @@ void showFailure(QPointer<QWidget> page, QPointer<QWidget> window, const std::ex
         SnackBar::show(anchor, text)->setProperty(kActionProperty, what);
         return;
     }
+    // A picture too large fails again as it is: the same action asks for another.
+    const QString again =
+        kindOf(failure).shown == Error::Shown::pictureTooLarge ? l10n.actionChooseAnother() : l10n.actionTryAgain();
     // The retry belongs to the page: it goes with it.
-    SnackBar* bar = SnackBar::show(anchor, text, l10n.actionTryAgain(), [page, window, what, action, trigger] {
+    SnackBar* bar = SnackBar::show(anchor, text, again, [page, window, what, action, trigger] {
         if (page)
             spawn(runAction(page, window, what, action, trigger), what);
     });

@@ -2,6 +2,7 @@
 // platform's reports as they come, late ones too.
 #include "core/audio/quran_player.h"
 #include "features/audio/application/plan_player.h"
+#include "support/event_loop.h"
 #include "support/recitation_fixture.h"
 #include "support/run_task.h"
 #include "support/scripted_platform.h"
@@ -166,6 +167,60 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_platform->calls.last(), QStringLiteral("stop"), kWaitMs);
         QCOMPARE(m_platform->callsInsideReports, 0);
         QVERIFY(!m_player->isCompleted());
+    }
+
+    // Paused in the last second of a step, with the end already on its way:
+    // the next step is loaded and stays paused at its start until Play. With
+    // the same chapter next it starts over there too. A stop the platform made
+    // of itself is no pause of the person's: the end plays the next step.
+    void pauseAtAStepsEndStaysPausedOnTheNext_data()
+    {
+        QTest::addColumn<QList<PlanStep>>("steps");
+        QTest::addColumn<int>("nextSurah");
+        QTest::addColumn<bool>("byToggle");
+        const QList<PlanStep> two{PlanStep{1, 1, {}, 1}, PlanStep{112, 1, {}, 1}};
+        QTest::newRow("another chapter") << two << 112 << true;
+        QTest::newRow("the same chapter again") << QList<PlanStep>{PlanStep{1, 1, {}, 2}} << 1 << true;
+        QTest::newRow("stopped by the platform") << two << 112 << false;
+    }
+    void pauseAtAStepsEndStaysPausedOnTheNext()
+    {
+        QFETCH(QList<PlanStep>, steps);
+        QFETCH(int, nextSurah);
+        QFETCH(bool, byToggle);
+        const RecitationPlan plan{QStringLiteral("p"), QStringLiteral("Plan"), 7, steps};
+        runTask(player().start(plan), kBound);
+        QCOMPARE(state().status, PlanStatus::playing);
+        m_platform->advanceTo(3000);
+        m_platform->advanceTo(6500);
+        if (byToggle)
+            runTask(player().toggle(), kBound);
+        else
+            m_platform->halt();
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, PlanStatus::paused, kWaitMs);
+        // The end the platform reached before the pause did.
+        m_platform->end();
+        QTRY_VERIFY_WITH_TIMEOUT(state().index == 1 && state().status != PlanStatus::loading, kWaitMs);
+        QCOMPARE(state().ayah, 1);
+        QCOMPARE(m_platform->source(), audio(nextSurah));
+        if (!byToggle) {
+            QCOMPARE(state().status, PlanStatus::playing);
+            QTRY_VERIFY_WITH_TIMEOUT(m_platform->isPlaying(), kWaitMs);
+            return;
+        }
+        QCOMPARE(state().status, PlanStatus::paused);
+        QVERIFY(drainEventLoop());  // nothing more is on its way: the step stays paused
+        QVERIFY(!m_platform->isPlaying());
+        QCOMPARE(state().status, PlanStatus::paused);
+        QCOMPARE(m_platform->calls.count("play"), 1);
+
+        runTask(player().toggle(), kBound);
+        QCOMPARE(state().status, PlanStatus::playing);
+        QTRY_VERIFY_WITH_TIMEOUT(m_platform->isPlaying(), kWaitMs);
+        QCOMPARE(m_platform->positionMs(), 0);
+        m_platform->advanceTo(1500);
+        QCOMPARE(state().ayah, 2);
+        QCOMPARE(state().index, 1);
     }
 
     // A source that the platform ends at its start each time it is loaded

@@ -163,6 +163,24 @@ private Q_SLOTS:
         QCOMPARE(chapters, 2);
     }
 
+    // A streamed chapter heard three times over, then a run of its ayahs
+    // twice: every pass is heard from its start, and the host is asked for
+    // the audio once.
+    void repeatedStreamIsFetchedOnce()
+    {
+        mount();
+        Heard heard;
+        bool unused = false;
+        auto sub = record(heard, unused);
+        const RecitationPlan plan{"p", "Nasr", 7, {PlanStep{110, 1, {}, 3}, PlanStep{110, 2, 3, 2}}};
+        runTask(player().start(plan), kBound);
+        QTRY_VERIFY_WITH_TIMEOUT(state().isIdle(), kMediaBoundMs);
+        const Heard expected{{0, 1}, {0, 2}, {0, 3}, {1, 1}, {1, 2}, {1, 3}, {2, 1},
+                             {2, 2}, {2, 3}, {3, 2}, {3, 3}, {4, 2}, {4, 3}};
+        QVERIFY2(heardInOrder(heard, expected), qPrintable(describe(heard)));
+        QCOMPARE(m_server->hits("/audio/110.mp3"), 1);
+    }
+
     // A run of ayahs repeated: each pass ends at its last ayah's recorded end and
     // the next pass starts over, although the player plays on past that end.
     void repeatedRunOfAyahsPlaysEveryPass()

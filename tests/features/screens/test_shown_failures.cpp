@@ -24,6 +24,8 @@
 #include "support/shots.h"
 #include "support/test_pdf.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -71,6 +73,33 @@ private:
 };
 
 // One row per interface language.
+// A PNG of `width` × `height`, one bit a pixel, all white.
+QByteArray monoPng(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_Mono);
+    picture.fill(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+// An icon file with one picture, `png`, whose directory says 256 × 256
+// whatever the PNG holds.
+bool writeIconAround(const QByteArray& png, const QString& path)
+{
+    QByteArray icon;
+    QDataStream out(&icon, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint16(0) << quint16(1) << quint16(1);            // an icon of one picture
+    out << quint8(0) << quint8(0) << quint8(0) << quint8(0);  // 256 × 256, no palette
+    out << quint16(1) << quint16(32) << quint32(png.size()) << quint32(6 + 16);
+    icon += png;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(icon) == icon.size();
+}
+
 void languageRows()
 {
     QTest::addColumn<QString>("language");
@@ -286,20 +315,41 @@ private Q_SLOTS:
         sqlite3_close(raw);
     }
 
-    // A picture of 12000 × 12000 chosen for a dua: refused as it is added,
-    // with the bound said, and nothing stored; a phone's photograph is taken.
-    void pictureTooLargeIsRefused_data() { languageRows(); }
+    // A picture of more than 50 million pixels chosen for a dua: refused as
+    // it is added, with the bound said, and nothing stored; an icon whose
+    // directory says 256 × 256 counts by the PNG it holds. The bar offers
+    // choosing another, which opens the picker again: a phone's photograph
+    // (or an icon as small as it says) is taken.
+    void pictureTooLargeIsRefused_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("kind");
+        for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ur")}) {
+            for (const QString& kind : {QStringLiteral("png"), QStringLiteral("ico")})
+                QTest::addRow("%s %s", qPrintable(language), qPrintable(kind)) << language << kind;
+        }
+    }
     void pictureTooLargeIsRefused()
     {
         QFETCH(QString, language);
+        QFETCH(QString, kind);
         m_app = std::make_unique<DuasApp>(language);
         open(QStringLiteral("/duas/new"));
         auto* editor = qobject_cast<DuaEditorPage*>(m_app->page());
         QVERIFY(editor);
-        const QString huge = m_app->folders.path(QStringLiteral("huge.png"));
-        QImage picture(12000, 12000, QImage::Format_Mono);
-        picture.fill(0);
-        QVERIFY(picture.save(huge));
+        const QString huge = m_app->folders.path(QStringLiteral("huge.") + kind);
+        const QString fits = m_app->folders.path(QStringLiteral("fits.") + kind);
+        if (kind == QStringLiteral("ico")) {
+            QVERIFY(writeIconAround(monoPng(8000, 8000), huge));
+            QVERIFY(writeIconAround(monoPng(256, 256), fits));
+        } else {
+            QImage picture(12000, 12000, QImage::Format_Mono);
+            picture.fill(0);
+            QVERIFY(picture.save(huge));
+            QImage phone(8000, 6000, QImage::Format_Mono);
+            phone.fill(1);
+            QVERIFY(phone.save(fits));
+        }
         m_app->picker->answer = huge;
         click(QStringLiteral("dua-add-image"));
         const AppLocalizations& l10n = AppLocalizations::of(m_app->page());
@@ -307,14 +357,13 @@ private Q_SLOTS:
         QVERIFY(bar);
         QVERIFY(editor->images().isEmpty());
         QVERIFY(QDir(standardFolders().documents + QStringLiteral("/dua_images")).isEmpty());
-        shot(QStringLiteral("picture-too-large"), language);
+        QVERIFY(bar->action());
+        QCOMPARE(bar->action()->text(), l10n.actionChooseAnother());
+        if (kind == QStringLiteral("png"))
+            shot(QStringLiteral("picture-too-large"), language);
 
-        const QString photo = m_app->folders.path(QStringLiteral("photo.png"));
-        QImage phone(8000, 6000, QImage::Format_Mono);
-        phone.fill(1);
-        QVERIFY(phone.save(photo));
-        m_app->picker->answer = photo;
-        click(QStringLiteral("dua-add-image"));
+        m_app->picker->answer = fits;
+        QTest::mouseClick(bar->action(), Qt::LeftButton);
         QTRY_COMPARE(editor->images().size(), 1);
     }
 

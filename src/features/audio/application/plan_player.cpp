@@ -44,6 +44,7 @@ void PlanPlayer::goIdle()
 {
     ++m_generation;
     m_advancing.reset();
+    m_pausedByToggle = false;
     setState(PlanPlayback::idle());
 }
 
@@ -58,6 +59,7 @@ QCoro::Task<void> PlanPlayer::start(RecitationPlan plan)
         co_return;
     m_chapters.clear();
     m_loaded.reset();
+    m_pausedByToggle = false;
     auto shared = std::make_shared<const RecitationPlan>(std::move(plan));
     PlanPlayback first;
     first.plan = shared;
@@ -67,7 +69,7 @@ QCoro::Task<void> PlanPlayer::start(RecitationPlan plan)
         co_await playAt(0);
 }
 
-QCoro::Task<void> PlanPlayer::playAt(int index, bool automatic)
+QCoro::Task<void> PlanPlayer::playAt(int index, bool automatic, bool resume)
 {
     auto self = keepAlive();
     const std::uint64_t generation = ++m_generation;
@@ -115,7 +117,8 @@ QCoro::Task<void> PlanPlayer::playAt(int index, bool automatic)
             co_return;
         const std::shared_ptr<QuranPlayer> player = this->player();
         // A source that played to its end is loaded again: the platform does not
-        // reliably restart an ended source by a seek.
+        // reliably restart an ended source by a seek. A stream comes again from
+        // the bytes the player's relay holds, not from the host.
         const bool reuse = m_loaded && m_loaded->audioUrl == chapter->audioUrl && !player->isCompleted();
         if (!reuse) {
             // Until the source has loaded nothing is known to be in the player.
@@ -132,6 +135,12 @@ QCoro::Task<void> PlanPlayer::playAt(int index, bool automatic)
             if (stale())
                 co_return;
         }
+        // A plan paused as its track ended waits on the next track for Play.
+        if (!resume) {
+            setState(state().copy(track.fromAyah, std::nullopt, PlanStatus::paused));
+            co_return;
+        }
+        m_pausedByToggle = false;
         setState(state().copy(track.fromAyah, std::nullopt, PlanStatus::playing));
         co_await player->play();
     } catch (...) {
@@ -141,11 +150,11 @@ QCoro::Task<void> PlanPlayer::playAt(int index, bool automatic)
     }
 }
 
-void PlanPlayer::advance()
+void PlanPlayer::advance(bool resume)
 {
     if (m_advancing)
         return;
-    spawn(playAt(state().index + 1, /*automatic=*/true), QStringLiteral("PlanPlayer.advance"));
+    spawn(playAt(state().index + 1, /*automatic=*/true, resume), QStringLiteral("PlanPlayer.advance"));
 }
 
 std::optional<std::chrono::milliseconds> PlanPlayer::endOf(const PlanTrack& track) const
@@ -177,10 +186,11 @@ void PlanPlayer::onCompleted()
     // The platform may report the stop at the end before the end itself, which
     // reads as a pause: a completion ends the track either way. Only the end
     // of the source this player gave ends a track: while a source loads, none
-    // is known to be in the player.
+    // is known to be in the player. A pause the person asked for that reached
+    // the platform just after the end leaves the next track loaded and paused.
     const PlanStatus status = state().status;
     if (m_loaded && (status == PlanStatus::playing || status == PlanStatus::paused))
-        advance();
+        advance(/*resume=*/!(status == PlanStatus::paused && m_pausedByToggle));
 }
 
 void PlanPlayer::onPlaying(bool playing)
@@ -188,8 +198,10 @@ void PlanPlayer::onPlaying(bool playing)
     const PlanPlayback& now = state();
     if (now.status == PlanStatus::playing && !playing)
         setState(now.copy(std::nullopt, std::nullopt, PlanStatus::paused));
-    else if (now.status == PlanStatus::paused && playing)
+    else if (now.status == PlanStatus::paused && playing) {
+        m_pausedByToggle = false;
         setState(now.copy(std::nullopt, std::nullopt, PlanStatus::playing));
+    }
 }
 
 void PlanPlayer::onFailed()
@@ -209,10 +221,12 @@ QCoro::Task<void> PlanPlayer::toggle()
     const PlanPlayback now = state();
     switch (now.status) {
     case PlanStatus::playing:
+        m_pausedByToggle = true;
         setState(now.copy(std::nullopt, std::nullopt, PlanStatus::paused));
         co_await player()->pause();
         break;
     case PlanStatus::paused:
+        m_pausedByToggle = false;
         setState(now.copy(std::nullopt, std::nullopt, PlanStatus::playing));
         co_await player()->play();
         break;

@@ -90,8 +90,9 @@ public:
     QCoro::Task<void> previousStep();
 
 private:
-    QCoro::Task<void> playAt(int index, bool automatic = false);
-    void advance();
+    // Loads the track at `index` and, with `resume`, plays it; else it stands paused at its start.
+    QCoro::Task<void> playAt(int index, bool automatic = false, bool resume = true);
+    void advance(bool resume = true);
     std::optional<std::chrono::milliseconds> endOf(const PlanTrack& track) const;
     void onPosition(std::chrono::milliseconds position);
     void onPlaying(bool playing);
@@ -104,6 +105,7 @@ private:
     std::map<int, std::shared_ptr<const ChapterAudio>> m_chapters;  // by surah, for this start
     std::shared_ptr<const ChapterAudio> m_loaded;                   // what the player was last given by this player
     std::optional<std::uint64_t> m_advancing;                       // the generation of the advance under way
+    bool m_pausedByToggle = false;  // paused by toggle, not by the platform: a completion keeps it so
     std::uint64_t m_generation = 0;
     std::unique_ptr<QObject> m_subscriptions;
 };

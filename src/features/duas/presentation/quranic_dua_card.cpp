@@ -5,6 +5,7 @@
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "core/theme/text_styles.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/icons.h"
 #include "core/ui/page_action.h"
 #include "core/ui/pill_label.h"
@@ -88,6 +89,17 @@ bool QuranicDuaCard::isBeingRecited(const RecitationState& state, const QuranicR
            && state.untilAyah == range.to.ayah;
 }
 
+QuranicDuaCard::ListenState QuranicDuaCard::listenState() const
+{
+    // Until something has made the player nothing can be recited.
+    if (!m_scope.contains(quranPlayerProvider))
+        return ListenState::none;
+    const RecitationState& state = m_scope.read(recitationProvider);
+    if (!isBeingRecited(state, m_range))
+        return ListenState::none;
+    return state.status == RecitationStatus::error ? ListenState::failed : ListenState::underWay;
+}
+
 QString QuranicDuaCard::referenceLabel(const QWidget* widget, const QString& surahName, const QuranicRange& range)
 {
     QString reference = digitsOf(widget, range.from.surah) + u':' + digitsOf(widget, range.from.ayah);
@@ -168,7 +180,8 @@ void QuranicDuaCard::build()
     m_listen = new RoundIconButton(icons::playCircle, PaletteRole::primary, m_body);
     m_listen->setObjectName(QStringLiteral("play-") + m_key);
     connect(m_listen, &QAbstractButton::clicked, this, [this] {
-        if (isBeingRecited(m_scope.read(recitationProvider), m_range))
+        // A failed recitation of this dua is tried again, as Listen.
+        if (listenState() == ListenState::underWay)
             runPageAction(this, QStringLiteral("dua card stop"),
                           [this] { return m_scope.notifier(recitationProvider).stop(); });
         else
@@ -187,19 +200,30 @@ void QuranicDuaCard::build()
         top->addWidget(button, 0, Qt::AlignVCenter);
     m_column->addLayout(top);
 
-    auto* topics = new WrapRow(6, m_body);
-    topics->setObjectName(QStringLiteral("topics-") + m_key);
-    m_for = new ThemedLabel(QString(), TextStyle::labelMedium, PaletteRole::inkMuted);
-    m_for->setContentsMargins(0, 4, 0, 4);
-    topics->addWidget(m_for);
-    for (DuaTopic topic : duaTopics(m_range)) {
-        auto* pill = new PillLabel(TextStyle::labelMedium, PaletteRole::highlight, PaletteRole::ink);
-        pill->setObjectName(QStringLiteral("topic-pill-") + duaTopicKey(topic));
-        pill->setProperty("topic", int(topic));
-        topics->addWidget(pill);
-        m_topics << pill;
+    // The recitation of this dua that failed, worded as the reader's bar words it.
+    m_recitationFailed = new ThemedLabel(QString(), TextStyle::bodyMedium, PaletteRole::error, m_body);
+    m_recitationFailed->setObjectName(QStringLiteral("play-failed-") + m_key);
+    m_recitationFailed->setWordWrap(true);
+    m_recitationFailed->hide();
+    m_column->addWidget(m_recitationFailed);
+
+    // A passage without a topic (the adhkar) has no "For" line.
+    const QList<DuaTopic> topicsOfRange = duaTopics(m_range);
+    if (!topicsOfRange.isEmpty()) {
+        auto* topics = new WrapRow(6, m_body);
+        topics->setObjectName(QStringLiteral("topics-") + m_key);
+        m_for = new ThemedLabel(QString(), TextStyle::labelMedium, PaletteRole::inkMuted);
+        m_for->setContentsMargins(0, 4, 0, 4);
+        topics->addWidget(m_for);
+        for (DuaTopic topic : topicsOfRange) {
+            auto* pill = new PillLabel(TextStyle::labelMedium, PaletteRole::highlight, PaletteRole::ink);
+            pill->setObjectName(QStringLiteral("topic-pill-") + duaTopicKey(topic));
+            pill->setProperty("topic", int(topic));
+            topics->addWidget(pill);
+            m_topics << pill;
+        }
+        m_column->addWidget(topics);
     }
-    m_column->addWidget(topics);
 
     for (const Ayah& ayah : m_scope.read(quranicDuaAyatProvider).value().value(m_key)) {
         auto* verse = new AyahText(ayah.text, ayahMarker(ayah.ref.ayah), m_body);
@@ -220,11 +244,10 @@ void QuranicDuaCard::retranslate()
     m_reference->setAccessibleName(m_reference->text());
     m_reference->setAccessibleDescription(l10n.duasOpenInQuran());
     m_reference->updateGeometry();
-    m_listen->setToolTip(l10n.duasListen());
-    m_listen->setAccessibleName(l10n.duasListen());
     m_share->setToolTip(l10n.duasShareImage());
     m_share->setAccessibleName(l10n.duasShareImage());
-    m_for->setText(l10n.duasFor());
+    if (m_for)
+        m_for->setText(l10n.duasFor());
     for (PillLabel* pill : m_topics)
         pill->setText(duaTopicName(l10n, DuaTopic(pill->property("topic").toInt())));
     showActions();
@@ -234,9 +257,23 @@ void QuranicDuaCard::showActions()
 {
     if (!m_loaded)
         return;
-    const bool recited =
-        m_scope.contains(quranPlayerProvider) && isBeingRecited(m_scope.read(recitationProvider), m_range);
-    m_listen->setGlyph(recited ? icons::stopCircle : icons::playCircle, PaletteRole::primary);
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const ListenState listen = listenState();
+    const bool stops = listen == ListenState::underWay;
+    m_listen->setGlyph(stops ? icons::stopCircle : icons::playCircle, PaletteRole::primary);
+    const QString listenName = stops ? l10n.recitationStop() : l10n.duasListen();
+    m_listen->setToolTip(listenName);
+    m_listen->setAccessibleName(listenName);
+    const bool failed = listen == ListenState::failed;
+    if (failed == m_recitationFailed->isHidden()
+        || (failed && m_recitationFailed->text() != l10n.recitationLoadFailed())) {
+        m_recitationFailed->setText(l10n.recitationLoadFailed());
+        m_recitationFailed->setVisible(failed);
+        m_listen->setAccessibleDescription(failed ? l10n.recitationLoadFailed() : QString());
+        // Said once as it appears, wherever the focus is.
+        if (failed && isVisible())
+            announceAlert(m_recitationFailed);
+    }
 }
 
 void QuranicDuaCard::showTranslation()

@@ -64,6 +64,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Of this dua's recitation: none, loading or heard (the button stops it), or failed.
+    enum class ListenState { none, underWay, failed };
+    ListenState listenState() const;
     void refresh();
     void build();
     void retranslate();
@@ -81,7 +84,8 @@ private:
     RoundIconButton* m_listen = nullptr;
     RoundIconButton* m_share = nullptr;
     FavouriteHeart* m_favourite = nullptr;
-    ThemedLabel* m_for = nullptr;
+    ThemedLabel* m_recitationFailed = nullptr;
+    ThemedLabel* m_for = nullptr;  // none without a topic
     QList<PillLabel*> m_topics;
     QWidget* m_translation = nullptr;
     std::optional<std::pair<int, int>> m_span;

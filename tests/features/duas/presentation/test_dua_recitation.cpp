@@ -13,12 +13,15 @@
 #include "features/duas/presentation/dua_of_the_day_card.h"
 #include "features/duas/presentation/duas_page.h"
 #include "features/duas/presentation/quranic_dua_card.h"
+#include "l10n/gen/app_localizations.h"
 #include "support/event_loop.h"
 #include "support/http_server.h"
 #include "support/recitation_service.h"
 #include "support/run_task.h"
 #include "support/sound_server.h"
 
+#include <QLabel>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -171,6 +174,73 @@ private Q_SLOTS:
         QTest::mouseClick(last, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::idle, kMediaBoundMs);
         QTRY_COMPARE(last->glyph(), icons::playCircle);
+    }
+
+    // With no service to reach (its host a closed port), Listen says the
+    // recitation failed on the card, as the reader's bar does, and the button
+    // and its name go back to Listen; a tap tries again, and the line goes
+    // once the recitation is let go.
+    void failedListenIsShownOnTheCard_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"en", "ar", "ur"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+    void failedListenIsShownOnTheCard()
+    {
+        QFETCH(QString, language);
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+        m_app.reset();
+        m_app = std::make_unique<DuasApp>(
+            language, recitationOverrides(base + "/api/qf.php", m_media.filePath("support-offline")));
+        m_app->router().go("/duas");
+        auto* page = qobject_cast<DuasPage*>(m_app->page());
+        QVERIFY(page);
+        auto* card = VELU_FIND(QuranicDuaCard, page, "qdua-q:3:8-8");
+        QTRY_VERIFY_WITH_TIMEOUT(card->isLoaded(), 20000);
+        const AppLocalizations& l10n = AppLocalizations::of(card);
+        auto* play = VELU_FIND(RoundIconButton, card, "play-q:3:8-8");
+        auto* failure = VELU_FIND(QLabel, card, "play-failed-q:3:8-8");
+        QVERIFY(failure->isHidden());
+        QCOMPARE(play->accessibleName(), l10n.duasListen());
+
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            QTest::mouseClick(play, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::error, kMediaBoundMs);
+            QTRY_VERIFY(failure->isVisible());
+            QCOMPARE(failure->text(), l10n.recitationLoadFailed());
+            QCOMPARE(play->glyph(), icons::playCircle);
+            QCOMPARE(play->accessibleName(), l10n.duasListen());
+            QCOMPARE(play->toolTip(), l10n.duasListen());
+            QCOMPARE(play->accessibleDescription(), l10n.recitationLoadFailed());
+            // The other cards know nothing of it.
+            QVERIFY(VELU_FIND(QLabel, page, "play-failed-q:2:127-127")->isHidden());
+        }
+        runTask(m_app->scope->notifier(recitationProvider).stop(), 20s);
+        QTRY_VERIFY(failure->isHidden());
+        QCOMPARE(play->accessibleDescription(), QString());
+    }
+
+    // While a dua is recited its button is a stop, and says so.
+    void recitedButtonIsNamedStop()
+    {
+        m_app->router().go("/duas");
+        auto* page = qobject_cast<DuasPage*>(m_app->page());
+        QVERIFY(page);
+        auto* card = VELU_FIND(QuranicDuaCard, page, "qdua-q:2:286-286");
+        QTRY_VERIFY_WITH_TIMEOUT(card->isLoaded(), 20000);
+        auto* play = VELU_FIND(RoundIconButton, card, "play-q:2:286-286");
+        QTest::mouseClick(play, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state().status, RecitationStatus::playing, kMediaBoundMs);
+        runTask(m_app->scope->notifier(recitationProvider).toggle(), 20s);
+        QTRY_COMPARE(play->glyph(), icons::stopCircle);
+        const AppLocalizations& l10n = AppLocalizations::of(card);
+        QCOMPARE(play->accessibleName(), l10n.recitationStop());
+        QCOMPARE(play->toolTip(), l10n.recitationStop());
+        QVERIFY(VELU_FIND(QLabel, card, "play-failed-q:2:286-286")->isHidden());
     }
 };
 

@@ -120,8 +120,11 @@ private Q_SLOTS:
         QCOMPARE(page->shownNotes(), (QStringList{"note-adhkar", "note-adhkar-hadith"}));
         QCOMPARE(VELU_FIND(QLabel, m_app, "adhkar-title-q:2:255-255")->text(), QStringLiteral("Ayat al-Kursi"));
         QTRY_VERIFY(VELU_FIND(QuranicDuaCard, m_app, "qdua-q:2:255-255")->isLoaded());
-        // The adhkar have no topic, yet the "For" line stands.
-        QCOMPARE(VELU_FIND(QWidget, m_app, "topics-q:2:255-255")->findChildren<QWidget*>().size(), 1);
+        // The adhkar have no topic: no "For" line with nothing after it.
+        auto* kursi = VELU_FIND(QuranicDuaCard, m_app, "qdua-q:2:255-255");
+        QVERIFY(!kursi->findChild<QWidget*>(QStringLiteral("topics-q:2:255-255")));
+        for (const QLabel* label : kursi->findChildren<QLabel*>())
+            QVERIFY2(label->text() != QStringLiteral("For"), qPrintable(label->objectName()));
 
         QTest::mouseClick(VELU_FIND(QAbstractButton, m_app, "duas-tab-mine"), Qt::LeftButton);
         QVERIFY(page->shownKeys().isEmpty());
