@@ -8,6 +8,7 @@ namespace velu::test {
 
 const Place kTromso{"Tromsø", QStringLiteral("ترومسو"), "Norway", 69.6492, 18.9553, "Europe/Oslo", false};
 const Place kMurmansk{"Murmansk", QStringLiteral("مورمانسك"), "Russia", 68.9792, 33.0925, "Europe/Moscow", false};
+const Place kOulu{"Oulu", QStringLiteral("أولو"), "Finland", 65.0121, 25.4651, "Europe/Helsinki", false};
 const Place kNowhere{"Nowhere", std::nullopt, "Nowhere", 10.0, 10.0, "Nowhere/Atlantis", false};
 
 QDate lastDayWithTimes(const Place& place, QDate from)

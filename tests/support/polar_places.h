@@ -12,6 +12,9 @@ namespace velu::test {
 extern const Place kTromso;
 extern const Place kMurmansk;
 extern const Place kNowhere;
+// Below the Arctic Circle: the sun sets every summer night there, but too
+// briefly to sink 4.5° (the Tehran method's Maghrib angle).
+extern const Place kOulu;
 
 // The last day at the place with times before one without, from `from` on.
 QDate lastDayWithTimes(const Place& place, QDate from);

@@ -64,10 +64,9 @@ bool BrowserLinks::isOpenable(const QUrl& uri)
                || scheme == QLatin1String("mailto"));
 }
 
-void BrowserLinks::open(const QUrl& uri)
+bool BrowserLinks::open(const QUrl& uri)
 {
-    if (isOpenable(uri))
-        QDesktopServices::openUrl(uri);
+    return isOpenable(uri) && QDesktopServices::openUrl(uri);
 }
 
 }  // namespace velu

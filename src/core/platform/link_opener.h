@@ -25,15 +25,16 @@ QUrl serviceUrl(const QString& path);
 class LinkOpener {
 public:
     virtual ~LinkOpener() = default;
-    // Starts the handler; whether one accepted the link is not reported.
-    virtual void open(const QUrl& uri) = 0;
+    // Starts the handler; false when none took the link (a machine without a
+    // browser or mail program), so the caller can say so.
+    virtual bool open(const QUrl& uri) = 0;
 };
 
 // Only http, https and mailto links are handed on: other schemes could start
 // arbitrary programs.
 class BrowserLinks : public LinkOpener {
 public:
-    void open(const QUrl& uri) override;
+    bool open(const QUrl& uri) override;
     static bool isOpenable(const QUrl& uri);
 };
 

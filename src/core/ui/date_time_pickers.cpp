@@ -234,12 +234,11 @@ QValidator::State DigitSpinBox::validate(QString& input, int&) const
 }
 
 TimePickerDialog::TimePickerDialog(QWidget* host, const QTime& initial, bool use24Hour)
-    : ContentDialog(host, QString(), new QWidget,
+    : ContentDialog(host, AppLocalizations::of(host).pickerTimeTitle(), new QWidget,
                     {AppLocalizations::of(host).pickerCancel(), AppLocalizations::of(host).pickerOk()})
     , m_use24Hour(use24Hour)
 {
     setObjectName(QStringLiteral("timePicker"));
-    setTitle(AppLocalizations::of(host).pickerTimeTitle());
     button(0)->setObjectName(QStringLiteral("timePickerCancel"));
     button(1)->setObjectName(QStringLiteral("timePickerOk"));
     connect(button(0), &QPushButton::clicked, this, [this] { finish(0); });

@@ -1,6 +1,7 @@
 #include "core/ui/keyboard_focus.h"
 
 #include "core/ui/accessible_changes.h"
+#include "core/ui/focus_reveal.h"
 #include "core/ui/focus_ring.h"
 #include "core/ui/modal_overlay.h"
 #include "core/ui/page_frame.h"
@@ -289,6 +290,7 @@ void installKeyboardRules()
     rules = new KeyboardRules(qApp);
     qApp->installEventFilter(rules);
     installFocusRing();
+    installFocusReveal();
     installAccessibleChanges();
 }
 

@@ -48,7 +48,8 @@ void focusBodyWhenBare(QAbstractScrollArea* body, const QWidget* content);
 // Process-wide keyboard rules, installed once on the application: Return and
 // Enter click the focused button as Space does, the platform's Back key
 // (Alt+Left here) presses the page's Back wherever the focus is, and whether
-// the last input came from the keyboard (which is when focus rings show).
+// the last input came from the keyboard (which is when focus rings show);
+// what takes the focus scrolls into view (installFocusReveal).
 void installKeyboardRules();
 bool lastInputWasKeyboard();
 

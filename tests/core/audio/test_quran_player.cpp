@@ -49,6 +49,8 @@ private Q_SLOTS:
         QVERIFY(BrowserLinks::isOpenable(supportEmail()));
         QVERIFY(!BrowserLinks::isOpenable(QUrl("file:///etc/passwd")));
         QVERIFY(!BrowserLinks::isOpenable(QUrl("javascript:alert(1)")));
+        // Refused, so the caller can say the link did not open.
+        QVERIFY(!BrowserLinks().open(QUrl("file:///etc/passwd")));
         QCOMPARE(termsUrl().path(), QStringLiteral("/terms/"));
         QCOMPARE(privacyPolicyUrl().path(), QStringLiteral("/privacy/"));
         QCOMPARE(supportUrl().path(), QStringLiteral("/support/"));

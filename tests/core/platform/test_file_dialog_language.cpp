@@ -16,10 +16,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 using namespace velu;
 
@@ -54,15 +57,33 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<bool>("translated");
-        QTest::addRow("ar") << "ar" << true;
-        QTest::addRow("ur") << "ur" << false;  // Qt ships no Urdu catalogue
-        QTest::addRow("en") << "en" << false;
+        QTest::addColumn<QString>("pictures");
+        QTest::addColumn<QString>("pngKind");
+        QTest::addColumn<QString>("folderKind");
+        QTest::addColumn<QString>("pdfFilter");
+        QTest::addRow("ar") << "ar" << true << QString::fromUtf8("الصور") << QString::fromUtf8("ملف PNG")
+                            << QString::fromUtf8("مجلد") << QString::fromUtf8("ملفات PDF (*.pdf)");
+        // Qt ships no Urdu catalogue
+        QTest::addRow("ur") << "ur" << false << QString::fromUtf8("تصاویر") << QString::fromUtf8("PNG فائل")
+                            << QString::fromUtf8("فولڈر") << QString::fromUtf8("PDF فائلیں (*.pdf)");
+        QTest::addRow("en") << "en" << false << "Pictures"
+                            << "PNG file"
+                            << "Folder"
+                            << "PDF files (*.pdf)";
     }
 
     void dialogSpeaksTheInterface()
     {
         QFETCH(QString, lang);
         QFETCH(bool, translated);
+        QFETCH(QString, pictures);
+        QFETCH(QString, pngKind);
+        QFETCH(QString, folderKind);
+        QFETCH(QString, pdfFilter);
+        // A French system under an interface in another language.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
         test::MountedApp app({.language = lang});
         QVERIFY(app.open(QStringLiteral("/more"), QStringLiteral("page-more")));
         QApplication::setActiveWindow(app.root.get());
@@ -101,12 +122,36 @@ private Q_SLOTS:
             return shown->mapFromSource(files->index(dir.filePath(name), column)).data().toString();
         };
         const QLocale interface = qlocaleOf(lang);
-        QTRY_COMPARE(cell(QStringLiteral("photo.png"), 1), interface.formattedDataSize(12400));
-        QCOMPARE(cell(QStringLiteral("photo.png"), 3),
-                 interface.toString(QFileInfo(file.fileName()).lastModified(), QLocale::ShortFormat));
-        QTRY_VERIFY(!cell(QStringLiteral("album"), 2).isEmpty());
-        QCOMPARE(hasArabicLetters(cell(QStringLiteral("album"), 2)), translated);
+        // Sizes in the units people know, not the binary ones ("KiB") that few locales name.
+        QTRY_COMPARE(cell(QStringLiteral("photo.png"), 1),
+                     interface.formattedDataSize(12400, 1, QLocale::DataSizeTraditionalFormat));
+        QVERIFY(!cell(QStringLiteral("photo.png"), 1).contains(QStringLiteral("iB")));
+        const QString date = cell(QStringLiteral("photo.png"), 3);
+        QCOMPARE(date, interface.toString(QFileInfo(file.fileName()).lastModified(), QLocale::ShortFormat));
+        // The kinds in the interface language, not the system's type catalogue.
+        QCOMPARE(cell(QStringLiteral("photo.png"), 2), pngKind);
+        QTRY_COMPARE(cell(QStringLiteral("album"), 2), folderKind);
+        // The filter is named in it too.
+        auto* types = VELU_FIND(QComboBox, dialog, QStringLiteral("fileTypeCombo"));
+        QVERIFY2(types->currentText().startsWith(pictures + QStringLiteral(" (*.")), qPrintable(types->currentText()));
+        // A wide dialog shows the date whole, its year with it.
+        dialog->resize(1300, 700);
+        auto* view = VELU_FIND(QTreeView, dialog, QStringLiteral("treeView"));
+        QTRY_VERIFY(view->isVisible());
+        const int dateWidth = view->header()->sectionSize(3);
+        QVERIFY2(QFontMetrics(view->font()).horizontalAdvance(date) + 8 <= dateWidth,
+                 qPrintable(QStringLiteral("%1 in %2 px").arg(date).arg(dateWidth)));
         test::saveShot(dialog, QStringLiteral("file-dialog-") + lang);
+        VELU_CHECKED(test::cancelFileDialog());
+
+        // A PDF's filter, from its type, in the interface language.
+        spawn(
+            [](DialogFilePicker& p) -> QCoro::Task<void> {
+                co_await p.pickFile({QStringLiteral("pdf")}, {QStringLiteral("application/pdf")});
+            }(picker),
+            QStringLiteral("picker"));
+        dialog = VELU_FOUND(test::shownFileDialog());
+        QCOMPARE(VELU_FIND(QComboBox, dialog, QStringLiteral("fileTypeCombo"))->currentText(), pdfFilter);
         VELU_CHECKED(test::cancelFileDialog());
     }
 

@@ -8,6 +8,7 @@
 #include "features/zikr/data/zikr_repository.h"
 #include "features/zikr/presentation/zikr_editor_page.h"
 #include "support/env.h"
+#include "support/event_loop.h"
 #include "support/file_dialog.h"
 #include "support/routed_screen.h"
 #include "support/run_task.h"
@@ -355,6 +356,44 @@ private Q_SLOTS:
         QCOMPARE(duas.size(), 1);
         QCOMPARE(duas.at(0).title, QStringLiteral("Pictured"));
         QCOMPARE(duaImages(duas.at(0)), pictures);
+    }
+
+    void duaDialogsGiveTheFocusBack_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("picture") << "dua-add-image";
+        QTest::newRow("PDF") << "dua-add-pdf";
+    }
+    // "Add a picture" and "Add a PDF" pressed with the keys: Escape on the
+    // dialog gives the focus back to the button that opened it; a picture
+    // chosen leaves the focus there too, with the picture added.
+    void duaDialogsGiveTheFocusBack()
+    {
+        QFETCH(QString, opener);
+        m_screen = std::make_unique<test::RoutedScreen>();
+        m_screen->show(QStringLiteral("/duas/new"), QStringLiteral("en"), {600, 900});
+        auto* editor = qobject_cast<DuaEditorPage*>(m_screen->page());
+        QVERIFY(editor);
+        m_screen->view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_screen->view.get()));
+        QTRY_VERIFY(m_screen->has(opener));
+        auto* button = VELU_FIND(QAbstractButton, m_screen, opener);
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Space);
+        VELU_CHECKED(test::cancelFileDialog());
+        QTRY_VERIFY(!editor->isBusy());
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        test::drainEventLoop(4);
+        QCOMPARE(QApplication::focusWidget(), button);
+        if (opener != QLatin1String("dua-add-image"))
+            return;
+        const QString photo = makePicture(m_screen->folders.path(QStringLiteral("photos/dua.png")));
+        QTest::keyClick(button, Qt::Key_Space);
+        VELU_CHECKED(test::acceptFileDialog(photo));
+        QTRY_COMPARE(editor->images().size(), 1);
+        QTRY_VERIFY(!editor->isBusy());
+        QTRY_COMPARE(QApplication::focusWidget(), button);
     }
 
 private:

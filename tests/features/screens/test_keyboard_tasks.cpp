@@ -17,6 +17,7 @@
 #include "features/quran/application/reading_progress.h"
 #include "features/quran/presentation/ayah_list.h"
 #include "features/quran/presentation/mushaf/page_reader.h"
+#include "features/zikr/application/session_controller.h"
 #include "features/zikr/data/zikr_repository.h"
 #include "support/event_loop.h"
 #include "support/gestures.h"
@@ -690,6 +691,132 @@ private Q_SLOTS:
         test::drainEventLoop(4);
         tour(QStringLiteral("the zikr editor's own text"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void aSessionStartsOnItsTapArea_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString& language : threeLanguages())
+            QTest::newRow(qPrintable(language)) << language;
+    }
+    // A card opened with the keys opens its session with the focus on the tap
+    // area: the first Space counts, and the session stays.
+    void aSessionStartsOnItsTapArea()
+    {
+        QFETCH(QString, language);
+        KeyApp app(language);
+        QVERIFY(app.activate());
+        const qint64 id = test::runTask(
+            app.scope()
+                .read(zikrRepositoryProvider)
+                ->save(
+                    Zikr{0, QStringLiteral("Evening"), {ZikrItem{PhraseSource{QStringLiteral("سُبْحَانَ اللَّهِ")}, 5}}, {}}));
+        app.go(QStringLiteral("/zikr"));
+        QVERIFY(app.tabTo(QStringLiteral("zikr-card-%1").arg(id)));
+        app.press(Qt::Key_Return);
+        const QString session = QStringLiteral("/zikr/%1/session").arg(id);
+        QTRY_COMPARE(app.location(), session);
+        QTRY_VERIFY(app.focus() && app.focus()->objectName() == QStringLiteral("zikr-tap"));
+        test::drainEventLoop(4);
+        QCOMPARE(app.focus()->objectName(), QStringLiteral("zikr-tap"));
+        app.press(Qt::Key_Space);
+        const auto count = [&] {
+            const auto& value = app.scope().read(sessionControllerProvider(id));
+            return value.hasValue() && value.value() ? value.value()->session.count : -1;
+        };
+        QTRY_COMPARE(count(), 1);
+        app.press(Qt::Key_Space);
+        QTRY_COMPARE(count(), 2);
+        QCOMPARE(app.location(), session);
+    }
+
+    // "New zikr" opens with the focus on the name, which the keys then fill.
+    void aNewZikrStartsOnItsName()
+    {
+        KeyApp app;
+        QVERIFY(app.activate());
+        app.go(QStringLiteral("/zikr"));
+        QVERIFY(app.tabTo(QStringLiteral("zikr-add")));
+        app.press(Qt::Key_Space);
+        QTRY_COMPARE(app.location(), QStringLiteral("/zikr/new"));
+        QTRY_VERIFY(app.focus() && app.focus()->objectName() == QStringLiteral("zikr-name"));
+        test::drainEventLoop(4);
+        QCOMPARE(app.focus()->objectName(), QStringLiteral("zikr-name"));
+        QTest::keyClicks(app.focus(), QStringLiteral("Night"));
+        QCOMPARE(VELU_FIND(QLineEdit, app.root, QStringLiteral("zikr-name"))->text(), QStringLiteral("Night"));
+    }
+
+    void focusComesIntoView_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("home");
+        for (const QString& language : threeLanguages()) {
+            QTest::addRow("home from the rail, %s", qPrintable(language)) << language << true;
+            QTest::addRow("quick-add chips, %s", qPrintable(language)) << language << false;
+        }
+    }
+    // A focus that comes into a scrolled area from outside it is scrolled
+    // into view by every area around it, either way and right to left: Tab
+    // from the rail's last item into a Home scrolled to its end, and Tab into
+    // the editor's quick-add strip scrolled away from its first chip.
+    void focusComesIntoView()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, home);
+        KeyApp app(language);
+        QVERIFY(app.activate());
+        QWidget* target = nullptr;
+        if (home) {
+            app.root->resize(1300, 800);
+            app.go(QStringLiteral("/"));
+            auto* list = VELU_FIND(QScrollArea, app.root, QStringLiteral("homeList"));
+            QTRY_VERIFY(list->verticalScrollBar()->maximum() > 100);
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            auto* rail = VELU_FIND(QWidget, app.root, QStringLiteral("navigationRail"));
+            QTRY_VERIFY(rail->isVisible());
+            const QList<QWidget*> items = tabStops(rail);
+            QVERIFY(!items.isEmpty());
+            items.last()->setFocus(Qt::TabFocusReason);
+            app.press(Qt::Key_Tab);
+            QTRY_VERIFY(app.focus()
+                        && VELU_FIND(QWidget, app.root, QStringLiteral("page-home"))->isAncestorOf(app.focus()));
+            target = app.focus();
+        } else {
+            app.go(QStringLiteral("/zikr/new"));
+            auto* strip = VELU_FIND(QScrollArea, app.root, QStringLiteral("quick-add"));
+            QTRY_VERIFY(strip->horizontalScrollBar()->maximum() > 100);
+            auto* chip = VELU_FIND(QWidget, app.root, QStringLiteral("preset-33-33-34"));
+            // Scrolled to the end away from the first chip, whichever way the strip runs.
+            QScrollBar* bar = strip->horizontalScrollBar();
+            bar->setValue(bar->maximum());
+            if (test::shownWhole(strip->viewport(), chip))
+                bar->setValue(bar->minimum());
+            QVERIFY(!test::shownWhole(strip->viewport(), chip));
+            QWidget* before = chip->previousInFocusChain();
+            while (before != chip
+                   && !(before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus)))
+                before = before->previousInFocusChain();
+            QVERIFY(before != chip);
+            before->setFocus(Qt::TabFocusReason);
+            app.press(Qt::Key_Tab);
+            QTRY_COMPARE(app.focus(), chip);
+            target = chip;
+        }
+        // Inside the view of every scroll area around it.
+        const auto shown = [target] {
+            for (QWidget* w = target->parentWidget(); w; w = w->parentWidget()) {
+                auto* area = qobject_cast<QScrollArea*>(w);
+                if (area && area->widget() && area->widget()->isAncestorOf(target)
+                    && !test::shownWhole(area->viewport(), target))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY2(shown(), qPrintable(QStringLiteral("%1 at %2")
+                                             .arg(target->objectName())
+                                             .arg(target->mapTo(app.root.get(), QPoint(0, 0)).x())));
+        test::saveShot(app.root.get(),
+                       QStringLiteral("keys-focus-in-view-%1-%2").arg(home ? "home" : "chips", language));
     }
 
     void addAZikr()

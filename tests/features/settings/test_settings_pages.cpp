@@ -15,6 +15,7 @@
 #include "core/ui/list_rows.h"
 #include "core/ui/notice_line.h"
 #include "core/ui/router/router_view.h"
+#include "core/ui/snack_bar.h"
 #include "core/ui/theme_swatch.h"
 #include "data/db/app_database.h"
 #include "features/home/application/occasion_settings.h"
@@ -37,13 +38,16 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace velu;
 using velu::test::RecordingImpacts;
@@ -61,7 +65,12 @@ struct App : velu::test::MountedApp {
 class RecordingLinks : public LinkOpener {
 public:
     QList<QUrl> opened;
-    void open(const QUrl& uri) override { opened << uri; }
+    bool handled = true;
+    bool open(const QUrl& uri) override
+    {
+        opened << uri;
+        return handled;
+    }
 };
 
 }  // namespace
@@ -267,6 +276,78 @@ private Q_SLOTS:
         QTest::mouseClick(page.findChild<ListRow*>(key), Qt::LeftButton);
         QTRY_COMPARE(router->location(), location.isEmpty() ? QStringLiteral("/more") : location);
         QCOMPARE(links->opened, link.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(link)});
+    }
+
+    void linkNobodyOpensIsSaid_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QString>("copied");
+        const QString support = supportUrl().toString();
+        const QString mail = supportEmail().path();
+        const auto isolated = [](const QString& text) { return QChar(0x2068) + text + QChar(0x2069); };
+        QTest::newRow("support en") << "en"
+                                    << "more-support" << support
+                                    << "No program here opens this link. Its address: " + isolated(support)
+                                    << "Copy address"
+                                    << "Address copied";
+        QTest::newRow("email en") << "en"
+                                  << "more-email" << mail
+                                  << "No program here opens this link. Its address: " + isolated(mail) << "Copy address"
+                                  << "Address copied";
+        QTest::newRow("support ar") << "ar"
+                                    << "more-support" << support
+                                    << QStringLiteral("لا يوجد هنا برنامج يفتح هذا الرابط. عنوانه: ")
+                                           + isolated(support)
+                                    << QStringLiteral("نسخ العنوان") << QStringLiteral("نُسخ العنوان");
+        QTest::newRow("website ur") << "ur"
+                                    << "more-website" << websiteUrl().toString()
+                                    << QStringLiteral("یہاں کوئی پروگرام یہ لنک نہیں کھولتا۔ اس کا پتا: ")
+                                           + isolated(websiteUrl().toString())
+                                    << QStringLiteral("پتا کاپی کریں") << QStringLiteral("پتا کاپی ہو گیا");
+    }
+    // On a machine where no program takes a link (no browser, no mail
+    // program), the row says so with the address, and a button copies it.
+    void linkNobodyOpensIsSaid()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QString, address);
+        QFETCH(QString, said);
+        QFETCH(QString, copy);
+        QFETCH(QString, copied);
+        QTemporaryDir dir;
+        auto links = std::make_shared<RecordingLinks>();
+        links->handled = false;
+        Scope scope({sharedPreferencesProvider.overrideWithValue(PreferenceStore::open(dir.filePath("p.json"))),
+                     needsOnboardingProvider.overrideWithValue(false),
+                     linkOpenerProvider.overrideWithValue(std::shared_ptr<LinkOpener>(links))});
+        scope.read(routerProvider)->go(QStringLiteral("/more"));
+        QWidget window;
+        window.setLocale(qlocaleOf(language));
+        window.setLayoutDirection(directionOf(language));
+        auto* column = new QVBoxLayout(&window);
+        auto* page = new MorePage(scope, &window);
+        column->addWidget(page);
+        window.resize(480, 860);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QGuiApplication::clipboard()->clear();
+        auto* row = page->findChild<ListRow*>(key);
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton);
+        QCOMPARE(links->opened.size(), 1);
+        QTRY_VERIFY(SnackBar::current(page));
+        SnackBar* bar = SnackBar::current(page);
+        QCOMPARE(bar->text(), said);
+        QVERIFY(bar->action());
+        QCOMPARE(bar->action()->text(), copy);
+        bar->action()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), address);
+        QTRY_VERIFY(SnackBar::current(page) && SnackBar::current(page)->text() == copied);
     }
 
     void occasionSwitchPublishesAndStores()

@@ -339,8 +339,11 @@ void DuaEditorPage::setArabicKeyboard(bool on)
 void DuaEditorPage::setBusy(bool busy)
 {
     m_busy = busy;
-    m_addImage->setEnabled(!busy);
-    m_addPdf->setEnabled(!busy);
+    // One holding the focus stays enabled, held by m_busy alone: a disabled
+    // one would pass the focus on to the next field, and the file dialog
+    // would give it back there.
+    for (QWidget* opener : {m_addImage, m_addPdf})
+        opener->setEnabled(!busy || opener->window()->focusWidget() == opener);
     m_spinner->setVisible(busy);
     // A save now would prune the pages the import has stored so far and drop
     // the import's result.
@@ -403,6 +406,8 @@ void DuaEditorPage::removePicture(int index)
 
 QCoro::Task<void> DuaEditorPage::addPictures(bool pdf)
 {
+    if (m_busy)
+        co_return;
     QPointer<DuaEditorPage> self(this);
     setBusy(true);
     const std::shared_ptr<DuaAttachments> attachments = m_scope.read(duaAttachmentsProvider);

@@ -198,14 +198,15 @@ void HomeNextPrayer::refresh()
     const AppLocalizations& l10n = AppLocalizations::of(this);
     std::optional<PrayerView> view;
     bool failed = false;
-    bool noTimesToday = false;
+    std::optional<NoTimesCause> noTimes;
     try {
         const PrayerViewResult& result = m_scope.read(prayerViewResultProvider);
         if (result.error)
             std::rethrow_exception(result.error);
         view = result.view;
-    } catch (const NoPrayerTimesError&) {
-        failed = noTimesToday = true;
+    } catch (const NoPrayerTimesError& e) {
+        failed = true;
+        noTimes = e.cause();
     } catch (const std::exception& e) {
         qCWarning(lcHomeNext) << "prayer view failed:" << e.what();
         failed = true;
@@ -216,7 +217,7 @@ void HomeNextPrayer::refresh()
     m_dial->setVisible(bool(view));
     if (failed) {
         setTapAction(nullptr);
-        m_failedText->setText(noTimesToday ? l10n.prayerNoTimesToday() : l10n.prayerLoadError());
+        m_failedText->setText(noTimes ? noTimesToday(l10n, *noTimes) : l10n.prayerLoadError());
         const std::optional<Place>& place = m_scope.read(placeProvider);
         m_failedPlace->setText(place ? placeName(this, *place) : QString());
         return;
@@ -242,7 +243,7 @@ void HomeNextPrayer::refresh()
         m_time->setText(formatPrayerTime(this, next->atUtc, view->place.tz));
         m_countdown->setText(formatCountdown(this, view->now, next->atUtc));
     } else {
-        m_unknown->setText(l10n.prayerNextUnknownLine());
+        m_unknown->setText(nextUnknownLine(l10n, view->tomorrowFails.value_or(NoTimesCause::sun)));
     }
     m_place->setText(placeName(this, view->place));
     m_dial->setDay(view->today.times, view->now, next ? std::optional<Prayer>(next->prayer) : std::nullopt);

@@ -9,7 +9,11 @@ namespace velu {
 QString formatPrayerTimeIn(const AppLocalizations& l10n, const QString& language, const QDateTime& instant,
                            const QString& zoneId)
 {
-    const QTime wall = instant.toTimeZone(timeZoneById(zoneId)).time();
+    return formatClockTimeIn(l10n, language, instant.toTimeZone(timeZoneById(zoneId)).time());
+}
+
+QString formatClockTimeIn(const AppLocalizations& l10n, const QString& language, const QTime& wall)
+{
     const int hour12 = wall.hour() % 12 == 0 ? 12 : wall.hour() % 12;
     QString minutes = localizedDigits(wall.minute(), language);
     if (minutes.size() < 2)

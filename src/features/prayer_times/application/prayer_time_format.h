@@ -15,6 +15,9 @@ class AppLocalizations;
 // LocationNotFoundException for a zone the database lacks.
 QString formatPrayerTimeIn(const AppLocalizations& localizations, const QString& language, const QDateTime& instant,
                            const QString& zoneId);
+// A time of day in the same form: the application's one clock format, so a
+// reminder's time reads as the prayer times beside it do.
+QString formatClockTimeIn(const AppLocalizations& localizations, const QString& language, const QTime& wall);
 
 // The place's name for a language: the English name for "en", else its Arabic name
 // when it has one.

@@ -29,11 +29,14 @@ PrayerView computePrayerView(const Place& place, const PrayerSettings& settings,
     // A day without sunrise or sunset is left out: the first day may be a later one.
     const QList<PrayerDay> days = prayerDaysFrom(2, nowUtc, place, settings);
     if (days.isEmpty() || days[0].date.date() != today)
-        throw NoPrayerTimesError("no prayer times at this place today");
+        throw NoPrayerTimesError("no prayer times at this place today", noTimesCause(today, place, settings));
     std::optional<NextPrayer> next = firstPrayerAfter(nowUtc, days[0]);
     if (!next && days.size() > 1)
         next = nextPrayer(nowUtc, days[0], days[1]);
-    return PrayerView{place, days[0], nowUtc, next};
+    std::optional<NoTimesCause> tomorrowFails;
+    if (days.size() < 2)
+        tomorrowFails = noTimesCause(today.addDays(1), place, settings);
+    return PrayerView{place, days[0], nowUtc, next, tomorrowFails};
 }
 
 const Provider<PrayerViewResult> prayerViewResultProvider{

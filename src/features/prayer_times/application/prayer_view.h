@@ -13,10 +13,14 @@
 
 namespace velu {
 
-// Today has no prayer times at the place: the sun does not rise or set there.
+// Today has no prayer times at the place, for `cause`.
 class NoPrayerTimesError : public Error {
 public:
-    using Error::Error;
+    NoPrayerTimesError(const char* what, NoTimesCause cause) : Error(what), m_cause(cause) {}
+    NoTimesCause cause() const { return m_cause; }
+
+private:
+    NoTimesCause m_cause;
 };
 
 // What the prayer screen and the home page's next-prayer card show: today's
@@ -28,6 +32,8 @@ struct PrayerView {
     // None after today's isha when tomorrow has no times at the place (the sun
     // does not rise or set there then): the next prayer is not known.
     std::optional<NextPrayer> next;
+    // Why tomorrow has no times, when it has none.
+    std::optional<NoTimesCause> tomorrowFails;
 
     friend bool operator==(const PrayerView&, const PrayerView&) = default;
 };

@@ -3,9 +3,11 @@
 #include "core/time/time_zones.h"
 #include "features/prayer_times/astronomy/calculation_method.h"
 #include "features/prayer_times/astronomy/calculation_parameters.h"
+#include "features/prayer_times/astronomy/internal/solar_time.h"
 #include "features/prayer_times/astronomy/prayer_times.h"
 #include "features/prayer_times/domain/hijri.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace velu {
@@ -14,9 +16,7 @@ namespace {
 
 namespace astro = velu::astronomy;
 
-// The times of astronomical date `solarDate`, labelled as the place's date `label`.
-PrayerDay computeDay(const QDate& solarDate, const QDate& label, bool ramadan, const PrayerSettings& settings,
-                     double latitude, double longitude)
+astro::CalculationParameters parametersOf(const PrayerSettings& settings, bool ramadan)
 {
     astro::CalculationParameters params = astro::getParameters(settings.method);
     params.madhab = settings.madhab;
@@ -26,9 +26,20 @@ PrayerDay computeDay(const QDate& solarDate, const QDate& label, bool ramadan, c
         params.highLatitudeRule = astro::HighLatitudeRule::seventh_of_the_night;
     if (settings.method == CalculationMethod::umm_al_qura && ramadan)
         params.ishaInterval += 30;
+    return params;
+}
 
-    const astro::PrayerTimes times =
-        astro::PrayerTimes::utc({latitude, longitude}, {solarDate.year(), solarDate.month(), solarDate.day()}, params);
+astro::DateComponents componentsOf(const QDate& date)
+{
+    return {date.year(), date.month(), date.day()};
+}
+
+// The times of astronomical date `solarDate`, labelled as the place's date `label`.
+PrayerDay computeDay(const QDate& solarDate, const QDate& label, bool ramadan, const PrayerSettings& settings,
+                     double latitude, double longitude)
+{
+    const astro::CalculationParameters params = parametersOf(settings, ramadan);
+    const astro::PrayerTimes times = astro::PrayerTimes::utc({latitude, longitude}, componentsOf(solarDate), params);
     const QDateTime computed[] = {times.fajr, times.sunrise, times.dhuhr, times.asr, times.maghrib, times.isha};
 
     PrayerDay day;
@@ -77,6 +88,27 @@ std::optional<NextPrayer> firstPrayerAfter(const QDateTime& now, const PrayerDay
             return NextPrayer{it.value(), it.key()};
     }
     return std::nullopt;
+}
+
+NoTimesCause noTimesCause(const QDate& date, const Place& place, const PrayerSettings& settings)
+{
+    const astro::Coordinates at{place.lat, place.lng};
+    const astro::SolarTime day(componentsOf(date), at);
+    const astro::SolarTime next(componentsOf(date.addDays(1)), at);
+    if (!std::isfinite(day.sunrise) || !std::isfinite(day.sunset) || !std::isfinite(next.sunrise))
+        return NoTimesCause::sun;
+    // The sun rises and sets: the day fails by the Maghrib angle when it
+    // computes without it, else by the Asr altitude, the one rule left.
+    astro::CalculationParameters params = parametersOf(settings, isRamadan(date));
+    if (params.maghribAngle) {
+        params.maghribAngle.reset();
+        try {
+            astro::PrayerTimes::utc(at, componentsOf(date), params);
+            return NoTimesCause::maghribAngle;
+        } catch (const std::invalid_argument&) {
+        }
+    }
+    return NoTimesCause::asr;
 }
 
 NextPrayer nextPrayer(const QDateTime& now, const PrayerDay& today, const PrayerDay& tomorrow)

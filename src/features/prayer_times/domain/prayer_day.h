@@ -37,6 +37,19 @@ struct NextPrayer {
 // there, in order. Throws LocationNotFoundException for a zone the database lacks.
 QList<PrayerDay> prayerDaysFrom(int count, const QDateTime& now, const Place& place, const PrayerSettings& settings);
 
+// Why a day that prayerDaysFrom leaves out has no times.
+enum class NoTimesCause {
+    // The sun does not rise or does not set that day (or rise the next morning).
+    sun,
+    // It rises and sets, but never sinks as far below the horizon as the
+    // method's Maghrib angle (4.5° for Tehran on summer nights in the far north).
+    maghribAngle,
+    // It rises and sets, but does not reach the Asr altitude in the afternoon.
+    asr,
+};
+// The cause for `date` at the place; the zone is not read.
+NoTimesCause noTimesCause(const QDate& date, const Place& place, const PrayerSettings& settings);
+
 // The first of today's and then tomorrow's times, sunrise skipped, strictly after
 // now; tomorrow's fajr when there is none.
 NextPrayer nextPrayer(const QDateTime& now, const PrayerDay& today, const PrayerDay& tomorrow);

@@ -96,4 +96,30 @@ QString formatFullDate(const QWidget* widget, const QDate& date)
     return localizeAsciiDigits(qlocaleOf(language).toString(date, QLocale::LongFormat), language);
 }
 
+QString noTimesToday(const AppLocalizations& l10n, NoTimesCause cause)
+{
+    switch (cause) {
+    case NoTimesCause::maghribAngle:
+        return l10n.prayerNoTimesTodayMaghrib();
+    case NoTimesCause::asr:
+        return l10n.prayerNoTimesTodayAsr();
+    case NoTimesCause::sun:
+        break;
+    }
+    return l10n.prayerNoTimesToday();
+}
+
+QString nextUnknownLine(const AppLocalizations& l10n, NoTimesCause cause)
+{
+    switch (cause) {
+    case NoTimesCause::maghribAngle:
+        return l10n.prayerNextUnknownMaghrib();
+    case NoTimesCause::asr:
+        return l10n.prayerNextUnknownAsr();
+    case NoTimesCause::sun:
+        break;
+    }
+    return l10n.prayerNextUnknownLine();
+}
+
 }  // namespace velu

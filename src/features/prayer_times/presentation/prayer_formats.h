@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/prayer_times/domain/place.h"
+#include "features/prayer_times/domain/prayer_day.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,6 +26,11 @@ QString formatCountdownIn(const AppLocalizations& l10n, const QString& language,
 // "7 Ramadan 1447 AH" (Umm al-Qura); empty when the date does not convert.
 QString formatHijri(const QWidget* widget, const QDateTime& date);
 QString formatHijriIn(const AppLocalizations& l10n, const QString& language, const QDate& date);
+
+// Why today's times, or tomorrow's (and with them the next prayer's), can't
+// be computed, in words.
+QString noTimesToday(const AppLocalizations& l10n, NoTimesCause cause);
+QString nextUnknownLine(const AppLocalizations& l10n, NoTimesCause cause);
 
 // The toolkit's full date (weekday, day, month, year) for the widget's locale.
 QString formatFullDate(const QWidget* widget, const QDate& date);

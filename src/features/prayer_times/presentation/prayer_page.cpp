@@ -47,6 +47,14 @@ Q_LOGGING_CATEGORY(lcPrayerPage, "velu.prayer.page")
 
 namespace {
 
+// The day in the Hijri calendar and in full, as the header shows it.
+QString dateLine(const QWidget* widget, const QDate& day)
+{
+    const QString hijri = formatHijriIn(AppLocalizations::of(widget), languageOf(widget), day);
+    const QString full = formatFullDate(widget, day);
+    return hijri.isEmpty() ? full : hijri + partSeparator(languageOf(widget), SeparatorRoom::wide) + full;
+}
+
 char16_t prayerGlyph(Prayer prayer)
 {
     switch (prayer) {
@@ -347,7 +355,7 @@ void PrayerPage::refresh()
         showFailed(false);
     } catch (const NoPrayerTimesError& e) {
         qCInfo(lcPrayerPage) << "prayer view:" << e.what();
-        showFailure(l10n.prayerNoTimesToday());
+        showFailure(noTimesToday(l10n, e.cause()));
     } catch (const std::exception& e) {
         qCWarning(lcPrayerPage) << "prayer view failed:" << e.what();
         showFailure(l10n.prayerLoadError());
@@ -364,7 +372,8 @@ void PrayerPage::showFailure(const QString& text)
     if (place) {
         try {
             const QDate today = m_scope.read(clockProvider)().toUTC().toTimeZone(timeZoneById(place->tz)).date();
-            date = formatFullDate(this, today);
+            // The Hijri date needs no prayer times: it stays, as on a day that computes.
+            date = dateLine(this, today);
         } catch (const std::exception&) {
             // A zone the database lacks: the date at the place is not known either.
         }
@@ -393,8 +402,7 @@ void PrayerPage::showView(const PrayerView& view)
     const PrayerAlertsState& alerts = m_scope.read(prayerAlertsProvider);
 
     m_placeChip->setLabel(placeName(this, view.place));
-    m_dateLine->setText(formatHijri(this, view.today.date) + partSeparator(language, SeparatorRoom::wide)
-                        + formatFullDate(this, view.today.date.date()));
+    m_dateLine->setText(dateLine(this, view.today.date.date()));
 
     const int enabled = int(alerts.enabled.size());
     m_summaryIcon->setGlyph(enabled == 0 ? icons::bellOff : icons::bellActive,
@@ -408,7 +416,7 @@ void PrayerPage::showView(const PrayerView& view)
         m_countdown->setText(formatCountdownIn(l10n, language, view.now, view.next->atUtc));
     } else {
         m_nextName->setText(l10n.prayerNextUnknown());
-        m_nextUnknown->setText(l10n.prayerNextUnknownLine());
+        m_nextUnknown->setText(nextUnknownLine(l10n, view.tomorrowFails.value_or(NoTimesCause::sun)));
     }
     m_timeRow->setVisible(bool(view.next));
     m_nextUnknown->setVisible(!view.next);

@@ -431,7 +431,12 @@ QCoro::Task<void> QiblaPage::useGps()
         co_return;  // the screen was left meanwhile
     }
     const AppLocalizations& l10n = AppLocalizations::of(self);
-    SnackBar::show(self, std::holds_alternative<LocationDenied>(result) ? l10n.qiblaDenied() : l10n.qiblaUnavailable());
+    // A failure bar with its way on, which stays as long as the others.
+    SnackBar::show(self, std::holds_alternative<LocationDenied>(result) ? l10n.qiblaDenied() : l10n.qiblaUnavailable(),
+                   l10n.qiblaSearchCity(), [self] {
+                       if (self)
+                           self->m_scope.read(routerProvider)->push(location::prayerPlace());
+                   });
 }
 
 }  // namespace velu

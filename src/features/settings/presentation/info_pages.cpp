@@ -13,6 +13,7 @@
 #include "core/ui/themed_label.h"
 #include "core/ui/wrap_row.h"
 #include "features/quran/application/quran_source_note.h"
+#include "features/settings/presentation/open_link.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
 
@@ -133,7 +134,7 @@ void TermsPage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
         button->setObjectName(key);
         markLink(button);
         button->setIcon(iconOf(icons::openInNew, 18, paletteOf(this).primary));
-        connect(button, &QPushButton::clicked, button, [s, url] { s->read(linkOpenerProvider)->open(url); });
+        connect(button, &QPushButton::clicked, button, [s, button, url] { openLink(*s, button, url); });
         links->addWidget(button);
     };
     addLink(QStringLiteral("terms-open-privacy"), l10n.termsOpenPrivacy(), privacyPolicyUrl());

@@ -22,6 +22,7 @@
 #include "features/home/application/occasion_settings.h"
 #include "features/quran/presentation/quran_text_sheet.h"
 #include "features/settings/presentation/license_page.h"
+#include "features/settings/presentation/open_link.h"
 #include "features/settings/presentation/reset_dialog.h"
 #include "features/settings/presentation/settings_widgets.h"
 #include "l10n/gen/app_localizations.h"
@@ -133,7 +134,7 @@ void MorePage::fill(QVBoxLayout* column, const AppLocalizations& l10n)
 {
     QWidget* host = column->parentWidget();
     Scope* s = &scope();
-    const auto open = [s](QUrl url) { return [s, url] { s->read(linkOpenerProvider)->open(url); }; };
+    const auto open = [s, this](QUrl url) { return [s, this, url] { openLink(*s, this, url); }; };
     const auto to = [this](QString location) { return [this, location] { go(location); }; };
     QPointer<MorePage> self(this);
 

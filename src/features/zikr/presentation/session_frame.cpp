@@ -103,6 +103,11 @@ SessionFrame::SessionFrame(Scope& scope, const Zikr& zikr, std::function<void()>
 
 SessionFrame::~SessionFrame() = default;
 
+QWidget* SessionFrame::tapArea() const
+{
+    return m_tapArea;
+}
+
 void SessionFrame::showSession(const ZikrSession& session)
 {
     m_session = session;

@@ -36,6 +36,8 @@ public:
     void showClocks();
     // Today's line of the done panel, from today's status of the zikr.
     void showToday();
+    // Where the counting happens, and where the focus starts.
+    QWidget* tapArea() const;
 
 private:
     QWidget* badged(const QString& badge, QWidget* content, QWidget* parent);

@@ -6,6 +6,7 @@
 #include "core/router/route_args.h"
 #include "core/shell/not_found_page.h"
 #include "core/ui/coalesced_refresh.h"
+#include "core/ui/first_focus.h"
 #include "core/ui/l10n/language_of.h"
 #include "core/ui/page_action.h"
 #include "core/ui/page_frame.h"
@@ -151,6 +152,9 @@ void SessionPage::refresh()
                               scope->notifier(sessionControllerProvider(id)).tap());
             },
             this);
+        // A person counting with the keys counts from the first Space.
+        if (m_language.isEmpty())
+            focusWhenFirstShown(this, m_frame->tapArea());
         m_language = languageOf(this);
         m_stack->addWidget(m_frame);
     }

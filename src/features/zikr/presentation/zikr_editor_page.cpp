@@ -13,6 +13,7 @@
 #include "core/time/clock_provider.h"
 #include "core/time/device_zone.h"
 #include "core/ui/chip.h"
+#include "core/ui/first_focus.h"
 #include "core/ui/icons.h"
 #include "core/ui/l10n/language_of.h"
 #include "core/ui/length_limit.h"
@@ -202,6 +203,9 @@ QCoro::Task<void> ZikrEditorPage::load()
     m_save->setEnabled(true);
     m_content->show();
     m_refresh.runNow();
+    // A new zikr starts with its name.
+    if (!m_id)
+        focusWhenFirstShown(this, m_name);
 }
 
 void ZikrEditorPage::showLoadFailed(bool failed)

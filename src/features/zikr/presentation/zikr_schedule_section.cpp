@@ -13,6 +13,7 @@
 #include "core/ui/page_action.h"
 #include "core/ui/section_title.h"
 #include "core/ui/wrap_row.h"
+#include "features/prayer_times/application/prayer_time_format.h"
 #include "features/zikr/presentation/input_chip.h"
 #include "features/zikr/presentation/tab_order.h"
 #include "features/zikr/presentation/zikr_editor_dialogs.h"
@@ -212,11 +213,10 @@ void ZikrScheduleSection::showReminders()
     reminders->setObjectName(QStringLiteral("zikr-reminders"));
     QList<int> times = m_form.reminderTimes;
     std::sort(times.begin(), times.end());
-    const bool use24 = m_scope.read(use24HourClockProvider);
     for (int minutes : times) {
         reminders->addWidget(new InputChip(
-            icons::alarm, timeOfDay(minutes, language, use24), QStringLiteral("reminder-%1").arg(minutes),
-            l10n.zikrEditorRemove(),
+            icons::alarm, formatClockTimeIn(l10n, language, QTime(minutes / 60, minutes % 60)),
+            QStringLiteral("reminder-%1").arg(minutes), l10n.zikrEditorRemove(),
             [this, minutes] {
                 m_form.reminderTimes.removeAll(minutes);
                 showReminders();
@@ -298,7 +298,8 @@ QCoro::Task<void> ZikrScheduleSection::pickEndDay()
 QCoro::Task<void> ZikrScheduleSection::addReminderTime()
 {
     QPointer<ZikrScheduleSection> self(this);
-    const std::optional<QTime> picked = co_await pickTime(this, QTime(6, 0), m_scope.read(use24HourClockProvider));
+    // On the application's 12-hour clock, as the times it shows.
+    const std::optional<QTime> picked = co_await pickTime(this, QTime(6, 0), false);
     if (!self || !picked)
         co_return;
     m_form.addReminderTime(picked->hour() * 60 + picked->minute());

@@ -12,6 +12,7 @@
 #include "support/event_loop.h"
 #include "support/shots.h"
 
+#include <QApplication>
 #include <QCoroSignal>
 #include <QDir>
 #include <QLabel>
@@ -197,6 +198,49 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page->images().size() == 20 && !page->isBusy(), 30000);
         QVERIFY(m_app->window->findChild<QWidget*>("dua-image-19"));
         QVERIFY(!m_app->window->findChild<QWidget*>("dua-image-20"));
+    }
+
+    void openersKeepTheFocus_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<bool>("pdf");
+        QTest::newRow("picture") << "dua-add-image" << false;
+        QTest::newRow("PDF") << "dua-add-pdf" << true;
+    }
+    // Pressed with the keys, "Add a picture" and "Add a PDF" keep the focus
+    // while the file is chosen and read, and have it once it is added: it
+    // never passes on to the field after them.
+    void openersKeepTheFocus()
+    {
+        QFETCH(QString, opener);
+        QFETCH(bool, pdf);
+        DuaEditorPage* page = open("/duas/new");
+        QVERIFY(page);
+        m_app->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+        auto* button = VELU_FIND(QAbstractButton, m_app, opener);
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        QStringList focused;
+        const QMetaObject::Connection watch = connect(
+            qApp, &QApplication::focusChanged, this,
+            [&focused](QWidget*, QWidget* now) { focused << (now ? now->objectName() : QStringLiteral("nothing")); });
+        const auto unwatch = qScopeGuard([watch] { QObject::disconnect(watch); });
+        m_app->picker->answer = pdf ? test::makePdf(m_app->folders.path("two.pdf"), 2)
+                                    : test::makePicture(m_app->folders.path("photo.png"));
+        QTest::keyClick(button, Qt::Key_Space);
+        QTRY_COMPARE(page->images().size(), pdf ? 2 : 1);
+        QTRY_VERIFY(!page->isBusy());
+        test::drainEventLoop(4);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QVERIFY(button->isEnabled());
+        QVERIFY2(focused.isEmpty(), qPrintable(focused.join(u' ')));
+        // Pressed again while one is read, it starts nothing more.
+        m_app->picker->answer.reset();
+        QTest::keyClick(button, Qt::Key_Space);
+        QTRY_VERIFY(!page->isBusy());
+        QCOMPARE(QApplication::focusWidget(), button);
+        QCOMPARE(page->images().size(), pdf ? 2 : 1);
     }
 
     // Cancelled dialogs change nothing; an unreadable PDF says so; both leave

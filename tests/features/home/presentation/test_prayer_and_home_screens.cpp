@@ -53,6 +53,7 @@ using namespace velu;
 using velu::test::eveningBeforePolarNight;
 using velu::test::kMurmansk;
 using velu::test::kNowhere;
+using velu::test::kOulu;
 using velu::test::kTromso;
 using velu::test::morningBeforeMidnightSun;
 
@@ -379,6 +380,11 @@ private Q_SLOTS:
         const auto failure = [&](const AppLocalizations& l10n) {
             return place.tz == kNowhere.tz ? l10n.prayerLoadError() : l10n.prayerNoTimesToday();
         };
+        // Why tomorrow has none, after the last evening with times.
+        const NoTimesCause tomorrowFails =
+            place.tz == kNowhere.tz
+                ? NoTimesCause::sun
+                : noTimesCause(now.toTimeZone(QTimeZone(place.tz.toUtf8())).date().addDays(1), place, {});
         for (const QString language : {"en", "ar", "ur"}) {
             open("/", place, language);
             QWidget* page = currentPage();
@@ -391,7 +397,7 @@ private Q_SLOTS:
                 QCOMPARE(textOf(page, "home-next-name"), prayerName(l10n, Prayer::dhuhr));
             } else if (computes) {
                 QCOMPARE(textOf(page, "home-next-name"), l10n.prayerNextUnknown());
-                QCOMPARE(textOf(page, "homeNextUnknown"), l10n.prayerNextUnknownLine());
+                QCOMPARE(textOf(page, "homeNextUnknown"), nextUnknownLine(l10n, tomorrowFails));
                 QVERIFY(!VELU_FIND(QWidget, page, "home-countdown")->isVisible());
                 QVERIFY(!VELU_FIND(QWidget, page, "homeNextTime")->isVisible());
             } else {
@@ -420,12 +426,86 @@ private Q_SLOTS:
                 continue;
             }
             QCOMPARE(textOf(page, "prayerNextName"), l10n.prayerNextUnknown());
-            QCOMPARE(textOf(page, "prayerNextUnknown"), l10n.prayerNextUnknownLine());
+            QCOMPARE(textOf(page, "prayerNextUnknown"), nextUnknownLine(l10n, tomorrowFails));
             QVERIFY(!VELU_FIND(QWidget, page, "prayerCountdown")->isVisible());
             QVERIFY(VELU_FIND(QWidget, page, "current-isha")->isVisible());
             for (const QString key : {"fajr", "sunrise", "dhuhr", "asr", "maghrib", "isha"}) {
                 QVERIFY(!page->findChild<QWidget*>("next-" + key));
                 QVERIFY(!textOf(page, "rowTime-" + key).isEmpty());
+            }
+        }
+    }
+
+    void causesInWords_data()
+    {
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("today");  // today fails, else only tomorrow
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<QString>("english");
+        const auto at = [](int month, int day, int h, int m) {
+            return QDateTime(QDate(2026, month, day), QTime(h, m), QTimeZone::utc());
+        };
+        const int standard = int(PrayerSettings{}.method);
+        QTest::newRow("polar night") << kTromso << at(12, 16, 11, 0) << standard << true << int(NoTimesCause::sun)
+                                     << "The sun does not rise or set here today, so today's prayer times can't be "
+                                        "computed.";
+        QTest::newRow("Tehran's Maghrib angle in a summer night")
+            << kOulu << at(6, 20, 9, 0) << int(CalculationMethod::tehran) << true << int(NoTimesCause::maghribAngle)
+            << "The sun does not sink far enough below the horizon here tonight for this calculation method's "
+               "Maghrib, so today's prayer times can't be computed. Another method in the prayer settings may "
+               "compute them.";
+        // The last days before the polar night the sun still rises, but too briefly to reach Asr's height.
+        const QDate lowSun = test::lastDayWithTimes(kTromso, QDate(2026, 11, 1)).addDays(1);
+        QTest::newRow("the sun too low for Asr") << kTromso << QDateTime(lowSun, QTime(10, 0), QTimeZone::utc())
+                                                 << standard << true << int(NoTimesCause::asr)
+                                                 << "The sun stays too low here today to reach the height of Asr, so "
+                                                    "today's prayer times can't be computed.";
+        QTest::newRow("tomorrow too low for Asr")
+            << kTromso << eveningBeforePolarNight(kTromso) << standard << false << int(NoTimesCause::asr)
+            << "The sun stays too low here tomorrow to reach the height of Asr, so the time of the next prayer "
+               "can't be computed.";
+    }
+    // A day without times says why in words, the cause as it is: no sunrise
+    // or sunset, the method's Maghrib angle not reached, the Asr altitude not
+    // reached; today's or tomorrow's. The failed page keeps the Hijri date,
+    // which needs no prayer times. In the three languages.
+    void causesInWords()
+    {
+        QFETCH(Place, place);
+        QFETCH(QDateTime, now);
+        QFETCH(int, method);
+        QFETCH(bool, today);
+        QFETCH(int, cause);
+        QFETCH(QString, english);
+        m_now = now;
+        PrayerSettings settings;
+        settings.method = CalculationMethod(method);
+        test::runTask(m_prefs->setString("prayer_settings", encodePrayerSettings(settings)));
+        const QDate day = now.toTimeZone(QTimeZone(place.tz.toUtf8())).date();
+        for (const QString language : {"en", "ar", "ur"}) {
+            open("/prayer", place, language);
+            QWidget* page = currentPage();
+            const AppLocalizations& l10n = AppLocalizations::of(page);
+            const QString words =
+                today ? noTimesToday(l10n, NoTimesCause(cause)) : nextUnknownLine(l10n, NoTimesCause(cause));
+            if (language == u"en" && !english.isEmpty())
+                QCOMPARE(words, english);
+            if (NoTimesCause(cause) != NoTimesCause::sun)
+                QVERIFY(words != (today ? l10n.prayerNoTimesToday() : l10n.prayerNextUnknownLine()));
+            if (today) {
+                QCOMPARE(textOf(page, "prayerError"), words);
+                const QString hijri = formatHijriIn(l10n, language, day);
+                QVERIFY(!hijri.isEmpty());
+                QVERIFY2(textOf(page, "prayer-date").contains(hijri), qPrintable(textOf(page, "prayer-date")));
+                QVERIFY(textOf(page, "prayer-date").contains(formatFullDate(page, day)));
+                open("/", place, language);
+                QCOMPARE(textOf(currentPage(), "homePrayerErrorText"), words);
+            } else {
+                QCOMPARE(textOf(page, "prayerNextUnknown"), words);
+                open("/", place, language);
+                QCOMPARE(textOf(currentPage(), "homeNextUnknown"), words);
             }
         }
     }

@@ -169,6 +169,60 @@ private Q_SLOTS:
         }
     }
 
+    void noTimesCauses_data()
+    {
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("cause");
+        const int standard = int(PrayerSettings{}.method);
+        QTest::newRow("polar night") << kTromso << QDate(2026, 12, 16) << standard << int(NoTimesCause::sun);
+        QTest::newRow("midnight sun") << kTromso << QDate(2026, 6, 21) << standard << int(NoTimesCause::sun);
+        QTest::newRow("Murmansk polar night") << kMurmansk << QDate(2026, 12, 16) << standard << int(NoTimesCause::sun);
+        QTest::newRow("a summer night too light for Tehran's Maghrib")
+            << kOulu << QDate(2026, 6, 20) << int(CalculationMethod::tehran) << int(NoTimesCause::maghribAngle);
+        QTest::newRow("a sun too low for Asr") << kTromso << lastDayWithTimes(kTromso, QDate(2026, 11, 1)).addDays(1)
+                                               << standard << int(NoTimesCause::asr);
+    }
+    // A day without times, and why: the view fails with the cause, and the
+    // evening before one says why tomorrow has none.
+    void noTimesCauses()
+    {
+        QFETCH(Place, place);
+        QFETCH(QDate, day);
+        QFETCH(int, method);
+        QFETCH(int, cause);
+        PrayerSettings settings;
+        settings.method = CalculationMethod(method);
+        const QDateTime noon(day, QTime(10, 0), QTimeZone::utc());
+        QVERIFY(prayerDaysFrom(1, noon, place, settings).isEmpty());
+        QCOMPARE(int(noTimesCause(day, place, settings)), cause);
+        try {
+            computePrayerView(place, settings, noon);
+            QFAIL("the day computed");
+        } catch (const NoPrayerTimesError& e) {
+            QCOMPARE(int(e.cause()), cause);
+        }
+        // The evening before, when that day has times, the next prayer is not known, for the same cause.
+        const QList<PrayerDay> before = prayerDaysFrom(1, noon.addDays(-1), place, settings);
+        if (before.isEmpty())
+            return;
+        const PrayerView evening = computePrayerView(place, settings, before[0].at(Prayer::isha).addSecs(60));
+        QVERIFY(!evening.next);
+        QCOMPARE(evening.tomorrowFails.has_value(), true);
+        QCOMPARE(int(*evening.tomorrowFails), cause);
+    }
+    // Where the sun sets the Tehran method does compute once the nights darken again.
+    void noCauseOnADayThatComputes()
+    {
+        PrayerSettings tehran;
+        tehran.method = CalculationMethod::tehran;
+        const PrayerView view =
+            computePrayerView(kOulu, tehran, QDateTime(QDate(2026, 9, 1), QTime(8, 0), QTimeZone::utc()));
+        QVERIFY(view.next);
+        QVERIFY(!view.tomorrowFails);
+    }
+
     void angles()
     {
         const QDateTime sunrise = utc(6, 0);

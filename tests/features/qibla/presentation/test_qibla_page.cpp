@@ -1,6 +1,9 @@
 #include "core/haptics/haptics.h"
 #include "core/l10n/locale_controller.h"
 #include "core/prefs/preference_store.h"
+#include "core/router/locations.h"
+#include "core/router/router.h"
+#include "core/router/router_provider.h"
 #include "core/sensors/compass_sensors.h"
 #include "core/state/state.h"
 #include "core/theme/fonts.h"
@@ -184,25 +187,52 @@ private Q_SLOTS:
     void refusedGpsShowsASnackBar_data()
     {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("message");
-        QTest::newRow("denied") << 0 << "Location is off for Zelvaro. Search for your city instead.";
-        QTest::newRow("unavailable") << 1 << "Couldn't get your location. Search for your city instead.";
+        QTest::addColumn<QString>("action");
+        QTest::newRow("denied en") << 0 << "en"
+                                   << "Location is off for Zelvaro. Search for your city instead."
+                                   << "Search for your city";
+        QTest::newRow("unavailable en") << 1 << "en"
+                                        << "Couldn't get your location. Search for your city instead."
+                                        << "Search for your city";
+        QTest::newRow("unavailable ar") << 1 << "ar"
+                                        << "تعذّر تحديد موقعك. ابحث عن مدينتك بدلًا من ذلك."
+                                        << "ابحث عن مدينتك";
+        QTest::newRow("unavailable ur") << 1 << "ur"
+                                        << "آپ کا مقام معلوم نہیں ہو سکا۔ اس کے بجائے اپنا شہر تلاش کریں۔"
+                                        << "اپنا شہر تلاش کریں";
     }
+    // A refused or failed fix says so in a bar that stays as long as the other
+    // failure bars and leads on to the city search.
     void refusedGpsShowsASnackBar()
     {
         QFETCH(int, kind);
+        QFETCH(QString, language);
         QFETCH(QString, message);
-        open(kLondon, "en");
+        QFETCH(QString, action);
+        // Past the first run, so the router goes where the bar sends it.
+        test::runTask(m_prefs->setBool(QStringLiteral("onboarded"), true));
+        open(kLondon, language);
         const QiblaOrigin before = *m_scope->read(qiblaOriginProvider);
         m_location->nextResult = kind == 0 ? LocationResult(kLocationDenied) : LocationResult(kLocationUnavailable);
         QTest::mouseClick(child<QPushButton>(m_compass(), "qiblaGpsButton"), Qt::LeftButton);
         QTRY_VERIFY(SnackBar::current(m_page.get()));
-        QCOMPARE(SnackBar::current(m_page.get())->text(), message);
+        SnackBar* bar = SnackBar::current(m_page.get());
+        QCOMPARE(bar->text(), message);
+        QVERIFY(bar->action());
+        QCOMPARE(bar->action()->text(), action);
+        auto* timer = bar->findChild<QTimer*>(QStringLiteral("snackBarHideTimer"));
+        QVERIFY(timer);
+        QVERIFY2(timer->interval() > SnackBar::kShownMs, qPrintable(QString::number(timer->interval())));
         QVERIFY(*m_scope->read(qiblaOriginProvider) == before);
         // A second answer replaces the snack bar shown.
         QTest::mouseClick(child<QPushButton>(m_compass(), "qiblaGpsButton"), Qt::LeftButton);
         QTRY_COMPARE(m_location->currentCalls, 2);
         QTRY_COMPARE(m_page->window()->findChildren<SnackBar*>("snackBar").size(), 1);
+        QTRY_VERIFY(SnackBar::current(m_page.get()) && SnackBar::current(m_page.get())->action());
+        SnackBar::current(m_page.get())->action()->click();
+        QTRY_COMPARE(m_scope->read(routerProvider)->location(), location::prayerPlace());
     }
 
     void leavingBeforeTheAnswerShowsNothing()

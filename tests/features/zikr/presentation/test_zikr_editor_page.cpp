@@ -41,6 +41,7 @@
 #include <QCalendarWidget>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -74,7 +75,8 @@ struct Editor : test::ScreenScope {
             clockProvider.overrideWithValue(Clock([] { return kNow; })),
             appNotificationsProvider.overrideWithValue(AppNotificationsPtr(notifications)),
             filePickerProvider.overrideWithValue(std::shared_ptr<FilePicker>(picker)),
-            use24HourClockProvider.overrideWithValue(false),
+            // A system on the 24-hour clock: the editor keeps to the application's own.
+            use24HourClockProvider.overrideWithValue(true),
         });
     }
     ~Editor() { window.reset(); }
@@ -358,6 +360,43 @@ private Q_SLOTS:
         QTRY_COMPARE(e.page->items().size(), 3);
     }
 
+    void reminderTimeOnTheAppClock_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("chip");
+        QTest::newRow("en") << "en"
+                            << "Choose a time"
+                            << "6:00 PM";
+        QTest::newRow("ar") << "ar" << QString::fromUtf8("اختر وقتًا") << QString::fromUtf8("٦:٠٠ م");
+        QTest::newRow("ur") << "ur" << QString::fromUtf8("وقت منتخب کریں") << QString::fromUtf8("۶:۰۰ ب ظ");
+    }
+    // A reminder's time is asked for under a title and on the 12-hour clock of
+    // the prayer times, and its chip reads as they do, on a system whose own
+    // clock is the 24-hour one.
+    void reminderTimeOnTheAppClock()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, chip);
+        Editor e;
+        e.open(std::nullopt, language);
+        VELU_CHECKED(e.click(QStringLiteral("zikr-daily")));
+        VELU_CHECKED(e.click(QStringLiteral("add-reminder")));
+        auto* dialog = VELU_FOUND(e.waitFor<TimePickerDialog>(QStringLiteral("timePicker")));
+        auto* heading = VELU_FIND(QLabel, dialog, QStringLiteral("dialogTitle"));
+        QVERIFY(heading->isVisible());
+        QCOMPARE(heading->text(), title);
+        QVERIFY(dialog->period());
+        QCOMPARE(dialog->hourBox()->maximum(), 12);
+        dialog->hourBox()->setValue(6);
+        dialog->minuteBox()->setValue(0);
+        dialog->period()->setCurrentIndex(1);
+        VELU_CHECKED(e.click(QStringLiteral("timePickerOk")));
+        QTRY_VERIFY(e.has(QStringLiteral("reminder-1080")));
+        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("reminder-1080-label"))->text(), chip);
+    }
+
     // Reminder times show once each, in clock order; twelve reminders leave no add chips.
     void reminders()
     {
@@ -371,9 +410,7 @@ private Q_SLOTS:
         QTRY_VERIFY(e.has(QStringLiteral("reminder-360")));
         const QList<int> minutes = e.page->draft().schedule->reminderMinutes;
         QCOMPARE(minutes, (QList<int>{330, 360, 1260}));
-        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("reminder-330-label"))->text(),
-                 timeOfDay(330, QStringLiteral("en"), false));
-        QVERIFY(timeOfDay(330, QStringLiteral("en"), false).startsWith(QStringLiteral("5:30")));
+        QCOMPARE(VELU_FIND(ThemedLabel, e, QStringLiteral("reminder-330-label"))->text(), QStringLiteral("5:30 AM"));
         // The chips stand in clock order.
         auto* early = VELU_FIND(QWidget, e, QStringLiteral("reminder-330"));
         auto* late = VELU_FIND(QWidget, e, QStringLiteral("reminder-1260"));
