@@ -147,7 +147,7 @@ private Q_SLOTS:
         // A PDF's filter, from its type, in the interface language.
         spawn(
             [](DialogFilePicker& p) -> QCoro::Task<void> {
-                co_await p.pickFile({QStringLiteral("pdf")}, {QStringLiteral("application/pdf")});
+                co_await p.pickFile(QStringList(QStringLiteral("pdf")), QStringList(QStringLiteral("application/pdf")));
             }(picker),
             QStringLiteral("picker"));
         dialog = VELU_FOUND(test::shownFileDialog());
