@@ -137,7 +137,7 @@ private Q_SLOTS:
         auto* note = find<QLabel>(field + QStringLiteral("-limit"));
         QVERIFY(note);
         QVERIFY(note->isVisible());
-        QCOMPARE(note->text(), AppLocalizations::of(input).fieldLengthLimit(digitsOf(input, limit)));
+        QCOMPARE(note->text(), AppLocalizations::of(m_screen->page()).fieldLengthLimit(digitsOf(input, limit)));
     }
 
     // A name of a million letters written into the database or the

@@ -8,6 +8,7 @@
 #include "core/text/text_limits.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/arabic_keyboard.h"
+#include "core/ui/bounded_text_edit.h"
 #include "core/ui/busy_spinner.h"
 #include "core/ui/chip.h"
 #include "core/ui/close_button.h"
@@ -85,9 +86,9 @@ private:
     int m_index = 0;
 };
 
-QPlainTextEdit* makeMultiLine(int minLines, int maxLines, const QFont& font, qreal lineHeight, QWidget* parent)
+BoundedTextEdit* makeMultiLine(int minLines, int maxLines, const QFont& font, qreal lineHeight, QWidget* parent)
 {
-    auto* edit = new QPlainTextEdit(parent);
+    auto* edit = new BoundedTextEdit(parent);
     edit->setFont(font);
     edit->setTabChangesFocus(true);
     const qreal line = lineHeight > 0 ? lineHeight : QFontMetricsF(font).lineSpacing();
