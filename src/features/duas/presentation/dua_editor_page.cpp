@@ -248,6 +248,7 @@ DuaEditorPage::DuaEditorPage(Scope& scope, std::optional<qint64> id, QWidget* pa
     m_note->setFont(textFont(TextStyle::bodyLarge));
     m_noteText->bind(m_note);
     column->addWidget(m_note);
+    column->addWidget(limitLength(m_note, kLongTextLengthLimit));
     column->addSpacing(16);
 
     m_closing = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::inkMuted, inner);
