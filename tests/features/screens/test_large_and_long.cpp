@@ -140,7 +140,8 @@ private Q_SLOTS:
         auto* note = find<QLabel>(field + QStringLiteral("-limit"));
         QVERIFY(note);
         QVERIFY(note->isVisible());
-        QCOMPARE(note->text(), AppLocalizations::of(m_screen->page()).fieldLengthLimit(digitsOf(input, limit)));
+        QCOMPARE(note->text(),
+                 AppLocalizations::of(m_screen->page()).fieldLengthLimit(digitsOf(m_screen->page(), limit)));
     }
 
     // A page pasted into a search field is cut at the search bound.
