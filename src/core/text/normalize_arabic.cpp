@@ -53,6 +53,23 @@ bool isSpace(char16_t c)
     }
 }
 
+char16_t arabicLetterOf(char16_t c)
+{
+    switch (c) {
+    case 0x06A9:  // keheh
+        return 0x0643;
+    case 0x06CC:  // Farsi yeh
+    case 0x06D2:  // yeh barree
+        return 0x064A;
+    case 0x06C1:  // heh goal
+    case 0x06BE:  // heh doachashmee
+    case 0x06C3:  // teh marbuta goal, as normalizeArabic reads teh marbuta
+        return 0x0647;
+    default:
+        return c;
+    }
+}
+
 }  // namespace
 
 QString normalizeArabic(const QString& text)
@@ -78,6 +95,14 @@ QString normalizeArabic(const QString& text)
         *end++ = folded(c);
     }
     out.truncate(end - begin);
+    return out;
+}
+
+QString searchForm(const QString& text)
+{
+    QString out = normalizeArabic(text);
+    for (QChar& c : out)
+        c = QChar(arabicLetterOf(c.unicode()));
     return out;
 }
 

@@ -1,14 +1,12 @@
 #include "core/ui/length_limit.h"
 
-#include "core/text/text_limits.h"
 #include "core/ui/accessible_role.h"
+#include "core/ui/bounded_text_edit.h"
 #include "core/ui/l10n/language_of.h"
 #include "core/ui/themed_label.h"
 #include "l10n/gen/app_localizations.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextCursor>
 
 namespace velu {
 namespace {
@@ -22,12 +20,14 @@ ThemedLabel* makeLimitLine(QWidget* field)
     return line;
 }
 
-// Shows the line while the text is at the limit, in the interface language of the moment.
+// Shows the line while the text is at the limit, in the interface language of
+// the moment: the page's, read at the line, never the field's own (an Arabic
+// text's field is set to Arabic whatever the interface).
 void sayLimit(QWidget* field, ThemedLabel* line, qsizetype length, int limit)
 {
     const bool at = length >= limit;
     if (at)
-        line->setText(AppLocalizations::of(field).fieldLengthLimit(digitsOf(field, limit)));
+        line->setText(AppLocalizations::of(line).fieldLengthLimit(digitsOf(line, limit)));
     if (at == !line->isHidden())
         return;
     line->setVisible(at);
@@ -48,23 +48,14 @@ ThemedLabel* limitLength(QLineEdit* field, int limit)
     return line;
 }
 
-ThemedLabel* limitLength(QPlainTextEdit* field, int limit)
+ThemedLabel* limitLength(BoundedTextEdit* field, int limit)
 {
+    field->setMaxLength(limit);
     ThemedLabel* line = makeLimitLine(field);
     QObject::connect(field, &QPlainTextEdit::textChanged, line, [field, line, limit] {
-        QTextDocument* document = field->document();
-        // characterCount counts the closing paragraph separator.
-        const int length = document->characterCount() - 1;
-        if (length > limit) {
-            const QString text = field->toPlainText();
-            const int keep = int(cutToLength(text, limit).size());
-            QTextCursor cursor(document);
-            cursor.setPosition(keep);
-            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-            return;  // the removal changes the text again, and says the limit then
-        }
-        sayLimit(field, line, length, limit);
+        // Beyond the bound only until the field's own cut, which says the limit then.
+        if (field->length() <= limit)
+            sayLimit(field, line, field->length(), limit);
     });
     return line;
 }

@@ -108,6 +108,33 @@ private Q_SLOTS:
         const QString bare = QString::fromUtf16(u"\u0628\u0633\u0645 \u0627\u0644\u0644\u0647");
         QCOMPARE(normalizeArabic(vowelled), normalizeArabic(bare));
     }
+
+    // What a typed search compares: normalizeArabic's form with each letter
+    // an Urdu or Persian keyboard types read as the Arabic one, every other
+    // unit kept.
+    void searchForm_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char* name, const char16_t* typed, const char16_t* expected) {
+            QTest::newRow(name) << QString::fromUtf16(typed) << QString::fromUtf16(expected);
+        };
+        row("keheh", u"\u0645\u0644\u06A9", u"\u0645\u0644\u0643");
+        row("Farsi yeh", u"\u0631\u062D\u06CC\u0645", u"\u0631\u062D\u064A\u0645");
+        row("yeh barree", u"\u0641\u06D2", u"\u0641\u064A");
+        row("heh goal", u"\u0648\u062C\u06C1", u"\u0648\u062C\u0647");
+        row("heh doachashmee", u"\u0648\u062C\u06BE", u"\u0648\u062C\u0647");
+        row("teh marbuta goal", u"\u0631\u062D\u0645\u06C3", u"\u0631\u062D\u0645\u0647");
+        row("with marks and blanks", u" \u06A9\u064F\u0644\u0651   \u0634\u064E\u06CC\u0621 ",
+            u"\u0643\u0644 \u0634\u064A\u0621");
+        row("Latin and digits kept", u"Ab \u06F1\u0661", u"Ab \u06F1\u0661");
+    }
+    void searchForm()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QCOMPARE(velu::searchForm(typed), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(DigitsTest)

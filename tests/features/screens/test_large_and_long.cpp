@@ -1,5 +1,6 @@
 // A large collection and a long text keep the pages whole: a name pasted of
-// 100,000 letters stays within the field's bound, which the field says; a
+// 100,000 letters stays within the field's bound, which the field says, and a
+// page pasted into a search field within the search bound; a
 // longer name written into the database or the preferences by another program
 // is shown cut; and 10,000 zikrs on the home page and the Zikr tab and 10,000
 // duas build what is shown, not one each.
@@ -109,6 +110,8 @@ private Q_SLOTS:
                                   << "dua-arabic" << kLongTextLengthLimit;
         QTest::newRow("dua translation") << "/duas/new"
                                          << "dua-translation" << kLongTextLengthLimit;
+        QTest::newRow("dua note") << "/duas/new"
+                                  << "dua-note" << kLongTextLengthLimit;
         QTest::newRow("plan name") << "/quran/plans/new"
                                    << "plan-name" << kNameLengthLimit;
     }
@@ -137,7 +140,39 @@ private Q_SLOTS:
         auto* note = find<QLabel>(field + QStringLiteral("-limit"));
         QVERIFY(note);
         QVERIFY(note->isVisible());
-        QCOMPARE(note->text(), AppLocalizations::of(input).fieldLengthLimit(digitsOf(input, limit)));
+        QCOMPARE(note->text(),
+                 AppLocalizations::of(m_screen->page()).fieldLengthLimit(digitsOf(m_screen->page(), limit)));
+    }
+
+    // A page pasted into a search field is cut at the search bound.
+    void searchFieldsCutAPastedPage_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("city") << "/prayer/place"
+                              << "place-search";
+        QTest::newRow("surah filter") << "/quran"
+                                      << "surah-filter";
+        QTest::newRow("Quran search") << "/quran/search"
+                                      << "search-field";
+        QTest::newRow("duas search") << "/duas"
+                                     << "duas-search";
+    }
+    void searchFieldsCutAPastedPage()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, field);
+        m_screen->show(location);
+        QTRY_VERIFY(find(field) && find(field)->isVisible());
+        auto* input = find<QLineEdit>(field);
+        QVERIFY(input);
+        input->setFocus();
+        QString page;
+        for (int i = 0; i < 60; ++i)
+            page += QStringLiteral("In the name of God, the Most Gracious, the Most Merciful. ");
+        QApplication::clipboard()->setText(page);
+        QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(input->text(), page.left(kSearchLengthLimit));
     }
 
     // A name of a million letters written into the database or the

@@ -1,5 +1,6 @@
 #include "features/audio/presentation/surah_step_picker.h"
 
+#include "core/text/text_limits.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
@@ -143,6 +144,8 @@ SurahStepPicker::SurahStepPicker(QWidget* host, Scope& scope) : ModalOverlay(hos
     listColumn->setSpacing(8);
     m_search = new QLineEdit(listView);
     m_search->setObjectName(QStringLiteral("r-search"));
+    // A pasted page is cut: no one searches for more.
+    m_search->setMaxLength(kSearchLengthLimit);
     m_search->setClearButtonEnabled(true);
     listColumn->addWidget(m_search);
     m_list = makeScrollList(listView, QString(), QMargins(0, 0, 0, 16), &m_rows);

@@ -7,7 +7,7 @@ namespace velu {
 
 QString DuaSearch::fold(const QString& text)
 {
-    return normalizeArabic(text.trimmed().toLower());
+    return searchForm(text.trimmed().toLower());
 }
 
 DuaSearch::DuaSearch(const DuaAyat& ayat, const QList<Surah>& surahs, const QList<UserDuaRow>& userDuas)

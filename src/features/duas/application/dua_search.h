@@ -20,7 +20,7 @@ public:
     // by what is known of it (its reference, once the surahs are in its names).
     DuaSearch(const DuaAyat& ayat, const QList<Surah>& surahs, const QList<UserDuaRow>& userDuas);
 
-    // Trimmed, lower-cased and folded as normalizeArabic does.
+    // Trimmed, lower-cased and folded as every typed search is (searchForm).
     static QString fold(const QString& text);
 
     struct Hits {

@@ -16,6 +16,7 @@ QList<UserDuaRow> cutToFields(QList<UserDuaRow> rows)
         row.title = cutToLength(row.title, kNameLengthLimit);
         row.arabic = cutToLength(row.arabic, kLongTextLengthLimit);
         row.translation = cutToLength(row.translation, kLongTextLengthLimit);
+        row.note = cutToLength(row.note, kLongTextLengthLimit);
     }
     return rows;
 }
@@ -63,7 +64,7 @@ QCoro::Task<qint64> DuasRepository::saveUserDua(UserDuaDraft draft) const
     values.title = cutToLength(draft.title.trimmed(), kNameLengthLimit);
     values.arabic = cutToLength(arabic, kLongTextLengthLimit);
     values.translation = cutToLength(draft.translation.trimmed(), kLongTextLengthLimit);
-    values.note = draft.note.trimmed();
+    values.note = cutToLength(draft.note.trimmed(), kLongTextLengthLimit);
     values.images = QString::fromUtf8(json::dump(json::fromVariant(draft.images)));
     const AppDatabasePtr db = m_db;
     if (!draft.id) {

@@ -8,6 +8,7 @@
 #include "core/text/text_limits.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/arabic_keyboard.h"
+#include "core/ui/bounded_text_edit.h"
 #include "core/ui/busy_spinner.h"
 #include "core/ui/chip.h"
 #include "core/ui/close_button.h"
@@ -85,9 +86,9 @@ private:
     int m_index = 0;
 };
 
-QPlainTextEdit* makeMultiLine(int minLines, int maxLines, const QFont& font, qreal lineHeight, QWidget* parent)
+BoundedTextEdit* makeMultiLine(int minLines, int maxLines, const QFont& font, qreal lineHeight, QWidget* parent)
 {
-    auto* edit = new QPlainTextEdit(parent);
+    auto* edit = new BoundedTextEdit(parent);
     edit->setFont(font);
     edit->setTabChangesFocus(true);
     const qreal line = lineHeight > 0 ? lineHeight : QFontMetricsF(font).lineSpacing();
@@ -247,6 +248,7 @@ DuaEditorPage::DuaEditorPage(Scope& scope, std::optional<qint64> id, QWidget* pa
     m_note->setFont(textFont(TextStyle::bodyLarge));
     m_noteText->bind(m_note);
     column->addWidget(m_note);
+    column->addWidget(limitLength(m_note, kLongTextLengthLimit));
     column->addSpacing(16);
 
     m_closing = new ThemedLabel(QString(), TextStyle::bodySmall, PaletteRole::inkMuted, inner);

@@ -9,7 +9,6 @@
 #include <optional>
 
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
@@ -17,6 +16,7 @@ class QVBoxLayout;
 namespace velu {
 
 class ArabicKeyboard;
+class BoundedTextEdit;
 class BusySpinner;
 class RoundIconButton;
 class TextEditingController;
@@ -78,8 +78,8 @@ private:
     TextEditingController* m_translationText = nullptr;
     TextEditingController* m_noteText = nullptr;
     QLineEdit* m_title = nullptr;
-    QPlainTextEdit* m_arabic = nullptr;
-    QPlainTextEdit* m_translation = nullptr;
+    BoundedTextEdit* m_arabic = nullptr;
+    BoundedTextEdit* m_translation = nullptr;
     QLineEdit* m_note = nullptr;
     ThemedLabel* m_titleLabel = nullptr;
     ThemedLabel* m_arabicLabel = nullptr;

@@ -3,6 +3,7 @@
 #include "core/router/locations.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
+#include "core/text/text_limits.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
@@ -137,6 +138,8 @@ DuasPage::DuasPage(Scope& scope, QWidget* parent)
     headerLayout->setSpacing(12);
     m_search = new QLineEdit(headerColumn);
     m_search->setObjectName(QStringLiteral("duas-search"));
+    // A pasted page is cut: no one searches for more.
+    m_search->setMaxLength(kSearchLengthLimit);
     m_search->setClearButtonEnabled(true);
     m_search->setFont(textFont(TextStyle::bodyMedium));
     addSearchIcon(m_search, paletteOf(this).inkMuted);

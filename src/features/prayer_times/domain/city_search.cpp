@@ -62,15 +62,6 @@ char16_t foldedUnit(char16_t c)
         return u's';
     case 0x011F:
         return u'g';
-    case 0x06A9:
-        return 0x0643;  // keheh -> kaf
-    case 0x06CC:
-    case 0x06D2:
-        return 0x064A;  // Farsi yeh, yeh barree -> yeh
-    case 0x06C1:
-    case 0x06C3:
-    case 0x06BE:
-        return 0x0647;  // heh goal, teh marbuta goal, heh doachashmee -> heh
     default:
         return c;
     }
@@ -123,7 +114,7 @@ CityTableFormatException::CityTableFormatException(const QString& source) : Erro
 
 QString foldCityKey(QString text)
 {
-    QString folded = normalizeArabic(std::move(text).toLower());
+    QString folded = searchForm(std::move(text).toLower());
     for (QChar& c : folded)
         c = QChar(foldedUnit(c.unicode()));
     return folded;

@@ -5,6 +5,7 @@
 #include "core/router/router_provider.h"
 #include "core/state/state.h"
 #include "core/text/separators.h"
+#include "core/text/text_limits.h"
 #include "core/ui/icons.h"
 #include "core/ui/l10n/language_of.h"
 #include "core/ui/list_rows.h"
@@ -70,6 +71,8 @@ PlacePickerPage::PlacePickerPage(Scope& scope, QWidget* parent)
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("place-search"));
+    // A pasted page is cut: no one searches for more.
+    m_search->setMaxLength(kSearchLengthLimit);
     m_search->setClearButtonEnabled(true);
     addSearchIcon(m_search, paletteOf(this).inkMuted);
     connect(m_search, &QLineEdit::textChanged, this, &PlacePickerPage::setQuery);

@@ -12,33 +12,6 @@ Ayah toAyah(const AyahRow& row)
     return {int(row.id), {int(row.surah), int(row.ayah)}, row.textUthmani, int(row.page), int(row.juz)};
 }
 
-// The letters an Urdu or Persian keyboard types for Arabic ones. The Quran text
-// never holds them, so a query is read with the Arabic letters before the fold;
-// the fold itself keeps them, as the translations need.
-QString withArabicLetters(QString query)
-{
-    for (QChar& c : query) {
-        switch (c.unicode()) {
-        case 0x06CC:  // Farsi yeh
-        case 0x06D2:  // yeh barree
-            c = QChar(0x064A);
-            break;
-        case 0x06A9:  // keheh
-            c = QChar(0x0643);
-            break;
-        case 0x06C1:  // heh goal
-            c = QChar(0x0647);
-            break;
-        case 0x06C3:  // teh marbuta goal
-            c = QChar(0x0629);
-            break;
-        default:
-            break;
-        }
-    }
-    return query;
-}
-
 }  // namespace
 
 QuranRepository::QuranRepository(std::shared_ptr<QuranDatabase> db) : m_db(std::move(db)) {}
@@ -152,7 +125,9 @@ QCoro::Task<int> QuranRepository::firstPageOfJuz(int j)
 
 QCoro::Task<QList<Ayah>> QuranRepository::search(QString query)
 {
-    const QString folded = normalizeArabic(withArabicLetters(std::move(query)));
+    // The Quran never holds the letters of an Urdu keyboard: its search column is
+    // normalizeArabic's, and the query reads them as the Arabic ones.
+    const QString folded = searchForm(query);
     if (folded.isEmpty()) {
         co_return QList<Ayah>{};
     }

@@ -1,6 +1,7 @@
 #include "features/quran/domain/surah_filter.h"
 
 #include "core/text/digits.h"
+#include "core/text/normalize_arabic.h"
 
 #include <QRegularExpression>
 
@@ -15,18 +16,6 @@ const QRegularExpression& latinDropped()
     return re;
 }
 
-const QRegularExpression& arabicDropped()
-{
-    static const QRegularExpression re(QStringLiteral("[\\x{064B}-\\x{0652}\\x{0670}\\x{0640} ]"));
-    return re;
-}
-
-const QRegularExpression& alefForms()
-{
-    static const QRegularExpression re(QStringLiteral("[\\x{0623}\\x{0625}\\x{0622}\\x{0671}]"));
-    return re;
-}
-
 }  // namespace
 
 QString surahLatinKey(const QString& text)
@@ -36,10 +25,8 @@ QString surahLatinKey(const QString& text)
 
 QString surahArabicKey(const QString& text)
 {
-    QString key = text;
-    key.remove(arabicDropped());
-    key.replace(alefForms(), QStringLiteral("\u0627"));
-    return key;
+    // The fold of every typed search, an Urdu keyboard's letters included, without the blanks.
+    return searchForm(text).remove(u' ');
 }
 
 SurahKeys SurahKeys::of(const Surah& surah)

@@ -13,7 +13,7 @@ namespace velu {
 // editor's surah picker: a whole number (any of the three digit sets) picks
 // that surah alone; otherwise the text is looked for inside the Latin names
 // (case, blanks, hyphens and apostrophes ignored), then inside the Arabic name
-// (marks, tatweel and blanks ignored, alef forms folded). A blank text
+// (blanks ignored, folded by searchForm). A blank text
 // matches every surah.
 bool surahMatches(const Surah& surah, const QString& query);
 

@@ -3,6 +3,7 @@
 #include "core/router/locations.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
+#include "core/text/text_limits.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/chip.h"
 #include "core/ui/coalesced_refresh.h"
@@ -151,6 +152,8 @@ SearchPage::SearchPage(Scope& scope, QWidget* parent)
     setObjectName(QStringLiteral("page-search"));
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("search-field"));
+    // A pasted page is cut: no one searches for more.
+    m_field->setMaxLength(kSearchLengthLimit);
     m_field->setFrame(false);
     m_field->setLayoutDirection(Qt::RightToLeft);
     // The field takes each text's own direction, so a Latin query and the hint of

@@ -1,6 +1,7 @@
 #include "features/quran/presentation/surah_index_lists.h"
 
 #include "core/router/locations.h"
+#include "core/text/text_limits.h"
 #include "core/theme/text_styles.h"
 #include "core/ui/chip.h"
 #include "core/ui/icon_view.h"
@@ -208,6 +209,8 @@ SurahList::SurahList(Scope& scope, std::function<void(const QString&)> go, QWidg
 
     m_field = new QLineEdit(content);
     m_field->setObjectName(QStringLiteral("surah-filter"));
+    // A pasted page is cut: no one searches for more.
+    m_field->setMaxLength(kSearchLengthLimit);
     addSearchIcon(m_field, paletteOf(this).inkMuted);
     m_clear = m_field->addAction(iconOf(icons::close, 20, paletteOf(this).inkMuted), QLineEdit::TrailingPosition);
     m_clear->setObjectName(QStringLiteral("surah-filter-clear"));

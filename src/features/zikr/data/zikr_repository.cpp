@@ -79,7 +79,8 @@ ZikrSource sourceOf(const ZikrItemRow& row)
         return PhraseSource{body};
     if (row.kind == u"image")
         return ImageSource{body};
-    return CustomTextSource{body};
+    // Kept within the own-text field's bound, as a name is.
+    return CustomTextSource{cutToLength(body, kLongTextLengthLimit)};
 }
 
 Zikr zikrOf(const ZikrRow& row, const QList<ZikrItemRow>& items)
@@ -151,7 +152,7 @@ ZikrItemsCompanion itemValuesOf(qint64 zikrId, int position, const ZikrItem& ite
     } else if (const auto* p = item.source.as<PhraseSource>()) {
         v.body = std::optional<QString>(p->text);
     } else if (const auto* c = item.source.as<CustomTextSource>()) {
-        v.body = std::optional<QString>(c->text);
+        v.body = std::optional<QString>(cutToLength(c->text, kLongTextLengthLimit));
     } else if (const auto* i = item.source.as<ImageSource>()) {
         v.body = std::optional<QString>(i->path);
     } else if (const auto* l = item.source.as<LibrarySource>()) {

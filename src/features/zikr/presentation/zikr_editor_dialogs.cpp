@@ -2,13 +2,16 @@
 
 #include "core/state/state.h"
 #include "core/text/digits.h"
+#include "core/text/text_limits.h"
 #include "core/theme/fonts.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/arabic_keyboard.h"
 #include "core/ui/bottom_sheet.h"
+#include "core/ui/bounded_text_edit.h"
 #include "core/ui/chip.h"
 #include "core/ui/icons.h"
 #include "core/ui/l10n/language_of.h"
+#include "core/ui/length_limit.h"
 #include "core/ui/list_rows.h"
 #include "core/ui/number_field.h"
 #include "core/ui/page_action.h"
@@ -239,7 +242,8 @@ OwnTextDialog::OwnTextDialog(QWidget* host)
     layout->setSpacing(12);
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    m_field = new QPlainTextEdit(body);
+    auto* field = new BoundedTextEdit(body);
+    m_field = field;
     m_field->setObjectName(QStringLiteral("own-text"));
     m_field->setPlaceholderText(l10n.zikrDialogWriteZikr());
     m_field->setAccessibleName(l10n.zikrDialogWriteZikr());
@@ -264,6 +268,7 @@ OwnTextDialog::OwnTextDialog(QWidget* host)
     row->addWidget(m_field, 1);
     row->addWidget(m_toggle, 0, Qt::AlignTop);
     layout->addLayout(row);
+    layout->addWidget(limitLength(field, kLongTextLengthLimit));
     m_keyboard = new ArabicKeyboard(m_controller, body);
     m_keyboard->setObjectName(QStringLiteral("own-text-keyboard"));
     m_keyboard->setFixedWidth(360);

@@ -3,16 +3,20 @@
 // prune of the picture folder, and the editor's guards.
 #include "core/platform/standard_folders.h"
 #include "core/shell/not_found_page.h"
+#include "core/text/digits.h"
+#include "core/text/text_limits.h"
 #include "core/ui/snack_bar.h"
 #include "core/ui/themed_dialog.h"
 #include "duas_screen_fixture.h"
 #include "features/duas/data/dua_attachments.h"
 #include "features/duas/data/dua_image_store.h"
 #include "features/duas/presentation/dua_editor_page.h"
+#include "l10n/gen/app_localizations.h"
 #include "support/event_loop.h"
 #include "support/shots.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoroSignal>
 #include <QDir>
 #include <QLabel>
@@ -21,6 +25,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace velu;
 using velu::test::DuasApp;
@@ -163,6 +168,56 @@ private Q_SLOTS:
         QTRY_COMPARE(m_app->location(), QStringLiteral("/duas"));
         QVERIFY(stored().isEmpty());
         QTRY_VERIFY(folderFiles().isEmpty());
+    }
+
+    // Pastes into the Arabic text, each deleted before the next, up to a
+    // million letters: each is cut before it reaches the field (its document
+    // never holds more than the bound), the line under it says so in the
+    // interface language though the field is Arabic, and the dua saves.
+    void pastesIntoTheArabicText_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ur") << "ur";
+    }
+    void pastesIntoTheArabicText()
+    {
+        QFETCH(QString, language);
+        m_app = std::make_unique<DuasApp>(language);
+        QVERIFY(open("/duas/new"));
+        auto* field = VELU_FIND(QPlainTextEdit, m_app, "dua-arabic");
+        auto* line = VELU_FIND(QLabel, m_app, "dua-arabic-limit");
+        QTest::mouseClick(field->viewport(), Qt::LeftButton);
+        QTRY_VERIFY(field->hasFocus());
+        int longest = 0;
+        connect(field->document(), &QTextDocument::contentsChange, field,
+                [field, &longest] { longest = qMax(longest, int(field->toPlainText().size())); });
+        const QString said =
+            lookupAppLocalizations(language).fieldLengthLimit(localizedDigits(kLongTextLengthLimit, language));
+        const QList<std::pair<QString, int>> pastes{{QString(19, u'a'), 19},
+                                                    {QString(100000, u'm'), kLongTextLengthLimit},
+                                                    {QString(100000, QChar(0x0628)), kLongTextLengthLimit},
+                                                    {QString(1000000, u'x'), kLongTextLengthLimit}};
+        for (const auto& [text, kept] : pastes) {
+            if (!field->toPlainText().isEmpty()) {
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(field, Qt::Key_Delete);
+                QCOMPARE(field->toPlainText(), QString());
+                QVERIFY(line->isHidden());
+            }
+            longest = 0;
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(field->toPlainText(), text.left(kept));
+            QCOMPARE(longest, kept);
+            QCOMPARE(line->isVisible(), kept == kLongTextLengthLimit);
+        }
+        QCOMPARE(line->text(), said);
+        QCOMPARE(field->accessibleDescription(), said);
+        click("dua-save");
+        QTRY_COMPARE(m_app->location(), QStringLiteral("/duas"));
+        QCOMPARE(stored().size(), 1);
+        QCOMPARE(stored().first().arabic, QString(kLongTextLengthLimit, u'x'));
     }
 
     // Neither Arabic text nor a picture: the inline error, nothing written; a

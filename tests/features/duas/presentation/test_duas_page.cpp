@@ -177,6 +177,36 @@ private Q_SLOTS:
         QCOMPARE(page->shownNotes(), notes);
     }
 
+    // A word typed with an Urdu keyboard's yeh, keheh, heh or teh marbuta
+    // finds the duas its Arabic spelling finds.
+    void urduKeyboardLettersFindWhatArabicFinds_data()
+    {
+        QTest::addColumn<QString>("urdu");
+        QTest::addColumn<QString>("arabic");
+        QTest::addColumn<int>("found");
+        QTest::newRow("rahim, Farsi yeh") << QString::fromUtf8("رحیم") << QString::fromUtf8("رحيم") << 3;
+        QTest::newRow("malik, keheh") << QString::fromUtf8("ملک") << QString::fromUtf8("ملك") << 2;
+        QTest::newRow("wajh, heh goal") << QString::fromUtf8("وجہ") << QString::fromUtf8("وجه") << 1;
+        QTest::newRow("rahmah, teh marbuta goal") << QString::fromUtf8("رحمۃ") << QString::fromUtf8("رحمة") << 4;
+        QTest::newRow("rahmah, heh goal") << QString::fromUtf8("رحمہ") << QString::fromUtf8("رحمة") << 4;
+        QTest::newRow("rahmah, heh doachashmee") << QString::fromUtf8("رحمھ") << QString::fromUtf8("رحمة") << 4;
+    }
+    void urduKeyboardLettersFindWhatArabicFinds()
+    {
+        QFETCH(QString, urdu);
+        QFETCH(QString, arabic);
+        QFETCH(int, found);
+        DuasPage* page = openPage(QStringLiteral("ur"));
+        QVERIFY(page);
+        page->searchField()->setText(arabic);
+        QTRY_COMPARE(page->shownKeys().size(), found);
+        const QStringList keys = page->shownKeys();
+        page->searchField()->clear();
+        QTRY_COMPARE(page->shownKeys().size(), 41);
+        page->searchField()->setText(urdu);
+        QTRY_COMPARE(page->shownKeys(), keys);
+    }
+
     // The heart toggles the favourite; the favourites tab lists Quranic duas
     // in table order, then user duas, but never an adhkar passage.
     void favourites()

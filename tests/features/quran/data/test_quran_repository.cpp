@@ -305,8 +305,10 @@ private Q_SLOTS:
         const QList<int> expected = idsOf(test::runTask(m_repository->search(arabic)));
         QVERIFY(!expected.isEmpty());
         QCOMPARE(idsOf(test::runTask(m_repository->search(urdu))), expected);
-        // The shared fold keeps those letters for the translations.
+        // normalizeArabic keeps those letters, as a text in Urdu needs; the
+        // search form every typed search uses reads them as the Arabic ones.
         QVERIFY(normalizeArabic(urdu) != normalizeArabic(arabic));
+        QCOMPARE(searchForm(urdu), searchForm(arabic));
     }
 
     // The providers publish the repository's lists.

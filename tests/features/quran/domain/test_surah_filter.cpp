@@ -50,6 +50,9 @@ private Q_SLOTS:
         QTest::newRow("alef forms") << QStringLiteral("الاخلاص") << QList<int>{112};
         QTest::newRow("madda alef") << QStringLiteral("ال عمران") << QList<int>{3};
         QTest::newRow("arabic spaces ignored") << QStringLiteral("آلعمران") << QList<int>{3};
+        // An Urdu keyboard's letters, read as the Arabic ones.
+        QTest::newRow("Farsi yeh") << QStringLiteral("یس") << QList<int>{36};
+        QTest::newRow("heh goal for teh marbuta") << QStringLiteral("الفاتحہ") << QList<int>{1};
         QTest::newRow("no match") << QStringLiteral("zzz") << QList<int>{};
         QTest::newRow("only marks") << QStringLiteral("ًٌ") << QList<int>{};
         QTest::newRow("only hyphen") << QStringLiteral("-") << QList<int>{};

@@ -8,11 +8,13 @@
 #include "core/shell/not_found_page.h"
 #include "core/state/state.h"
 #include "core/text/digits.h"
+#include "core/text/text_limits.h"
 #include "core/time/clock_provider.h"
 #include "core/time/device_zone.h"
 #include "core/ui/arabic_keyboard.h"
 #include "core/ui/bottom_sheet.h"
 #include "core/ui/date_time_pickers.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/page_frame.h"
 #include "core/ui/section_title.h"
 #include "core/ui/segmented_buttons.h"
@@ -39,6 +41,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -736,6 +739,27 @@ private Q_SLOTS:
         VELU_CHECKED(e.click(QStringLiteral("own-add")));
         QTRY_COMPARE(e.page->items().size(), 1);
         QCOMPARE(e.page->items().at(0).source, ZikrSource(CustomTextSource{letter}));
+    }
+
+    // A million letters pasted as the own text keep the long text's bound,
+    // which the line under the field says; the item holds the kept text.
+    void ownTextKeepsTheBound()
+    {
+        Editor e;
+        e.open();
+        VELU_CHECKED(e.click(QStringLiteral("add-own")));
+        VELU_CHECKED(e.waitFor<OwnTextDialog>(QStringLiteral("ownTextDialog")));
+        auto* field = VELU_FIND(QPlainTextEdit, e, QStringLiteral("own-text"));
+        QTRY_VERIFY(field->hasFocus());
+        QApplication::clipboard()->setText(QString(1000000, u'w'));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->toPlainText().size(), kLongTextLengthLimit);
+        auto* line = VELU_FIND(QLabel, e, QStringLiteral("own-text-limit"));
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), AppLocalizations::of(e.page).fieldLengthLimit(digitsOf(e.page, kLongTextLengthLimit)));
+        VELU_CHECKED(e.click(QStringLiteral("own-add")));
+        QTRY_COMPARE(e.page->items().size(), 1);
+        QCOMPARE(e.page->items().at(0).source, ZikrSource(CustomTextSource{QString(kLongTextLengthLimit, u'w')}));
     }
 
     // "From my duas": a message without duas; a tapped dua gives its Arabic text, also an empty one.
