@@ -164,7 +164,6 @@ struct PreferenceStore::State {
     void startWrite(std::shared_ptr<WriteBatch> batch)
     {
         // The hash is shared, not copied: the next change on this thread detaches it.
-        // The hash is shared, not copied: the next change on this thread detaches it.
         snapshot = values;
         const QString file = path;
         writing = std::move(batch);

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 namespace velu {
 
@@ -71,11 +72,11 @@ struct PreferenceKind<QStringList> {
     }
 };
 
-// Writes `encoded` under `key`, or removes the key when there is none. A
-// failed write throws PreferenceWriteError to the caller. The one write of
-// every setting, in StoredValue and in controllers that keep several keys.
+namespace detail {
+// Writes `encoded` under `key`, or removes the key when there is none, and
+// says whether the file holds it.
 template <class Stored>
-QCoro::Task<void> writePreference(PreferenceStorePtr prefs, QString key, std::optional<Stored> encoded)
+QCoro::Task<bool> writeStored(PreferenceStorePtr prefs, QString key, std::optional<Stored> encoded)
 {
     // Awaited one per statement: GCC 12 can lose the result of a co_await in both arms of ?:.
     bool written = false;
@@ -83,22 +84,34 @@ QCoro::Task<void> writePreference(PreferenceStorePtr prefs, QString key, std::op
         written = co_await PreferenceKind<Stored>::write(*prefs, key, *encoded);
     else
         written = co_await prefs->remove(key);
+    co_return written;
+}
+}  // namespace detail
+
+// Writes `encoded` under `key`, or removes the key when there is none. A
+// failed write throws PreferenceWriteError to the caller. The one write of
+// every setting, in StoredValue and in controllers that keep several keys.
+template <class Stored>
+QCoro::Task<void> writePreference(PreferenceStorePtr prefs, QString key, std::optional<Stored> encoded)
+{
+    const bool written = co_await detail::writeStored<Stored>(prefs, key, std::move(encoded));
     detail::requireWritten(written, key);
 }
 
 // writePreference for a notifier that showed the change before writing it: a
 // failed write calls `restore` (which publishes the state built from the
 // store, where the change reads as the file holds it again) before it throws.
+// `restore` must own nothing: GCC 12 may destroy a coroutine's by-value
+// argument twice, which an owning capture (a shared pointer) does not survive.
 template <class Stored, class Restore>
+    requires std::is_trivially_destructible_v<Restore>
 QCoro::Task<void> writePreferenceOrRestore(PreferenceStorePtr prefs, QString key, std::optional<Stored> encoded,
                                            Restore restore)
 {
-    try {
-        co_await writePreference<Stored>(std::move(prefs), std::move(key), std::move(encoded));
-    } catch (const PreferenceWriteError&) {
+    const bool written = co_await detail::writeStored<Stored>(prefs, key, std::move(encoded));
+    if (!written)
         restore();
-        throw;
-    }
+    detail::requireWritten(written, key);
 }
 
 // A value kept under one preference key, as the state of a notifier. `Spec`
@@ -137,9 +150,10 @@ public:
         const std::optional<Stored> encoded = Spec::encode(value);
         if constexpr (Spec::order == WriteOrder::publishThenWrite) {
             this->setState(value);
-            co_await writePreferenceOrRestore<Stored>(prefs, key, encoded, [this, prefs] {
+            const PreferenceStore* store = prefs.get();
+            co_await writePreferenceOrRestore<Stored>(prefs, key, encoded, [this, store] {
                 if (this->mounted())
-                    this->setState(Spec::decode(PreferenceKind<Stored>::read(*prefs, Spec::key())));
+                    this->setState(Spec::decode(PreferenceKind<Stored>::read(*store, Spec::key())));
             });
         } else {
             co_await writePreference<Stored>(prefs, key, encoded);

@@ -267,8 +267,13 @@ private Q_SLOTS:
         }
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files), (QStringList{"filler", "p.json"}));
         QVERIFY(QFile::remove(disk.filePath(QStringLiteral("filler"))));
+        // The refused choice reads as the file has it, and a later save does
+        // not carry it in behind the person's back.
+        QVERIFY(!store->getString("note"));
         QVERIFY(runSync(store->setString("theme", "light")));
-        QCOMPARE(PreferenceStore::open(path)->getString("note")->size(), 64 * 1024);
+        const auto reopened = PreferenceStore::open(path);
+        QVERIFY(!reopened->getString("note"));
+        QCOMPARE(reopened->getString("theme").value_or(QString()), QStringLiteral("light"));
     }
 };
 

@@ -216,6 +216,7 @@ void TestPrayerScheduler::failedWritesReachTheCaller()
     auto scope = makeScope();
     auto& alerts = scope->notifier(prayerAlertsProvider);
     QCOMPARE(scope->read(prayerAlertsProvider).enabled.size(), 2);
+    const PrayerAlertsState before = scope->read(prayerAlertsProvider);
     // The folder becomes a file: no write can land.
     QVERIFY(QDir(folder).removeRecursively());
     QFile blocker(folder);
@@ -231,10 +232,12 @@ void TestPrayerScheduler::failedWritesReachTheCaller()
     QCOMPARE(keyOf(alerts.setStyle(AlertStyle::silent)), QStringLiteral("prayer_alert_style"));
     QCOMPARE(keyOf(alerts.setTone(AlertTone::beep)), QStringLiteral("prayer_alert_tone"));
     QCOMPARE(keyOf(alerts.disable(Prayer::fajr)), QStringLiteral("prayer_alerts"));
+    // Nothing was saved, so the page shows what the file still holds.
     const PrayerAlertsState& shown = scope->read(prayerAlertsProvider);
-    QCOMPARE(shown.style, AlertStyle::silent);
-    QCOMPARE(shown.tone, AlertTone::beep);
-    QCOMPARE(shown.enabled, QList<Prayer>{Prayer::asr});
+    QCOMPARE(shown.style, before.style);
+    QCOMPARE(shown.tone, before.tone);
+    QCOMPARE(shown.enabled, before.enabled);
+    QVERIFY(shown.style != AlertStyle::silent || shown.tone != AlertTone::beep);
 }
 
 void TestPrayerScheduler::emptyPlanCancelsOwnRangeOnly_data()

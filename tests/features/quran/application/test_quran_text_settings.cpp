@@ -119,9 +119,10 @@ private Q_SLOTS:
         Scope scope = makeScope();
         const auto error = failureOf(scope.notifier(quranTextSettingsProvider).setRuled(false));
         QVERIFY(errorAs<PreferenceWriteError>(error));
-        QCOMPARE(scope.read(quranTextSettingsProvider).ruled, false);
+        // Nothing was saved: the settings read as the file (here, the defaults) has them.
+        QCOMPARE(scope.read(quranTextSettingsProvider).ruled, QuranTextSettings{}.ruled);
         QVERIFY(errorAs<PreferenceWriteError>(failureOf(scope.notifier(readingModeProvider).set(ReadingMode::sepia))));
-        QCOMPARE(scope.read(readingModeProvider), ReadingMode::sepia);
+        QVERIFY(scope.read(readingModeProvider) != ReadingMode::sepia);
     }
 
     void fontsScaleTheSize_data()
