@@ -2,6 +2,7 @@
 
 #include "core/app/app_lifecycle.h"
 #include "core/l10n/locale_controller.h"
+#include "core/state/errors.h"
 #include "core/state/scope_bound.h"
 #include "core/time/device_zone.h"
 #include "features/home/application/occasion_scheduler.h"
@@ -16,12 +17,19 @@
 #include "features/zikr/application/zikr_defaults.h"
 #include "features/zikr/application/zikr_scheduler.h"
 
+#include <qcorotimer.h>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <chrono>
+#include <exception>
 
 namespace velu {
 
 namespace {
+
+// How often seeding the presets tries a file another program holds.
+constexpr std::chrono::seconds kHeldRetry{1};
 
 // Starting a piece reads providers, which may throw; nothing leaves an event handler.
 template <class Fn>
@@ -131,8 +139,23 @@ void PrayerSchedulerBinding::startPresetsAndZikrReplan()
             resolveLocale(m_scope.read(deviceLanguagesProvider), m_scope.read(localeControllerProvider));
         auto run = [](QPointer<PrayerSchedulerBinding> self, AliveToken scope, std::shared_ptr<ZikrDefaults> defaults,
                       AppLocale language) -> QCoro::Task<void> {
-            // Presets the closing scope cut short come with the next one.
-            co_await quietOnceScopeGone(scope, defaults->ensure(language));
+            // Presets the closing scope cut short come with the next one; a
+            // file another program holds is tried again until it lets go.
+            for (;;) {
+                std::exception_ptr failure;
+                try {
+                    co_await quietOnceScopeGone(scope, defaults->ensure(language));
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                if (!failure)
+                    break;
+                if (storeFailureCause(failure) != StoreError::Cause::inUse)
+                    std::rethrow_exception(failure);
+                co_await QCoro::sleepFor(kHeldRetry);
+                if (!self || !scope.alive())
+                    co_return;
+            }
             if (self && scope.alive())
                 self->startZikrReplan();
         };

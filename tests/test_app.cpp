@@ -1,6 +1,7 @@
 #include "app.h"
 #include "core/app/app_lifecycle.h"
 #include "core/l10n/locale_controller.h"
+#include "core/notifications/local_notifications.h"
 #include "core/router/router.h"
 #include "core/text/outside_text.h"
 #include "core/theme/theme_controller.h"
@@ -8,6 +9,7 @@
 #include "core/ui/theme/palette_theme.h"
 #include "l10n/gen/app_localizations.h"
 #include "support/event_loop.h"
+#include "support/fake_notifications.h"
 #include "support/mounted_app.h"
 #include "support/run_task.h"
 
@@ -185,7 +187,11 @@ private Q_SLOTS:
         if (unreadable)
             QVERIFY(QFile::exists(backup));
         runTask(prefs->setString("locale", language));
-        std::unique_ptr<AppRestart> root(mountRoot(prefs));
+        // The page waits long enough for the background re-plans, which need a
+        // notification facility.
+        auto notifications = std::make_shared<test::FakeNotifications>();
+        std::unique_ptr<AppRestart> root(
+            mountRoot(prefs, nullptr, {appNotificationsProvider.overrideWithValue(AppNotificationsPtr(notifications))}));
         root->resize(480, 860);
         root->show();
         QSignalSpy first(scopeOf(root.get()).read(appLifecycleProvider).get(), &AppLifecycle::firstFrame);

@@ -32,8 +32,9 @@ void requireWritten(bool written, const QString& key);
 
 // Whether a setter shows the new value before its write (the screen answers at
 // once; a failed write shows the stored value again) or after it (nothing is
-// shown that is not on disk).
-enum class WriteOrder { publishThenWrite, writeThenPublish };
+// shown that is not on disk). A count the person made by hand (a tawaf round)
+// is shown first and stays shown when its write fails: the retry writes it.
+enum class WriteOrder { publishThenWrite, writeThenPublish, publishAndKeep };
 
 // How one kind of the store's values is read and written.
 template <class Stored>
@@ -141,7 +142,7 @@ public:
 
     // Publishes and writes in the order its Spec gives. A failed write throws
     // PreferenceWriteError: after publishing, the stored value is published
-    // again; before, nothing was published.
+    // again (kept, for publishAndKeep); before, nothing was published.
     QCoro::Task<void> set(Value value)
     {
         auto guard = this->keepAlive();
@@ -155,6 +156,9 @@ public:
                 if (this->mounted())
                     this->setState(Spec::decode(PreferenceKind<Stored>::read(*store, Spec::key())));
             });
+        } else if constexpr (Spec::order == WriteOrder::publishAndKeep) {
+            this->setState(value);
+            co_await writePreference<Stored>(prefs, key, encoded);
         } else {
             co_await writePreference<Stored>(prefs, key, encoded);
             if (this->mounted())

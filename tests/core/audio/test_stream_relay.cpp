@@ -113,7 +113,12 @@ private Q_SLOTS:
         QCOMPARE(ask(local).body, m_audio);
         QCOMPARE(ask(local, "149000-151000").body, m_audio.mid(149000, 2001));
         QCOMPARE(hostRequests(), 2);
-        QCOMPARE(ask(local, "204800-").status, 416);
+        try {
+            ask(local, "204800-");
+            QFAIL("a range past the end was answered");
+        } catch (const HttpError& e) {
+            QCOMPARE(e.status(), 416);
+        }
     }
 
     // A host that fails is a failed answer, asked again at the next request;

@@ -150,12 +150,12 @@ const QList<Form>& forms()
          },
          [](test::MountedApp& app) { click(app, QStringLiteral("quran-ruled")); },
          [](test::MountedApp& app) {
-             // Shown at once, as the setting is: the sheet stays open on it.
+             // The sheet stays open, on the setting as the file still holds it.
              if (!app.root->findChild<BottomSheet*>())
                  return false;
              auto* ruled =
                  test::findIn<QAbstractButton>(app.searchRoot(), QStringLiteral("quran-ruled"), __FILE__, __LINE__);
-             return ruled && !ruled->isChecked() && !app.scope().read(quranTextSettingsProvider).ruled;
+             return ruled && ruled->isChecked() && app.scope().read(quranTextSettingsProvider).ruled;
          },
          [](test::MountedApp& app) {
              return reread(app)->getBool(QStringLiteral("quran_ruled")) == std::optional<bool>(false);

@@ -15,7 +15,7 @@ struct TawafRoundsSpec {
         return TawafSession{int(rounds)};
     }
     static std::optional<qint64> encode(const TawafSession& session) { return session.normalized().rounds; }
-    static constexpr WriteOrder order = WriteOrder::publishThenWrite;
+    static constexpr WriteOrder order = WriteOrder::publishAndKeep;
 };
 
 // The rounds under "tawaf_rounds", kept across restarts. Each change is shown
