@@ -1,6 +1,5 @@
 #include "core/platform/picture_limits.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
@@ -43,9 +42,12 @@ qint64 largestIconPixels(const QString& file)
         // The PNG header or the bitmap header is all that is needed.
         QByteArray picture = in.read(std::min<quint32>(length, 64));
         if (picture.startsWith("\x89PNG")) {
-            QBuffer buffer(&picture);
-            buffer.open(QIODevice::ReadOnly);
-            largest = std::max(largest, pixelsOf(QImageReader(&buffer, "png").size()));
+            // The first chunk is the header: width and height, big-endian, at 16 and 20.
+            if (picture.size() >= 24 && picture.mid(12, 4) == "IHDR") {
+                const auto* ihdr = reinterpret_cast<const uchar*>(picture.constData());
+                largest = std::max(largest, qint64(qFromBigEndian<quint32>(ihdr + 16))
+                                                * qint64(qFromBigEndian<quint32>(ihdr + 20)));
+            }
         } else if (picture.size() >= 12) {
             // A bitmap's header holds its width and twice its height (picture and mask).
             const auto* info = reinterpret_cast<const uchar*>(picture.constData());
@@ -57,6 +59,16 @@ qint64 largestIconPixels(const QString& file)
     return largest;
 }
 
+// An icon or a cursor, by the reserved word and type its header opens with.
+bool isIconFile(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = in.read(4);
+    return head == QByteArray("\x00\x00\x01\x00", 4) || head == QByteArray("\x00\x00\x02\x00", 4);
+}
+
 }  // namespace
 
 PictureTooLargeError::PictureTooLargeError(const QString& file)
@@ -66,12 +78,11 @@ PictureTooLargeError::PictureTooLargeError(const QString& file)
 
 void checkPicturePixels(const QString& file)
 {
-    QImageReader reader(file);
-    qint64 pixels = pixelsOf(reader.size());
-    const QByteArray format = reader.format();
-    if (format == "ico" || format == "cur")
-        pixels = std::max(pixels, largestIconPixels(file));
-    if (pixels > kMaxPicturePixels)
+    // An icon is read by its own headers first: asking the reader for its
+    // size decodes the picture, which is what must not happen to a huge one.
+    if (isIconFile(file) && largestIconPixels(file) > kMaxPicturePixels)
+        throw PictureTooLargeError(file);
+    if (pixelsOf(QImageReader(file).size()) > kMaxPicturePixels)
         throw PictureTooLargeError(file);
 }
 

@@ -294,15 +294,22 @@ private Q_SLOTS:
         m_app->scope->invalidate(appDatabaseProvider);
         open(QStringLiteral("/zikr"));
         const AppLocalizations& l10n = AppLocalizations::of(m_app->page());
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->window->findChild<QWidget*>(QStringLiteral("loadFailure")), 10000);
-        auto* failure = m_app->window->findChild<QWidget*>(QStringLiteral("loadFailure"));
-        QTRY_VERIFY(failure->isVisible());
-        auto* message = failure->findChild<QLabel*>(QStringLiteral("emptyStateMessage"));
-        QVERIFY(message);
+        // The page shows that it loads first: the failure comes in its place
+        // (Home, kept below, shows its own).
+        const auto shownMessage = [this]() -> QLabel* {
+            QWidget* page = m_app->page();
+            auto* failure = page ? page->findChild<QWidget*>(QStringLiteral("loadFailure")) : nullptr;
+            auto* label = failure && failure->isVisible()
+                              ? failure->findChild<QLabel*>(QStringLiteral("emptyStateMessage"))
+                              : nullptr;
+            return label && label->isVisible() ? label : nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownMessage(), 10000);
+        QLabel* message = shownMessage();
         QCOMPARE(message->text(), l10n.actionNewerVersion());
         QVERIFY(message->text() != l10n.loadFailedMessage());
         shot(QStringLiteral("zikr-list-newer-version"), language);
-        m_app.reset();
+        // Read beside the application, whose folders go with it.
         sqlite3* raw = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
         sqlite3_stmt* statement = nullptr;

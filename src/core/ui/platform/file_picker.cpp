@@ -193,8 +193,13 @@ QCoro::Task<std::optional<QString>> runDialog(QString nameFilter, QStringList mi
     QObject::connect(dialog, &QObject::destroyed, &answer, &DialogAnswer::ready);
     dialog->open();
     co_await qCoro(&answer, &DialogAnswer::ready);
-    if (opener && opener->isVisible())
+    if (opener && opener->isVisible()) {
+        // The dialog's window went: ours is asked to be active again, as a
+        // window manager would (some do not, and none runs in a bare session).
+        if (QWidget* top = opener->window(); !top->isActiveWindow())
+            top->activateWindow();
         opener->setFocus(Qt::OtherFocusReason);
+    }
     co_return answer.path;
 }
 
