@@ -8,16 +8,18 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace velu {
 namespace {
 
 // How far a span from `start` of `length` stands out of a view of `room`,
 // `margin` from its edges: below 0 past the start, above 0 past the end. A
-// span longer than the view shows its start.
+// span wholly shown stays (a list key that put the focus on a shown row does
+// not move the list again); a span longer than the view shows its start.
 int overshoot(int start, int length, int room, int margin)
 {
+    if (start >= 0 && start + length <= room)
+        return 0;
     const int keep = std::min(margin, std::max(0, (room - length) / 2));
     if (start < keep)
         return start - keep;
@@ -38,11 +40,9 @@ void reveal(QScrollArea* area, QWidget* target, int margin)
     if (need == 0)
         return;
     QScrollBar* bar = area->horizontalScrollBar();
-    const int before = bar->value();
-    bar->setValue(before + need);
-    // Right to left the bar's values run the other way.
-    if (std::abs(across()) > std::abs(need))
-        bar->setValue(before - need);
+    // Right to left the bar's values run the other way: its maximum shows the
+    // content's left end.
+    bar->setValue(area->isRightToLeft() ? bar->value() - need : bar->value() + need);
 }
 
 }  // namespace

@@ -131,12 +131,17 @@ private Q_SLOTS:
         QFETCH(QString, to);
         App app(QStringLiteral("/more"), from);
         QTRY_VERIFY(app.has<ListRow>("more-language"));
+        // Once active, as a person's window is before they scroll: the
+        // activation's first focus (and its reveal) comes before.
+        QVERIFY(QTest::qWaitForWindowActive(app.root.get()));
+        QVERIFY(test::drainEventLoop());
         QScrollArea* list = VELU_FIND(QScrollArea, app, "more-list");
         QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
         list->ensureWidgetVisible(VELU_FIND(ListRow, app, "more-language"));
         const int scrolled = list->verticalScrollBar()->value();
         QVERIFY(scrolled > 0);
-        VELU_FIND(ListRow, app, "more-language")->click();
+        // Pressed as a person does, which gives the row the focus.
+        QTest::mouseClick(VELU_FIND(ListRow, app, "more-language"), Qt::LeftButton);
         QTRY_VERIFY(app.has<RadioRow>("lang-" + to));
         VELU_FIND(RadioRow, app, "lang-" + to)->click();
         QTRY_COMPARE(app.scope().read(localeControllerProvider), std::optional<AppLocale>(to));
