@@ -17,9 +17,9 @@
 #include "features/zikr/application/zikr_defaults.h"
 #include "features/zikr/application/zikr_scheduler.h"
 
-#include <qcorotimer.h>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <qcorotimer.h>
 
 #include <chrono>
 #include <exception>

@@ -190,8 +190,8 @@ private Q_SLOTS:
         // The page waits long enough for the background re-plans, which need a
         // notification facility.
         auto notifications = std::make_shared<test::FakeNotifications>();
-        std::unique_ptr<AppRestart> root(
-            mountRoot(prefs, nullptr, {appNotificationsProvider.overrideWithValue(AppNotificationsPtr(notifications))}));
+        std::unique_ptr<AppRestart> root(mountRoot(
+            prefs, nullptr, {appNotificationsProvider.overrideWithValue(AppNotificationsPtr(notifications))}));
         root->resize(480, 860);
         root->show();
         QSignalSpy first(scopeOf(root.get()).read(appLifecycleProvider).get(), &AppLifecycle::firstFrame);

@@ -45,8 +45,8 @@ qint64 largestIconPixels(const QString& file)
             // The first chunk is the header: width and height, big-endian, at 16 and 20.
             if (picture.size() >= 24 && picture.mid(12, 4) == "IHDR") {
                 const auto* ihdr = reinterpret_cast<const uchar*>(picture.constData());
-                largest = std::max(largest, qint64(qFromBigEndian<quint32>(ihdr + 16))
-                                                * qint64(qFromBigEndian<quint32>(ihdr + 20)));
+                largest = std::max(
+                    largest, qint64(qFromBigEndian<quint32>(ihdr + 16)) * qint64(qFromBigEndian<quint32>(ihdr + 20)));
             }
         } else if (picture.size() >= 12) {
             // A bitmap's header holds its width and twice its height (picture and mask).

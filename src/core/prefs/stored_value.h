@@ -105,9 +105,8 @@ QCoro::Task<void> writePreference(PreferenceStorePtr prefs, QString key, std::op
 // `restore` must own nothing: GCC 12 may destroy a coroutine's by-value
 // argument twice, which an owning capture (a shared pointer) does not survive.
 template <class Stored, class Restore>
-    requires std::is_trivially_destructible_v<Restore>
-QCoro::Task<void> writePreferenceOrRestore(PreferenceStorePtr prefs, QString key, std::optional<Stored> encoded,
-                                           Restore restore)
+requires std::is_trivially_destructible_v<Restore> QCoro::Task<void> writePreferenceOrRestore(
+    PreferenceStorePtr prefs, QString key, std::optional<Stored> encoded, Restore restore)
 {
     const bool written = co_await detail::writeStored<Stored>(prefs, key, std::move(encoded));
     if (!written)
