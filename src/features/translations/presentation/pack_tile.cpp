@@ -52,6 +52,7 @@ QString failureText(const PackFailed& failed, const AppLocalizations& l10n)
         return l10n.actionNoSpace();
     case StoreError::Cause::inUse:
         return l10n.actionDataInUse();
+    case StoreError::Cause::newerVersion:
     case StoreError::Cause::other:
         break;
     }
