@@ -2,6 +2,7 @@
 
 #include "core/router/router.h"
 #include "core/shell/navigation_items.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/modal_overlay.h"
 #include "core/ui/navigation_bar.h"
@@ -30,6 +31,9 @@ HomeShell::HomeShell(Router& router, Scope& scope, const PageBuilders& builders,
     column->addWidget(m_frame);
     m_branches = new QStackedWidget;
     m_branches->setObjectName(QStringLiteral("branches"));
+    // Stacks of pages are layout, not something to read: an unnamed group,
+    // which readers pass over where they say a stack's role at each page.
+    markGroup(m_branches);
     m_frame->setContent(m_branches);
     connect(m_frame, &NavigationBarAndRail::tabSelected, this, &HomeShell::select);
     connect(&m_router, &Router::changed, this, &HomeShell::follow);

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 
 namespace velu {
 namespace {
@@ -117,31 +119,71 @@ void markListItem(QWidget* item)
     setRole(item, QAccessible::ListItem);
 }
 
+namespace {
+
+// How long the message line keeps a message in the tree: long enough for a
+// busy reader to read it, short enough that reading the window later does
+// not come upon an old message.
+constexpr int kLineLifeMs = 8000;
+
+// Says `text` through the window's message line: Qt's Linux bridge does not
+// carry an alert event, and the readers speak a showing object wherever the
+// focus is only for a notification (or a tool tip). The line is made for each
+// message, shown, and gone a while after; an alert event goes from it too.
+void sayThroughLine(QWidget* window, const QString& text)
+{
+    auto* line = window->findChild<QWidget*>(QString::fromLatin1(kAlertLine), Qt::FindDirectChildrenOnly);
+    if (line) {
+        line->hide();
+        line->setObjectName(QString());
+        line->deleteLater();
+    }
+    line = new QWidget(window);
+    line->setObjectName(QString::fromLatin1(kAlertLine));
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->setFocusPolicy(Qt::NoFocus);
+    line->setGeometry(0, 0, 1, 1);
+    setRole(line, QAccessible::Notification);
+    line->setAccessibleName(text);
+    line->show();
+    QAccessibleEvent alert(line, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+    QTimer::singleShot(kLineLifeMs, line, [line] { line->deleteLater(); });
+}
+
+}  // namespace
+
 void announceAlert(QWidget* widget)
 {
     if (!widget || !widget->isVisible())
         return;
     QAccessibleEvent alert(widget, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
-    // Qt's Linux bridge does not carry that event. What it carries, and
-    // readers speak wherever the focus is, is an alert that shows: the
-    // window's one alert line, named by the message, shown again for each.
-    QWidget* window = widget->window();
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    if (!window || !face || !QAccessible::isActive())
+    if (widget->window() && face && QAccessible::isActive())
+        sayThroughLine(widget->window(), face->text(QAccessible::Name));
+}
+
+void announce(QWidget* from, const QString& text)
+{
+    if (!from || !from->window()->isVisible() || text.isEmpty() || !QAccessible::isActive())
         return;
-    auto* line = window->findChild<QWidget*>(QString::fromLatin1(kAlertLine), Qt::FindDirectChildrenOnly);
-    if (!line) {
-        line = new QWidget(window);
-        line->setObjectName(QString::fromLatin1(kAlertLine));
-        line->setAttribute(Qt::WA_TransparentForMouseEvents);
-        line->setFocusPolicy(Qt::NoFocus);
-        line->setGeometry(0, 0, 1, 1);
-        setRole(line, QAccessible::AlertMessage);
-    }
-    line->hide();
-    line->setAccessibleName(face->text(QAccessible::Name));
-    line->show();
+    sayThroughLine(from->window(), text);
+}
+
+void announceAtFocus(QWidget* widget, const QString& text)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (widget && focus && (focus == widget || widget->isAncestorOf(focus)))
+        announce(widget, text);
+}
+
+void setAccessibleTexts(QWidget* widget, const QString& name, const QString& description)
+{
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
+    if (widget->toolTip() != description)
+        widget->setToolTip(description);
 }
 
 }  // namespace velu

@@ -26,7 +26,18 @@ void markListItem(QWidget* item);
 bool hasMarkedRole(const QWidget* widget);
 // Tells screen readers that `widget` now shows a message to be said at once,
 // wherever the focus is (a result that came in, a failure): an alert
-// event from it, named by its text.
+// event from it, and its name said through the window's message line.
 void announceAlert(QWidget* widget);
+// Says `text` (in the interface language) at once through the message line
+// of `from`'s window, wherever the focus is.
+void announce(QWidget* from, const QString& text);
+// A change a person must hear at the focus (a count, a toggle's new state, a
+// page turned): said as announce when the focus is on `widget` or inside it,
+// since readers do not speak the new name of the focused control; nothing
+// otherwise (the focus arriving there reads the new name).
+void announceAtFocus(QWidget* widget, const QString& text);
+// Gives `widget` this accessible name and tool tip (its description), each
+// only when it changes: every set tells the readers of a change.
+void setAccessibleTexts(QWidget* widget, const QString& name, const QString& description);
 
 }  // namespace velu

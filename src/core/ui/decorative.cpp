@@ -47,6 +47,11 @@ void markDecorative(QWidget* widget)
     Q_UNUSED(installed);
     widget->setProperty(kDecorativeProperty, true);
     widget->setFocusPolicy(Qt::NoFocus);
+    // An interface made before the mark (a button Qt makes and shows at once,
+    // as a field's icon) would stay cached as an unnamed button.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+    if (made && !dynamic_cast<DecorativeAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 bool isDecorative(const QWidget* widget)

@@ -1,7 +1,7 @@
 // What a screen reader hears of the whole application through the real
 // accessibility bus (the launcher's bus, Qt's bridge on the X display, a
 // listener of the at-spi client library), in English, Arabic and Urdu: the
-// messages said at once are alerts that show; a description, name or value
+// messages said at once are notifications that show; a description, name or value
 // that changes is told as it changes; no object that takes the focus is
 // unnamed; the focus lands where the person is after the save dialog, F6
 // into a scrolled page and a search result; the keys that go back and open a
@@ -434,7 +434,7 @@ private Q_SLOTS:
     void init() { listener().clear(); }
     void cleanupTestCase() { m_listener.reset(); }
 
-    // The Mataf check's answer reaches the bus as an alert that shows, named
+    // The Mataf check's answer reaches the bus as a notification that shows, named
     // by the message.
     void matafAnswerReachesTheBus_data() { inEveryLanguage(); }
     void matafAnswerReachesTheBus()
@@ -453,11 +453,11 @@ private Q_SLOTS:
         auto* check = VELU_FIND(QWidget, app, "matafCheckButton");
         check->setFocus(Qt::TabFocusReason);
         press(check, Qt::Key_Space);
-        const nlohmann::json alert = heard(QStringLiteral("showing"), answer, QStringLiteral("alert"));
+        const nlohmann::json alert = heard(QStringLiteral("showing"), answer, QStringLiteral("notification"));
         QVERIFY2(!alert.empty(), qPrintable(heardSoFar()));
     }
 
-    // A plan's failed download: its snack bar reaches the bus as an alert.
+    // A plan's failed download: its snack bar reaches the bus as a notification.
     void planDownloadFailureReachesTheBus_data() { inEveryLanguage(); }
     void planDownloadFailureReachesTheBus()
     {
@@ -482,7 +482,7 @@ private Q_SLOTS:
         press(download, Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(SnackBar::current(app.page()), 20000);
         const QString message = SnackBar::current(app.page())->text();
-        const nlohmann::json alert = heard(QStringLiteral("showing"), message, QStringLiteral("alert"));
+        const nlohmann::json alert = heard(QStringLiteral("showing"), message, QStringLiteral("notification"));
         QVERIFY2(!alert.empty(), qPrintable(heardSoFar()));
     }
     // What a control tells changes with it, and the bridge carries the

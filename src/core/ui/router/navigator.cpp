@@ -3,6 +3,7 @@
 #include "core/router/route_table.h"
 #include "core/shell/not_found_page.h"
 #include "core/state/state.h"
+#include "core/ui/accessible_role.h"
 
 #include <QLoggingCategory>
 
@@ -19,6 +20,9 @@ const char* const kBuiltBelow = "veluBuiltBelow";
 Navigator::Navigator(Router& router, Scope& scope, const PageBuilders& builders, QWidget* parent)
     : QStackedWidget(parent), m_router(router), m_scope(scope), m_builders(builders)
 {
+    // A stack of pages is layout, not something to read: an unnamed group,
+    // which readers pass over where they say a stack's role at each page.
+    markGroup(this);
 }
 
 Navigator::~Navigator() = default;

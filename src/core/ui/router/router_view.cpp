@@ -2,6 +2,7 @@
 
 #include "core/router/router.h"
 #include "core/shell/home_shell.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/keyboard_focus.h"
 #include "core/ui/modal_overlay.h"
 #include "core/ui/router/navigator.h"
@@ -16,6 +17,9 @@ RouterView::RouterView(std::shared_ptr<Router> router, Scope& scope, const PageB
     : QStackedWidget(parent), m_router(std::move(router))
 {
     setObjectName(QStringLiteral("routerView"));
+    // Stacks of pages are layout, not something to read: an unnamed group,
+    // which readers pass over where they say a stack's role at each page.
+    markGroup(this);
     // Before the shell and the navigators hear of a change, which may hide
     // the focused page and move the focus on by themselves.
     connect(m_router.get(), &Router::changed, this, &RouterView::noteFocus);

@@ -1,6 +1,7 @@
 #include "features/audio/presentation/plan_bar.h"
 
 #include "core/text/separators.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/elided_line.h"
 #include "core/ui/filled_icon_button.h"
 #include "core/ui/icons.h"
@@ -151,6 +152,10 @@ void PlanBar::refresh()
     const bool failed = playback.status == PlanStatus::error;
     if (failed)
         parts << l10n.recitationLoadFailed();
+    // A failure comes wherever the person is: it is said at once, once.
+    if (failed && !m_saidFailure)
+        announce(this, l10n.recitationLoadFailed());
+    m_saidFailure = failed;
     m_status->setText(joinParts(parts, languageOf(this), SeparatorRoom::wide));
     m_status->setRole(failed ? PaletteRole::error : PaletteRole::inkMuted);
 

@@ -36,6 +36,7 @@ private:
     std::vector<Subscription> m_subs;
     bool m_watchesSurahs = false;
     double m_progress = 0;
+    bool m_saidFailure = false;
     ElidedLine* m_title = nullptr;
     ElidedLine* m_status = nullptr;
     RoundIconButton* m_previous = nullptr;

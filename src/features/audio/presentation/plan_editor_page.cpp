@@ -336,6 +336,8 @@ QCoro::Task<void> PlanEditorPage::save()
         m_error = name.isEmpty() ? QStringLiteral("name") : QStringLiteral("steps");
         m_errorLine->setText(name.isEmpty() ? l10n.planEditorNoName() : l10n.planEditorNoStep());
         m_errorLine->show();
+        // The focus stays on Save: the reason is said at once.
+        announceAlert(m_errorLine);
         co_return;
     }
     // A retry after a failed write saves the same plan again, not a second one.

@@ -374,6 +374,12 @@ void DuaEditorPage::showPictures()
         delete item;
     }
     const AppLocalizations& l10n = AppLocalizations::of(this);
+    // The strip stands above the add buttons and is read before them; a remove
+    // button made later would join the end of the Tab order instead.
+    // Qt orders only widgets that take the focus: the stop before the strip.
+    QWidget* before = m_addImage->previousInFocusChain();
+    while (before != m_addImage && (m_strip->isAncestorOf(before) || before->focusPolicy() == Qt::NoFocus))
+        before = before->previousInFocusChain();
     for (int i = 0; i < m_images.size(); ++i) {
         QList<DuaThumbnail*>& same = kept[m_images.at(i)];
         DuaThumbnail* thumb = same.isEmpty() ? nullptr : same.takeFirst();
@@ -389,6 +395,8 @@ void DuaEditorPage::showPictures()
         remove->setToolTip(l10n.duaEditorRemovePicture());
         remove->setAccessibleName(l10n.duaEditorRemovePicture());
         remove->move(layoutDirection() == Qt::RightToLeft ? 2 : kThumbWidth - 30, 2);
+        QWidget::setTabOrder(before, remove);
+        before = remove;
         row->addWidget(thumb);
     }
     for (const QList<DuaThumbnail*>& gone : std::as_const(kept))

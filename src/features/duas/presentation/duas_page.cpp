@@ -7,6 +7,7 @@
 #include "core/theme/text_styles.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
+#include "core/ui/choice_keys.h"
 #include "core/ui/hero_header.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
@@ -156,6 +157,8 @@ DuasPage::DuasPage(Scope& scope, QWidget* parent)
         chips->addWidget(chip);
         m_tabChips[i] = chip;
     }
+    // Each row of choices is one Tab stop, its chosen chip; the arrows move the choice.
+    keepOneChoiceStop({m_tabChips.begin(), m_tabChips.end()});
     headerLayout->addWidget(chips);
     auto* header = new HeroHeader(headerColumn, inner);
     header->setObjectName(QStringLiteral("duas-header"));
@@ -468,6 +471,7 @@ QWidget* DuasPage::topicRow()
             m_topicChips << chip;
         }
         layout->addStretch(1);
+        keepOneChoiceStop({m_topicChips.cbegin(), m_topicChips.cend()});
         scroll->setFixedHeight(row->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
         revealFocusInStrip(scroll);
         m_topics = scroll;

@@ -4,6 +4,7 @@
 #include "core/router/locations.h"
 #include "core/router/router_provider.h"
 #include "core/state/state.h"
+#include "core/text/separators.h"
 #include "core/theme/theme_controller.h"
 #include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
@@ -392,9 +393,15 @@ void WelcomePage::showPage(int index, bool animate)
     m_pager->setCurrentIndex(index);
     m_dots->setCurrent(index);
     const AppLocalizations& l10n = AppLocalizations::of(this);
-    m_next->setText(m_index == kPages - 1 ? l10n.welcomeStart() : l10n.welcomeNext());
-    // The focus stays on Next: the new page is said by its title.
-    announceAlert(m_titles.value(index));
+    const QString nextText = m_index == kPages - 1 ? l10n.welcomeStart() : l10n.welcomeNext();
+    const bool renamed = nextText != m_next->text() && m_next->hasFocus();
+    m_next->setText(nextText);
+    // The focus stays on Next: the new page is said by its title, and by
+    // what Next has become (readers do not say the focused button's new name).
+    if (ThemedLabel* title = m_titles.value(index); title && renamed)
+        announce(this, title->text() + listSeparator(languageOf(this)) + nextText);
+    else
+        announceAlert(title);
     const int ms = motionDuration(kPageMs);
     if (!animate || ms == 0)
         return;

@@ -98,11 +98,6 @@ DesignSwatch::DesignSwatch(PosterDesign design, QWidget* parent) : QAbstractButt
     setObjectName(QStringLiteral("poster-style-") + posterDesignName(design));
     setProperty("veluFocusRadius", 8);
     setCursor(Qt::PointingHandCursor);
-    // The row is one Tab stop, the chosen swatch (setSelected); the arrows
-    // move the choice (keyPressEvent). Qt's auto-exclusive buttons are no
-    // such stop: every one is a Tab stop until one first takes the focus,
-    // which then stays the stop whether chosen or not.
-    setFocusPolicy(Qt::NoFocus);
     // Checkable so assistive technology announces the chosen one.
     setCheckable(true);
     markSingleChoice(this);
@@ -113,7 +108,6 @@ DesignSwatch::~DesignSwatch() = default;
 
 void DesignSwatch::setSelected(bool selected)
 {
-    setFocusPolicy(selected ? Qt::TabFocus : Qt::NoFocus);
     if (selected == m_selected)
         return;
     m_selected = selected;
@@ -152,25 +146,6 @@ void DesignSwatch::nextCheckState()
 {
     // A choice, not a toggle: pressing the chosen one keeps it.
     setChecked(true);
-}
-
-void DesignSwatch::keyPressEvent(QKeyEvent* event)
-{
-    // The arrows move the choice along the row; its ends stop them.
-    const int step = choiceStep(*event, layoutDirection());
-    if (step == 0) {
-        QAbstractButton::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    const QList<DesignSwatch*> row = parentWidget()->findChildren<DesignSwatch*>(Qt::FindDirectChildrenOnly);
-    const qsizetype at = row.indexOf(this) + step;
-    if (at < 0 || at >= row.size())
-        return;
-    DesignSwatch* next = row[at];
-    // Chosen first, so the focus comes to a checked swatch.
-    next->click();
-    next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void DesignSwatch::changeEvent(QEvent* event)
@@ -328,6 +303,8 @@ void PosterSharePage::build()
         swatches->addWidget(swatch);
         m_swatches.append(swatch);
     }
+    // The row is one Tab stop, the chosen swatch; the arrows move the choice.
+    keepOneChoiceStop({m_swatches.cbegin(), m_swatches.cend()});
     swatches->addStretch(1);
     swatchScroll->setWidget(swatchRow);
     swatchScroll->setFixedHeight(swatchRow->sizeHint().height());

@@ -7,6 +7,7 @@
 #include "core/text/separators.h"
 #include "core/time/clock_provider.h"
 #include "core/time/time_zones.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/l10n/language_of.h"
@@ -40,6 +41,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace velu {
 
@@ -170,9 +173,11 @@ public:
             m_bell->setGlyph(alertOn ? icons::bellActive : icons::bellOff,
                              alertOn ? PaletteRole::primary : PaletteRole::inkMuted);
             const QString tip = alertOn ? l10n.prayerBellTurnOff(name) : l10n.prayerBellTurnOn(name);
-            m_bell->setToolTip(tip);
-            m_bell->setAccessibleName(tip);
-            m_bell->setChecked(alertOn);
+            const bool turned = m_alertShown && *m_alertShown != alertOn;
+            m_alertShown = alertOn;
+            setAccessibleTexts(m_bell, tip, tip);
+            if (turned)
+                announceAtFocus(m_bell, alertOn ? l10n.prayerAlertTurnedOn(name) : l10n.prayerAlertTurnedOff(name));
         }
         m_band->setMarked(next);
         m_band->setObjectName((next ? QStringLiteral("next-") : QStringLiteral("band-")) + prayerKey(m_prayer));
@@ -188,6 +193,8 @@ private:
     PillLabel* m_now = nullptr;
     ThemedLabel* m_time = nullptr;
     RoundIconButton* m_bell = nullptr;
+    // The alert as last shown: a change from it is said at the bell.
+    std::optional<bool> m_alertShown;
 };
 
 PrayerPage::PrayerPage(Scope& scope, QWidget* parent)

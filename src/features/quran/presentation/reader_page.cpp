@@ -50,10 +50,29 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace velu {
 namespace {
+
+// Calls `shown` each time `watched` shows.
+class ShowWatcher final : public QObject {
+public:
+    ShowWatcher(QWidget* watched, std::function<void()> shown) : QObject(watched), m_shown(std::move(shown))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_shown();
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
 
 // Material glyphs the reader names that the shared table lacks.
 
@@ -398,6 +417,9 @@ void ReaderPage::focusOpenedVerse()
     // showing until the tile shows.
     m_verseFocus = connect(m_list->list(), &LazyListView::laidOut, this, &ReaderPage::tryFocusOpenedVerse);
     QTimer::singleShot(0, this, &ReaderPage::tryFocusOpenedVerse);
+    // A list put into a page already shown shows on a later turn, after its
+    // last layout: tried once more then.
+    new ShowWatcher(m_list, [this] { QTimer::singleShot(0, this, &ReaderPage::tryFocusOpenedVerse); });
 }
 
 void ReaderPage::tryFocusOpenedVerse()

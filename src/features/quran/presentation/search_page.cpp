@@ -5,6 +5,7 @@
 #include "core/router/router_provider.h"
 #include "core/text/text_limits.h"
 #include "core/theme/text_styles.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/chip.h"
 #include "core/ui/coalesced_refresh.h"
 #include "core/ui/empty_state.h"
@@ -202,6 +203,8 @@ SearchPage::SearchPage(Scope& scope, QWidget* parent)
     column->addWidget(m_noResults);
     m_results = new LazyListView(m_resultsPane);
     m_results->setObjectName(QStringLiteral("search-results"));
+    // Its rows are the Tab stops: the list itself only holds a focus it is given.
+    m_results->setFocusPolicy(Qt::ClickFocus);
     column->addWidget(m_results, 1);
     m_stack->addWidget(m_resultsPane);
 
@@ -321,6 +324,13 @@ void SearchPage::showResults()
     for (const Row& r : rows)
         m_resultRefs.push_back(r.ayah.ref);
     m_noResults->setVisible(rows.empty());
+    // The count is said as the answer comes, once a query, wherever the focus is.
+    if (m_saidQuery != m_query) {
+        m_saidQuery = m_query;
+        const int found = int(rows.size());
+        announce(this, found == 0 ? m_noResults->text()
+                                  : AppLocalizations::of(this).quranSearchResultCount(found, digitsOf(this, found)));
+    }
     const QList<Surah> all = surahs.value();
     m_results->setItems(int(rows.size()), [this, rows, all, packRtl](int index, QWidget* parent) -> QWidget* {
         const Row& row = rows.at(index);

@@ -98,6 +98,7 @@ private:
     std::optional<Subscription> m_translationSub;
     QList<AyahRef> m_resultRefs;
     bool m_focused = false;
+    QString m_saidQuery;
 };
 
 }  // namespace velu

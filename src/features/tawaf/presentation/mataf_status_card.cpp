@@ -273,6 +273,8 @@ void MatafStatusCard::refresh()
     // The button hides while it checks: the focus waits on the line saying so
     // and comes back to the button with the answer, before that line hides,
     // so the next Tab goes on from the button and not from the window's start.
+    // Named first: the focus coming back says the button's new name.
+    m_button->setText(m_result ? l10n.matafCheckAgain() : l10n.matafCheck());
     if (!m_checking && m_checkingText->hasFocus()) {
         m_button->show();
         m_button->setFocus(Qt::OtherFocusReason);
@@ -299,7 +301,6 @@ void MatafStatusCard::refresh()
         m_note->setText(l10n.matafFloorNote());
     }
     m_button->setVisible(!m_checking);
-    m_button->setText(m_result ? l10n.matafCheckAgain() : l10n.matafCheck());
     update();
     Q_EMIT stateChanged();
 }

@@ -1,5 +1,6 @@
 #include "features/tawaf/presentation/tawaf_ring.h"
 
+#include "core/ui/accessible_role.h"
 #include "core/ui/icon_view.h"
 #include "core/ui/icons.h"
 #include "core/ui/l10n/language_of.h"
@@ -171,6 +172,8 @@ void TawafTapArea::setRounds(int rounds)
         return;
     m_rounds = rounds;
     refresh();
+    // Seven rounds, each a walk: every one is said.
+    announceAtFocus(this, spokenCount());
 }
 
 QRectF TawafTapArea::ringRect() const
@@ -197,9 +200,14 @@ void TawafTapArea::refresh()
     m_of->setText(l10n.tawafOfRounds(digitsOf(this, TawafSession::kRounds)));
     m_hint->setText(complete ? l10n.tawafComplete() : l10n.tawafTapHint());
     m_hint->setRole(complete ? PaletteRole::tertiary : PaletteRole::inkMuted);
-    setAccessibleName(complete
-                          ? m_count->text() + QStringLiteral(", ") + m_hint->text()
-                          : m_count->text() + QLatin1Char(' ') + m_of->text() + QStringLiteral(", ") + m_hint->text());
+    setAccessibleName(complete ? spokenCount() : spokenCount() + QStringLiteral(", ") + m_hint->text());
+}
+
+QString TawafTapArea::spokenCount() const
+{
+    if (m_rounds >= TawafSession::kRounds)
+        return m_count->text() + QStringLiteral(", ") + m_hint->text();
+    return m_count->text() + QLatin1Char(' ') + m_of->text();
 }
 
 void TawafTapArea::paintEvent(QPaintEvent*)

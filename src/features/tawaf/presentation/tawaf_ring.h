@@ -50,6 +50,8 @@ protected:
 
 private:
     void refresh();
+    // The count as said: "3 of 7", or the count and the end once complete.
+    QString spokenCount() const;
 
     int m_rounds = 0;
     QWidget* m_ring = nullptr;

@@ -110,6 +110,7 @@ QWidget* SessionFrame::tapArea() const
 
 void SessionFrame::showSession(const ZikrSession& session)
 {
+    const ZikrSession before = m_session;
     m_session = session;
     m_steps->showSession(session, m_total);
     const bool complete = session.complete();
@@ -138,6 +139,48 @@ void SessionFrame::showSession(const ZikrSession& session)
     m_itemLine->setText(
         l10n.zikrSessionItemOf(digitsOf(this, session.itemIndex + 1), digitsOf(this, m_zikr.items.size())));
     showClocks();
+    if (m_shown)
+        sayChange(before);
+    m_shown = true;
+}
+
+void SessionFrame::sayChange(const ZikrSession& before)
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    if (m_session.complete()) {
+        // The end is said wherever the focus went with it.
+        if (!before.complete())
+            announce(m_tapArea, l10n.zikrSessionComplete());
+        return;
+    }
+    if (m_session.itemIndex != before.itemIndex) {
+        announceAtFocus(m_tapArea, spokenItem(m_session.itemIndex));
+        return;
+    }
+    // A count said at every tap talks over the words being said: up to ten
+    // each, past that every tenth and the last.
+    const int target = m_zikr.items[m_session.itemIndex].repeat;
+    const int count = m_session.count;
+    if (count == before.count || count == 0 || (target > 10 && count % 10 != 0 && count != target))
+        return;
+    announceAtFocus(m_tapArea, digitsOf(this, count) + u' ' + l10n.zikrSessionOfTarget(digitsOf(this, target)));
+}
+
+QString SessionFrame::spokenItem(int index) const
+{
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    QString said = l10n.zikrSessionItemOf(digitsOf(this, index + 1), digitsOf(this, m_zikr.items.size()));
+    const ZikrSource& source = m_zikr.items[index].source;
+    QString words;
+    if (const auto* phrase = source.as<PhraseSource>())
+        words = phrase->text;
+    else if (const auto* own = source.as<CustomTextSource>())
+        words = own->text;
+    else if (source.as<ImageSource>())
+        words = l10n.zikrSessionYourPicture();
+    if (!words.isEmpty())
+        said += listSeparator(languageOf(this)) + words;
+    return said;
 }
 
 void SessionFrame::showClocks()

@@ -44,6 +44,10 @@ private:
     QWidget* itemContent(const ZikrItem& item, QWidget* parent);
     QWidget* donePanel(QWidget* parent);
     void showContent();
+    // Says what changed at the tap area since `before`: a count at its
+    // milestones, the next item, the session's end.
+    void sayChange(const ZikrSession& before);
+    QString spokenItem(int index) const;
 
     Scope& m_scope;
     Zikr m_zikr;
@@ -58,6 +62,7 @@ private:
     ZikrTapArea* m_tapArea;
     QPointer<ThemedLabel> m_todayLine;
     int m_contentKey = -2;
+    bool m_shown = false;
 };
 
 }  // namespace velu

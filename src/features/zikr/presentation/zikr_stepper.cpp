@@ -1,6 +1,9 @@
 #include "features/zikr/presentation/zikr_stepper.h"
 
+#include "core/text/separators.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/icons.h"
+#include "core/ui/l10n/language_of.h"
 #include "core/ui/round_icon_button.h"
 #include "core/ui/theme/palette_theme.h"
 #include "core/ui/themed_label.h"
@@ -48,13 +51,10 @@ ZikrStepper::ZikrStepper(const QString& key, int min, int max, QWidget* parent)
     m_label->setObjectName(key + QStringLiteral("-label"));
     m_label->setWordWrap(true);
     layout->addWidget(m_label, 1);
-    const AppLocalizations& l10n = AppLocalizations::of(parent);
     m_minus = new OutlinedIconButton(icons::remove, this);
     m_minus->setObjectName(key + QStringLiteral("-minus"));
-    m_minus->setAccessibleName(l10n.zikrEditorDecrease());
     m_plus = new OutlinedIconButton(icons::add, this);
     m_plus->setObjectName(key + QStringLiteral("-plus"));
-    m_plus->setAccessibleName(l10n.zikrEditorIncrease());
     connect(m_minus, &QAbstractButton::clicked, this, [this] { step(-1); });
     connect(m_plus, &QAbstractButton::clicked, this, [this] { step(1); });
     layout->addWidget(m_minus);
@@ -65,10 +65,20 @@ ZikrStepper::~ZikrStepper() = default;
 
 void ZikrStepper::setValue(int value, const QString& label)
 {
+    const bool changed = value != m_value || label != m_label->text();
     m_value = value;
     m_label->setText(label);
-    m_minus->setAccessibleDescription(label);
-    m_plus->setAccessibleDescription(label);
+    // Each button is named by what it changes, the row's label with its value:
+    // two rows' buttons are not both "Increase".
+    const AppLocalizations& l10n = AppLocalizations::of(this);
+    const QString separator = listSeparator(languageOf(this));
+    m_minus->setAccessibleName(l10n.zikrEditorDecrease() + separator + label);
+    m_plus->setAccessibleName(l10n.zikrEditorIncrease() + separator + label);
+    // A press keeps the focus on its button: the new value is said.
+    if (changed) {
+        announceAtFocus(m_minus, label);
+        announceAtFocus(m_plus, label);
+    }
     m_minus->setEnabled(value > m_min);
     m_plus->setEnabled(value < m_max);
 }

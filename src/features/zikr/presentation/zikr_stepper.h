@@ -8,7 +8,7 @@ class RoundIconButton;
 class ThemedLabel;
 
 // A row of the schedule: its label, then an outlined minus and plus
-// ("<key>-minus", "<key>-plus", each described to assistive technology by the
+// ("<key>-minus", "<key>-plus", each named to assistive technology by its sign and the
 // label) that move the value by one within min..max and are disabled at the
 // ends. The row shows what it is given; a press only asks for the next value.
 class ZikrStepper : public QWidget {

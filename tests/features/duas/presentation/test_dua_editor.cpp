@@ -130,6 +130,17 @@ private Q_SLOTS:
         QCOMPARE(m_app->picker->askedExtensions, QStringList{"pdf"});
         for (int i = 0; i < 4; ++i)
             QVERIFY(m_app->window->findChild<QWidget*>("dua-image-" + QString::number(i)));
+        // The pictures' remove buttons are read where they stand, above the add buttons.
+        QStringList tabOrder;
+        for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+            if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->objectName().startsWith("dua-"))
+                tabOrder << w->objectName();
+        }
+        const QStringList expected{"dua-image-remove-0", "dua-image-remove-1", "dua-image-remove-2",
+                                   "dua-image-remove-3", "dua-add-image",      "dua-add-pdf"};
+        const auto from = tabOrder.indexOf(expected.first());
+        QVERIFY2(from >= 0 && tabOrder.mid(from, expected.size()) == expected, qPrintable(tabOrder.join(", ")));
+        QVERIFY2(tabOrder.indexOf("dua-add-pdf") < tabOrder.indexOf("dua-note"), qPrintable(tabOrder.join(", ")));
         QTest::keyClicks(VELU_FIND(QPlainTextEdit, m_app, "dua-translation"), "My Lord");
         click("dua-save");
         QTRY_COMPARE(m_app->location(), QStringLiteral("/duas"));

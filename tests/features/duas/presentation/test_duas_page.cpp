@@ -94,6 +94,47 @@ private Q_SLOTS:
     void initTestCase() { test::setUpScreens(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
     void cleanup() { m_app.reset(); }
 
+    // The sections and the topics are each one Tab stop, the chosen chip; an
+    // arrow chooses the chip it comes to, which takes the focus and the stop.
+    void eachRowOfChoicesIsOneTabStop_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("prefix");
+        for (const char* lang : {"en", "ar", "ur"}) {
+            for (const char* prefix : {"duas-tab-", "topic-"})
+                QTest::addRow("%s, %s", lang, prefix) << QString::fromLatin1(lang) << QString::fromLatin1(prefix);
+        }
+    }
+    void eachRowOfChoicesIsOneTabStop()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, prefix);
+        DuasPage* page = openPage(lang);
+        QVERIFY(page);
+        auto stops = [&] {
+            QList<QAbstractButton*> found;
+            for (auto* chip : page->findChildren<QAbstractButton*>()) {
+                if (chip->objectName().startsWith(prefix) && (chip->focusPolicy() & Qt::TabFocus))
+                    found << chip;
+            }
+            return found;
+        };
+        QCOMPARE(stops().size(), 1);
+        QAbstractButton* from = stops().first();
+        QVERIFY(from->isChecked());
+        from->setFocus(Qt::TabFocusReason);
+        // Onwards is to the left from right to left.
+        QTest::keyClick(from, page->layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right);
+        auto* now = qobject_cast<QAbstractButton*>(page->window()->focusWidget());
+        QVERIFY(now && now != from && now->objectName().startsWith(prefix));
+        QVERIFY(now->isChecked());
+        QVERIFY(!from->isChecked());
+        QCOMPARE(stops(), QList<QAbstractButton*>{now});
+        QTest::keyClick(now, Qt::Key_Up);
+        QCOMPARE(page->window()->focusWidget(), from);
+        QVERIFY(from->isChecked());
+    }
+
     // The Quran tab lists the 41 duas in table order; a topic chip filters
     // them and selecting it again shows all; the other tabs have their notes.
     void browseTabsAndTopics()

@@ -260,7 +260,9 @@ void TestZikrScheduleSection::aStepKeepsTheRowAndTheFocus()
     QTest::keyClick(plus, Qt::Key_Space);
     QCOMPARE(section->form().timesPerDay, 2);
     QCOMPARE(label->text(), QStringLiteral("Times a day: 2"));
-    QCOMPARE(plus->accessibleDescription(), label->text());
+    // Named by what it changes, with the value it came to.
+    QCOMPARE(plus->accessibleName(), QStringLiteral("Increase, ") + label->text());
+    QCOMPARE(minus->accessibleName(), QStringLiteral("Decrease, ") + label->text());
     QVERIFY(minus->isEnabled());
     QVERIFY(test::drainEventLoop());
     QCOMPARE(child<QAbstractButton>(QStringLiteral("times-plus")), plus);

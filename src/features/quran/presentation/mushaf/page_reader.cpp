@@ -5,6 +5,7 @@
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "core/sounds/chimes.h"
+#include "core/ui/accessible_role.h"
 #include "core/ui/theme/palette_theme.h"
 #include "features/audio/presentation/recitation_controls.h"
 #include "features/quran/application/language_of.h"
@@ -20,6 +21,7 @@
 #include "features/translations/presentation/translation_toggle.h"
 #include "l10n/gen/app_localizations.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 
@@ -195,9 +197,15 @@ void PageReader::refresh()
     if (m_title)
         m_title->setText(pageTitle);
     // The body, which turns the pages from the keyboard, names the page it shows.
+    // Named before a turn hands it the focus, which then says the new page;
+    // a focus already on it hears the page through the message line.
     for (QWidget* body : {static_cast<QWidget*>(m_paper), static_cast<QWidget*>(m_slide)}) {
-        if (body)
-            body->setAccessibleName(pageTitle);
+        if (!body || body->accessibleName() == pageTitle)
+            continue;
+        const bool named = !body->accessibleName().isEmpty();
+        body->setAccessibleName(pageTitle);
+        if (named && QApplication::focusWidget() == body)
+            announce(body, pageTitle);
     }
     const std::optional<Ayah> first = firstVerse();
     if (m_menu) {
@@ -212,6 +220,8 @@ void PageReader::refresh()
         if (listenFrom) {
             m_listen = new ListenButton(m_scope, listenFrom->surah, listenFrom->ayah, m_listenHolder);
             m_listenHolder->layout()->addWidget(m_listen);
+            // A widget made later joins the end of the Tab order: it keeps its place at the start.
+            QWidget::setTabOrder(m_listenHolder, m_listen);
             m_listen->show();
         }
     }

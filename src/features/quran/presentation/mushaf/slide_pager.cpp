@@ -209,10 +209,16 @@ void SlidePager::settled()
     m_index = std::clamp(m_index + m_target, 0, m_count - 1);
     m_target = 0;
     m_offset = 0;
+    // Told first: the pager is named by its page before dropping the old one
+    // hands it the focus.
+    if (m_index != previous && m_onSettled) {
+        const QPointer<SlidePager> self(this);
+        m_onSettled(m_index);
+        if (!self)
+            return;
+    }
     dropUnused();
     place();
-    if (m_index != previous && m_onSettled)
-        m_onSettled(m_index);
 }
 
 }  // namespace velu

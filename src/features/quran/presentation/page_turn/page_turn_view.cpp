@@ -349,13 +349,15 @@ void PageTurnView::settle(const PageTurnMachine::Settle& settle)
 void PageTurnView::finishSettle()
 {
     const std::optional<int> changed = m_machine.finishSettle();
-    showRestingPage();
+    // Told first: the view is named by its page before dropping the old one
+    // hands it the focus.
     if (changed && m_onPageChanged) {
         const QPointer<PageTurnView> self(this);
         m_onPageChanged(*changed);
         if (!self)
             return;
     }
+    showRestingPage();
     m_machine.endSettle();
 }
 
