@@ -238,8 +238,10 @@ private Q_SLOTS:
             // A key reaches the page once the reader let it through the bus.
             const QString from = describeFocus();
             QTest::keyClick(app.root->windowHandle(), Qt::Key_Tab);
-            QTest::qWaitFor([&] { return describeFocus() != from; }, 30000);
+            const bool moved = QTest::qWaitFor([&] { return describeFocus() != from; }, 30000);
             walk << describeFocus();
+            if (!moved)
+                break;
         }
         QVERIFY2(describeFocus() == QStringLiteral("result-2-178"), qPrintable(walk.join(QStringLiteral(", "))));
         test::drainEventLoop(4);
