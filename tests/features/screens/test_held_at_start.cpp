@@ -134,7 +134,8 @@ private Q_SLOTS:
         QVERIFY(!inPage(QStringLiteral("home-card-zikr"))->isVisible());
         QTRY_VERIFY(dayHeart());
         QVERIFY(!dayHeart()->isEnabled());
-        QCOMPARE(dayHeart()->toolTip(), l10n().actionDataInUse());
+        // Disabled while the favourites load, then told why once they fail.
+        QTRY_COMPARE(dayHeart()->toolTip(), l10n().actionDataInUse());
         test::saveShot(m_app->root.get(), QStringLiteral("held-home-") + language);
 
         QVERIFY(open(location::duas()));
